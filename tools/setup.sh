@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the client, its tests and its tools need.
+# Safe to run again: apt-get only adds what is missing.
+set -euo pipefail
+
+PKGS=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev
+  qt6-l10n-tools libqt6opengl6-dev qt6-image-formats-plugins
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev
+  microsocks
+  xvfb xauth
+  fonts-wqy-microhei fonts-dejavu-core
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PKGS[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  echo "setup: all packages present"
+fi

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the client twice (a normal tree and a
+# clang AddressSanitizer + UndefinedBehaviorSanitizer tree) and runs every
+# test in both, then runs each fuzz target briefly. Any failure fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+
+JOBS=$(nproc)
+FUZZ_SECONDS=${MJ_FUZZ_SECONDS:-5}
+export QT_QPA_PLATFORM=offscreen
+
+echo "== normal tree"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+ctest --test-dir build -j "$JOBS" --output-on-failure
+
+echo "== sanitizer tree"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DMJ_SANITIZE=ON -DMJ_FUZZ=ON -DMJ_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+ctest --test-dir build-asan -j "$JOBS" --output-on-failure
+
+echo "== fuzz targets (${FUZZ_SECONDS}s each)"
+corpus_root=$(mktemp -d)
+trap 'rm -rf "$corpus_root"' EXIT
+for fz in build-asan/bin/fuzz_*; do
+  [ -x "$fz" ] || continue
+  name=$(basename "$fz")
+  mkdir -p "$corpus_root/$name"
+  seeds="fuzz/corpus/${name#fuzz_}"
+  args=("$corpus_root/$name")
+  [ -d "$seeds" ] && args+=("$seeds")
+  echo "-- $name"
+  "$fz" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 3
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
+done
+echo "all trees passed"
