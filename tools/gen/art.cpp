@@ -1,0 +1,9 @@
+#include "art.h"
+
+namespace art {
+
+QImage Draw(int, QSize, int) { return {}; }
+
+std::vector<QImage> DrawFrames(int, QSize, int) { return {}; }
+
+}  // namespace art
