@@ -18,3 +18,11 @@ QImage Draw(int id, QSize size, int scale);
 std::vector<QImage> DrawFrames(int id, QSize size, int scale);
 
 }  // namespace art
+
+namespace art {
+
+// Pictures that have no inventory id: the windows' own design-time pictures
+// ("Pic1", "Pic2", "TitleSkin", "CloseBtn0", ...). A null image means no art.
+QImage DrawNamed(const QString &name, QSize size, int scale);
+
+}  // namespace art
