@@ -2,6 +2,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcRings, "mj.session.rings")
 
 namespace mj {
@@ -10,18 +13,20 @@ bool ByteRing::Push(std::span<const std::uint8_t> bytes) {
   if (static_cast<std::int64_t>(bytes.size()) > Room()) {
     return false;
   }
-  for (std::uint8_t b : bytes) {
-    buf_[static_cast<std::size_t>(writePos)] = b;
-    writePos = (writePos + 1) % kRingSize;
-  }
+  // At most two straight copies: up to the end of the buffer, then from 0.
+  const std::size_t n = bytes.size();
+  const std::size_t first = std::min(n, static_cast<std::size_t>(kRingSize - writePos));
+  std::memcpy(buf_.data() + writePos, bytes.data(), first);
+  std::memcpy(buf_.data(), bytes.data() + first, n - first);
+  writePos = static_cast<std::int32_t>((writePos + n) % kRingSize);
   return true;
 }
 
 Frame ByteRing::Peek() const {
   Frame f{};
-  for (int i = 0; i < kFrameSize; ++i) {
-    f[i] = buf_[static_cast<std::size_t>((readPos + i) % kRingSize)];
-  }
+  const std::size_t first = std::min<std::size_t>(kFrameSize, static_cast<std::size_t>(kRingSize - readPos));
+  std::memcpy(f.data(), buf_.data() + readPos, first);
+  std::memcpy(f.data() + first, buf_.data(), kFrameSize - first);
   return f;
 }
 
