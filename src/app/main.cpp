@@ -1,17 +1,18 @@
 // mj-table: the table client the lobby starts.
-#include "app/thin_client.h"
+#include "app/client_app.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  QStringList args = app.arguments();
+  QApplication app(argc, argv);
+  QStringList args = QCoreApplication::arguments();
   args.removeFirst();
+  mj::ClientApp client;
   // The lobby's line may arrive split into several arguments.
-  mj::ThinClient client(args.join(QLatin1Char(' ')));
-  if (!client.Start()) {
-    return 1;
+  const int early = client.Start(args.join(QLatin1Char(' ')));
+  if (early >= 0) {
+    return early;
   }
   return app.exec();
 }

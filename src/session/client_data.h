@@ -4,6 +4,7 @@
 
 #include "session/frame.h"
 #include "session/rings.h"
+#include "session/session_state.h"
 #include "table/player.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct ClientData {
   // Round flags read by the rings.
   std::int16_t ResultShown = 0;
   std::int16_t RoundRunning = 0;
+
+  // Session counters and flags.
+  SessionState session;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

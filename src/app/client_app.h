@@ -1,0 +1,77 @@
+// The client: owns the shared records, the socket, the timers and the table
+// window, and runs the start-up.
+#pragma once
+
+#include "app/main_form.h"
+#include "commands/dispatcher.h"
+#include "platform/system_clock.h"
+#include "platform/tcp_game_socket.h"
+#include "session/client_data.h"
+#include "session/session.h"
+
+#include <QLockFile>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+namespace mj {
+
+class QtTimers : public TimerPort {
+ public:
+  QTimer &Get(SessionTimer t) { return timers_[t]; }
+  void SetRunning(SessionTimer t, bool on) override {
+    if (on) {
+      timers_[t].start();
+    } else {
+      timers_[t].stop();
+    }
+  }
+  bool IsRunning(SessionTimer t) const override {
+    auto it = timers_.find(t);
+    return it != timers_.end() && it->second.isActive();
+  }
+
+ private:
+  std::map<SessionTimer, QTimer> timers_;
+};
+
+class NoLobby : public LobbyPort {
+ public:
+  bool HasLobby() const override { return false; }
+  bool LobbyExists() override { return true; }
+  void PostToLobby(int) override {}
+  void RestoreLobby() override {}
+  void MinimizeLobby() override {}
+};
+
+class ClientApp : public QObject {
+  Q_OBJECT
+ public:
+  ClientApp();
+  ~ClientApp() override;
+
+  // Runs the start-up with the lobby's line. Returns the exit code when the
+  // program is to end at once, or -1 when it runs on.
+  int Start(const QString &commandLine);
+
+  ClientData &data() { return data_; }
+  Session &session() { return *session_; }
+  MainForm &form() { return *form_; }
+
+ private:
+  ClientData data_;
+  SystemClock clock_;
+  EventLoopWaits waits_{clock_};
+  TcpGameSocket socket_;
+  QtTimers timers_;
+  NoLobby noLobby_;
+  TickHooks hooks_;
+  std::unique_ptr<MainForm> form_;
+  SessionPorts ports_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<QLockFile> instanceLock_;
+  int exitCode_ = -1;
+};
+
+}  // namespace mj

@@ -1,0 +1,33 @@
+#include "platform/system_clock.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTime>
+#include <cmath>
+
+namespace mj {
+
+double SystemClock::SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+void EventLoopWaits::Delay(double seconds) {
+  const double start = clock_.SecondsSinceMidnight();
+  for (;;) {
+    const double elapsed = clock_.SecondsSinceMidnight() - start;
+    if (elapsed > seconds || elapsed < 0) {
+      return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+}
+
+void EventLoopWaits::WaitSeconds(double seconds) {
+  const auto ms = static_cast<std::int64_t>(std::nearbyint(seconds * 1000.0));
+  const std::int64_t end = clock_.MonotonicMs() + ms;
+  while (clock_.MonotonicMs() < end) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 5);
+    QThread::msleep(1);
+  }
+}
+
+}  // namespace mj

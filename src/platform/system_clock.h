@@ -1,0 +1,33 @@
+// The real clock and waits.
+#pragma once
+
+#include "session/session_ports.h"
+
+#include <QElapsedTimer>
+
+namespace mj {
+
+class SystemClock : public Clock {
+ public:
+  SystemClock() { timer_.start(); }
+  double SecondsSinceMidnight() override;
+  std::int64_t MonotonicMs() override { return timer_.elapsed(); }
+
+ private:
+  QElapsedTimer timer_;
+};
+
+// Delay handles pending events (clicks, socket data, timers; the tick's own
+// timer is stopped while it runs); WaitSeconds lets the window paint only, so
+// received bytes wait in the socket.
+class EventLoopWaits : public Waits {
+ public:
+  explicit EventLoopWaits(Clock &clock) : clock_(clock) {}
+  void Delay(double seconds) override;
+  void WaitSeconds(double seconds) override;
+
+ private:
+  Clock &clock_;
+};
+
+}  // namespace mj

@@ -1,0 +1,439 @@
+#include "session/session.h"
+
+#include "platform/game_socket.h"
+#include "session/frame_reader.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSession, "mj.session")
+
+namespace mj {
+
+namespace {
+// The socket buffers at most this much beyond the receive ring, so a server
+// that runs ahead of the client is held back by TCP instead of being lost.
+constexpr qint64 kSocketReadBuffer = 64 * 1024;
+}  // namespace
+
+Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {}
+
+bool Session::Connected() const { return p_.socket != nullptr && p_.socket->State() == kSockConnected; }
+
+void Session::PostToLobby(int message) {
+  if (p_.lobby != nullptr && p_.lobby->HasLobby()) {
+    p_.lobby->PostToLobby(message);
+  }
+}
+
+void Session::EndProgram(int code) {
+  if (ended_) {
+    return;
+  }
+  ended_ = true;
+  qCInfo(lcSession) << "the program ends with code" << code;
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  if (p_.endProgram) {
+    p_.endProgram(code);
+  }
+}
+
+void Session::RestoreLobbyOrEnd() {
+  if (p_.lobby == nullptr || !p_.lobby->HasLobby() || d_.session.LobbyCaption.trimmed().isEmpty()) {
+    return;
+  }
+  if (p_.lobby->LobbyExists()) {
+    p_.lobby->RestoreLobby();
+  } else {
+    EndProgram(0);
+  }
+}
+
+void Session::MinimizeLobbyOrEnd() {
+  if (p_.lobby == nullptr || !p_.lobby->HasLobby() || d_.session.LobbyCaption.isEmpty()) {
+    return;
+  }
+  if (p_.lobby->LobbyExists()) {
+    p_.lobby->MinimizeLobby();
+  } else {
+    EndProgram(0);
+  }
+}
+
+void Session::ShowMessage(const QString &text, const QString &title) {
+  qCWarning(lcSession).noquote() << "message box:" << title << text;
+  p_.view->MessageBox(text, title);
+}
+
+void Session::StartConnection() {
+  SessionState &s = d_.session;
+  p_.view->ClearSysMsg();
+  p_.view->AddSysMsgLine(0, session_text::kConnecting);
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+  s.ProxyReady = true;
+  p_.socket->SetReadBufferSize(kSocketReadBuffer);
+  if (s.endpoints.ProxyType == 0) {
+    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+    p_.timers->SetRunning(SessionTimer::Bong, true);
+    s.LoginPending = true;
+    s.LoginTick = 0;
+  } else if (s.endpoints.ProxyType == 5) {
+    s.LoginPending = false;
+    if (p_.connectViaProxy) {
+      p_.connectViaProxy();
+    }
+  } else {
+    qCWarning(lcSession) << "proxy type" << s.endpoints.ProxyType << "opens no connection";
+  }
+}
+
+void Session::OnDataArrival() {
+  if (!d_.session.ProxyReady) {
+    if (proxyBytes_) {
+      proxyBytes_();
+    }
+    return;
+  }
+  const qint64 room = d_.net.RecvRing.Room();
+  if (room <= 0 || p_.socket->BytesAvailable() <= 0) {
+    return;  // left in the socket until the ring has room
+  }
+  const QByteArray bytes = p_.socket->GetData(room);
+  mj::OnDataArrival(d_.net, std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                  static_cast<std::size_t>(bytes.size())));
+}
+
+void Session::OnSocketClosed() { p_.socket->Close(); }
+
+void Session::WriteStraight(const Frame &f) {
+  p_.socket->SendData(QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize));
+}
+
+void Session::HeartbeatTimer() { SendMsg(d_, HeartbeatMsg(d_.custom[0].seat)); }
+
+void Session::Tick() {
+  if (ended_) {
+    return;
+  }
+  SessionState &s = d_.session;
+  TickHooks &hooks = *p_.hooks;
+  // 1. The tick never re-enters itself.
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+
+  // 2. Counters.
+  ++d_.net.SendTick;
+  ++d_.net.RecvTick;
+  ++s.LoginTick;
+  ++s.BlinkTick;
+  ++s.WatchdogTick;
+  ++s.WordTick;
+
+  // 3. Periodic work of other parts.
+  hooks.PeriodicWork();
+  ++s.DBQS_Num;
+
+  // 4. Send step.
+  if (auto f = SendStep(d_.net, Connected(), d_.RoundRunning)) {
+    WriteStraight(*f);
+  }
+
+  // 5. Receive step.
+  RecvHooks rh;
+  rh.readFrame = [this] { ReadFrameAndHandleChat(d_.net.RecvRing, d_.Msg, d_.Rinfo, d_.RosterNames, chat_); };
+  rh.lastCmd = [this] { return int(d_.Rinfo.cmd); };
+  rh.lastSeat = [this] { return int(d_.Rinfo.seat); };
+  rh.dispatch = [this] {
+    if (dispatch_) {
+      dispatch_();
+    }
+  };
+  rh.playerLeftHeld = [this](int seat) {
+    if (seat != d_.custom[0].seat && !p_.timers->IsRunning(SessionTimer::KeepAlive)) {
+      p_.timers->SetRunning(SessionTimer::KeepAlive, true);
+    }
+  };
+  ReceiveStep(d_.net, d_.ResultShown, p_.clock->MonotonicMs(), rh);
+  if (ended_) {
+    return;
+  }
+  // Bytes held back in the socket while the ring was full.
+  if (s.ProxyReady && p_.socket->BytesAvailable() > 0) {
+    OnDataArrival();
+  }
+
+  // 6. Login step.
+  LoginStep();
+
+  // 7. Blink step.
+  if (s.BlinkOn && s.BlinkTick >= 8) {
+    hooks.BlinkStep();
+    s.BlinkTick = 0;
+  }
+  if (s.BlinkTick >= 8) {
+    s.BlinkTick = 0;
+  }
+
+  // 8, 9. Countdowns.
+  ClaimCountdownStep();
+  RestartCountdownStep();
+
+  // 10. Watchdog.
+  if (s.WatchdogOn && s.WatchdogTick >= 40) {
+    WatchdogStep();
+  }
+  if (ended_) {
+    return;
+  }
+
+  // 11. Claim-word bubble.
+  if (s.WordOn && s.WordTick >= 40) {
+    hooks.WordStep();
+    s.WordTick = 0;
+  }
+  if (s.WordTick >= 40) {
+    s.WordTick = 0;
+  }
+
+  // 12-14. Props, emoticons, member badges.
+  hooks.PropsStep();
+  if (s.DBQS_flag != 0 && s.DBQS_Num >= 60) {
+    hooks.EmoticonStep();
+    s.DBQS_flag = 0;
+    s.DBQS_Num = 0;
+  }
+  if (s.DBQS_Num >= 60) {
+    s.DBQS_Num = 0;
+  }
+  hooks.BadgeStep();
+
+  // 15.
+  if (!ended_) {
+    p_.timers->SetRunning(SessionTimer::Bong, true);
+  }
+}
+
+void Session::LoginStep() {
+  SessionState &s = d_.session;
+  if (s.LoginPending && s.LoginTick >= 4 && d_.net.RecvRing.Waiting() == 0) {
+    PostToLobby(kLobbyConnect);
+    if (Connected()) {
+      s.LoginWait = true;
+      StampTag(d_.ReconnectBuf, d_.SessionTag);
+      WriteStraight(d_.ReconnectBuf);
+      s.WatchdogOn = true;
+      s.WatchdogTick = 0;
+      s.LoginPending = false;
+      s.LoginTick = 0;
+      p_.hooks->PluginRecState(true);
+    }
+  }
+  if (s.LoginTick >= 4) {
+    s.LoginTick = 0;
+  }
+}
+
+void Session::ClaimCountdownStep() {
+  SessionState &s = d_.session;
+  if (s.LoggedIn == 0 || !s.CountdownOn) {
+    return;
+  }
+  const double now = p_.clock->SecondsSinceMidnight();
+  if (!SecondPassed(now, s.CountdownClock)) {
+    return;
+  }
+  s.CountdownClock = now;
+  if (s.CountdownSecs > 0) {
+    --s.CountdownSecs;
+    const bool red = s.CountdownSecs <= 5;
+    if (red) {
+      p_.hooks->PlayPromptSound();
+    }
+    p_.view->ShowCountdown(s.CountdownSecs, red);
+    return;
+  }
+  if (s.PromptCountdown != 0) {
+    if (s.PromptPhase >= 2) {
+      return;
+    }
+    s.PromptPhase = 3;
+    if (s.BossKey == 0) {
+      ++s.TimeoutCount;
+      if (s.TimeoutLimit > 0 && s.TimeoutCount >= s.TimeoutLimit) {
+        p_.hooks->BossKey();
+      }
+    }
+    s.ZhahuShown = 0;
+    p_.view->HideCountdown();
+    s.CountdownSecs = s.CountdownStart;
+    s.CountdownOn = false;
+    p_.hooks->TimeoutAction();
+    return;
+  }
+  p_.view->HideCountdown();
+  s.CountdownSecs = s.CountdownStart;
+  s.CountdownOn = false;
+}
+
+void Session::RestartCountdownStep() {
+  SessionState &s = d_.session;
+  if (s.LoggedIn == 0 || !s.RestartOn) {
+    return;
+  }
+  const double now = p_.clock->SecondsSinceMidnight();
+  if (!SecondPassed(now, s.RestartClock)) {
+    return;
+  }
+  s.RestartClock = now;
+  if (s.CountdownSecs > 0) {
+    --s.CountdownSecs;
+    p_.view->ShowCountdown(s.CountdownSecs, s.CountdownSecs <= 5);
+    return;
+  }
+  p_.view->HideCountdown();
+  // Table reset (once per round), the stake and the seat change belong to
+  // the table and stake parts; the continue message is the session's.
+  p_.hooks->RestartCountdownEnded();
+  SendMsg(d_, ContinueMsg(d_.custom[0].seat));
+  s.RestartOn = false;
+}
+
+void Session::WatchdogStep() {
+  SessionState &s = d_.session;
+  if (!Connected()) {
+    p_.hooks->PluginRecState(false);
+    const bool lobbyPresent = p_.lobby == nullptr || !p_.lobby->HasLobby() || p_.lobby->LobbyExists();
+    if (!lobbyPresent) {
+      qCWarning(lcSession) << "connection lost and the lobby is gone";
+      EndProgram(0);
+      return;
+    }
+    if (s.TableJoined != 0) {
+      s.LoggedIn = 0;
+      s.WatchdogOn = false;
+      s.WatchdogTick = 0;
+      LoadReconnectWindow();
+    }
+  }
+  s.WatchdogTick = 0;
+}
+
+void Session::SendReconnect() {
+  SessionState &s = d_.session;
+  p_.view->ClearSysMsg();
+  p_.view->AddSysMsgLine(0, session_text::kReconnecting);
+  MakeReconnectFrame(d_.ReconnectBuf, d_.SessionTag, d_.MyUid);
+  s.ProxyReady = true;
+  p_.socket->Close();
+  if (s.endpoints.ProxyType == 0) {
+    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+    s.LoginPending = true;
+    s.LoginTick = 0;
+  } else if (s.endpoints.ProxyType == 5) {
+    s.LoginPending = false;
+    if (p_.connectViaProxy) {
+      p_.connectViaProxy();
+    }
+  }
+}
+
+void Session::LoadReconnectWindow() {
+  SessionState &s = d_.session;
+  s.ReconnectWindowLoaded = true;
+  s.ReconnectGaveUp = false;
+  s.ReconnectTries = 0;
+  s.ReconnectCountdown = 1;
+  p_.view->ReconnectText(QString::number(1) + session_text::kSecondsToReconnect);
+  p_.timers->SetRunning(SessionTimer::ReconnectCountdown, true);
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+}
+
+void Session::ReconnectCountdownTimer() {
+  SessionState &s = d_.session;
+  --s.ReconnectCountdown;
+  p_.view->ReconnectText(QString::number(s.ReconnectCountdown) + session_text::kSecondsToReconnect);
+  if (s.ReconnectCountdown < 1) {
+    p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
+    s.ReconnectCountdown = 1;
+    p_.view->ReconnectText(QString::number(1) + session_text::kSecondsToReconnect);
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
+  }
+}
+
+void Session::ReconnectAttemptTimer() {
+  SessionState &s = d_.session;
+  if (Connected()) {
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+    s.ReconnectWindowLoaded = false;
+    return;
+  }
+  if (s.ReconnectTries < kMaxReconnectTries) {
+    ++s.ReconnectTries;
+    SendReconnect();
+    return;
+  }
+  // Given up: stop trying and say so once.
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  if (!s.ReconnectGaveUp) {
+    s.ReconnectGaveUp = true;
+    ShowMessage(session_text::kReconnectFailed, QString());
+    RestoreLobbyOrEnd();
+  }
+}
+
+void Session::ResetLoopFlags() {
+  SessionState &s = d_.session;
+  d_.net.SendPending = false;
+  d_.net.RecvPending = false;
+  s.LoginPending = false;
+  s.BlinkOn = false;
+  s.WatchdogOn = false;
+  s.CountdownOn = false;
+  s.RestartOn = false;
+  s.WordOn = false;
+  s.WatchdogTick = 0;
+}
+
+void Session::CloseGameSession() {
+  SessionState &s = d_.session;
+  if (Connected()) {
+    WriteStraight(LeaveFrame(d_.custom[0].seat));
+  }
+  ResetLoopFlags();
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  s.DBQS_flag = 0;
+  s.DBQS_Num = 0;
+  p_.waits->Delay(s.Reconnected != 0 ? 0.8 : 0.4);
+  s.TableJoined = 0;
+}
+
+void Session::LeaveTableReset() {
+  SessionState &s = d_.session;
+  d_.RoundRunning = 0;
+  ResetLoopFlags();
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  s.DBQS_flag = 0;
+  s.DBQS_Num = 0;
+  p_.view->ClearSysMsg();
+  d_.ResultShown = 0;
+  // The close waits a short while for the peer, then drops the connection.
+  p_.socket->Close();
+  s.LoginWait = false;
+  if (!p_.socket->WaitForClosed(1000)) {
+    p_.socket->Abort();
+  }
+  for (Player &pl : d_.custom) {
+    pl.name.clear();
+    pl.seat = 0;
+  }
+  s.RoundNo = 0;
+  s.StartHint = -1;
+  s.TimeoutCount = 0;
+  s.TableCleared = 0;
+  p_.view->MinimizeTable();
+}
+
+}  // namespace mj

@@ -1,0 +1,91 @@
+// The living session: connection, login, the 50 ms tick, the heartbeat, the
+// watchdog and reconnection, and closing the session.
+#pragma once
+
+#include "session/client_data.h"
+#include "session/session_ports.h"
+
+#include <functional>
+
+namespace mj {
+
+class Session {
+ public:
+  Session(ClientData &data, SessionPorts &ports);
+
+  // What handles each received frame after the frame reader (the
+  // dispatcher), and what handles received chat frames inside the reader.
+  void SetDispatcher(std::function<void()> dispatch) { dispatch_ = std::move(dispatch); }
+  void SetChatHandler(std::function<void(const Frame &, MsgInfo &)> chat) { chat_ = std::move(chat); }
+
+  // Opens the connection, directly or through the proxy, with the login (or
+  // reconnect) frame in ReconnectBuf waiting to be sent.
+  void StartConnection();
+
+  // The main-loop timer's tick.
+  void Tick();
+  // The heartbeat timer.
+  void HeartbeatTimer();
+  // The socket's data-arrival event: moves what fits into the receive ring.
+  // While the proxy handshake runs, bytes go to 'proxyBytes' instead.
+  void OnDataArrival();
+  void SetProxyBytesHandler(std::function<void()> h) { proxyBytes_ = std::move(h); }
+  // The socket's close event.
+  void OnSocketClosed();
+
+  // Reconnection.
+  void SendReconnect();
+  void LoadReconnectWindow();
+  void ReconnectCountdownTimer();
+  void ReconnectAttemptTimer();
+
+  // Leaving.
+  void CloseGameSession();
+  void LeaveTableReset();
+
+  // Restores (or minimises) the lobby window; ends the program when the lobby
+  // is gone. Does nothing without a lobby.
+  void RestoreLobbyOrEnd();
+  void MinimizeLobbyOrEnd();
+  void PostToLobby(int message);
+  void EndProgram(int code);
+  bool Ended() const { return ended_; }
+
+  // A message box that is also logged.
+  void ShowMessage(const QString &text, const QString &title);
+
+  // The steps of the tick, callable on their own in tests.
+  void LoginStep();
+  void ClaimCountdownStep();
+  void RestartCountdownStep();
+  void WatchdogStep();
+
+  ClientData &data() { return d_; }
+  SessionPorts &ports() { return p_; }
+  bool Connected() const;
+
+ private:
+  void ResetLoopFlags();
+  void WriteStraight(const Frame &f);
+  static bool SecondPassed(double now, double last) { return now - last >= 1.0 || now - last < 0; }
+
+  ClientData &d_;
+  SessionPorts &p_;
+  std::function<void()> dispatch_;
+  std::function<void(const Frame &, MsgInfo &)> chat_;
+  std::function<void()> proxyBytes_;
+  bool ended_ = false;
+};
+
+// Texts the session shows.
+namespace session_text {
+inline const QString kConnecting = QStringLiteral("正在连接服务器...");
+inline const QString kReconnecting = QStringLiteral("正在重新连接服务器...");
+inline const QString kReconnectFailed = QStringLiteral("重连失败，请检查您的网络！");
+inline const QString kSecondsToReconnect = QStringLiteral(" 秒后自动重连");
+inline const QString kAlreadyRunning = QStringLiteral("云雀麻将游戏已经运行！");
+inline const QString kWarning = QStringLiteral("警告");
+inline const QString kStartFromLobby = QStringLiteral("本游戏需从游戏大厅中启动！");
+}  // namespace session_text
+
+}  // namespace mj

@@ -1,0 +1,122 @@
+// What the session needs of the world around it: the clock and waits, the
+// lobby, the timers of the main window, what the player sees, and the steps
+// other parts of the client run on each tick. Real implementations live with
+// the application; tests pass fakes.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace mj {
+
+class GameSocket;
+
+// The clock the countdowns and waits read.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight; goes back to 0 at midnight.
+  virtual double SecondsSinceMidnight() = 0;
+  // A monotonic millisecond count for bounded waits.
+  virtual std::int64_t MonotonicMs() = 0;
+};
+
+// The two waits: Delay keeps handling pending events (not the tick),
+// WaitSeconds lets the window paint only.
+class Waits {
+ public:
+  virtual ~Waits() = default;
+  virtual void Delay(double seconds) = 0;
+  virtual void WaitSeconds(double seconds) = 0;
+};
+
+// Lobby messages the client posts.
+enum LobbyMessage : int {
+  kLobbyConnect = 22,
+  kLobbyLoggedIn = 771,
+  kLobbyLeft = 1024,
+  kLobbyPing = 1125,
+  kLobbyMsg1126 = 1126,
+  kLobbyWallBuilt = 1127,
+};
+
+// The game-centre lobby, as the session sees it. A client started without a
+// lobby has none: nothing is posted and the lobby counts as present.
+class LobbyPort {
+ public:
+  virtual ~LobbyPort() = default;
+  virtual bool HasLobby() const = 0;
+  // The lobby window exists (its endpoint answers).
+  virtual bool LobbyExists() = 0;
+  virtual void PostToLobby(int message) = 0;
+  virtual void RestoreLobby() = 0;
+  virtual void MinimizeLobby() = 0;
+};
+
+// The main window's timers.
+enum class SessionTimer { Bong, KeepAlive, ReconnectCountdown, ReconnectAttempt };
+
+class TimerPort {
+ public:
+  virtual ~TimerPort() = default;
+  virtual void SetRunning(SessionTimer timer, bool on) = 0;
+  virtual bool IsRunning(SessionTimer timer) const = 0;
+};
+
+// What the player sees of the session.
+class SessionView {
+ public:
+  virtual ~SessionView() = default;
+  virtual void ClearSysMsg() {}
+  virtual void AddSysMsgLine(int line, const QString &text) { (void)line, (void)text; }
+  // A modal message box; returns when it is closed.
+  virtual void MessageBox(const QString &text, const QString &title) { (void)text, (void)title; }
+  // The countdown number beside the clock picture; colour green or red.
+  virtual void ShowCountdown(int secs, bool red) { (void)secs, (void)red; }
+  virtual void HideCountdown() {}
+  // The reconnect window's countdown text.
+  virtual void ReconnectText(const QString &text) { (void)text; }
+  virtual void MinimizeTable() {}
+  // The notice that the game at this table has ended, with the server's text.
+  virtual void ShowOtherExit(const QString &text) { (void)text; }
+  // The first advertisement pane shows this address.
+  virtual void ShowAdPage(const QString &url) { (void)url; }
+};
+
+// Steps of other parts that the tick runs, in the tick's order.
+class TickHooks {
+ public:
+  virtual ~TickHooks() = default;
+  virtual void PeriodicWork() {}  // tournament clock, prize, jade, award steps
+  virtual void BlinkStep() {}     // tile in the middle and chat button
+  virtual void TimeoutAction() {}
+  virtual void RestartCountdownEnded() {}  // table reset, stake, seat change
+  virtual void WordStep() {}
+  virtual void PropsStep() {}
+  virtual void EmoticonStep() {}
+  virtual void BadgeStep() {}
+  virtual void PlayPromptSound() {}
+  virtual void BossKey() {}
+  virtual void PluginRecState(bool connected) { (void)connected; }
+  // Clears the table tiles, builds the wall and resets the seats' round state.
+  virtual void ResetTable() {}
+};
+
+// Everything the session is given.
+struct SessionPorts {
+  GameSocket *socket = nullptr;
+  Clock *clock = nullptr;
+  Waits *waits = nullptr;
+  LobbyPort *lobby = nullptr;
+  TimerPort *timers = nullptr;
+  SessionView *view = nullptr;
+  TickHooks *hooks = nullptr;
+  // Starts the proxy handshake; it sends ReconnectBuf once the proxy has
+  // connected to the server.
+  std::function<void()> connectViaProxy;
+  // Ends the program at once with this exit code.
+  std::function<void(int)> endProgram;
+};
+
+}  // namespace mj

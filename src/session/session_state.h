@@ -1,0 +1,97 @@
+// The session's counters and flags (part of the client's shared records).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace mj {
+
+// How the client reaches the server, from the lobby's line.
+struct Endpoints {
+  QString ServerIP;
+  std::uint16_t ServerPort = 0;
+  std::int16_t ProxyType = 0;  // 0 direct, 5 SOCKS5
+  QString ProxyHost;
+  std::uint16_t ProxyPort = 0;
+  QString ProxyUser;
+  QString ProxyPass;
+};
+
+struct SessionState {
+  Endpoints endpoints;
+
+  // Tick counters.
+  std::int16_t LoginTick = 0;
+  std::int16_t BlinkTick = 0;
+  std::int16_t WatchdogTick = 0;
+  std::int16_t WordTick = 0;
+
+  // Connection and login.
+  bool LoginPending = false;
+  bool LoginWait = false;
+  bool WatchdogOn = false;
+  bool ProxyReady = true;
+  std::int16_t LoggedIn = 0;
+  std::int16_t TableJoined = 0;
+  std::int16_t Reconnected = 0;
+  std::int16_t SessionClosed = 0;
+  std::int16_t TableClosed = 0;
+  std::int16_t IsWatching = 0;
+
+  // Blinking.
+  bool BlinkOn = false;
+  std::int16_t BlinkCount = 0;
+  std::int16_t CurTileImg = -1;
+  std::int16_t BlinkImg = -1;
+  std::int16_t ChatBlinkCount = 0;
+
+  // Countdowns.
+  bool CountdownOn = false;
+  bool RestartOn = false;
+  std::int16_t CountdownSecs = 0;
+  std::int16_t CountdownStart = 8;
+  std::int16_t PromptCountdown = 0;
+  std::int16_t PromptPhase = 0;
+  std::int16_t TimeoutCount = 0;
+  std::int16_t TimeoutLimit = 0;
+  std::int16_t BossKey = 0;
+  std::int16_t ZhahuShown = 0;
+  std::int16_t TableCleared = 0;
+  std::int16_t StakeDone = 0;
+  std::int16_t TrusteeFlag = 0;
+  double CountdownClock = 0;
+  double RestartClock = 0;
+
+  // Claim-word bubble, emoticons, member badges.
+  bool WordOn = false;
+  std::int16_t WordSeat = -1;
+  std::int16_t DBQS_flag = 0;
+  std::int32_t DBQS_Num = 0;
+
+  // Login result.
+  std::int16_t RoundNo = 0;
+  std::int16_t StartHint = -1;
+  std::int16_t RoundStartSeen = 0;
+  std::int16_t RoundPlayed = 0;
+  std::int16_t SeatChangeDone = 0;
+  std::int16_t ExitConfirmed = 0;
+  std::int16_t LeaveRequested = 0;
+  QString AdPageUrl;
+  QString ShuffleAdUrl;
+  // The operator's web address in the welcome line (a setting).
+  QString OperatorSite;
+
+  // Reconnect window.
+  std::int16_t ReconnectTries = 0;
+  std::int16_t ReconnectCountdown = 0;
+  bool ReconnectWindowLoaded = false;
+  bool ReconnectGaveUp = false;
+
+  // The lobby window's caption; empty when started without a lobby.
+  QString LobbyCaption;
+};
+
+constexpr int kMaxReconnectTries = 2001;
+
+}  // namespace mj

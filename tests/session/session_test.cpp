@@ -1,0 +1,385 @@
+#include "support/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::ServerFrame;
+using testing::SessionFixture;
+
+TEST(LoginStep, PostsToLobbyEveryFourTicksUntilConnectedThenSendsOnce) {
+  SessionFixture f;
+  f.d.SessionTag = {7, 9};
+  f.session->StartConnection();
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
+  ASSERT_EQ(f.socket.connects.size(), 1u);
+  EXPECT_EQ(f.socket.connects[0].second, 3000);
+  f.Tick(12);
+  EXPECT_EQ(f.lobby.posted, (std::vector<int>{22, 22, 22}));
+  EXPECT_TRUE(f.socket.sent.isEmpty());
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  const Frame login = f.Sent()[0];
+  EXPECT_EQ(login[3], 18);
+  EXPECT_EQ(login[16], 'a');
+  EXPECT_EQ(login[32], 'x');
+  EXPECT_EQ(login[260], 7);
+  EXPECT_EQ(login[261], 9);
+  EXPECT_TRUE(f.d.session.LoginWait);
+  EXPECT_TRUE(f.d.session.WatchdogOn);
+  f.Tick(20);
+  EXPECT_EQ(f.socket.sent.size(), 1);
+  EXPECT_EQ(f.lobby.posted.size(), 4u);
+}
+
+TEST(LoginStep, WaitsWhileReceivedBytesAreWaiting) {
+  SessionFixture f;
+  f.session->StartConnection();
+  f.socket.MakeConnected();
+  f.socket.Deliver(QByteArray(10, 'x'));
+  f.session->OnDataArrival();
+  f.Tick(16);
+  EXPECT_TRUE(f.socket.sent.isEmpty());
+  EXPECT_TRUE(f.lobby.posted.empty());
+}
+
+TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
+  SessionFixture f;
+  f.session->StartConnection();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  Frame ok = ServerFrame(18, {{15, 1}, {11, 0x3A}, {9, 2}, {260, 0x55}, {261, 0x66}});
+  const char *url = "http://ads.example/x";
+  for (int i = 0; url[i] != 0; ++i) ok[16 + i] = static_cast<std::uint8_t>(url[i]);
+  f.Receive(ok);
+  EXPECT_EQ(f.d.session.LoggedIn, -1);
+  EXPECT_EQ(f.d.session.TableJoined, -1);
+  EXPECT_FALSE(f.d.session.LoginWait);
+  EXPECT_EQ(f.d.session.CountdownStart, 0x0A);
+  EXPECT_EQ(f.d.session.TimeoutLimit, 2);
+  EXPECT_EQ(f.d.session.ShuffleAdUrl, QStringLiteral("http://ads.example/x.gamead"));
+  EXPECT_EQ(f.lobby.posted.back(), 771);
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
+  EXPECT_EQ((std::array<std::uint8_t, 2>{0x55, 0x66}), f.d.SessionTag);
+  EXPECT_EQ(f.hooks.resets, 1);
+  EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("连接服务器成功！"));
+  EXPECT_TRUE(f.ended.empty());
+}
+
+TEST(Dispatcher, RefusedLoginTellsTheLobbyAndEnds) {
+  struct Case { int result; const char *line; };
+  const Case cases[] = {{2, "启动游戏失败，请重新在大厅就座后进入游戏！"}, {0, "验证错误，请重新登陆游戏！"},
+                        {7, "验证错误，请重新登陆游戏！"}};
+  for (const Case &cs : cases) {
+    SessionFixture f;
+    f.session->StartConnection();
+    f.socket.MakeConnected();
+    f.Tick(4);
+    f.Receive(ServerFrame(18, {{15, cs.result}}));
+    EXPECT_EQ(f.lobby.posted.back(), 22) << cs.result;
+    EXPECT_EQ(f.lobby.restores, 1) << cs.result;
+    EXPECT_EQ(f.ended.size(), 1u) << cs.result;
+    EXPECT_EQ(f.view.lines[0].last(), QString::fromUtf8(cs.line));
+    EXPECT_EQ(f.d.session.LoggedIn, 0);
+  }
+}
+
+TEST(Dispatcher, TagIsNotTakenFromReconnectAndTournamentCommands) {
+  SessionFixture f;
+  f.LogIn();
+  f.d.SessionTag = {1, 2};
+  for (int cmd : {29, 71, 99}) {
+    f.Receive(ServerFrame(cmd, {{15, 1}, {260, 9}, {261, 9}}));
+    EXPECT_EQ((std::array<std::uint8_t, 2>{1, 2}), f.d.SessionTag) << cmd;
+  }
+  for (int cmd : {70, 100, 5}) {
+    f.Receive(ServerFrame(cmd, {{260, static_cast<int>(cmd)}, {261, 3}}));
+    EXPECT_EQ((std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(cmd), 3}), f.d.SessionTag) << cmd;
+  }
+}
+
+TEST(Dispatcher, NewBankerCarriesTheUserIdLowByteFirst) {
+  SessionFixture f;
+  f.LogIn();
+  f.Receive(ServerFrame(16, {{15, 1}, {268, 1}, {269, 2}, {270, 3}, {271, 4}}));
+  EXPECT_EQ(f.d.MyUid, 0u);  // not a new-banker frame
+  f.Receive(ServerFrame(16, {{15, 2}, {268, 0xFF}, {269, 0x80}, {270, 0x01}, {271, 0xC0}}));
+  EXPECT_EQ(f.d.MyUid, 0xC00180FFu);
+}
+
+TEST(Heartbeat, CarriesSeatAndCurrentTagAndIsQueuedWhileDown) {
+  SessionFixture f;
+  f.LogIn();
+  f.d.SessionTag = {0x11, 0x22};
+  f.socket.sent.clear();
+  f.session->HeartbeatTimer();
+  f.Tick(2);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  const Frame hb = f.Sent()[0];
+  EXPECT_EQ(hb[3], 24);
+  EXPECT_EQ(hb[6], 2);
+  EXPECT_EQ(hb[260], 0x11);
+  EXPECT_EQ(hb[261], 0x22);
+  // While the socket is down it waits in the ring.
+  f.socket.state = kSockClosed;
+  f.socket.sent.clear();
+  f.session->HeartbeatTimer();
+  f.Tick(2);
+  EXPECT_TRUE(f.socket.sent.isEmpty());
+  EXPECT_EQ(f.d.net.SendRing.Waiting(), kFrameSize);
+}
+
+TEST(Watchdog, LostConnectionOfAJoinedTableStartsTheReconnectWindow) {
+  SessionFixture f;
+  f.LogIn();
+  f.d.session.WatchdogTick = 0;
+  f.socket.DropConnection();
+  f.Tick(39);
+  EXPECT_FALSE(f.d.session.ReconnectWindowLoaded);
+  f.Tick(1);
+  EXPECT_TRUE(f.d.session.ReconnectWindowLoaded);
+  EXPECT_EQ(f.d.session.LoggedIn, 0);
+  EXPECT_FALSE(f.d.session.WatchdogOn);
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectCountdown));
+}
+
+TEST(Watchdog, WithoutAJoinedTableItOnlyKeepsCheckingUntilTheLobbyGoes) {
+  SessionFixture f;
+  f.session->StartConnection();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  f.socket.DropConnection();
+  f.Tick(80);
+  EXPECT_FALSE(f.d.session.ReconnectWindowLoaded);
+  EXPECT_TRUE(f.ended.empty());
+  f.lobby.exists = false;
+  f.Tick(40);
+  EXPECT_EQ(f.ended.size(), 1u);
+}
+
+TEST(Watchdog, WithoutALobbyTheLobbyCountsAsPresent) {
+  SessionFixture f;
+  f.lobby.present = false;
+  f.lobby.exists = false;
+  f.LogIn();
+  f.socket.DropConnection();
+  f.Tick(40);
+  EXPECT_TRUE(f.ended.empty());
+  EXPECT_TRUE(f.d.session.ReconnectWindowLoaded);
+  EXPECT_TRUE(f.lobby.posted.empty());
+}
+
+TEST(Reconnect, AttemptsEveryPeriodUntilConnectedAndSendsTheReconnectFrameOnce) {
+  SessionFixture f;
+  f.LogIn();
+  f.Receive(ServerFrame(16, {{15, 2}, {268, 0x2A}}));
+  f.d.SessionTag = {3, 4};
+  f.socket.DropConnection();
+  f.Tick(40);
+  f.session->ReconnectCountdownTimer();
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectCountdown));
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.session->ReconnectAttemptTimer();
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.d.session.ReconnectTries, 2);
+  EXPECT_EQ(f.socket.connects.size(), 3u);
+  EXPECT_EQ(f.d.ReconnectBuf[3], 28);
+  EXPECT_EQ(f.d.ReconnectBuf[268], 0x2A);
+  EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("正在重新连接服务器..."));
+  f.socket.sent.clear();
+  f.socket.MakeConnected();
+  f.Tick(8);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  const Frame rc = f.Sent()[0];
+  EXPECT_EQ(rc[3], 28);
+  EXPECT_EQ(rc[16], 'a');
+  EXPECT_EQ(rc[14], 1);
+  EXPECT_EQ(rc[260], 3);
+  EXPECT_EQ(rc[268], 0x2A);
+  f.session->ReconnectAttemptTimer();
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.Receive(ServerFrame(29, {{15, 1}}));
+  EXPECT_EQ(f.d.session.LoggedIn, -1);
+  EXPECT_EQ(f.d.session.Reconnected, -1);
+}
+
+TEST(Reconnect, GivesUpAfter2001AttemptsWithOneMessage) {
+  SessionFixture f;
+  f.LogIn();
+  f.socket.DropConnection();
+  f.Tick(40);
+  f.session->ReconnectCountdownTimer();
+  for (int i = 0; i < 2001; ++i) {
+    f.socket.state = kSockClosed;
+    f.session->ReconnectAttemptTimer();
+  }
+  EXPECT_EQ(f.d.session.ReconnectTries, 2001);
+  EXPECT_TRUE(f.view.boxes.isEmpty());
+  f.socket.state = kSockClosed;
+  f.session->ReconnectAttemptTimer();
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  EXPECT_EQ(f.socket.connects.size(), 2002u);
+  EXPECT_EQ(f.lobby.restores, 1);
+}
+
+TEST(Dispatcher, RefusedReconnectionEnds) {
+  SessionFixture f;
+  f.LogIn();
+  f.Receive(ServerFrame(29, {{15, 0}}));
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连服务器失败，退出后请重新入座！")});
+  EXPECT_EQ(f.ended.size(), 1u);
+}
+
+TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {
+  SessionFixture f;
+  f.LogIn();
+  auto &s = f.d.session;
+  s.CountdownOn = true;
+  s.CountdownSecs = 8;
+  s.CountdownStart = 8;
+  s.PromptCountdown = -1;
+  s.PromptPhase = 0;
+  s.CountdownClock = f.clock.secs;
+  f.Tick(20 * 9);
+  std::vector<std::pair<int, bool>> expect;
+  for (int v = 7; v >= 0; --v) expect.emplace_back(v, v <= 5);
+  EXPECT_EQ(f.view.countdown, expect);
+  EXPECT_EQ(f.hooks.prompt, 6);
+  EXPECT_EQ(f.hooks.timeout, 1);
+  EXPECT_FALSE(s.CountdownOn);
+  EXPECT_EQ(s.CountdownSecs, 8);
+  EXPECT_EQ(s.PromptPhase, 3);
+}
+
+TEST(ClaimCountdown, AnsweredPromptStaysAtZeroWithoutAction) {
+  SessionFixture f;
+  f.LogIn();
+  auto &s = f.d.session;
+  s.CountdownOn = true;
+  s.CountdownSecs = 0;
+  s.PromptCountdown = -1;
+  s.PromptPhase = 2;
+  f.Tick(100);
+  EXPECT_EQ(f.hooks.timeout, 0);
+  EXPECT_TRUE(s.CountdownOn);
+}
+
+TEST(ClaimCountdown, TimeoutLimitPressesTheBossKey) {
+  struct Case { int limit; int bossKey; int expectBoss; int expectCount; };
+  const Case cases[] = {{2, 0, 1, 2}, {0, 0, 0, 2}, {2, -1, 0, 0}};
+  for (const Case &cs : cases) {
+    SessionFixture f;
+    f.LogIn();
+    auto &s = f.d.session;
+    s.TimeoutLimit = static_cast<std::int16_t>(cs.limit);
+    s.BossKey = static_cast<std::int16_t>(cs.bossKey);
+    for (int round = 0; round < 2; ++round) {
+      s.CountdownOn = true;
+      s.CountdownSecs = 0;
+      s.PromptCountdown = -1;
+      s.PromptPhase = 0;
+      f.Tick(25);
+    }
+    EXPECT_EQ(f.hooks.boss, cs.expectBoss) << cs.limit << " " << cs.bossKey;
+    EXPECT_EQ(s.TimeoutCount, cs.expectCount) << cs.limit << " " << cs.bossKey;
+  }
+}
+
+TEST(ClaimCountdown, MidnightStepsAtOnce) {
+  SessionFixture f;
+  f.LogIn();
+  auto &s = f.d.session;
+  f.clock.secs = 86399.97;
+  s.CountdownOn = true;
+  s.CountdownSecs = 5;
+  s.CountdownClock = 86399.85;
+  f.Tick(1);  // the clock goes back past midnight
+  ASSERT_EQ(f.view.countdown.size(), 1u);
+  EXPECT_EQ(f.view.countdown[0].first, 4);
+}
+
+TEST(RestartCountdown, EndsWithOneContinueMessage) {
+  SessionFixture f;
+  f.LogIn();
+  auto &s = f.d.session;
+  s.RestartOn = true;
+  s.CountdownSecs = 2;
+  s.RestartClock = f.clock.secs;
+  f.socket.sent.clear();
+  f.Tick(20 * 5);
+  EXPECT_EQ(f.hooks.restartEnded, 1);
+  EXPECT_FALSE(s.RestartOn);
+  int continues = 0;
+  for (const Frame &fr : f.Sent()) {
+    if (fr[3] == 16) {
+      ++continues;
+      EXPECT_EQ(fr[15], 1);
+      EXPECT_EQ(fr[6], 2);
+    }
+  }
+  EXPECT_EQ(continues, 1);
+}
+
+TEST(Tick, WordBubbleAndEmoticonTimes) {
+  SessionFixture f;
+  auto &s = f.d.session;
+  s.WordOn = true;
+  s.WordTick = 0;
+  s.DBQS_flag = -1;
+  s.DBQS_Num = 0;
+  f.Tick(39);
+  EXPECT_EQ(f.hooks.word, 0);
+  f.Tick(1);
+  EXPECT_EQ(f.hooks.word, 1);
+  f.Tick(19);
+  EXPECT_EQ(f.hooks.emoticon, 0);
+  f.Tick(1);
+  EXPECT_EQ(f.hooks.emoticon, 1);
+  EXPECT_EQ(s.DBQS_flag, 0);
+}
+
+TEST(Tick, BlinkRunsEveryEightTicksOnlyWhileOn) {
+  SessionFixture f;
+  f.Tick(32);
+  EXPECT_EQ(f.hooks.blink, 0);
+  f.d.session.BlinkOn = true;
+  f.Tick(32);
+  EXPECT_EQ(f.hooks.blink, 4);
+  EXPECT_EQ(f.hooks.periodic, 64);
+}
+
+TEST(SessionClosed, ShowsTheServersTextAndStopsTheLoop) {
+  SessionFixture f;
+  f.LogIn();
+  Frame closing = ServerFrame(22);
+  const QByteArray gbk = QByteArrayLiteral("\xC4\xE3\xBA\xC3");  // 你好
+  closing[16] = 'A';
+  for (int i = 0; i < gbk.size(); ++i) closing[17 + i] = static_cast<std::uint8_t>(gbk[i]);
+  f.Receive(closing);
+  EXPECT_EQ(f.view.otherExit, QStringList{QStringLiteral("A你好")});
+  EXPECT_EQ(f.waits.waits, std::vector<double>{2.0});
+  EXPECT_EQ(f.d.session.SessionClosed, -1);
+  EXPECT_FALSE(f.d.session.WatchdogOn);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::KeepAlive));
+}
+
+TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {
+  SessionFixture f;
+  f.LogIn();
+  const int frames = 600;
+  f.socket.inbox = QByteArray(frames * kFrameSize, '\0');
+  for (int i = 0; i < frames; ++i) f.socket.inbox[i * kFrameSize + 3] = 5;
+  f.session->OnDataArrival();
+  EXPECT_EQ(f.d.net.RecvRing.Room(), 0);
+  EXPECT_GT(f.socket.inbox.size(), 0);
+  f.Tick(700);
+  EXPECT_EQ(f.socket.inbox.size(), 0);
+  EXPECT_EQ(f.d.net.RecvRing.Waiting(), 0);
+}
+
+}  // namespace
+}  // namespace mj

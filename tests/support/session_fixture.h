@@ -1,0 +1,172 @@
+// A session wired to fakes: socket, clock, waits, lobby, timers, view, hooks.
+#pragma once
+
+#include "commands/dispatcher.h"
+#include "platform/fake_game_socket.h"
+#include "session/session.h"
+
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace mj::testing {
+
+class FakeClock : public Clock {
+ public:
+  double secs = 36000.0;
+  std::int64_t ms = 0;
+  double SecondsSinceMidnight() override { return secs; }
+  std::int64_t MonotonicMs() override { return ms; }
+  void Advance(double s) {
+    secs += s;
+    if (secs >= 86400.0) secs -= 86400.0;
+    ms += static_cast<std::int64_t>(s * 1000);
+  }
+};
+
+class RecordingWaits : public Waits {
+ public:
+  std::vector<double> delays, waits;
+  void Delay(double s) override { delays.push_back(s); }
+  void WaitSeconds(double s) override { waits.push_back(s); }
+};
+
+class FakeLobby : public LobbyPort {
+ public:
+  bool present = true;
+  bool exists = true;
+  std::vector<int> posted;
+  int restores = 0, minimizes = 0;
+  bool HasLobby() const override { return present; }
+  bool LobbyExists() override { return exists; }
+  void PostToLobby(int m) override { posted.push_back(m); }
+  void RestoreLobby() override { ++restores; }
+  void MinimizeLobby() override { ++minimizes; }
+};
+
+class FakeTimers : public TimerPort {
+ public:
+  std::map<SessionTimer, bool> on;
+  void SetRunning(SessionTimer t, bool r) override { on[t] = r; }
+  bool IsRunning(SessionTimer t) const override {
+    auto it = on.find(t);
+    return it != on.end() && it->second;
+  }
+};
+
+class RecordingView : public SessionView {
+ public:
+  QStringList lines[2];
+  QStringList boxes;
+  std::vector<std::pair<int, bool>> countdown;
+  int hides = 0, minimized = 0;
+  QStringList otherExit, adPages;
+  QStringList reconnectTexts;
+  void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
+  void AddSysMsgLine(int l, const QString &t) override { lines[l & 1].append(t); }
+  void MessageBox(const QString &t, const QString &) override { boxes.append(t); }
+  void ShowCountdown(int s, bool red) override { countdown.emplace_back(s, red); }
+  void HideCountdown() override { ++hides; }
+  void MinimizeTable() override { ++minimized; }
+  void ShowOtherExit(const QString &t) override { otherExit.append(t); }
+  void ShowAdPage(const QString &u) override { adPages.append(u); }
+  void ReconnectText(const QString &t) override { reconnectTexts.append(t); }
+};
+
+class CountingHooks : public TickHooks {
+ public:
+  int periodic = 0, blink = 0, timeout = 0, restartEnded = 0, word = 0, emoticon = 0, prompt = 0, boss = 0,
+      resets = 0;
+  void PeriodicWork() override { ++periodic; }
+  void BlinkStep() override { ++blink; }
+  void TimeoutAction() override { ++timeout; }
+  void RestartCountdownEnded() override { ++restartEnded; }
+  void WordStep() override { ++word; }
+  void EmoticonStep() override { ++emoticon; }
+  void PlayPromptSound() override { ++prompt; }
+  void BossKey() override { ++boss; }
+  void ResetTable() override { ++resets; }
+};
+
+struct SessionFixture {
+  ClientData d;
+  FakeGameSocket socket;
+  FakeClock clock;
+  RecordingWaits waits;
+  FakeLobby lobby;
+  FakeTimers timers;
+  RecordingView view;
+  CountingHooks hooks;
+  SessionPorts ports;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<Dispatcher> dispatcher;
+  std::vector<int> ended;
+
+  SessionFixture() {
+    ports.socket = &socket;
+    ports.clock = &clock;
+    ports.waits = &waits;
+    ports.lobby = &lobby;
+    ports.timers = &timers;
+    ports.view = &view;
+    ports.hooks = &hooks;
+    ports.endProgram = [this](int c) { ended.push_back(c); };
+    d.session.LobbyCaption = QStringLiteral("Lobby");
+    d.session.endpoints.ServerIP = QStringLiteral("127.0.0.1");
+    d.session.endpoints.ServerPort = 3000;
+    d.custom[0].name = QStringLiteral("ab");
+    d.custom[0].seat = 2;
+    d.ReconnectBuf = *BuildLoginFrame(QStringLiteral("ab"), QStringLiteral("xyz"));
+    session = std::make_unique<Session>(d, ports);
+    dispatcher = std::make_unique<Dispatcher>(*session);
+    session->SetDispatcher([this] { dispatcher->ProcessServerMsg(); });
+  }
+
+  // One 50 ms tick, the clock moving with it.
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(0.05);
+      session->Tick();
+    }
+  }
+
+  // Frames the client wrote to the socket.
+  std::vector<Frame> Sent() const {
+    std::vector<Frame> out;
+    for (const QByteArray &b : socket.sent) {
+      Frame f{};
+      std::copy_n(reinterpret_cast<const std::uint8_t *>(b.constData()), std::min<qsizetype>(b.size(), kFrameSize),
+                  f.begin());
+      out.push_back(f);
+    }
+    return out;
+  }
+
+  // Delivers a server frame and ticks until it has been handled.
+  void Receive(const Frame &f) {
+    socket.Deliver(QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize));
+    session->OnDataArrival();
+    Tick(2);
+  }
+
+  void LogIn() {
+    session->StartConnection();
+    socket.MakeConnected();
+    Tick(4);
+    Frame ok{};
+    ok[3] = 18;
+    ok[15] = 1;
+    ok[11] = 8;
+    Receive(ok);
+  }
+};
+
+inline Frame ServerFrame(int cmd, std::initializer_list<std::pair<int, int>> bytes = {}) {
+  Frame f{};
+  f[3] = static_cast<std::uint8_t>(cmd);
+  for (auto [i, v] : bytes) f[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+  return f;
+}
+
+}  // namespace mj::testing
