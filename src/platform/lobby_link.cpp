@@ -80,6 +80,9 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent)
   });
 }
 
+// The socket's own close on destruction must not reach this half-destroyed link.
+LocalLobbyLink::~LocalLobbyLink() { socket_.disconnect(this); }
+
 bool LocalLobbyLink::Exists() {
   if (socket_.state() == QLocalSocket::ConnectedState) {
     return true;

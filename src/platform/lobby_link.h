@@ -54,6 +54,7 @@ class LocalLobbyLink : public LobbyLink {
   Q_OBJECT
  public:
   explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr);
+  ~LocalLobbyLink() override;
 
   // True when connected, or when a fresh connection succeeds now.
   bool Exists() override;
@@ -65,8 +66,8 @@ class LocalLobbyLink : public LobbyLink {
   void OnReadyRead();
 
   QString path_;
-  QLocalSocket socket_;
   QByteArray pending_;
+  QLocalSocket socket_;
 };
 
 // A null link for an empty caption, else a local link.

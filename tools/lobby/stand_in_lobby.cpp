@@ -62,6 +62,19 @@ StandInLobby::StandInLobby(QTextStream &out, QObject *parent) : QObject(parent),
   });
 }
 
+StandInLobby::~StandInLobby() { DropClients(); }
+
+void StandInLobby::DropClients() {
+  const QList<QLocalSocket *> all = clients_;
+  clients_.clear();
+  pending_.clear();
+  for (QLocalSocket *s : all) {
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+  }
+}
+
 void StandInLobby::Print(const QString &line) {
   out_ << "LOBBY " << line << Qt::endl;
 }
@@ -158,6 +171,7 @@ void StandInLobby::Run() {
           client_.waitForFinished(3000);
         }
       }
+      DropClients();
       server_.close();
       Print(QStringLiteral("QUIT"));
       running_ = false;

@@ -27,6 +27,7 @@ class StandInLobby : public QObject {
   Q_OBJECT
  public:
   explicit StandInLobby(QTextStream &out, QObject *parent = nullptr);
+  ~StandInLobby() override;
 
   // Listens for the client; false when the endpoint cannot be made.
   bool Listen(const QString &caption);
@@ -49,6 +50,7 @@ class StandInLobby : public QObject {
   void OnClientData(QLocalSocket *s);
   void Run();
   void Print(const QString &line);
+  void DropClients();
 
   QTextStream &out_;
   QLocalServer server_;
