@@ -53,6 +53,8 @@ QString Socks5FailureText(Socks5Outcome outcome) {
   return {};
 }
 
+QString ProxyConnectedText() { return QStringLiteral("连接代理服务器成功！"); }
+
 QByteArray Socks5Greeting() {
   return QByteArray::fromRawData("\x05\x02\x00\x02", 4);
 }

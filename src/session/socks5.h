@@ -31,6 +31,8 @@ enum class Socks5Outcome {
 
 // The message shown for a failed outcome (empty for Pending and Connected).
 QString Socks5FailureText(Socks5Outcome outcome);
+// The system message added when the proxy has connected.
+QString ProxyConnectedText();
 
 struct Socks5Request {
   QString serverHost;  // dotted IPv4 goes out as address type 1, anything else as a host name

@@ -41,6 +41,7 @@ TEST(Socks5Wire, FailureTexts) {
   EXPECT_EQ(Socks5FailureText(Socks5Outcome::AuthFailed), QStringLiteral("代理服务器用户验证失败！"));
   EXPECT_EQ(Socks5FailureText(Socks5Outcome::ConnectFailed), QStringLiteral("通过代理连接主站失败！"));
   EXPECT_TRUE(Socks5FailureText(Socks5Outcome::Connected).isEmpty());
+  EXPECT_EQ(ProxyConnectedText(), QStringLiteral("连接代理服务器成功！"));
 }
 
 // One exchange: the chunks that arrive, what the handshake must send after
