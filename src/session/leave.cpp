@@ -1,0 +1,150 @@
+#include "session/leave.h"
+
+namespace mj {
+
+namespace {
+
+// After a confirmed exit: hand the screen back to the lobby, or end when
+// there is no lobby to hand it to. Returns false when the program ends.
+bool HandBackToLobby(QStringView caption, LobbyPort &lobby, ExitOps &ops) {
+  if (caption.isEmpty() || !lobby.Exists()) {
+    ops.EndProgram();
+    return false;
+  }
+  ops.MinimiseMainWindow();
+  if (RestoreLobbyOrEnd(caption, lobby)) {
+    ops.EndProgram();
+    return false;
+  }
+  return true;
+}
+
+// The reset both confirmations share.
+void ResetForExit(ExitOps &ops) {
+  ops.ClearTableCleared();
+  ops.LeaveTableReset();
+  ops.ResetRoundState2();
+  ops.ResetTableAndBuildWall();
+  ops.CloseDialog();
+}
+
+}  // namespace
+
+void LeaveTable(LeaveOps &ops) {
+  if (ops.SocketConnected()) {
+    ops.StopWatchdog();
+    ops.CloseGameSession();
+  }
+  ops.LeaveTableReset();
+}
+
+bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby, LeaveOps &ops) {
+  using namespace lobby_msg;
+  switch (message) {
+    case kRoundQuery:
+      if (lobby.Exists()) {
+        PostToLobby(lobby, st.roundRunning ? kRoundQuery : kLeft);
+      }
+      return true;
+    case kLoggedIn:
+      if (!lobby.Exists()) {
+        return true;
+      }
+      if (st.loginWait) {
+        PostToLobby(lobby, kLoginAwaited);
+      } else if (st.roundRunning) {
+        PostToLobby(lobby, kRoundQuery);
+      } else {
+        LeaveTable(ops);
+        PostToLobby(lobby, kLeft);
+      }
+      return true;
+    case kLeft:
+      LeaveTable(ops);
+      PostToLobby(lobby, kLeft);
+      return true;
+    case kConnect:
+      ops.ConnectAgain();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &lobby, ExitOps &ops) {
+  LeaveRequested = -1;
+  if (ops.PropsActive()) {
+    ops.PropsBeforeLeave();
+  }
+  ops.CloseGameSession();
+  if (ops.SocketConnected()) {
+    ops.StopWatchdog();
+  }
+  ResetForExit(ops);
+  if (HandBackToLobby(caption, lobby, ops)) {
+    ops.StopCountdownAnimation();
+  }
+}
+
+void OtherExitOk(QStringView caption, LobbyPort &lobby, ExitOps &ops) {
+  ResetForExit(ops);
+  HandBackToLobby(caption, lobby, ops);
+}
+
+void OtherExitCancel(OtherExitCancelFlags flags, ExitOps &ops) {
+  flags.TableClosed = -1;
+  flags.RoundRunning = 0;
+  flags.WatchdogOn = false;
+  ops.CloseDialog();
+}
+
+void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &ops) {
+  const Frame leave = LeaveFrame(d.custom[0].seat);
+  if (ops.VideoOn()) {
+    for (int seat = 1; seat <= 3; ++seat) {
+      ops.DropVideoSeat(seat);
+    }
+  }
+  ops.ClearVideoFrames();
+  if (ops.SocketConnected()) {
+    ops.SendRaw(leave);
+  }
+  ops.ResetLoopFlags();
+  ops.StopTimersAndEmoticons();
+  ops.Delay(CloseSessionDelayMs(reconnected));
+  ops.MarkTableLeft();
+}
+
+void LeaveTableResetData(ClientData &d) {
+  d.RoundRunning = 0;
+  d.ResultShown = 0;
+  d.net.SendPending = false;
+  d.net.RecvPending = false;
+  for (Player &p : d.custom) {
+    p.name.clear();
+    p.seat = 0;
+  }
+}
+
+void Shutdown(ShutdownOps &ops) {
+  ops.DetachLobbyMessages();
+  ops.StopVideoTransport();
+  if (ops.MusicOn()) {
+    ops.StopMusic();
+  }
+  if (ops.SoundOn()) {
+    ops.StopWave();
+  }
+  if (ops.CaptureStarted()) {
+    ops.ReleaseCamera();
+  }
+  ops.CloseVideoAndSpeechWindows();
+  if (ops.PropsActive()) {
+    ops.ExitProps(1);
+  }
+  ops.ReleaseProps();
+  ops.CloseAllWindows();
+  ops.Quit();
+}
+
+}  // namespace mj

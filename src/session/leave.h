@@ -1,0 +1,117 @@
+// Leaving a table: the lobby's messages, the exit and other-exit
+// confirmations, closing the session and the shutdown order. The session
+// supplies the operations; these functions decide which run and in what
+// order.
+#pragma once
+
+#include "session/client_data.h"
+#include "session/lobby.h"
+
+namespace mj {
+
+// Operations shared by the leave paths.
+class LeaveOps {
+ public:
+  virtual ~LeaveOps() = default;
+  virtual bool SocketConnected() = 0;  // the socket is in state 7
+  virtual void StopWatchdog() = 0;     // WatchdogOn false, WatchdogTick 0
+  virtual void CloseGameSession() = 0;
+  virtual void LeaveTableReset() = 0;
+  virtual void ConnectAgain() = 0;  // the lobby's message 22
+  // Stops the process at once, without the shutdown sequence. When it
+  // returns (in tests), the caller does nothing more.
+  virtual void EndProgram() = 0;
+};
+
+// Operations of the two exit confirmations, beyond LeaveOps.
+class ExitOps : public LeaveOps {
+ public:
+  virtual bool PropsActive() = 0;        // the props plug-in's state is above 0
+  virtual void PropsBeforeLeave() = 0;   // UpdataMyProp(false), then a 0.25 s Delay
+  virtual void ClearTableCleared() = 0;  // the main loop's table-cleared flag 0
+  virtual void ResetRoundState2() = 0;
+  virtual void ResetTableAndBuildWall() = 0;
+  virtual void CloseDialog() = 0;
+  virtual void MinimiseMainWindow() = 0;
+  virtual void StopCountdownAnimation() = 0;  // when it runs
+};
+
+// Leaving the table on the lobby's 771 or 1024: the session is closed only
+// while connected; the table is reset in every case.
+void LeaveTable(LeaveOps &ops);
+
+// What the lobby-message handler reads.
+struct LobbyMessageState {
+  bool loginWait = false;
+  bool roundRunning = false;
+};
+
+// Handles a message from the lobby (22, 771, 1024, 1125). Returns false for
+// any other message, which is left to the caller.
+bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby, LeaveOps &ops);
+
+// The exit dialog's confirmation: closes the session, resets the table and
+// hands the screen back to the lobby; without a lobby (empty caption, or no
+// lobby answers) the program ends. LeaveRequested is the tournament
+// module's flag.
+void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &lobby, ExitOps &ops);
+
+// The other-exit dialog: OK resets and hands back to the lobby like the exit
+// confirmation, without a leave frame; cancel keeps the emptied table.
+void OtherExitOk(QStringView caption, LobbyPort &lobby, ExitOps &ops);
+struct OtherExitCancelFlags {
+  std::int16_t &TableClosed;
+  std::int16_t &RoundRunning;
+  bool &WatchdogOn;
+};
+void OtherExitCancel(OtherExitCancelFlags flags, ExitOps &ops);
+
+// Closing the session with the server.
+class CloseSessionOps {
+ public:
+  virtual ~CloseSessionOps() = default;
+  virtual bool VideoOn() = 0;
+  virtual void DropVideoSeat(int seat) = 0;  // remote seats 1..3
+  virtual void ClearVideoFrames() = 0;
+  virtual bool SocketConnected() = 0;
+  virtual void SendRaw(const Frame &frame) = 0;  // straight to the socket
+  virtual void ResetLoopFlags() = 0;             // as start-up sets them
+  virtual void StopTimersAndEmoticons() = 0;     // TimerBong, TimerKeepAlive, emoticon counters
+  virtual void Delay(int msecs) = 0;             // processes events, not the tick
+  virtual void MarkTableLeft() = 0;              // TableJoined 0, seat-change display stopped, pane 2 hidden
+};
+
+// The wait after the leave frame: longer for a session resumed after a
+// reconnection.
+constexpr int CloseSessionDelayMs(bool reconnected) { return reconnected ? 800 : 400; }
+
+// Sends the leave frame (own seat bit from custom[0]) when connected and
+// closes down the session's activity. 'reconnected' is the Reconnected flag.
+void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &ops);
+
+// The data steps of resetting the table on leaving: the round flags and the
+// seat records' names and seat bits.
+void LeaveTableResetData(ClientData &d);
+
+// The shutdown sequence of the main window's unload, in order.
+class ShutdownOps {
+ public:
+  virtual ~ShutdownOps() = default;
+  virtual void DetachLobbyMessages() = 0;
+  virtual void StopVideoTransport() = 0;
+  virtual bool MusicOn() = 0;
+  virtual void StopMusic() = 0;
+  virtual bool SoundOn() = 0;
+  virtual void StopWave() = 0;
+  virtual bool CaptureStarted() = 0;
+  virtual void ReleaseCamera() = 0;
+  virtual void CloseVideoAndSpeechWindows() = 0;
+  virtual bool PropsActive() = 0;
+  virtual void ExitProps(int code) = 0;
+  virtual void ReleaseProps() = 0;
+  virtual void CloseAllWindows() = 0;
+  virtual void Quit() = 0;
+};
+void Shutdown(ShutdownOps &ops);
+
+}  // namespace mj

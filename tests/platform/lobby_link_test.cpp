@@ -1,0 +1,136 @@
+#include "platform/fake_lobby_link.h"
+#include "platform/lobby_link.h"
+#include "support/lobby_process.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using test::LobbyProcess;
+using test::PumpUntil;
+
+const QString kCaption = QStringLiteral("游戏中心 大厅");
+
+TEST(LobbyRecordCodec, ThreeLittleEndianIntegers) {
+  const LobbyRecord r{274, 61728, -2};
+  const QByteArray b = EncodeLobbyRecord(r);
+  EXPECT_EQ(b.toHex(), QByteArray("12010000" "20f10000" "feffffff"));
+  EXPECT_EQ(DecodeLobbyRecord(b.constData()), r);
+}
+
+TEST(LobbyEndpoint, PrivateFolderAndNameFromTheCaption) {
+  const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  ASSERT_TRUE(QFile::setPermissions(dir, owner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther));
+  const QString path = LobbyEndpointPath(kCaption);
+  const auto mode = QFile::permissions(dir);
+  QFile::setPermissions(dir, owner);
+  EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir).absoluteFilePath());
+  EXPECT_EQ(mode & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther), 0) << "the folder was made private";
+  EXPECT_EQ(path, LobbyEndpointPath(kCaption));
+  EXPECT_NE(path, LobbyEndpointPath(kCaption + " "));
+  EXPECT_LT(path.toUtf8().size(), 100) << "fits a local socket address";
+}
+
+TEST(LobbyLinkNull, EmptyCaptionGivesALinkThatDoesNothing) {
+  auto link = MakeLobbyLink(QString());
+  EXPECT_NE(dynamic_cast<NullLobbyLink *>(link.get()), nullptr);
+  EXPECT_FALSE(link->Exists());
+  EXPECT_FALSE(link->Send({771, 0, 0}));
+  EXPECT_FALSE(link->RequestRestore());
+  EXPECT_NE(dynamic_cast<LocalLobbyLink *>(MakeLobbyLink(QStringLiteral(" ")).get()), nullptr);
+}
+
+TEST(LobbyLinkLocal, NoLobbyListening) {
+  LocalLobbyLink link(QStringLiteral("nobody listens here"));
+  EXPECT_FALSE(link.Exists());
+  EXPECT_FALSE(link.Send({22, 0, 0}));
+}
+
+TEST(LobbyLinkLocal, PartialRecordsAndForeignMessages) {
+  QLocalServer server;
+  ASSERT_TRUE(server.listen(LobbyEndpointPath(kCaption)));
+  LocalLobbyLink link(kCaption);
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) { got.append(r); });
+  ASSERT_TRUE(link.Exists());
+  ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+  QLocalSocket *peer = server.nextPendingConnection();
+  const QByteArray stream = EncodeLobbyRecord({1125, 0, 0}) + EncodeLobbyRecord({99, 1, 2}) +
+                            EncodeLobbyRecord({22, 3, 4});
+  peer->write(stream.left(5));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] { return peer->bytesToWrite() == 0; }));
+  peer->write(stream.mid(5) + QByteArray("\x01\x02", 2));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 2; }));
+  EXPECT_EQ(got, (QList<LobbyRecord>{{1125, 0, 0}, {22, 3, 4}}));
+}
+
+TEST(LobbyLinkFake, RecordsAndDelivers) {
+  FakeLobbyLink link;
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) { got.append(r); });
+  link.Deliver(1024);
+  link.Deliver(5);
+  EXPECT_EQ(got, (QList<LobbyRecord>{{1024, 0, 0}}));
+  EXPECT_TRUE(link.RequestMinimise());
+  link.present = false;
+  EXPECT_FALSE(link.Send({771, 0, 0}));
+  EXPECT_EQ(link.sent, (QList<LobbyRecord>{{274, 61472, 0}}));
+}
+
+TEST(LobbyLinkStandIn, RoundTripWithTheStandInLobby) {
+  ASSERT_TRUE(QFileInfo::exists(LobbyProcess::Program())) << "build mj-lobby first";
+  LobbyProcess lobby;
+  ASSERT_TRUE(lobby.Start(kCaption, {"--listen-only"}));
+
+  LocalLobbyLink link(kCaption);
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) { got.append(r); });
+
+  // Client to lobby.
+  ASSERT_TRUE(link.Exists());
+  PostToLobby(link, 22);
+  PostToLobby(link, 771);
+  ASSERT_TRUE(link.RequestRestore());
+  ASSERT_TRUE(link.RequestMinimise());
+  ASSERT_TRUE(lobby.WaitLine("LOBBY RECV msg=274 w=61472 l=0"));
+  const QStringList wanted{"LOBBY RECV msg=22 w=0 l=0", "LOBBY RECV msg=771 w=0 l=0",
+                           "LOBBY RECV msg=274 w=61728 l=0", "LOBBY RECV msg=274 w=61472 l=0"};
+  QStringList recv;
+  for (const QString &l : lobby.lines) {
+    if (l.startsWith("LOBBY RECV")) recv.append(l);
+  }
+  EXPECT_EQ(recv, wanted);
+
+  // Lobby to client: only the four lobby messages come through.
+  for (const char *cmd : {"send 1125", "send 7 1 1", "send 771", "send 1024", "send 22 5 6"}) {
+    lobby.Command(cmd);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 4; }));
+  EXPECT_EQ(got, (QList<LobbyRecord>{{1125, 0, 0}, {771, 0, 0}, {1024, 0, 0}, {22, 5, 6}}));
+
+  // A scripted answer: the lobby waits for 1024 before it sends 22.
+  lobby.Command("expect 1024");
+  lobby.Command("send 22");
+  PostToLobby(link, 1125);
+  ASSERT_TRUE(lobby.WaitLine("LOBBY RECV msg=1125"));
+  EXPECT_EQ(lobby.IndexOf("LOBBY MATCHED msg=1024"), -1);
+  PostToLobby(link, 1024);
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 5; }));
+  EXPECT_EQ(got.last(), (LobbyRecord{22, 0, 0}));
+
+  // The lobby gone: the link no longer answers.
+  lobby.Stop();
+  EXPECT_TRUE(PumpUntil([&] { return !link.Exists(); }));
+  EXPECT_FALSE(link.RequestRestore());
+}
+
+}  // namespace
+}  // namespace mj

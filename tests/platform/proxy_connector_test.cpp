@@ -1,0 +1,292 @@
+#include "platform/fake_game_socket.h"
+#include "platform/proxy_connector.h"
+#include "platform/tcp_game_socket.h"
+#include "support/pump.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using test::PumpUntil;
+
+QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+Frame TestFrame() {
+  Frame f{};
+  for (int i = 0; i < kFrameSize; ++i) {
+    f[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  }
+  return f;
+}
+
+QByteArray Bytes(const Frame &f) { return QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize); }
+
+// Records the connector's outcome.
+struct Outcome {
+  explicit Outcome(ProxyConnector &pc) {
+    QObject::connect(&pc, &ProxyConnector::ProxyConnected, [this](const QByteArray &l) {
+      connected = true;
+      leftover = l;
+      ++count;
+    });
+    QObject::connect(&pc, &ProxyConnector::ProxyFailed, [this](const QString &t) {
+      failure = t;
+      ++count;
+    });
+  }
+  bool connected = false;
+  QByteArray leftover;
+  QString failure;
+  int count = 0;
+};
+
+const ProxySettings kSettings{"proxy.local", 1080, "bob", "pw", "10.0.0.5", 6000};
+
+TEST(ProxyConnectorFake, HandshakeThenFrameAndLeftover) {
+  FakeGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  pc.Start(kSettings, TestFrame());
+  ASSERT_EQ(sock.connects.size(), 1);
+  EXPECT_EQ(sock.connects[0], qMakePair(QString("proxy.local"), quint16(1080)));
+  EXPECT_TRUE(sock.sent.isEmpty());
+  sock.MakeConnected();
+  sock.Deliver(Hex("05"));
+  sock.Deliver(Hex("02"));
+  sock.Deliver(Hex("0100"));
+  sock.Deliver(Hex("05000001000000000000") + Hex("abcdef"));
+  ASSERT_TRUE(out.connected);
+  EXPECT_EQ(out.count, 1);
+  EXPECT_EQ(out.leftover, Hex("abcdef"));
+  ASSERT_EQ(sock.sent.size(), 4);
+  EXPECT_EQ(sock.sent[0], Hex("05020002"));
+  EXPECT_EQ(sock.sent[1], Hex("0103626f62027077"));
+  EXPECT_EQ(sock.sent[2], Hex("050100010a0000051770"));
+  EXPECT_EQ(sock.sent[3], Bytes(TestFrame()));
+  EXPECT_FALSE(pc.Running());
+  // Later bytes are the session's: the connector no longer reads.
+  sock.Deliver(Hex("11"));
+  EXPECT_EQ(sock.inbox, Hex("11"));
+  EXPECT_EQ(sock.closes, 0);
+}
+
+TEST(ProxyConnectorFake, FailuresCloseTheSocketWithTheirText) {
+  struct Case {
+    const char *name;
+    std::function<void(FakeGameSocket &)> act;
+    const char *text;
+  };
+  const Case cases[] = {
+      {"method refused", [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("05ff")); }, "请求代理失败！"},
+      {"auth refused",
+       [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("0502")), s.Deliver(Hex("0101")); },
+       "代理服务器用户验证失败！"},
+      {"CONNECT refused",
+       [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("0500")), s.Deliver(Hex("05050001000000000000")); },
+       "通过代理连接主站失败！"},
+      {"proxy unreachable", [](FakeGameSocket &s) { emit s.Error("refused"); }, "通过代理连接主站失败！"},
+      {"closed in the middle of a reply",
+       [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("0500")), s.Deliver(Hex("0500")), s.DropConnection(); },
+       "通过代理连接主站失败！"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeGameSocket sock;
+    ProxyConnector pc(sock);
+    Outcome out(pc);
+    pc.Start(kSettings, TestFrame());
+    c.act(sock);
+    EXPECT_EQ(out.failure, QString::fromUtf8(c.text));
+    EXPECT_EQ(out.count, 1);
+    EXPECT_EQ(sock.state, kSockClosed);
+    EXPECT_GE(sock.closes, 1);
+    EXPECT_FALSE(pc.Running());
+    for (const QByteArray &s : sock.sent) {
+      EXPECT_NE(s.size(), kFrameSize) << "no frame after a failure";
+    }
+  }
+}
+
+TEST(ProxyConnectorFake, ReplyJustBeforeTheCloseCounts) {
+  FakeGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  pc.Start(kSettings, TestFrame());
+  sock.MakeConnected();
+  sock.Deliver(Hex("0500"));
+  sock.inbox = Hex("05000001000000000000");  // arrived, but no data signal yet
+  sock.DropConnection();
+  EXPECT_TRUE(out.connected);
+}
+
+TEST(ProxyConnectorFake, TimeLimitEndsTheWait) {
+  FakeGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  pc.Start(kSettings, TestFrame(), 1);
+  sock.MakeConnected();
+  ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }, 2000));
+  EXPECT_EQ(out.failure, QStringLiteral("通过代理连接主站失败！"));
+  EXPECT_EQ(sock.state, kSockClosed);
+}
+
+TEST(ProxyConnectorFake, StartAgainDropsTheOldHandshake) {
+  FakeGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  pc.Start(kSettings, TestFrame());
+  sock.MakeConnected();
+  pc.Start(kSettings, TestFrame());
+  sock.MakeConnected();
+  sock.Deliver(Hex("0500"));
+  sock.Deliver(Hex("05000001000000000000"));
+  EXPECT_EQ(out.count, 1);
+  EXPECT_TRUE(out.connected);
+  pc.Cancel();
+  EXPECT_FALSE(pc.Running());
+}
+
+// --- Against a real SOCKS5 proxy (microsocks) on loopback.
+
+quint16 FreePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// A target server that records what its first client sends and may greet it.
+class Target {
+ public:
+  explicit Target(QByteArray greeting = {}) : greeting_(std::move(greeting)) {
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+      QTcpSocket *s = server.nextPendingConnection();
+      if (!greeting_.isEmpty()) {
+        s->write(greeting_);
+      }
+      QObject::connect(s, &QTcpSocket::readyRead, [this, s] { received += s->readAll(); });
+    });
+  }
+  QTcpServer server;
+  QByteArray received;
+
+ private:
+  QByteArray greeting_;
+};
+
+class Microsocks : public ::testing::Test {
+ protected:
+  void StartProxy(const QStringList &extra) {
+    const QString exe = QStandardPaths::findExecutable("microsocks");
+    if (exe.isEmpty()) {
+      GTEST_SKIP() << "microsocks is not installed";
+    }
+    port_ = FreePort();
+    proc_.start(exe, QStringList{"-i", "127.0.0.1", "-p", QString::number(port_)} + extra);
+    ASSERT_TRUE(proc_.waitForStarted(5000));
+    // Ready once it accepts a connection.
+    bool up = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          QTcpSocket probe;
+          probe.connectToHost(QHostAddress::LocalHost, port_);
+          up = probe.waitForConnected(200);
+          return up || proc_.state() != QProcess::Running;
+        },
+        5000));
+    ASSERT_TRUE(up) << "microsocks did not start";
+  }
+  void TearDown() override {
+    if (proc_.state() != QProcess::NotRunning) {
+      proc_.kill();
+      proc_.waitForFinished(5000);
+    }
+  }
+  ProxySettings Settings(quint16 targetPort, QString user = {}, QString pass = {}) {
+    return ProxySettings{"127.0.0.1", port_, std::move(user), std::move(pass), "127.0.0.1", targetPort};
+  }
+
+  QProcess proc_;
+  quint16 port_ = 0;
+};
+
+TEST_F(Microsocks, FrameReachesTheServerWithAndWithoutUser) {
+  struct Case {
+    QStringList proxyArgs;
+    QString user, pass;
+  };
+  const Case cases[] = {{{}, {}, {}}, {{"-u", "mjuser", "-P", "mjpass"}, "mjuser", "mjpass"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.proxyArgs.join(' ').toStdString());
+    StartProxy(c.proxyArgs);
+    if (IsSkipped()) return;
+    Target target;
+    TcpGameSocket sock;
+    ProxyConnector pc(sock);
+    Outcome out(pc);
+    pc.Start(Settings(target.server.serverPort(), c.user, c.pass), TestFrame(), 5000);
+    ASSERT_TRUE(PumpUntil([&] { return out.count > 0; })) << "no outcome";
+    ASSERT_TRUE(out.connected) << out.failure.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return target.received.size() >= kFrameSize; }));
+    EXPECT_EQ(target.received, Bytes(TestFrame()));
+    sock.Abort();
+    TearDown();
+  }
+}
+
+TEST_F(Microsocks, ServerBytesAfterTheReplyAreHandedOn) {
+  StartProxy({});
+  if (IsSkipped()) return;
+  const QByteArray hello = QByteArray(300, '\x5a') + "end";
+  Target target(hello);
+  TcpGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  pc.Start(Settings(target.server.serverPort()), TestFrame(), 5000);
+  ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }));
+  ASSERT_TRUE(out.connected);
+  QByteArray stream = out.leftover;
+  ASSERT_TRUE(PumpUntil([&] {
+    stream += sock.GetData(1 << 16);
+    return stream.size() >= hello.size();
+  }));
+  EXPECT_EQ(stream, hello);
+}
+
+TEST_F(Microsocks, Refusals) {
+  struct Case {
+    QStringList proxyArgs;
+    QString pass;
+    bool targetUp;
+    const char *text;
+  };
+  const Case cases[] = {
+      {{"-u", "mjuser", "-P", "mjpass"}, "wrong", true, "代理服务器用户验证失败！"},
+      {{}, {}, false, "通过代理连接主站失败！"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    StartProxy(c.proxyArgs);
+    if (IsSkipped()) return;
+    Target target;
+    const quint16 targetPort = c.targetUp ? target.server.serverPort() : FreePort();
+    TcpGameSocket sock;
+    ProxyConnector pc(sock);
+    Outcome out(pc);
+    pc.Start(Settings(targetPort, "mjuser", c.pass), TestFrame(), 5000);
+    ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }));
+    EXPECT_FALSE(out.connected);
+    EXPECT_EQ(out.failure, QString::fromUtf8(c.text));
+    EXPECT_EQ(sock.State(), kSockClosed);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace mj

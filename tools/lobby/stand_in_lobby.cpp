@@ -1,0 +1,188 @@
+#include "stand_in_lobby.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <cstdio>
+#include <unistd.h>
+
+namespace mjlobby {
+
+namespace {
+
+constexpr int kRecordSize = 12;
+
+QByteArray Encode(const Record &r) {
+  QByteArray b(kRecordSize, '\0');
+  qToLittleEndian<qint32>(r.msg, b.data());
+  qToLittleEndian<qint32>(r.w, b.data() + 4);
+  qToLittleEndian<qint32>(r.l, b.data() + 8);
+  return b;
+}
+
+QString Show(const Record &r) {
+  return QStringLiteral("msg=%1 w=%2 l=%3").arg(r.msg).arg(r.w).arg(r.l);
+}
+
+}  // namespace
+
+QString EndpointFor(const QString &caption) {
+  const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  const QString env = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!env.isEmpty() && QFileInfo(env).isDir() && QFileInfo(env).ownerId() == ::getuid()) {
+    QFile::setPermissions(env, owner);
+  }
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  QDir().mkpath(dir);
+  QFile::setPermissions(dir, owner);
+  const QByteArray h = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha256).toHex();
+  return dir + "/mjlobby-" + QString::fromLatin1(h.left(32));
+}
+
+StandInLobby::StandInLobby(QTextStream &out, QObject *parent) : QObject(parent), out_(out) {
+  connect(&server_, &QLocalServer::newConnection, this, &StandInLobby::OnNewConnection);
+  client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  connect(&client_, &QProcess::readyReadStandardOutput, this, [this] {
+    const QByteArray b = client_.readAllStandardOutput();
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
+  });
+  connect(&client_, &QProcess::finished, this,
+          [this](int code, QProcess::ExitStatus status) {
+            Print(QStringLiteral("CLIENT EXITED code=%1%2")
+                      .arg(code)
+                      .arg(status == QProcess::CrashExit ? QStringLiteral(" crashed") : QString()));
+          });
+  connect(&client_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) {
+      Print(QStringLiteral("CLIENT FAILED %1").arg(client_.errorString()));
+    }
+  });
+}
+
+StandInLobby::~StandInLobby() { DropClients(); }
+
+void StandInLobby::DropClients() {
+  const QList<QLocalSocket *> all = clients_;
+  clients_.clear();
+  pending_.clear();
+  for (QLocalSocket *s : all) {
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+  }
+}
+
+void StandInLobby::Print(const QString &line) {
+  out_ << "LOBBY " << line << Qt::endl;
+}
+
+bool StandInLobby::Listen(const QString &caption) {
+  const QString path = EndpointFor(caption);
+  QLocalServer::removeServer(path);
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_.listen(path)) {
+    Print(QStringLiteral("ERROR cannot listen on %1: %2").arg(path, server_.errorString()));
+    return false;
+  }
+  Print(QStringLiteral("LISTEN path=%1").arg(path));
+  return true;
+}
+
+void StandInLobby::StartClient(const QString &program, const QString &commandLine) {
+  client_.start(program, QStringList{commandLine});
+  if (client_.waitForStarted(5000)) {
+    Print(QStringLiteral("CLIENT STARTED pid=%1").arg(client_.processId()));
+  }
+}
+
+void StandInLobby::OnNewConnection() {
+  while (QLocalSocket *s = server_.nextPendingConnection()) {
+    clients_.append(s);
+    Print(QStringLiteral("CONNECTED"));
+    connect(s, &QLocalSocket::readyRead, this, [this, s] { OnClientData(s); });
+    connect(s, &QLocalSocket::disconnected, this, [this, s] {
+      clients_.removeAll(s);
+      pending_.remove(s);
+      Print(QStringLiteral("DISCONNECTED"));
+      s->deleteLater();
+    });
+  }
+}
+
+void StandInLobby::OnClientData(QLocalSocket *s) {
+  QByteArray &buf = pending_[s];
+  buf += s->readAll();
+  while (buf.size() >= kRecordSize) {
+    const Record r{qFromLittleEndian<qint32>(buf.constData()), qFromLittleEndian<qint32>(buf.constData() + 4),
+                   qFromLittleEndian<qint32>(buf.constData() + 8)};
+    buf.remove(0, kRecordSize);
+    Print(QStringLiteral("RECV ") + Show(r));
+    unmatched_.append(r.msg);
+  }
+  Run();
+}
+
+void StandInLobby::Command(const QString &line) {
+  const QString t = line.trimmed();
+  if (t.isEmpty() || t.startsWith(QLatin1Char('#'))) {
+    return;
+  }
+  queue_.append(t);
+  Run();
+}
+
+void StandInLobby::Run() {
+  if (running_) {
+    return;  // a command below is still running
+  }
+  running_ = true;
+  while (!queue_.isEmpty()) {
+    const QStringList f = queue_.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString verb = f.value(0);
+    if (verb == QLatin1String("expect")) {
+      const qint32 want = f.value(1).toInt();
+      const qsizetype at = unmatched_.indexOf(want);
+      if (at < 0) {
+        break;  // wait for it
+      }
+      unmatched_.remove(0, at + 1);
+      Print(QStringLiteral("MATCHED msg=%1").arg(want));
+    } else if (verb == QLatin1String("send")) {
+      const Record r{f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt()};
+      for (QLocalSocket *s : std::as_const(clients_)) {
+        s->write(Encode(r));
+        s->flush();
+      }
+      Print(QStringLiteral("SENT ") + Show(r) + QStringLiteral(" to=%1").arg(clients_.size()));
+    } else if (verb == QLatin1String("kill-client")) {
+      if (client_.state() != QProcess::NotRunning) {
+        client_.kill();
+        client_.waitForFinished(3000);
+      }
+    } else if (verb == QLatin1String("quit")) {
+      queue_.clear();
+      if (client_.state() != QProcess::NotRunning) {
+        client_.terminate();
+        if (!client_.waitForFinished(3000)) {
+          client_.kill();
+          client_.waitForFinished(3000);
+        }
+      }
+      DropClients();
+      server_.close();
+      Print(QStringLiteral("QUIT"));
+      running_ = false;
+      emit Finished(f.value(1).toInt());
+      return;
+    } else {
+      Print(QStringLiteral("ERROR unknown command: %1").arg(queue_.first()));
+    }
+    queue_.removeFirst();
+  }
+  running_ = false;
+}
+
+}  // namespace mjlobby
