@@ -87,7 +87,7 @@ void Dispatcher::LoginResult() {
     p.view->AddSysMsgLine(0, command_text::kLoginOk);
     p.view->AddSysMsgLine(1, command_text::kWelcome + st.OperatorSite);
     st.LeaveRequested = 0;
-    s_.PostToLobby(kLobbyLoggedIn);
+    s_.PostToLobby(lobby_msg::kLoggedIn);
     st.LoggedIn = -1;
     st.CountdownStart = st.TrusteeFlag == -1 ? 1 : static_cast<std::int16_t>(d.Msg[11] & 0x0F);
     st.TimeoutLimit = d.Msg[9];
@@ -100,7 +100,7 @@ void Dispatcher::LoginResult() {
     qCInfo(lcDispatch) << "login accepted";
     return;
   }
-  s_.PostToLobby(kLobbyConnect);
+  s_.PostToLobby(lobby_msg::kConnect);
   p.view->ClearSysMsg();
   p.view->AddSysMsgLine(0, result == 2 ? command_text::kStartRefused : command_text::kVerifyFailed);
   qCWarning(lcDispatch) << "login refused with result" << result;

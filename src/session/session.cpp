@@ -2,6 +2,8 @@
 
 #include "platform/game_socket.h"
 #include "session/frame_reader.h"
+#include "session/leave.h"
+#include "session/socket_close.h"
 
 #include <QLoggingCategory>
 
@@ -19,11 +21,7 @@ Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {}
 
 bool Session::Connected() const { return p_.socket != nullptr && p_.socket->State() == kSockConnected; }
 
-void Session::PostToLobby(int message) {
-  if (p_.lobby != nullptr && p_.lobby->HasLobby()) {
-    p_.lobby->PostToLobby(message);
-  }
-}
+void Session::PostToLobby(int message) { mj::PostToLobby(*p_.lobby, message); }
 
 void Session::EndProgram(int code) {
   if (ended_) {
@@ -41,26 +39,18 @@ void Session::EndProgram(int code) {
 }
 
 void Session::RestoreLobbyOrEnd() {
-  if (p_.lobby == nullptr || !p_.lobby->HasLobby() || d_.session.LobbyCaption.trimmed().isEmpty()) {
-    return;
-  }
-  if (p_.lobby->LobbyExists()) {
-    p_.lobby->RestoreLobby();
-  } else {
+  if (mj::RestoreLobbyOrEnd(d_.session.LobbyCaption, *p_.lobby)) {
     EndProgram(0);
   }
 }
 
 void Session::MinimizeLobbyOrEnd() {
-  if (p_.lobby == nullptr || !p_.lobby->HasLobby() || d_.session.LobbyCaption.isEmpty()) {
-    return;
-  }
-  if (p_.lobby->LobbyExists()) {
-    p_.lobby->MinimizeLobby();
-  } else {
+  if (mj::MinimizeLobbyOrEnd(d_.session.LobbyCaption, *p_.lobby)) {
     EndProgram(0);
   }
 }
+
+bool Session::LobbyPresent() { return d_.session.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
 
 void Session::ShowMessage(const QString &text, const QString &title) {
   qCWarning(lcSession).noquote() << "message box:" << title << text;
@@ -217,7 +207,7 @@ void Session::Tick() {
 void Session::LoginStep() {
   SessionState &s = d_.session;
   if (s.LoginPending && s.LoginTick >= 4 && d_.net.RecvRing.Waiting() == 0) {
-    PostToLobby(kLobbyConnect);
+    PostToLobby(lobby_msg::kConnect);
     if (Connected()) {
       s.LoginWait = true;
       StampTag(d_.ReconnectBuf, d_.SessionTag);
@@ -303,8 +293,7 @@ void Session::WatchdogStep() {
   SessionState &s = d_.session;
   if (!Connected()) {
     p_.hooks->PluginRecState(false);
-    const bool lobbyPresent = p_.lobby == nullptr || !p_.lobby->HasLobby() || p_.lobby->LobbyExists();
-    if (!lobbyPresent) {
+    if (!LobbyPresent()) {
       qCWarning(lcSession) << "connection lost and the lobby is gone";
       EndProgram(0);
       return;
@@ -395,45 +384,121 @@ void Session::ResetLoopFlags() {
   s.WatchdogTick = 0;
 }
 
-void Session::CloseGameSession() {
-  SessionState &s = d_.session;
-  if (Connected()) {
-    WriteStraight(LeaveFrame(d_.custom[0].seat));
+// The operations the leave paths run, on this session.
+class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
+ public:
+  explicit LeaveAdapter(Session &s) : s_(s) {}
+
+  // LeaveOps and CloseSessionOps.
+  bool SocketConnected() override { return s_.Connected(); }
+  void StopWatchdog() override {
+    s_.d_.session.WatchdogOn = false;
+    s_.d_.session.WatchdogTick = 0;
   }
-  ResetLoopFlags();
-  p_.timers->SetRunning(SessionTimer::Bong, false);
-  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
-  s.DBQS_flag = 0;
-  s.DBQS_Num = 0;
-  p_.waits->Delay(s.Reconnected != 0 ? 0.8 : 0.4);
-  s.TableJoined = 0;
+  void CloseGameSession() override { s_.CloseGameSession(); }
+  void LeaveTableReset() override { s_.LeaveTableReset(); }
+  void ConnectAgain() override { s_.ConnectAgain(); }
+  void EndProgram() override { s_.EndProgram(0); }
+
+  // ExitOps.
+  bool PropsActive() override { return s_.p_.hooks->PropsActive(); }
+  void PropsBeforeLeave() override {
+    s_.p_.hooks->PropsBeforeLeave();
+    s_.p_.waits->Delay(0.25);
+  }
+  void ClearTableCleared() override { s_.d_.session.TableCleared = 0; }
+  void ResetRoundState2() override { s_.p_.hooks->ResetRoundState(); }
+  void ResetTableAndBuildWall() override { s_.p_.hooks->ResetTableAndBuildWall(); }
+  void CloseDialog() override { s_.p_.view->CloseExitDialogs(); }
+  void MinimiseMainWindow() override { s_.p_.view->MinimizeTable(); }
+  void StopCountdownAnimation() override { s_.p_.hooks->StopCountdownAnimation(); }
+
+  // CloseSessionOps.
+  bool VideoOn() override { return s_.p_.hooks->VideoOn(); }
+  void DropVideoSeat(int seat) override { s_.p_.hooks->DropVideoSeat(seat); }
+  void ClearVideoFrames() override { s_.p_.hooks->ClearVideoFrames(); }
+  void SendRaw(const Frame &frame) override { s_.WriteStraight(frame); }
+  void ResetLoopFlags() override { s_.ResetLoopFlags(); }
+  void StopTimersAndEmoticons() override {
+    s_.p_.timers->SetRunning(SessionTimer::Bong, false);
+    s_.p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+    s_.d_.session.DBQS_flag = 0;
+    s_.d_.session.DBQS_Num = 0;
+  }
+  void Delay(int msecs) override { s_.p_.waits->Delay(msecs / 1000.0); }
+  void MarkTableLeft() override {
+    s_.d_.session.TableJoined = 0;
+    s_.p_.hooks->StopSeatChange();
+  }
+
+ private:
+  Session &s_;
+};
+
+Session::~Session() = default;
+
+Session::LeaveAdapter &Session::leave() {
+  if (!leave_) {
+    leave_ = std::make_unique<LeaveAdapter>(*this);
+  }
+  return *leave_;
 }
+
+void Session::CloseGameSession() { mj::CloseGameSession(d_, d_.session.Reconnected != 0, leave()); }
 
 void Session::LeaveTableReset() {
   SessionState &s = d_.session;
-  d_.RoundRunning = 0;
+  LeaveTableResetData(d_);
   ResetLoopFlags();
   p_.timers->SetRunning(SessionTimer::Bong, false);
   p_.timers->SetRunning(SessionTimer::KeepAlive, false);
   s.DBQS_flag = 0;
   s.DBQS_Num = 0;
   p_.view->ClearSysMsg();
-  d_.ResultShown = 0;
   // The close waits a short while for the peer, then drops the connection.
-  p_.socket->Close();
+  CloseSocketWithin(*p_.socket);
   s.LoginWait = false;
-  if (!p_.socket->WaitForClosed(1000)) {
-    p_.socket->Abort();
-  }
-  for (Player &pl : d_.custom) {
-    pl.name.clear();
-    pl.seat = 0;
-  }
+  p_.hooks->LeaveTable();
   s.RoundNo = 0;
   s.StartHint = -1;
   s.TimeoutCount = 0;
   s.TableCleared = 0;
   p_.view->MinimizeTable();
+}
+
+void Session::ConnectAgain() {
+  SessionState &s = d_.session;
+  s.ProxyReady = true;
+  s.LoginWait = true;
+  if (s.endpoints.ProxyType == 0) {
+    d_.net.ResetNetBuffers();
+    if (p_.socket->State() != kSockClosed) {
+      p_.socket->Close();
+    }
+    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+    p_.timers->SetRunning(SessionTimer::Bong, true);
+    s.LoginPending = true;
+    s.LoginTick = 0;
+  } else if (s.endpoints.ProxyType == 5) {
+    s.LoginPending = false;
+    if (p_.connectViaProxy) {
+      p_.connectViaProxy();
+    }
+  }
+  p_.hooks->NewRoundButtonReset();
+  p_.view->HideCountdown();
+}
+
+void Session::OnLobbyMessage(int message) {
+  HandleLobbyMessage(message, {d_.session.LoginWait, d_.RoundRunning != 0}, *p_.lobby, leave());
+}
+
+void Session::ConfirmExit() { mj::ConfirmExit(d_.session.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave()); }
+
+void Session::OtherExitOk() { mj::OtherExitOk(d_.session.LobbyCaption, *p_.lobby, leave()); }
+
+void Session::OtherExitCancel() {
+  mj::OtherExitCancel({d_.session.TableClosed, d_.RoundRunning, d_.session.WatchdogOn}, leave());
 }
 
 }  // namespace mj

@@ -6,12 +6,14 @@
 #include "session/session_ports.h"
 
 #include <functional>
+#include <memory>
 
 namespace mj {
 
 class Session {
  public:
   Session(ClientData &data, SessionPorts &ports);
+  ~Session();
 
   // What handles each received frame after the frame reader (the
   // dispatcher), and what handles received chat frames inside the reader.
@@ -42,12 +44,22 @@ class Session {
   // Leaving.
   void CloseGameSession();
   void LeaveTableReset();
+  // The lobby's messages 22, 771, 1024 and 1125.
+  void OnLobbyMessage(int message);
+  // The lobby's message 22: connect to the game server again.
+  void ConnectAgain();
+  // The exit dialog's confirmation and the other-exit dialog's buttons.
+  void ConfirmExit();
+  void OtherExitOk();
+  void OtherExitCancel();
 
   // Restores (or minimises) the lobby window; ends the program when the lobby
   // is gone. Does nothing without a lobby.
   void RestoreLobbyOrEnd();
   void MinimizeLobbyOrEnd();
   void PostToLobby(int message);
+  // The lobby is there, or the client runs without one.
+  bool LobbyPresent();
   void EndProgram(int code);
   bool Ended() const { return ended_; }
 
@@ -65,6 +77,8 @@ class Session {
   bool Connected() const;
 
  private:
+  class LeaveAdapter;
+  LeaveAdapter &leave();
   void ResetLoopFlags();
   void WriteStraight(const Frame &f);
   static bool SecondPassed(double now, double last) { return now - last >= 1.0 || now - last < 0; }
@@ -75,6 +89,7 @@ class Session {
   std::function<void(const Frame &, MsgInfo &)> chat_;
   std::function<void()> proxyBytes_;
   bool ended_ = false;
+  std::unique_ptr<LeaveAdapter> leave_;
 };
 
 // Texts the session shows.

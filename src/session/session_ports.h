@@ -4,6 +4,8 @@
 // the application; tests pass fakes.
 #pragma once
 
+#include "session/lobby.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,29 +31,6 @@ class Waits {
   virtual ~Waits() = default;
   virtual void Delay(double seconds) = 0;
   virtual void WaitSeconds(double seconds) = 0;
-};
-
-// Lobby messages the client posts.
-enum LobbyMessage : int {
-  kLobbyConnect = 22,
-  kLobbyLoggedIn = 771,
-  kLobbyLeft = 1024,
-  kLobbyPing = 1125,
-  kLobbyMsg1126 = 1126,
-  kLobbyWallBuilt = 1127,
-};
-
-// The game-centre lobby, as the session sees it. A client started without a
-// lobby has none: nothing is posted and the lobby counts as present.
-class LobbyPort {
- public:
-  virtual ~LobbyPort() = default;
-  virtual bool HasLobby() const = 0;
-  // The lobby window exists (its endpoint answers).
-  virtual bool LobbyExists() = 0;
-  virtual void PostToLobby(int message) = 0;
-  virtual void RestoreLobby() = 0;
-  virtual void MinimizeLobby() = 0;
 };
 
 // The main window's timers.
@@ -82,6 +61,8 @@ class SessionView {
   virtual void ShowOtherExit(const QString &text) { (void)text; }
   // The first advertisement pane shows this address.
   virtual void ShowAdPage(const QString &url) { (void)url; }
+  // Closes the exit and other-exit dialogs.
+  virtual void CloseExitDialogs() {}
 };
 
 // Steps of other parts that the tick runs, in the tick's order.
@@ -101,6 +82,20 @@ class TickHooks {
   virtual void PluginRecState(bool connected) { (void)connected; }
   // Clears the table tiles, builds the wall and resets the seats' round state.
   virtual void ResetTable() {}
+  virtual void ResetRoundState() {}
+  virtual void ResetTableAndBuildWall() {}
+  // The table's own part of leaving: seats, panels, side windows emptied.
+  virtual void LeaveTable() {}
+  virtual void StopSeatChange() {}
+  virtual void NewRoundButtonReset() {}
+  virtual void StopCountdownAnimation() {}
+  // Props plug-in.
+  virtual bool PropsActive() { return false; }
+  virtual void PropsBeforeLeave() {}
+  // Video.
+  virtual bool VideoOn() { return false; }
+  virtual void DropVideoSeat(int seat) { (void)seat; }
+  virtual void ClearVideoFrames() {}
 };
 
 // Everything the session is given.

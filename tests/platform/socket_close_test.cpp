@@ -1,5 +1,5 @@
 #include "platform/fake_game_socket.h"
-#include "platform/socket_close.h"
+#include "session/socket_close.h"
 #include "platform/tcp_game_socket.h"
 #include "support/pump.h"
 

@@ -34,15 +34,19 @@ class RecordingWaits : public Waits {
 
 class FakeLobby : public LobbyPort {
  public:
-  bool present = true;
   bool exists = true;
   std::vector<int> posted;
   int restores = 0, minimizes = 0;
-  bool HasLobby() const override { return present; }
-  bool LobbyExists() override { return exists; }
-  void PostToLobby(int m) override { posted.push_back(m); }
-  void RestoreLobby() override { ++restores; }
-  void MinimizeLobby() override { ++minimizes; }
+  bool Exists() override { return exists; }
+  bool Send(const LobbyRecord &r) override {
+    if (!exists) return false;
+    if (r.message == lobby_msg::kSysCommand) {
+      (r.wParam == lobby_msg::kRestore ? restores : minimizes)++;
+    } else {
+      posted.push_back(r.message);
+    }
+    return true;
+  }
 };
 
 class FakeTimers : public TimerPort {

@@ -1,4 +1,4 @@
-#include "platform/socket_close.h"
+#include "session/socket_close.h"
 
 #include <QLoggingCategory>
 
