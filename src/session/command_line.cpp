@@ -148,9 +148,6 @@ CommandLineResult ParseCommandLine(QStringView line) {
         if (!Store(PortField(field), a.ServerPort)) {
           return fail(CommandLineError::BadNumber, k);
         }
-        if (a.ServerPort == 0) {
-          return fail(CommandLineError::ZeroPort, k);
-        }
         break;
       case 5:
         a.Location = field.toString();
@@ -208,7 +205,11 @@ CommandLineResult ParseCommandLine(QStringView line) {
     }
   }
 
-  // A port of 0 is refused only where it is used.
+  // A port of 0 (or none) is refused only where it is used: the server's
+  // always, the proxy's only for a SOCKS5 connection.
+  if (a.ServerPort == 0) {
+    return fail(CommandLineError::ZeroPort, 4);
+  }
   if (a.ProxyType == 5 && a.ProxyPort == 0) {
     return fail(CommandLineError::ZeroPort, 8);
   }

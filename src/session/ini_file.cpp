@@ -43,6 +43,8 @@ QString TrimProfile(QStringView s) {
 
 std::vector<IniLine> ParseLines(QByteArrayView content) {
   std::vector<IniLine> lines;
+  // Stateless: a line that ends inside a character does not shift the next.
+  QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
   qsizetype pos = 0;
   while (pos < content.size()) {
     IniLine line;
@@ -55,7 +57,6 @@ std::vector<IniLine> ParseLines(QByteArrayView content) {
     }
     pos = line.end;
 
-    QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
     QString text = dec.decode(content.sliced(line.begin, line.textEnd - line.begin));
     text.remove(QChar(u'\0'));
     const QString t = TrimProfile(text);
@@ -216,7 +217,7 @@ QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView
   }
   const IniLine &prev = lines[after];
   out.append(content.first(prev.end));
-  if (prev.textEnd == prev.end) {
+  if (!content.sliced(prev.begin, prev.end - prev.begin).endsWith('\n')) {
     out.append(eol);  // the file ended without a line break
   }
   out.append(ToGbk(keyText + u'=' + valueText)).append(eol);

@@ -112,6 +112,8 @@ TEST(CommandLine, NumbersAndTheirErrors) {
       {"server port not a number", LineWith(4, U("30a0")), bad, 4},
       {"negative server port", LineWith(4, U("-1")), bad, 4},
       {"server port 0", LineWith(4, U("0")), CommandLineError::ZeroPort, 4},
+      {"no server port at all", U("a$b$1.2.3.4$"), CommandLineError::ZeroPort, 4},
+      {"watching line without a port", U("a$b$1.2om$77"), CommandLineError::ZeroPort, 4},
       {"empty proxy type", LineWith(6, QString()), bad, 6},
       {"proxy type out of range", LineWith(6, U("40000")), bad, 6},
       {"other proxy type opens nothing but reads", LineWith(6, U("-3")), ok, 0},

@@ -100,6 +100,7 @@ TEST(IniWrite, ChangesOneLineAndKeepsTheOthers) {
       {"new section after a file without a final break", "[s]\r\na=1", "t", "b", U("2"),
        "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
       {"replacing the last line keeps its missing break", "[s]\r\na=1", "s", "a", U("9"), "[s]\r\na=9"},
+      {"file ending in a lone carriage return", "[s]\r\na=1\r", "s", "b", U("2"), "[s]\r\na=1\r\r\nb=2\r\n"},
       {"line feed files stay so", "[s]\na=1\n", "s", "b", U("2"), "[s]\na=1\nb=2\n"},
       {"empty value", "[s]\r\na=1\r\n", "s", "a", QString(), "[s]\r\na=\r\n"},
       {"GBK value", QByteArray(), "s", "k", U("你好"), "[s]\r\nk=\xC4\xE3\xBA\xC3\r\n"},
