@@ -157,11 +157,11 @@ QString IniValue(QByteArrayView content, QStringView section, QStringView key) {
   const std::vector<IniLine> lines = ParseLines(content);
   qsizetype first = 0;
   qsizetype last = 0;
-  FindSection(lines, section, first, last);
+  FindSection(lines, TrimProfile(section), first, last);
   if (first < 0) {
     return QString();
   }
-  const qsizetype k = FindKey(lines, first, last, key);
+  const qsizetype k = FindKey(lines, first, last, TrimProfile(key));
   if (k < 0) {
     return QString();
   }
@@ -179,8 +179,8 @@ QString IniValue(QByteArrayView content, QStringView section, QStringView key) {
 QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView key, QStringView value) {
   const std::vector<IniLine> lines = ParseLines(content);
   const QByteArray eol = LineBreakOf(content);
-  const QString sectionText = OneLine(section);
-  const QString keyText = OneLine(key);
+  const QString sectionText = TrimProfile(OneLine(section));
+  const QString keyText = TrimProfile(OneLine(key));
   const QString valueText = OneLine(value);
 
   qsizetype first = 0;
