@@ -1,7 +1,11 @@
 #include "app/client_app.h"
 
+#include "session/command_line.h"
+#include "session/ini_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -9,14 +13,33 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp() : form_(std::make_unique<MainForm>()) {
+namespace {
+
+// The folder the client writes its own files to: the program folder when it
+// is writable, otherwise the per-user data folder.
+QString WritableFolder() {
+  const QString programDir = QCoreApplication::applicationDirPath();
+  if (QFileInfo(programDir).isWritable()) {
+    return programDir;
+  }
+  const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(dataDir);
+  return dataDir;
+}
+
+}  // namespace
+
+ClientApp::ClientApp()
+    : lobby_(std::make_unique<NullLobbyLink>()), form_(std::make_unique<MainForm>()) {
+  proxy_ = std::make_unique<ProxyConnector>(socket_);
   ports_.socket = &socket_;
   ports_.clock = &clock_;
   ports_.waits = &waits_;
-  ports_.lobby = &noLobby_;
+  ports_.lobby = lobby_.get();
   ports_.timers = &timers_;
   ports_.view = form_.get();
   ports_.hooks = &hooks_;
+  ports_.connectViaProxy = [this] { ConnectViaProxy(); };
   ports_.endProgram = [this](int code) {
     exitCode_ = code;
     QCoreApplication::exit(code);
@@ -37,9 +60,64 @@ ClientApp::ClientApp() : form_(std::make_unique<MainForm>()) {
           [this] { session_->ReconnectAttemptTimer(); });
   connect(&socket_, &GameSocket::DataArrival, this, [this] { session_->OnDataArrival(); });
   connect(&socket_, &GameSocket::Disconnected, this, [this] { session_->OnSocketClosed(); });
+
+  connect(proxy_.get(), &ProxyConnector::ProxyConnected, this, [this](const QByteArray &leftover) {
+    data_.session.ProxyReady = true;
+    session_->PostToLobby(lobby_msg::kLoggedIn);
+    form_->ClearSysMsg();
+    form_->AddSysMsgLine(0, ProxyConnectedText());
+    OnDataArrival(data_.net, std::span(reinterpret_cast<const std::uint8_t *>(leftover.constData()),
+                                       static_cast<std::size_t>(leftover.size())));
+    timers_.SetRunning(SessionTimer::Bong, true);
+    session_->OnDataArrival();
+  });
+  connect(proxy_.get(), &ProxyConnector::ProxyFailed, this,
+          [this](const QString &text) { session_->ShowMessage(text, QString()); });
 }
 
 ClientApp::~ClientApp() = default;
+
+void ClientApp::ConnectViaProxy() {
+  data_.net.ResetNetBuffers();
+  data_.session.ProxyReady = false;
+  data_.session.LoginWait = true;
+  data_.session.WatchdogOn = true;
+  data_.session.WatchdogTick = 0;
+  ProxySettings settings;
+  settings.proxyHost = data_.ProxyHost;
+  settings.proxyPort = data_.ProxyPort;
+  settings.user = data_.ProxyUser;
+  settings.pass = data_.ProxyPass;
+  settings.serverHost = data_.ServerIP;
+  settings.serverPort = data_.ServerPort;
+  proxy_->Start(settings, data_.ReconnectBuf);
+}
+
+void ClientApp::ReadVideoSetting() {
+  const QString name = QStringLiteral("vidiosetting.ini");
+  const QString path = WritableFolder() + QLatin1Char('/') + name;
+  classIniFile ini;
+  ini.INIFileName(path);
+  if (QFileInfo(path).isFile()) {
+    const QString value = ini.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"));
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (!ok) {
+      qCWarning(lcStart) << "the video setting is not a number; video stays on";
+    }
+    data_.session.VideoOn = (ok && v == 0) ? 0 : -1;
+  } else {
+    ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("1"));
+    data_.session.VideoOn = -1;
+  }
+  data_.session.VideoIniState = data_.session.VideoOn;
+}
+
+int ClientApp::StartFailed(const char *why) {
+  qCCritical(lcStart) << "start-up failed:" << why;
+  session_->RestoreLobbyOrEnd();
+  return 1;
+}
 
 int ClientApp::Start(const QString &commandLine) {
   data_.net.ResetNetBuffers();
@@ -53,33 +131,55 @@ int ClientApp::Start(const QString &commandLine) {
     session_->ShowMessage(session_text::kAlreadyRunning, session_text::kWarning);
     return 2;
   }
+  data_.session.TrusteeFlag = 0;
+  data_.session.CountdownStart = 8;
+  data_.ResultShown = 0;
 
-  const QString line = commandLine.trimmed();
-  if (line.isEmpty()) {
+  const CommandLineResult parsed = ParseCommandLine(commandLine);
+  if (parsed.error == CommandLineError::Empty) {
     session_->ShowMessage(session_text::kStartFromLobby, session_text::kWarning);
     return 1;
   }
-  const QStringList f = line.split(QLatin1Char('$'));
-  auto field = [&](int k) { return k - 1 < f.size() ? f[k - 1] : QString(); };
-  bool ok = false;
-  const uint port = field(4).toUInt(&ok);
-  if (!ok || port == 0 || port > 65535) {
-    qCCritical(lcStart) << "the server port cannot be used";
-    return 1;
+  // The caption read so far decides which lobby the error path restores.
+  data_.LobbyCaption = parsed.args.CaptionFromLobby != 0 ? parsed.args.LobbyCaption : QString();
+  if (!data_.LobbyCaption.isEmpty()) {
+    lobby_ = MakeLobbyLink(data_.LobbyCaption);
+    ports_.lobby = lobby_.get();
   }
-  data_.custom[0].name = field(1);
-  data_.session.endpoints.ServerIP = field(3);
-  data_.session.endpoints.ServerPort = static_cast<std::uint16_t>(port);
+  if (!parsed.ok()) {
+    return StartFailed("the lobby's command line cannot be used");
+  }
+  ApplyCommandLine(data_, parsed.args);
+
+  ReadVideoSetting();
+
   LoginFrameError err = LoginFrameError::None;
-  auto login = BuildLoginFrame(field(1), field(2), &err);
+  auto login = BuildLoginFrame(data_.custom[0].name, data_.LoginToken, &err);
+  data_.LoginToken.clear();
   if (!login) {
-    qCCritical(lcStart) << "the account name or login token cannot be sent, error" << static_cast<int>(err);
-    return 1;
+    return StartFailed("the account name or the login token cannot be sent");
   }
   data_.ReconnectBuf = *login;
 
   session_->StartConnection();
   form_->show();
+
+  if (data_.CaptionFromLobby != 0) {
+    form_->setWindowTitle(data_.TableCaption);
+    data_.session.CountdownStart = 2;
+    data_.session.TrusteeFlag = 0;
+  } else {
+    // Without the caption switch the lobby is the game centre's own window.
+    data_.LobbyCaption = FinalLobbyCaption(parsed.args);
+    lobby_ = MakeLobbyLink(data_.LobbyCaption);
+    ports_.lobby = lobby_.get();
+  }
+  connect(lobby_.get(), &LobbyLink::MessageReceived, this,
+          [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+  lobby_->Exists();  // opens the link so the lobby can reach the client
+  data_.custom[0].seat = 0;
+  data_.session.Reconnected = 0;
+  data_.session.TableClosed = 0;
   return exitCode_;
 }
 

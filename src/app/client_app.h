@@ -4,6 +4,8 @@
 
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
+#include "platform/lobby_link.h"
+#include "platform/proxy_connector.h"
 #include "platform/system_clock.h"
 #include "platform/tcp_game_socket.h"
 #include "session/client_data.h"
@@ -35,15 +37,6 @@ class QtTimers : public TimerPort {
   std::map<SessionTimer, QTimer> timers_;
 };
 
-class NoLobby : public LobbyPort {
- public:
-  bool HasLobby() const override { return false; }
-  bool LobbyExists() override { return true; }
-  void PostToLobby(int) override {}
-  void RestoreLobby() override {}
-  void MinimizeLobby() override {}
-};
-
 class ClientApp : public QObject {
   Q_OBJECT
  public:
@@ -59,12 +52,18 @@ class ClientApp : public QObject {
   MainForm &form() { return *form_; }
 
  private:
+  void ConnectViaProxy();
+  void ReadVideoSetting();
+  // The start-up's error path: restore the lobby (when known) and end.
+  int StartFailed(const char *why);
+
   ClientData data_;
   SystemClock clock_;
   EventLoopWaits waits_{clock_};
   TcpGameSocket socket_;
   QtTimers timers_;
-  NoLobby noLobby_;
+  std::unique_ptr<LobbyLink> lobby_;
+  std::unique_ptr<ProxyConnector> proxy_;
   TickHooks hooks_;
   std::unique_ptr<MainForm> form_;
   SessionPorts ports_;

@@ -1,7 +1,7 @@
 #include "commands/dispatcher.h"
 
 #include "platform/game_socket.h"
-#include "session/gbk.h"
+#include "session/text.h"
 
 #include <QLoggingCategory>
 #include <QStringDecoder>

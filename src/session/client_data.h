@@ -5,6 +5,7 @@
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
+#include "session/user_detail.h"
 #include "table/player.h"
 
 #include <QString>
@@ -37,6 +38,41 @@ struct ClientData {
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;
+  // Players' profiles (command 20), indexed like custom.
+  std::array<UserDetail, 4> Detail;
+
+  // Start-up: what the lobby's command line gave. Flags are -1 or 0.
+  std::int16_t IsWatching = 0;
+  QString Prop_UserName;
+  QString LoginToken;  // emptied once the login frame is built; never logged
+  QString ServerIP;
+  std::uint16_t ServerPort = 0;
+  std::int16_t ProxyType = 0;
+  QString ProxyHost;
+  std::uint16_t ProxyPort = 0;
+  QString ProxyUser;
+  std::uint8_t ProxyUserLen = 0;
+  QString ProxyPass;  // never logged
+  std::uint8_t ProxyPassLen = 0;
+  std::int16_t CaptionFromLobby = 0;
+  QString LobbyCaption;
+  QString TableCaption;
+  std::int16_t Prop_swicth = 0;
+  std::int16_t PropParam = 0;
+
+  // Round tables, cleared by the round reset.
+  std::array<std::array<std::int16_t, 91>, 4> HuInfo{};  // per seat win details of command 17
+  std::array<double, 4> FinalScore{};
+  std::array<std::array<std::int16_t, 18>, 3> LaidTiles{};  // by other seat (position - 1)
+  std::array<std::int16_t, 24> SeatTileList{};
+  std::int16_t SeatTileCount = 0;
+  std::array<std::array<std::int16_t, 12>, 4> MeldImg{};
+  std::int16_t SpecialTile = -1;  // -1 or 0: none
+  std::int16_t GangDraw = -1;
+  std::int16_t MyTurn = 0;
+  std::int16_t ProfileCount = 0;
+  std::int16_t HuSeat = -1;
+  std::int16_t ResultCount = 0;
 
   EncodeContext encodeContext() { return EncodeContext{ChatText, IsGang, ActionTag, SessionTag, custom[0].name}; }
 };

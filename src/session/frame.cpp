@@ -1,6 +1,6 @@
 #include "session/frame.h"
 
-#include "session/gbk.h"
+#include "session/text.h"
 
 namespace mj {
 
@@ -28,15 +28,6 @@ int PutText(Frame &f, int start, int limit, QStringView text) {
     }
   }
   return p;
-}
-
-bool AllSingleByte(const QString &s) {
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (!IsSingleByteChar(s, i)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -86,10 +77,10 @@ std::optional<Frame> BuildLoginFrame(const QString &name, const QString &token, 
     }
     return std::nullopt;
   };
-  if (!AllSingleByte(name)) {
+  if (!AllSingleByteCodes(name)) {
     return fail(LoginFrameError::NameNotSingleByte);
   }
-  if (!AllSingleByte(token)) {
+  if (!AllSingleByteCodes(token)) {
     return fail(LoginFrameError::TokenNotSingleByte);
   }
   if (name.size() > kMaxLoginNameChars) {
@@ -101,12 +92,9 @@ std::optional<Frame> BuildLoginFrame(const QString &name, const QString &token, 
   Frame f{};
   f[frame_pos::kCmd] = 18;
   f[14] = 1;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    f[frame_pos::kLoginName + i] = static_cast<std::uint8_t>(name.at(i).unicode());
-  }
-  for (qsizetype i = 0; i < token.size(); ++i) {
-    f[frame_pos::kLoginToken + i] = static_cast<std::uint8_t>(token.at(i).unicode());
-  }
+  // Every character is one byte here, so the byte counts are the lengths.
+  PutText(f, frame_pos::kLoginName, frame_pos::kLoginToken, name);
+  PutText(f, frame_pos::kLoginToken, frame_pos::kTag0, token);
   if (error != nullptr) {
     *error = LoginFrameError::None;
   }

@@ -1,24 +1,9 @@
 #include "session/frame_reader.h"
 
-#include "session/gbk.h"
+#include "session/hand_helpers.h"
+#include "session/text.h"
 
 namespace mj {
-
-namespace {
-
-// Seat bit to 0..3 (1 -> 0, 2 -> 1, 4 -> 2, 8 -> 3); other values take their
-// highest bit, so 15 gives 3 and 0 gives 0.
-int SeatIndex(int seatBit) {
-  int idx = 0;
-  for (int b = 0; b < 4; ++b) {
-    if ((seatBit & (1 << b)) != 0) {
-      idx = b;
-    }
-  }
-  return idx;
-}
-
-}  // namespace
 
 MsgInfo DecodeHeader(const Frame &msg) {
   MsgInfo r;
@@ -43,7 +28,7 @@ void ReadFrameAndHandleChat(ByteRing &ring, Frame &msg, MsgInfo &rinfo, std::arr
   msg = ring.Take();
   rinfo = DecodeHeader(msg);
   if (rinfo.cmd == 3) {
-    RosterNames[SeatIndex(rinfo.seat)] += ByteCharText(msg.data() + 16, 16);
+    RosterNames[BitIndex(rinfo.seat)] += ByteCharText(msg.data() + 16, 16);
   } else if (rinfo.cmd == 19 && chatHook) {
     chatHook(msg, rinfo);
   }

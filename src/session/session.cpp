@@ -39,18 +39,18 @@ void Session::EndProgram(int code) {
 }
 
 void Session::RestoreLobbyOrEnd() {
-  if (mj::RestoreLobbyOrEnd(d_.session.LobbyCaption, *p_.lobby)) {
+  if (mj::RestoreLobbyOrEnd(d_.LobbyCaption, *p_.lobby)) {
     EndProgram(0);
   }
 }
 
 void Session::MinimizeLobbyOrEnd() {
-  if (mj::MinimizeLobbyOrEnd(d_.session.LobbyCaption, *p_.lobby)) {
+  if (mj::MinimizeLobbyOrEnd(d_.LobbyCaption, *p_.lobby)) {
     EndProgram(0);
   }
 }
 
-bool Session::LobbyPresent() { return d_.session.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
+bool Session::LobbyPresent() { return d_.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
 
 void Session::ShowMessage(const QString &text, const QString &title) {
   qCWarning(lcSession).noquote() << "message box:" << title << text;
@@ -64,18 +64,18 @@ void Session::StartConnection() {
   p_.timers->SetRunning(SessionTimer::Bong, false);
   s.ProxyReady = true;
   p_.socket->SetReadBufferSize(kSocketReadBuffer);
-  if (s.endpoints.ProxyType == 0) {
-    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+  if (d_.ProxyType == 0) {
+    p_.socket->Connect(d_.ServerIP, d_.ServerPort);
     p_.timers->SetRunning(SessionTimer::Bong, true);
     s.LoginPending = true;
     s.LoginTick = 0;
-  } else if (s.endpoints.ProxyType == 5) {
+  } else if (d_.ProxyType == 5) {
     s.LoginPending = false;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
     }
   } else {
-    qCWarning(lcSession) << "proxy type" << s.endpoints.ProxyType << "opens no connection";
+    qCWarning(lcSession) << "proxy type" << d_.ProxyType << "opens no connection";
   }
 }
 
@@ -315,11 +315,11 @@ void Session::SendReconnect() {
   MakeReconnectFrame(d_.ReconnectBuf, d_.SessionTag, d_.MyUid);
   s.ProxyReady = true;
   p_.socket->Close();
-  if (s.endpoints.ProxyType == 0) {
-    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+  if (d_.ProxyType == 0) {
+    p_.socket->Connect(d_.ServerIP, d_.ServerPort);
     s.LoginPending = true;
     s.LoginTick = 0;
-  } else if (s.endpoints.ProxyType == 5) {
+  } else if (d_.ProxyType == 5) {
     s.LoginPending = false;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
@@ -470,16 +470,16 @@ void Session::ConnectAgain() {
   SessionState &s = d_.session;
   s.ProxyReady = true;
   s.LoginWait = true;
-  if (s.endpoints.ProxyType == 0) {
+  if (d_.ProxyType == 0) {
     d_.net.ResetNetBuffers();
     if (p_.socket->State() != kSockClosed) {
       p_.socket->Close();
     }
-    p_.socket->Connect(s.endpoints.ServerIP, s.endpoints.ServerPort);
+    p_.socket->Connect(d_.ServerIP, d_.ServerPort);
     p_.timers->SetRunning(SessionTimer::Bong, true);
     s.LoginPending = true;
     s.LoginTick = 0;
-  } else if (s.endpoints.ProxyType == 5) {
+  } else if (d_.ProxyType == 5) {
     s.LoginPending = false;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
@@ -493,9 +493,9 @@ void Session::OnLobbyMessage(int message) {
   HandleLobbyMessage(message, {d_.session.LoginWait, d_.RoundRunning != 0}, *p_.lobby, leave());
 }
 
-void Session::ConfirmExit() { mj::ConfirmExit(d_.session.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave()); }
+void Session::ConfirmExit() { mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave()); }
 
-void Session::OtherExitOk() { mj::OtherExitOk(d_.session.LobbyCaption, *p_.lobby, leave()); }
+void Session::OtherExitOk() { mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave()); }
 
 void Session::OtherExitCancel() {
   mj::OtherExitCancel({d_.session.TableClosed, d_.RoundRunning, d_.session.WatchdogOn}, leave());

@@ -7,20 +7,7 @@
 
 namespace mj {
 
-// How the client reaches the server, from the lobby's line.
-struct Endpoints {
-  QString ServerIP;
-  std::uint16_t ServerPort = 0;
-  std::int16_t ProxyType = 0;  // 0 direct, 5 SOCKS5
-  QString ProxyHost;
-  std::uint16_t ProxyPort = 0;
-  QString ProxyUser;
-  QString ProxyPass;
-};
-
 struct SessionState {
-  Endpoints endpoints;
-
   // Tick counters.
   std::int16_t LoginTick = 0;
   std::int16_t BlinkTick = 0;
@@ -37,7 +24,6 @@ struct SessionState {
   std::int16_t Reconnected = 0;
   std::int16_t SessionClosed = 0;
   std::int16_t TableClosed = 0;
-  std::int16_t IsWatching = 0;
 
   // Blinking.
   bool BlinkOn = false;
@@ -82,14 +68,15 @@ struct SessionState {
   // The operator's web address in the welcome line (a setting).
   QString OperatorSite;
 
+  // Video setting read at start-up.
+  std::int16_t VideoOn = 0;
+  std::int16_t VideoIniState = 0;
+
   // Reconnect window.
   std::int16_t ReconnectTries = 0;
   std::int16_t ReconnectCountdown = 0;
   bool ReconnectWindowLoaded = false;
   bool ReconnectGaveUp = false;
-
-  // The lobby window's caption; empty when started without a lobby.
-  QString LobbyCaption;
 };
 
 constexpr int kMaxReconnectTries = 2001;

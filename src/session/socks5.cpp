@@ -1,6 +1,6 @@
 #include "session/socks5.h"
 
-#include "session/gbk.h"
+#include "session/text.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

@@ -161,7 +161,7 @@ TEST(Watchdog, WithoutAJoinedTableItOnlyKeepsCheckingUntilTheLobbyGoes) {
 
 TEST(Watchdog, WithoutALobbyTheLobbyCountsAsPresent) {
   SessionFixture f;
-  f.d.session.LobbyCaption.clear();
+  f.d.LobbyCaption.clear();
   f.lobby.exists = false;
   f.LogIn();
   f.socket.DropConnection();

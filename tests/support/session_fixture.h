@@ -116,9 +116,9 @@ struct SessionFixture {
     ports.view = &view;
     ports.hooks = &hooks;
     ports.endProgram = [this](int c) { ended.push_back(c); };
-    d.session.LobbyCaption = QStringLiteral("Lobby");
-    d.session.endpoints.ServerIP = QStringLiteral("127.0.0.1");
-    d.session.endpoints.ServerPort = 3000;
+    d.LobbyCaption = QStringLiteral("Lobby");
+    d.ServerIP = QStringLiteral("127.0.0.1");
+    d.ServerPort = 3000;
     d.custom[0].name = QStringLiteral("ab");
     d.custom[0].seat = 2;
     d.ReconnectBuf = *BuildLoginFrame(QStringLiteral("ab"), QStringLiteral("xyz"));

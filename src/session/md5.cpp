@@ -1,0 +1,44 @@
+#include "session/md5.h"
+
+#include "session/text.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <algorithm>
+
+namespace mj {
+
+namespace {
+
+QString HexDigest(const QCryptographicHash &hash) { return QString::fromLatin1(hash.result().toHex()); }
+
+}  // namespace
+
+QString Md5OfBytes(qsizetype byteCount, QByteArrayView bytes) {
+  const qsizetype n = std::clamp<qsizetype>(byteCount, 0, bytes.size());
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  hash.addData(bytes.first(n));
+  return HexDigest(hash);
+}
+
+QString Md5OfString(QStringView text) {
+  if (text.isEmpty()) {
+    return QString();
+  }
+  const QByteArray encoded = ToGbk(text);
+  return Md5OfBytes(text.size(), encoded);
+}
+
+QString Md5OfFile(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return QString();
+  }
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  if (!hash.addData(&file) || file.error() != QFileDevice::NoError) {
+    return QString();
+  }
+  return HexDigest(hash);
+}
+
+}  // namespace mj
