@@ -66,7 +66,6 @@ int main(int argc, char **argv) {
     PrintLine(QStringLiteral("FAIL cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
     return 1;
   }
-  PrintLine(QStringLiteral("PORT %1").arg(standin.Port()));
   if (cli.isSet(portFileOpt)) {
     QSaveFile out(cli.value(portFileOpt));
     if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::number(standin.Port()) + '\n') < 0 ||
@@ -75,6 +74,7 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
+  PrintLine(QStringLiteral("PORT %1").arg(standin.Port()));
 
   const bool linger = cli.isSet(lingerOpt);
   standin.SetLinger(linger);

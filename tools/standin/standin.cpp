@@ -167,8 +167,15 @@ void Standin::CloseConnection() {
     connected_ = false;
     emit Output(QStringLiteral("CLOSED %1 by=standin").arg(connectionNo_));
   }
+  // Frames written just before are still delivered: the socket goes once
+  // its data is out.
+  s->flush();
   s->disconnectFromHost();
-  s->deleteLater();
+  if (s->state() == QAbstractSocket::UnconnectedState) {
+    s->deleteLater();
+  } else {
+    connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+  }
 }
 
 void Standin::Send(const WireFrame &f) {
@@ -217,7 +224,9 @@ void Standin::ReadSocket() {
     std::copy_n(reinterpret_cast<const std::uint8_t *>(partial_.constData()) + used, kFrameLen, f.begin());
     used += kFrameLen;
     state_.clientTag = TagOf(f);
-    frames_.push_back(f);
+    if (running_) {  // after the script nothing takes frames: log them only
+      frames_.push_back(f);
+    }
     emit Output(QStringLiteral("RECV ") + DescribeFrame(f));
   }
   partial_.remove(0, used);
