@@ -156,6 +156,7 @@ TEST(StandinScript, RefusesBadLinesNamingTheLine) {
       {"send 18 @16=gbk:\"open", 1, "not closed"},
       {"send 18 @16=hex:abc", 1, "hex digits"},
       {"send 18 @16=text:\"\xe4\xbd\xa0\"", 1, "above 255"},
+      {"send 18 @16=gbk:\"\xf0\x9f\x98\x80\"", 1, "without a GBK code"},
       {"send 18 @16=recv:270,4", 1, "inside the frame"},
       {"send 18 @16=u32le:4294967296", 1, "u32le"},
       {"send 18 @16=float:1", 1, "unknown byte form 'float:'"},
