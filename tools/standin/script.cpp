@@ -167,14 +167,14 @@ class LineParser {
     return true;
   }
 
-  // The bytes of "@OFF=<spec>".
-  bool Payload(const QString &key, const QString &spec, ByteField *f) {
+  // The bytes of "@OFF=<form>".
+  bool Payload(const QString &key, const QString &form, ByteField *f) {
     if (!Int(QStringLiteral("offset"), key.mid(1), 0, kFrameLen - 1, &f->offset)) {
       return false;
     }
-    const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-    const QString kind = colon < 0 ? QString() : spec.left(colon);
-    const QString rest = colon < 0 ? spec : spec.mid(colon + 1);
+    const qsizetype colon = form.indexOf(QLatin1Char(':'));
+    const QString kind = colon < 0 ? QString() : form.left(colon);
+    const QString rest = colon < 0 ? form : form.mid(colon + 1);
     if (kind.isEmpty()) {
       QList<qint64> b;
       if (!NumberList(QStringLiteral("byte"), rest, 0, 255, &b)) {
