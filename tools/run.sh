@@ -19,6 +19,7 @@ port=$(cat "$portfile")
 line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$0\$0\$0\$"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "no display found: running the client under Xvfb"
-  exec xvfb-run -a build/bin/mj-table "$line"
+  xvfb-run -a build/bin/mj-table "$line"
+else
+  build/bin/mj-table "$line"
 fi
-build/bin/mj-table "$line"

@@ -1,0 +1,252 @@
+#include "standin.h"
+
+#include <QHostAddress>
+#include <algorithm>
+
+namespace mj::standin {
+
+Standin::Standin(StepList steps, QObject *parent) : QObject(parent), steps_(std::move(steps)) {
+  deadline_.setSingleShot(true);
+  connect(&deadline_, &QTimer::timeout, this, &Standin::OnDeadline);
+  connect(&server_, &QTcpServer::newConnection, this, &Standin::OnNewConnection);
+}
+
+Standin::~Standin() {
+  if (socket_) {
+    socket_->disconnect(this);
+  }
+}
+
+bool Standin::Listen(quint16 port, QString *error) {
+  if (!server_.listen(QHostAddress::LocalHost, port)) {
+    if (error != nullptr) {
+      *error = server_.errorString();
+    }
+    return false;
+  }
+  return true;
+}
+
+void Standin::Start() {
+  running_ = true;
+  stack_.push_back(Block{&steps_, 0, 1});
+  QTimer::singleShot(0, this, &Standin::Advance);
+}
+
+Step *Standin::CurrentStep() const {
+  if (stack_.empty()) {
+    return nullptr;
+  }
+  const Block &b = stack_.back();
+  return b.index < b.steps->size() ? (*b.steps)[b.index].get() : nullptr;
+}
+
+// Runs steps until one waits, the script ends or a step fails. Events that
+// arrive while a step runs (a frame read during an accept) only ask for
+// another pass.
+void Standin::Advance() {
+  if (!running_) {
+    return;
+  }
+  if (advancing_) {
+    again_ = true;
+    return;
+  }
+  advancing_ = true;
+  do {
+    again_ = false;
+    while (running_) {
+      if (stack_.empty()) {
+        Finish(true, {});
+        break;
+      }
+      Block &top = stack_.back();
+      if (top.index >= top.steps->size()) {
+        // The end of a block: another pass of a loop, or back to its parent.
+        if (top.passesLeft == 0 || --top.passesLeft > 0) {
+          top.index = 0;
+          continue;
+        }
+        stack_.pop_back();
+        if (!stack_.empty()) {
+          ++stack_.back().index;
+        }
+        continue;
+      }
+      Step *step = (*top.steps)[top.index].get();
+      if (const StepList *body = step->Body()) {
+        stack_.push_back(Block{body, 0, step->Passes()});
+        continue;
+      }
+      if (!stepStarted_) {
+        stepStarted_ = true;
+        if (step->TimeoutMs() > 0) {
+          deadline_.start(step->TimeoutMs());
+        }
+      }
+      const StepOutcome r = step->Run(*this);
+      if (r.kind() == StepOutcome::Kind::Failed) {
+        Finish(false, QStringLiteral("line %1: %2").arg(step->line()).arg(r.reason()));
+        break;
+      }
+      if (r.kind() == StepOutcome::Kind::Waiting) {
+        break;
+      }
+      StepFinished();
+    }
+  } while (again_ && running_);
+  advancing_ = false;
+}
+
+void Standin::StepFinished() {
+  stepStarted_ = false;
+  deadline_.stop();
+  ++stack_.back().index;
+}
+
+void Standin::OnDeadline() {
+  Step *step = CurrentStep();
+  if (!running_ || step == nullptr) {
+    return;
+  }
+  const StepOutcome r = step->OnTimeout(*this);
+  if (r.kind() == StepOutcome::Kind::Failed) {
+    Finish(false, QStringLiteral("line %1: %2").arg(step->line()).arg(r.reason()));
+    return;
+  }
+  StepFinished();
+  Advance();
+}
+
+void Standin::Finish(bool ok, const QString &failure) {
+  running_ = false;
+  deadline_.stop();
+  stack_.clear();
+  if (socket_) {
+    socket_->flush();
+  }
+  emit Output(ok ? QStringLiteral("DONE") : QStringLiteral("FAIL ") + failure);
+  if (ok && linger_) {
+    lingering_ = true;
+    OnNewConnection();
+  }
+  emit Finished(ok);
+}
+
+bool Standin::Connected() const { return connected_; }
+
+bool Standin::AcceptNext() {
+  if (!server_.hasPendingConnections()) {
+    return false;
+  }
+  CloseConnection();
+  QTcpSocket *s = server_.nextPendingConnection();
+  socket_ = s;
+  connected_ = true;
+  ++connectionNo_;
+  partial_.clear();
+  frames_.clear();
+  connect(s, &QTcpSocket::readyRead, this, &Standin::ReadSocket);
+  connect(s, &QTcpSocket::disconnected, this, &Standin::OnDisconnected);
+  emit Output(QStringLiteral("ACCEPT %1").arg(connectionNo_));
+  ReadSocket();
+  if (s->state() != QAbstractSocket::ConnectedState) {
+    OnDisconnected();
+  }
+  return true;
+}
+
+void Standin::CloseConnection() {
+  if (!socket_) {
+    return;
+  }
+  QTcpSocket *s = socket_;
+  socket_ = nullptr;
+  s->disconnect(this);
+  if (connected_) {
+    connected_ = false;
+    emit Output(QStringLiteral("CLOSED %1 by=standin").arg(connectionNo_));
+  }
+  // Frames written just before are still delivered: the socket goes once
+  // its data is out.
+  s->flush();
+  s->disconnectFromHost();
+  if (s->state() == QAbstractSocket::UnconnectedState) {
+    s->deleteLater();
+  } else {
+    connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+  }
+}
+
+void Standin::Send(const WireFrame &f) {
+  if (!socket_) {
+    return;
+  }
+  socket_->write(reinterpret_cast<const char *>(f.data()), kFrameLen);
+  if (ClientTakesTag(f[wire_at::kCmdLow])) {
+    state_.heldTag = TagOf(f);
+  }
+  emit Output(QStringLiteral("SEND ") + DescribeFrame(f));
+}
+
+std::optional<WireFrame> Standin::TakeFrame() {
+  while (!frames_.empty()) {
+    const WireFrame f = frames_.front();
+    frames_.pop_front();
+    if (!state_.ignored.contains(CommandOf(f))) {
+      return f;
+    }
+  }
+  return std::nullopt;
+}
+
+void Standin::DropFrames() { frames_.clear(); }
+
+void Standin::OnNewConnection() {
+  if (running_) {
+    Advance();
+    return;
+  }
+  // Lingering after the script: take each new client and log what it sends.
+  while (lingering_ && server_.hasPendingConnections()) {
+    AcceptNext();
+  }
+}
+
+void Standin::ReadSocket() {
+  if (!socket_) {
+    return;
+  }
+  partial_.append(socket_->readAll());
+  qsizetype used = 0;
+  while (partial_.size() - used >= kFrameLen) {
+    WireFrame f;
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(partial_.constData()) + used, kFrameLen, f.begin());
+    used += kFrameLen;
+    state_.clientTag = TagOf(f);
+    if (running_) {  // after the script nothing takes frames: log them only
+      frames_.push_back(f);
+    }
+    emit Output(QStringLiteral("RECV ") + DescribeFrame(f));
+  }
+  partial_.remove(0, used);
+  if (used > 0) {
+    Advance();
+  }
+}
+
+void Standin::OnDisconnected() {
+  if (!socket_ || !connected_) {
+    return;
+  }
+  ReadSocket();
+  connected_ = false;
+  if (!partial_.isEmpty()) {
+    emit Output(QStringLiteral("PARTIAL %1").arg(partial_.size()));
+    partial_.clear();
+  }
+  emit Output(QStringLiteral("CLOSED %1 by=client").arg(connectionNo_));
+  Advance();
+}
+
+}  // namespace mj::standin

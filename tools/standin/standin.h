@@ -1,0 +1,82 @@
+// The table-server stand-in: listens on loopback, cuts what a client sends
+// into 272-byte frames, logs each one and plays a script.
+#pragma once
+
+#include "script.h"
+#include "steps.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <deque>
+
+namespace mj::standin {
+
+class Standin : public QObject, private Context {
+  Q_OBJECT
+ public:
+  explicit Standin(StepList steps, QObject *parent = nullptr);
+  ~Standin() override;
+
+  // Listens on 127.0.0.1; port 0 takes any free port.
+  bool Listen(quint16 port, QString *error);
+  quint16 Port() const { return server_.serverPort(); }
+
+  // After the script is done, keep taking connections and logging frames.
+  void SetLinger(bool on) { linger_ = on; }
+
+  // Starts the script from the event loop.
+  void Start();
+
+ signals:
+  // One log line: PORT, ACCEPT, RECV, SEND, CLOSED, PARTIAL, DONE or FAIL.
+  void Output(const QString &line);
+  // The script has ended: ok after DONE, not ok after FAIL.
+  void Finished(bool ok);
+
+ private:
+  // Context.
+  RunState &State() override { return state_; }
+  bool Connected() const override;
+  bool AcceptNext() override;
+  void CloseConnection() override;
+  void Send(const WireFrame &f) override;
+  std::optional<WireFrame> TakeFrame() override;
+  void DropFrames() override;
+
+  struct Block {
+    const StepList *steps;
+    std::size_t index;
+    int passesLeft;  // 0 = endless
+  };
+
+  void Advance();
+  void OnDeadline();
+  void StepFinished();
+  void Finish(bool ok, const QString &failure);
+  void OnNewConnection();
+  void ReadSocket();
+  void OnDisconnected();
+  Step *CurrentStep() const;
+
+  StepList steps_;
+  RunState state_;
+  QTcpServer server_;
+  QPointer<QTcpSocket> socket_;
+  bool connected_ = false;
+  int connectionNo_ = 0;
+  QByteArray partial_;
+  std::deque<WireFrame> frames_;
+  std::vector<Block> stack_;
+  QTimer deadline_;
+  bool stepStarted_ = false;
+  bool advancing_ = false;
+  bool again_ = false;
+  bool running_ = false;
+  bool linger_ = false;
+  bool lingering_ = false;
+};
+
+}  // namespace mj::standin

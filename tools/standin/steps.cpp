@@ -1,0 +1,232 @@
+#include "steps.h"
+
+#include <algorithm>
+
+namespace mj::standin {
+
+QByteArray ByteField::Resolve(const RunState &s) const {
+  switch (source) {
+    case Source::Literal:
+      return literal;
+    case Source::LastExpected:
+      return QByteArray(reinterpret_cast<const char *>(s.lastExpected.data()) + from, length);
+    case Source::HeldTag:
+      return QByteArray(reinterpret_cast<const char *>(s.heldTag.data()), 2);
+    case Source::ClientTag:
+      return QByteArray(reinterpret_cast<const char *>(s.clientTag.data()), 2);
+  }
+  return {};
+}
+
+int ByteField::Length() const {
+  switch (source) {
+    case Source::Literal:
+      return static_cast<int>(literal.size());
+    case Source::LastExpected:
+      return length;
+    case Source::HeldTag:
+    case Source::ClientTag:
+      return 2;
+  }
+  return 0;
+}
+
+namespace {
+
+QString Hex2(int b) { return QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')); }
+
+class AcceptStep : public Step {
+ public:
+  AcceptStep(int line, int timeoutMs) : Step(line), timeoutMs_(timeoutMs) {}
+  StepOutcome Run(Context &ctx) override {
+    return ctx.AcceptNext() ? StepOutcome::Done() : StepOutcome::Waiting();
+  }
+  int TimeoutMs() const override { return timeoutMs_; }
+  StepOutcome OnTimeout(Context &) override {
+    return StepOutcome::Fail(QStringLiteral("no connection within %1 ms").arg(timeoutMs_));
+  }
+  bool CanWait() const override { return true; }
+
+ private:
+  int timeoutMs_;
+};
+
+class CloseStep : public Step {
+ public:
+  using Step::Step;
+  StepOutcome Run(Context &ctx) override {
+    ctx.CloseConnection();
+    return StepOutcome::Done();
+  }
+};
+
+class ExpectStep : public Step {
+ public:
+  ExpectStep(int line, int cmd, std::vector<ByteField> checks, int timeoutMs)
+      : Step(line), cmd_(cmd), checks_(std::move(checks)), timeoutMs_(timeoutMs) {}
+
+  StepOutcome Run(Context &ctx) override {
+    const std::optional<WireFrame> f = ctx.TakeFrame();
+    if (!f) {
+      if (!ctx.Connected()) {
+        return StepOutcome::Fail(QStringLiteral("connection closed while waiting for command %1").arg(cmd_));
+      }
+      return StepOutcome::Waiting();
+    }
+    if (CommandOf(*f) != cmd_) {
+      return StepOutcome::Fail(QStringLiteral("expected command %1, got command %2").arg(cmd_).arg(CommandOf(*f)));
+    }
+    for (const ByteField &c : checks_) {
+      const QByteArray want = c.Resolve(ctx.State());
+      for (int i = 0; i < want.size(); ++i) {
+        const int pos = c.offset + i;
+        const int got = (*f)[static_cast<std::size_t>(pos)];
+        const int expected = static_cast<std::uint8_t>(want[i]);
+        if (got != expected) {
+          return StepOutcome::Fail(QStringLiteral("command %1: byte %2 is %3, expected %4")
+                                       .arg(cmd_)
+                                       .arg(pos)
+                                       .arg(Hex2(got), Hex2(expected)));
+        }
+      }
+    }
+    ctx.State().lastExpected = *f;
+    return StepOutcome::Done();
+  }
+  int TimeoutMs() const override { return timeoutMs_; }
+  StepOutcome OnTimeout(Context &) override {
+    return StepOutcome::Fail(QStringLiteral("no command %1 within %2 ms").arg(cmd_).arg(timeoutMs_));
+  }
+  bool CanWait() const override { return true; }
+
+ private:
+  int cmd_;
+  std::vector<ByteField> checks_;
+  int timeoutMs_;
+};
+
+class ExpectCloseStep : public Step {
+ public:
+  ExpectCloseStep(int line, int timeoutMs) : Step(line), timeoutMs_(timeoutMs) {}
+  StepOutcome Run(Context &ctx) override {
+    ctx.DropFrames();
+    return ctx.Connected() ? StepOutcome::Waiting() : StepOutcome::Done();
+  }
+  int TimeoutMs() const override { return timeoutMs_; }
+  StepOutcome OnTimeout(Context &) override {
+    return StepOutcome::Fail(QStringLiteral("the client did not close within %1 ms").arg(timeoutMs_));
+  }
+  bool CanWait() const override { return true; }
+
+ private:
+  int timeoutMs_;
+};
+
+class SendStep : public Step {
+ public:
+  SendStep(int line, int cmd, std::vector<ByteField> writes, bool tagGiven)
+      : Step(line), cmd_(cmd), writes_(std::move(writes)), tagGiven_(tagGiven) {}
+
+  StepOutcome Run(Context &ctx) override {
+    if (!ctx.Connected()) {
+      return StepOutcome::Fail(QStringLiteral("no connection to send command %1 on").arg(cmd_));
+    }
+    const RunState &s = ctx.State();
+    WireFrame f{};
+    f[wire_at::kCmdHigh] = static_cast<std::uint8_t>(cmd_ >> 8);
+    f[wire_at::kCmdLow] = static_cast<std::uint8_t>(cmd_ & 0xFF);
+    if (!tagGiven_) {
+      const TagBytes tag = s.echoTag ? s.clientTag : s.fixedTag;
+      f[wire_at::kTag] = tag[0];
+      f[wire_at::kTag + 1] = tag[1];
+    }
+    for (const ByteField &w : writes_) {
+      const QByteArray bytes = w.Resolve(s);
+      std::copy(bytes.begin(), bytes.end(), f.begin() + w.offset);
+    }
+    ctx.Send(f);
+    return StepOutcome::Done();
+  }
+
+ private:
+  int cmd_;
+  std::vector<ByteField> writes_;
+  bool tagGiven_;
+};
+
+class TagStep : public Step {
+ public:
+  TagStep(int line, std::optional<TagBytes> fixed) : Step(line), fixed_(fixed) {}
+  StepOutcome Run(Context &ctx) override {
+    RunState &s = ctx.State();
+    s.echoTag = !fixed_.has_value();
+    if (fixed_) {
+      s.fixedTag = *fixed_;
+    }
+    return StepOutcome::Done();
+  }
+
+ private:
+  std::optional<TagBytes> fixed_;
+};
+
+class IgnoreStep : public Step {
+ public:
+  IgnoreStep(int line, QSet<int> cmds) : Step(line), cmds_(std::move(cmds)) {}
+  StepOutcome Run(Context &ctx) override {
+    ctx.State().ignored = cmds_;
+    return StepOutcome::Done();
+  }
+
+ private:
+  QSet<int> cmds_;
+};
+
+class WaitStep : public Step {
+ public:
+  WaitStep(int line, int ms) : Step(line), ms_(ms) {}
+  StepOutcome Run(Context &) override { return ms_ == 0 ? StepOutcome::Done() : StepOutcome::Waiting(); }
+  int TimeoutMs() const override { return ms_; }
+  StepOutcome OnTimeout(Context &) override { return StepOutcome::Done(); }
+  bool CanWait() const override { return ms_ > 0; }
+
+ private:
+  int ms_;
+};
+
+class LoopStep : public Step {
+ public:
+  LoopStep(int line, int passes, StepList body) : Step(line), passes_(passes), body_(std::move(body)) {}
+  StepOutcome Run(Context &) override { return StepOutcome::Done(); }
+  bool CanWait() const override {
+    return std::any_of(body_.begin(), body_.end(), [](const auto &s) { return s->CanWait(); });
+  }
+  const StepList *Body() const override { return &body_; }
+  int Passes() const override { return passes_; }
+
+ private:
+  int passes_;
+  StepList body_;
+};
+
+}  // namespace
+
+std::unique_ptr<Step> MakeAccept(int line, int timeoutMs) { return std::make_unique<AcceptStep>(line, timeoutMs); }
+std::unique_ptr<Step> MakeClose(int line) { return std::make_unique<CloseStep>(line); }
+std::unique_ptr<Step> MakeExpect(int line, int cmd, std::vector<ByteField> checks, int timeoutMs) {
+  return std::make_unique<ExpectStep>(line, cmd, std::move(checks), timeoutMs);
+}
+std::unique_ptr<Step> MakeExpectClose(int line, int timeoutMs) {
+  return std::make_unique<ExpectCloseStep>(line, timeoutMs);
+}
+std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven) {
+  return std::make_unique<SendStep>(line, cmd, std::move(writes), tagGiven);
+}
+std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed) { return std::make_unique<TagStep>(line, fixed); }
+std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds) { return std::make_unique<IgnoreStep>(line, std::move(cmds)); }
+std::unique_ptr<Step> MakeWait(int line, int ms) { return std::make_unique<WaitStep>(line, ms); }
+std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body) {
+  return std::make_unique<LoopStep>(line, passes, std::move(body));
+}
+
+}  // namespace mj::standin

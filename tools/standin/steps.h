@@ -1,0 +1,121 @@
+// The steps a stand-in script is made of, and what they may ask of the
+// engine that runs them.
+#pragma once
+
+#include "wire.h"
+
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mj::standin {
+
+// State the steps share while a script runs.
+struct RunState {
+  // The tag the stand-in writes into its frames: a fixed pair, or the tag of
+  // the client's latest frame when echoTag is set.
+  TagBytes fixedTag{};
+  bool echoTag = false;
+  // Bytes 260-261 of the client's latest frame.
+  TagBytes clientTag{};
+  // The tag the client must hold now by the take-over rule, from the frames
+  // the stand-in has sent so far (kept across connections, as the client
+  // keeps its tag).
+  TagBytes heldTag{};
+  // The last frame an expect step accepted.
+  WireFrame lastExpected{};
+  // Commands whose frames expect steps pass over.
+  QSet<int> ignored;
+};
+
+// What the engine offers the steps.
+class Context {
+ public:
+  virtual ~Context() = default;
+  virtual RunState &State() = 0;
+  virtual bool Connected() const = 0;
+  // Takes the next waiting connection (closing the current one); false when
+  // none waits yet.
+  virtual bool AcceptNext() = 0;
+  virtual void CloseConnection() = 0;
+  // Writes a frame to the current connection (the caller checks Connected()).
+  virtual void Send(const WireFrame &f) = 0;
+  // The oldest received frame not yet taken, passing over ignored commands.
+  virtual std::optional<WireFrame> TakeFrame() = 0;
+  // Drops every received frame not yet taken.
+  virtual void DropFrames() = 0;
+};
+
+// A run of bytes at an offset of a frame: written by send, compared by
+// expect. Its bytes are either fixed by the script or taken when the step
+// runs.
+struct ByteField {
+  enum class Source { Literal, LastExpected, HeldTag, ClientTag };
+  int offset = 0;
+  Source source = Source::Literal;
+  QByteArray literal;  // Literal
+  int from = 0;        // LastExpected: first byte of the copied run
+  int length = 0;      // LastExpected: its length
+
+  QByteArray Resolve(const RunState &s) const;
+  int Length() const;
+};
+
+class StepOutcome {
+ public:
+  enum class Kind { Done, Waiting, Failed };
+  static StepOutcome Done() { return StepOutcome(Kind::Done, {}); }
+  static StepOutcome Waiting() { return StepOutcome(Kind::Waiting, {}); }
+  static StepOutcome Fail(QString why) { return StepOutcome(Kind::Failed, std::move(why)); }
+  Kind kind() const { return kind_; }
+  const QString &reason() const { return reason_; }
+
+ private:
+  StepOutcome(Kind k, QString r) : kind_(k), reason_(std::move(r)) {}
+  Kind kind_;
+  QString reason_;
+};
+
+class Step;
+using StepList = std::vector<std::unique_ptr<Step>>;
+
+class Step {
+ public:
+  explicit Step(int line) : line_(line) {}
+  virtual ~Step() = default;
+  int line() const { return line_; }
+
+  // Runs the step; a waiting step is run again on every event (a connection,
+  // a frame, a close) until it is done or fails.
+  virtual StepOutcome Run(Context &ctx) = 0;
+  // How long the step may wait, in ms; 0 means without limit.
+  virtual int TimeoutMs() const { return 0; }
+  // What happens when that time has run out.
+  virtual StepOutcome OnTimeout(Context &) { return StepOutcome::Fail(QStringLiteral("timed out")); }
+  // True when the step can wait for the client or the clock: an endless
+  // loop needs one such step.
+  virtual bool CanWait() const { return false; }
+
+  // Loops: the steps of the body and the number of passes (0 = endless).
+  virtual const StepList *Body() const { return nullptr; }
+  virtual int Passes() const { return 1; }
+
+ private:
+  int line_;
+};
+
+constexpr int kDefaultTimeoutMs = 10000;
+
+std::unique_ptr<Step> MakeAccept(int line, int timeoutMs);
+std::unique_ptr<Step> MakeClose(int line);
+std::unique_ptr<Step> MakeExpect(int line, int cmd, std::vector<ByteField> checks, int timeoutMs);
+std::unique_ptr<Step> MakeExpectClose(int line, int timeoutMs);
+std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven);
+std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed);
+std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds);
+std::unique_ptr<Step> MakeWait(int line, int ms);
+std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body);
+
+}  // namespace mj::standin

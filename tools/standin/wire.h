@@ -1,0 +1,52 @@
+// The stand-in's own view of the 272-byte frame: where the header fields lie,
+// how numbers and texts are laid out, and the one-line log form of a frame.
+// Written apart from the client's codec on purpose, so each side checks the
+// other.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mj::standin {
+
+constexpr int kFrameLen = 272;
+using WireFrame = std::array<std::uint8_t, kFrameLen>;
+using TagBytes = std::array<std::uint8_t, 2>;
+
+// Byte offsets of the header and the session tag.
+namespace wire_at {
+constexpr int kCmdHigh = 2;
+constexpr int kCmdLow = 3;
+constexpr int kRes1 = 5;
+constexpr int kSeat = 6;
+constexpr int kAux = 7;
+constexpr int kValue0 = 8;  // four 16-bit values, high byte first
+constexpr int kTag = 260;
+}  // namespace wire_at
+
+// The command number as the sender wrote it in bytes 2 (high) and 3 (low).
+int CommandOf(const WireFrame &f);
+TagBytes TagOf(const WireFrame &f);
+
+// True when the client takes over the tag of a frame the server sends with
+// this low command byte: every command except 29 and 71 to 99.
+bool ClientTakesTag(int cmdLow);
+
+// A 16-bit two's-complement number, high byte first (-32768 .. 65535).
+QByteArray BigEndian16(int v);
+// The low 'width' bytes of v, lowest byte first.
+QByteArray LittleEndian(quint64 v, int width);
+
+// Text in the system code page (GBK): one byte per ASCII character, two per
+// double-byte character. Nothing when a character has no GBK code.
+std::optional<QByteArray> GbkText(const QString &text);
+// Byte text: one byte per character, each character's code below 256.
+std::optional<QByteArray> ByteText(const QString &text);
+
+// "cmd=24 seat=1 tag=12,34 hex=<544 lowercase hex digits>"
+QString DescribeFrame(const WireFrame &f);
+
+}  // namespace mj::standin
