@@ -4,7 +4,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
+#include <climits>
+#include <map>
 
 namespace picgen {
 namespace {
@@ -17,51 +18,121 @@ int WriteToBuffer(GifFileType *gif, const GifByteType *data, int length) {
 }
 
 // The palette: every colour of the frames when there are at most 255 of
-// them (sorted, so the output never depends on hash order), else a fixed
-// 6 x 7 x 6 colour cube. Index 255 stays for transparency.
+// them, else 255 colours by median cut over the frames' histogram. Every
+// step works on ordered containers, so the output never depends on hash
+// order. Index 255 stays for transparency.
 struct Palette {
   std::vector<QRgb> colours;
-  QHash<QRgb, int> exact;
-  bool cube = false;
+  QHash<QRgb, int> index;  // every opaque colour of the frames -> entry
 
   int IndexOf(QRgb c) const {
     if (qAlpha(c) < 128) return kTransparentIndex;
-    const QRgb key = c | 0xFF000000u;
-    if (!cube) return exact.value(key, 0);
-    const int r = (qRed(c) * 5 + 127) / 255;
-    const int g = (qGreen(c) * 6 + 127) / 255;
-    const int b = (qBlue(c) * 5 + 127) / 255;
-    return (r * 7 + g) * 6 + b;
+    return index.value(c | 0xFF000000u, 0);
   }
 };
 
-Palette MakePalette(const std::vector<QImage> &frames) {
-  Palette p;
-  std::vector<QRgb> seen;
-  QHash<QRgb, bool> set;
-  for (const QImage &f : frames) {
-    for (int y = 0; y < f.height() && seen.size() <= 255; ++y) {
-      const auto *line = reinterpret_cast<const QRgb *>(f.constScanLine(y));
-      for (int x = 0; x < f.width(); ++x) {
-        if (qAlpha(line[x]) < 128) continue;
-        const QRgb key = line[x] | 0xFF000000u;
-        if (!set.contains(key)) {
-          set.insert(key, true);
-          seen.push_back(key);
-          if (seen.size() > 255) break;
-        }
+using Histogram = std::vector<std::pair<QRgb, qint64>>;  // sorted by colour
+
+int Channel(QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); }
+
+struct Box {
+  Histogram::iterator begin, end;
+  int widestChannel = 0;
+  int range = 0;
+
+  void Measure() {
+    range = -1;
+    for (int ch = 0; ch < 3; ++ch) {
+      int lo = 255, hi = 0;
+      for (auto it = begin; it != end; ++it) {
+        lo = std::min(lo, Channel(it->first, ch));
+        hi = std::max(hi, Channel(it->first, ch));
+      }
+      if (hi - lo > range) {
+        range = hi - lo;
+        widestChannel = ch;
       }
     }
   }
-  if (seen.size() <= 255) {
-    std::sort(seen.begin(), seen.end());
-    p.colours = seen;
-    for (int i = 0; i < static_cast<int>(seen.size()); ++i) p.exact.insert(seen[i], i);
+  QRgb Average() const {
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (auto it = begin; it != end; ++it) {
+      r += qRed(it->first) * it->second;
+      g += qGreen(it->first) * it->second;
+      b += qBlue(it->first) * it->second;
+      n += it->second;
+    }
+    return qRgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n),
+                static_cast<int>((b + n / 2) / n));
+  }
+};
+
+std::vector<QRgb> MedianCut(Histogram &histogram, int count) {
+  std::vector<Box> boxes{Box{histogram.begin(), histogram.end()}};
+  boxes.front().Measure();
+  while (static_cast<int>(boxes.size()) < count) {
+    auto widest = std::max_element(boxes.begin(), boxes.end(),
+                                   [](const Box &a, const Box &b) { return a.range < b.range; });
+    if (widest->range <= 0) break;
+    Box box = *widest;
+    const int ch = box.widestChannel;
+    std::stable_sort(box.begin, box.end, [ch](const auto &a, const auto &b) {
+      return Channel(a.first, ch) < Channel(b.first, ch);
+    });
+    qint64 total = 0;
+    for (auto it = box.begin; it != box.end; ++it) total += it->second;
+    qint64 seen = 0;
+    auto cut = box.begin;
+    while (cut != box.end && seen + cut->second <= total / 2) seen += (cut++)->second;
+    if (cut == box.begin) ++cut;
+    if (cut == box.end) --cut;
+    Box lower{box.begin, cut}, upper{cut, box.end};
+    lower.Measure();
+    upper.Measure();
+    *widest = lower;
+    boxes.push_back(upper);
+  }
+  std::vector<QRgb> colours;
+  for (const Box &b : boxes) colours.push_back(b.Average());
+  return colours;
+}
+
+int Nearest(const std::vector<QRgb> &colours, QRgb c) {
+  int best = 0;
+  int bestDistance = INT_MAX;
+  for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
+    const int dr = qRed(c) - qRed(colours[i]);
+    const int dg = qGreen(c) - qGreen(colours[i]);
+    const int db = qBlue(c) - qBlue(colours[i]);
+    const int d = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+Palette MakePalette(const std::vector<QImage> &frames) {
+  std::map<QRgb, qint64> counts;
+  for (const QImage &f : frames) {
+    for (int y = 0; y < f.height(); ++y) {
+      const auto *line = reinterpret_cast<const QRgb *>(f.constScanLine(y));
+      for (int x = 0; x < f.width(); ++x) {
+        if (qAlpha(line[x]) >= 128) ++counts[line[x] | 0xFF000000u];
+      }
+    }
+  }
+  Histogram histogram(counts.begin(), counts.end());
+  Palette p;
+  if (histogram.size() <= 255) {
+    for (const auto &entry : histogram) {
+      p.index.insert(entry.first, static_cast<int>(p.colours.size()));
+      p.colours.push_back(entry.first);
+    }
   } else {
-    p.cube = true;
-    for (int r = 0; r < 6; ++r)
-      for (int g = 0; g < 7; ++g)
-        for (int b = 0; b < 6; ++b) p.colours.push_back(qRgb(r * 51, g * 255 / 6, b * 51));
+    p.colours = MedianCut(histogram, 255);
+    for (const auto &entry : counts) p.index.insert(entry.first, Nearest(p.colours, entry.first));
   }
   p.colours.resize(256, qRgb(0, 0, 0));
   return p;

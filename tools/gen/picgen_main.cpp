@@ -146,28 +146,56 @@ bool WriteFile(const QString &path, const QByteArray &bytes) {
 // Frame delay of the animations, in hundredths of a second.
 constexpr int kFrameDelayCs = 10;
 
-QByteArray MakePicture(const PictureEntry &e, int id, int scale) {
-  const QSize size(e.width, e.height);
-  if (e.format == PictureFormat::Png) {
-    QImage image = art::Draw(id, size, scale);
-    if (image.isNull()) image = SheetPlaceholder(e, id, scale);
-    return Encode(image, "png", -1);
-  }
-  if (e.format == PictureFormat::Jpeg) {
-    QImage image = art::Draw(id, size, scale);
-    if (image.isNull()) image = Placeholder(e, id, scale, 0, 1);
-    return Encode(image, "jpeg", 88);
-  }
-  if (e.frames > 1) {
-    std::vector<QImage> frames = art::DrawFrames(id, size, scale);
-    if (frames.empty()) {
-      for (int i = 0; i < e.frames; ++i) frames.push_back(Placeholder(e, id, scale, i, e.frames));
+// The art module's pictures must have the inventory's size at the scale
+// (and an animation its frame count); anything else is refused loudly, as
+// the client and its tests rely on those sizes.
+bool FitsInventory(const std::vector<QImage> &frames, const PictureEntry &e, int id, int scale) {
+  const QSize want = QSize(e.width, e.height) * scale;
+  for (const QImage &f : frames) {
+    if (f.size() != want) {
+      std::fprintf(stderr, "mj-picgen: art for %d @%dx is %dx%d, expected %dx%d\n", id, scale, f.width(),
+                   f.height(), want.width(), want.height());
+      return false;
     }
-    return picgen::EncodeGif(frames, kFrameDelayCs, true);
   }
-  QImage image = art::Draw(id, size, scale);
-  if (image.isNull()) image = Placeholder(e, id, scale, 0, 1);
-  return picgen::EncodeGif({image}, 0, false);
+  if (static_cast<int>(frames.size()) != e.frames) {
+    std::fprintf(stderr, "mj-picgen: art for %d has %zu frames, expected %d\n", id, frames.size(), e.frames);
+    return false;
+  }
+  return true;
+}
+
+// The picture's frames: the art module's, or placeholders.
+std::vector<QImage> DrawPicture(const PictureEntry &e, int id, int scale, bool *ok) {
+  const QSize size(e.width, e.height);
+  std::vector<QImage> frames;
+  if (e.frames > 1) {
+    frames = art::DrawFrames(id, size, scale);
+  } else if (QImage image = art::Draw(id, size, scale); !image.isNull()) {
+    frames.push_back(image);
+  }
+  if (!frames.empty()) {
+    *ok = FitsInventory(frames, e, id, scale);
+    return frames;
+  }
+  *ok = true;
+  for (int i = 0; i < e.frames; ++i) {
+    frames.push_back(e.format == PictureFormat::Png ? SheetPlaceholder(e, id, scale)
+                                                    : Placeholder(e, id, scale, i, e.frames));
+  }
+  return frames;
+}
+
+QByteArray MakePicture(const PictureEntry &e, int id, int scale) {
+  bool ok = false;
+  const std::vector<QImage> frames = DrawPicture(e, id, scale, &ok);
+  if (!ok) return {};
+  switch (e.format) {
+    case PictureFormat::Png: return Encode(frames.front(), "png", -1);
+    case PictureFormat::Jpeg: return Encode(frames.front(), "jpeg", 88);
+    case PictureFormat::Gif: break;
+  }
+  return picgen::EncodeGif(frames, kFrameDelayCs, e.frames > 1);
 }
 
 const char *Extension(PictureFormat f) {

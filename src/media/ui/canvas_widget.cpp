@@ -48,8 +48,10 @@ const QImage &CanvasWidget::Canvas() {
 
 // A hidden widget gets its resize event only when shown: follow size() here.
 void CanvasWidget::matchSize() {
-  if (canvas_.size() == size()) return;
-  QImage next(size(), QImage::Format_ARGB32_Premultiplied);
+  const qreal ratio = devicePixelRatioF();
+  if (canvas_.deviceIndependentSize().toSize() == size() && canvas_.devicePixelRatio() == ratio) return;
+  QImage next(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  next.setDevicePixelRatio(ratio);
   next.fill(Qt::transparent);
   {
     QPainter p(&next);
@@ -63,7 +65,7 @@ void CanvasWidget::PaintStretched(const QPixmap &picture) {
   matchSize();
   QPainter p(&canvas_);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawPixmap(QRect(QPoint(0, 0), canvas_.size()), picture);
+  p.drawPixmap(QRectF(QPointF(0, 0), canvas_.deviceIndependentSize()), picture, QRectF(picture.rect()));
 }
 
 void CanvasWidget::ShowPicture(const QPixmap &picture, bool sizeToPicture) {

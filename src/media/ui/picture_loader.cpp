@@ -38,10 +38,20 @@ bool SetTargetPicture(QObject *target, const QPixmap &pixmap) {
   }
   const QMetaObject *meta = target->metaObject();
   const int index = meta->indexOfProperty("picture");
-  if (index < 0) return false;
-  const QMetaProperty prop = meta->property(index);
-  if (!prop.isWritable() || prop.metaType() != QMetaType::fromType<QPixmap>()) return false;
-  return prop.write(target, QVariant::fromValue(pixmap));
+  if (index >= 0) {
+    const QMetaProperty prop = meta->property(index);
+    if (!prop.isWritable() || prop.metaType() != QMetaType::fromType<QPixmap>()) return false;
+    return prop.write(target, QVariant::fromValue(pixmap));
+  }
+  // A window: the picture becomes its background, from the top-left corner.
+  if (auto *widget = qobject_cast<QWidget *>(target)) {
+    QPalette palette = widget->palette();
+    palette.setBrush(widget->backgroundRole(), QBrush(pixmap));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class PictureLoader {
   // ratio; 1 or 2 forces that picture size.
   explicit PictureLoader(int scale = 0) : scale_(scale) {}
 
-  // Sets the target's picture (a QLabel, or any object with a writable
-  // QPixmap property "picture") to the resource. Returns 1 when set, 0 when
+  // Sets the target's picture (a QLabel, any object with a writable QPixmap
+  // property "picture", or else a window's background) to the resource. Returns 1 when set, 0 when
   // anything failed; the target then keeps the picture it had.
   std::int16_t LoadGifRes(int resId, const QString &resType, QObject *target);
   std::int16_t LoadGifRes(const QString &resId, const QString &resType, QObject *target);

@@ -70,6 +70,9 @@ TEST_F(PictureLoaderTest, TargetsAndIdText) {
   QLabel label;
   EXPECT_EQ(loader.LoadGifRes2(QStringLiteral("870"), QStringLiteral("GIF"), &label), 1) << "JPEG stored as GIF";
   EXPECT_EQ(label.pixmap().size(), QSize(175, 138));
+  QWidget window;
+  EXPECT_EQ(loader.LoadGifRes(777, QStringLiteral("GIF"), &window), 1);
+  EXPECT_EQ(window.palette().brush(window.backgroundRole()).texture().size(), QSize(1024, 768));
   QObject plain;  // has no picture to set
   EXPECT_EQ(loader.LoadGifRes(101, QStringLiteral("GIF"), &plain), 0);
   EXPECT_EQ(loader.LoadGifRes(101, QStringLiteral("GIF"), nullptr), 0);
