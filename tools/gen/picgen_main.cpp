@@ -25,7 +25,6 @@ using mj::PictureEntry;
 using mj::PictureFormat;
 
 constexpr const char *kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-QString g_family;  // the loaded font's family (set once in main)
 
 QString TileLabel(int id) {
   const int k = (id - 201) % 36;
@@ -56,7 +55,7 @@ QColor BaseColour(int id) { return QColor::fromHsv((id * 47) % 360, 110, 200); }
 
 // Draws text centred in rect, as large as fits.
 void DrawFitted(QPainter &p, const QRectF &rect, const QString &text, const QColor &colour) {
-  QFont font(g_family);
+  QFont font = QGuiApplication::font();  // the font loaded from its file
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::NoFontMerging);
   qreal px = std::max<qreal>(4, std::min(rect.height() * 0.6, 40.0));
@@ -221,7 +220,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "mj-picgen: cannot load %s\n", kFontFile);
     return 1;
   }
-  g_family = QFontDatabase::applicationFontFamilies(font).front();
+  QGuiApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(font).front()));
 
   const QDir out(QString::fromLocal8Bit(argv[1]));
   if (!out.mkpath(QStringLiteral("GIF")) || !out.mkpath(QStringLiteral("CUSTOM"))) {
