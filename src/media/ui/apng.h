@@ -1,0 +1,55 @@
+// APNG: shows one cell of a PNG sprite sheet; a timer steps through the cells,
+// or the control stays on a chosen cell (rolling digits).
+#pragma once
+
+#include "media/sprite_sheet.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+namespace mj {
+
+class PictureLoader;
+
+class APNG : public QWidget {
+  Q_OBJECT
+ public:
+  explicit APNG(PictureLoader &loader, QWidget *parent = nullptr);
+
+  // Loads sheet resId ("CUSTOM") cut into countX x countY cells, drawn at
+  // (left, top). Grid counts below 1 or a missing sheet change nothing.
+  // The frame index and the timer are kept. Always returns 0.
+  int LoadAnimation(int resId, int left, int top, int countX, int countY);
+  // Stops the timer; a frame index >= 0 is shown.
+  void Pause(int frameIndex = -1);
+  // A frame index >= 0 is shown; an interval > 0 becomes the timer's; then
+  // the timer runs (an interval of 0 never fires).
+  void Start(int frameIndex = -1, int interval = 40);
+  // One step of the frame timer.
+  void Tick();
+
+  int FrameIndex() const { return frame_; }
+  bool Running() const { return running_; }
+  int Interval() const { return interval_; }
+  const SpriteGrid &Grid() const { return grid_; }
+  // The source rectangle the next paint draws (brings the frame index into
+  // range, as painting does).
+  QRect CurrentSourceRect();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  void updateTimer();
+
+  PictureLoader &loader_;
+  QPixmap sheet_;
+  SpriteGrid grid_;
+  int frame_ = 0;
+  int interval_ = 0;
+  bool running_ = false;
+  QTimer timer_;
+};
+
+}  // namespace mj

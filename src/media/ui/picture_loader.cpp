@@ -1,0 +1,108 @@
+#include "media/ui/picture_loader.h"
+
+#include "media/picture_format.h"
+#include "media/picture_inventory.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMetaProperty>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcLoader, "mj.media.loader")
+
+namespace mj {
+namespace {
+
+QImage DecodeResource(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto format = DetectPictureFormat(bytes);
+  if (!format) return {};
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, PictureFormatName(*format));
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();  // the first frame of an animation
+}
+
+bool SetTargetPicture(QObject *target, const QPixmap &pixmap) {
+  if (auto *label = qobject_cast<QLabel *>(target)) {
+    label->setPixmap(pixmap);
+    return true;
+  }
+  const QMetaObject *meta = target->metaObject();
+  const int index = meta->indexOfProperty("picture");
+  if (index >= 0) {
+    const QMetaProperty prop = meta->property(index);
+    if (!prop.isWritable() || prop.metaType() != QMetaType::fromType<QPixmap>()) return false;
+    return prop.write(target, QVariant::fromValue(pixmap));
+  }
+  // A window: the picture becomes its background, from the top-left corner.
+  if (auto *widget = qobject_cast<QWidget *>(target)) {
+    QPalette palette = widget->palette();
+    palette.setBrush(widget->backgroundRole(), QBrush(pixmap));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int PictureLoader::scaleFor(QObject *target) const {
+  if (scale_ == 1 || scale_ == 2) return scale_;
+  qreal ratio = 1;
+  if (auto *widget = qobject_cast<QWidget *>(target)) {
+    ratio = widget->devicePixelRatioF();
+  } else if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    ratio = qApp->devicePixelRatio();
+  }
+  return ratio > 1.25 ? 2 : 1;
+}
+
+QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
+  const QString key = PictureResourcePath(resType, resId, scale);
+  if (auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+  QImage image = DecodeResource(key);
+  if (image.isNull() && scale == 2) {
+    image = DecodeResource(PictureResourcePath(resType, resId, 1));
+    scale = 1;
+  }
+  if (image.isNull()) {
+    qCDebug(lcLoader) << "no picture" << resType << resId;
+    return {};
+  }
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(scale);
+  cache_.insert(key, pixmap);
+  return pixmap;
+}
+
+QPixmap PictureLoader::LoadGifResPicture(int resId, const QString &resType, QObject *target) {
+  if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
+  return decode(resId, resType, scaleFor(target));
+}
+
+QPixmap PictureLoader::LoadGifResPicture(const QString &resId, const QString &resType, QObject *target) {
+  return LoadGifResPicture(ParseResourceId(resId), resType, target);
+}
+
+std::int16_t PictureLoader::LoadGifRes(int resId, const QString &resType, QObject *target) {
+  if (target == nullptr) return 0;
+  const QPixmap pixmap = LoadGifResPicture(resId, resType, target);
+  if (pixmap.isNull()) return 0;
+  return SetTargetPicture(target, pixmap) ? 1 : 0;
+}
+
+std::int16_t PictureLoader::LoadGifRes(const QString &resId, const QString &resType, QObject *target) {
+  return LoadGifRes(ParseResourceId(resId), resType, target);
+}
+
+}  // namespace mj

@@ -1,0 +1,48 @@
+// Puts the client's own pictures into widgets. Pictures are read from the
+// registered resources in memory, recognised by their content, decoded once
+// and kept in a cache, so hover changes never decode again. On high-density
+// screens the double-size picture is used.
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <cstdint>
+
+class QObject;
+
+namespace mj {
+
+class PictureLoader {
+ public:
+  // scale: 0 follows the target's (or the application's) device pixel
+  // ratio; 1 or 2 forces that picture size.
+  explicit PictureLoader(int scale = 0) : scale_(scale) {}
+
+  // Sets the target's picture (a QLabel, any object with a writable QPixmap
+  // property "picture", or else a window's background) to the resource. Returns 1 when set, 0 when
+  // anything failed; the target then keeps the picture it had.
+  std::int16_t LoadGifRes(int resId, const QString &resType, QObject *target);
+  std::int16_t LoadGifRes(const QString &resId, const QString &resType, QObject *target);
+  std::int16_t LoadGifRes2(int resId, const QString &resType, QObject *target) {
+    return LoadGifRes(resId, resType, target);
+  }
+  std::int16_t LoadGifRes2(const QString &resId, const QString &resType, QObject *target) {
+    return LoadGifRes(resId, resType, target);
+  }
+  // The resource's picture (first frame of an animation); a null pixmap on
+  // any failure.
+  QPixmap LoadGifResPicture(int resId, const QString &resType, QObject *target = nullptr);
+  QPixmap LoadGifResPicture(const QString &resId, const QString &resType, QObject *target = nullptr);
+
+  int CachedCount() const { return cache_.size(); }
+
+ private:
+  int scaleFor(QObject *target) const;
+  QPixmap decode(int resId, const QString &resType, int scale);
+
+  int scale_;
+  QHash<QString, QPixmap> cache_;
+};
+
+}  // namespace mj

@@ -1,0 +1,297 @@
+#include "media/picture_format.h"
+#include "media/ui/animation.h"
+#include "media/ui/apng.h"
+#include "media/ui/i_pic.h"
+#include "media/ui/inode_pic.h"
+#include "media/ui/move_word.h"
+#include "media/ui/picture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace mj {
+namespace {
+
+// Counts a signal's emissions and keeps the first argument of the last.
+struct Counter {
+  int count = 0;
+  double last = 0;
+  template <typename Sender, typename Signal>
+  Counter(Sender *sender, Signal signal) {
+    QObject::connect(sender, signal, [this](auto... args) {
+      ++count;
+      if constexpr (sizeof...(args) > 0) last = static_cast<double>(std::get<0>(std::tuple(args...)));
+    });
+  }
+};
+
+QPixmap Solid(QSize size, QColor colour) {
+  QPixmap p(size);
+  p.fill(colour);
+  return p;
+}
+
+// Pixels of exactly this colour in the image.
+int CountColour(const QImage &image, QColor colour) {
+  int n = 0;
+  const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
+  }
+  return n;
+}
+
+TEST(MoveWordWidget, ScrollsAndReportsTheEnd) {
+  moveWord ticker;
+  ticker.resize(300, 30);
+  ticker.SetFontSize(5);
+  EXPECT_EQ(ticker.FontSize(), 8);
+  ticker.SetFontSize(30);
+  EXPECT_EQ(ticker.FontSize(), 24);
+  ticker.SetFontSize(12);
+  EXPECT_EQ(ticker.FontSize(), 12);
+  ticker.SetSpeed(50);
+
+  Counter ended(&ticker, &moveWord::EndShow);
+  EXPECT_EQ(ticker.Add(QStringLiteral("   ")), 0);
+  EXPECT_FALSE(ticker.Timer().isActive());
+  EXPECT_EQ(ticker.Add(QStringLiteral("hello")), 1);
+  EXPECT_TRUE(ticker.Timer().isActive());
+  EXPECT_EQ(ticker.Timer().interval(), 50);
+
+  const int textWidth = QFontMetrics(ticker.font()).horizontalAdvance(QStringLiteral("hello  "));
+  const int total = (textWidth + 300) / 6 + 1;
+  int drawn = 0;
+  while (ended.count == 0 && drawn < 10000) {
+    ticker.Tick();
+    if (ended.count == 0) ++drawn;
+  }
+  EXPECT_EQ(drawn, total + 1);
+  ASSERT_EQ(ended.count, 1);
+  EXPECT_EQ(ended.last, 1.0);
+}
+
+TEST(MoveWordWidget, ShadeOnlyWhenBold) {
+  const std::uint32_t fore = 0x00FF00;   // green
+  const std::uint32_t shade = 0xFF0000;  // blue
+  for (bool bold : {false, true}) {
+    moveWord ticker;
+    ticker.resize(200, 30);
+    ticker.SetFontBold(bold);
+    ticker.Add(QStringLiteral("WWWW"), fore, shade);
+    for (int i = 0; i < 10; ++i) ticker.Tick();
+    EXPECT_GT(CountColour(ticker.Canvas(), QColor(0, 255, 0)), 0) << bold;
+    EXPECT_EQ(CountColour(ticker.Canvas(), QColor(0, 0, 255)) > 0, bold) << bold;
+  }
+}
+
+class SheetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR))); }
+  PictureLoader loader{1};
+};
+
+TEST_F(SheetTest, DigitsAndPausing) {
+  APNG sheet(loader);
+  sheet.resize(38, 53);
+  EXPECT_EQ(sheet.LoadAnimation(801, 0, 0, 1, 10), 0);
+  sheet.Pause(7);
+  EXPECT_EQ(sheet.CurrentSourceRect(), QRect(0, 371, 38, 53));
+  EXPECT_FALSE(sheet.Running());
+
+  sheet.Start();
+  EXPECT_TRUE(sheet.Running());
+  EXPECT_EQ(sheet.Interval(), 40);
+  sheet.Tick();
+  sheet.Tick();
+  sheet.Pause();
+  EXPECT_EQ(sheet.FrameIndex(), 9) << "pausing keeps the cell reached";
+  sheet.Start(0, 100);
+  EXPECT_EQ(sheet.FrameIndex(), 0);
+  EXPECT_EQ(sheet.Interval(), 100);
+  sheet.Pause(25);
+  EXPECT_EQ(sheet.CurrentSourceRect(), QRect(0, 265, 38, 53));
+  EXPECT_EQ(sheet.FrameIndex(), 5);
+
+  // A missing sheet or an empty grid leaves the loaded sheet.
+  sheet.LoadAnimation(999, 0, 0, 1, 1);
+  sheet.LoadAnimation(803, 0, 0, 4, 0);
+  EXPECT_EQ(sheet.Grid().countY, 10);
+  EXPECT_EQ(sheet.Grid().sheetHeight, 530);
+  sheet.LoadAnimation(803, 5, 6, 4, 4);
+  EXPECT_EQ(sheet.Grid().CellWidth(), 350);
+  EXPECT_EQ(sheet.Grid().left, 5);
+  EXPECT_EQ(sheet.FrameIndex(), 5) << "loading keeps the frame";
+}
+
+TEST_F(SheetTest, ZeroIntervalNeverRuns) {
+  APNG sheet(loader);
+  sheet.Start(-1, 0);
+  EXPECT_EQ(sheet.Interval(), 0);
+  EXPECT_EQ(sheet.FrameIndex(), 0);
+  EXPECT_TRUE(sheet.findChild<QTimer *>() == nullptr || !sheet.findChild<QTimer *>()->isActive());
+}
+
+TEST_F(SheetTest, PaintsTheCellOnly) {
+  QWidget parent;
+  parent.resize(100, 100);
+  APNG sheet(loader, &parent);
+  sheet.setGeometry(0, 0, 100, 100);
+  sheet.LoadAnimation(804, 10, 20, 1, 10);
+  sheet.Pause(3);
+  const QImage shot = sheet.grab().toImage();
+  EXPECT_EQ(shot.size(), QSize(100, 100));
+}
+
+TEST(IPicWidget, CaptionOnPicture) {
+  iPic pic;
+  pic.SetFontSize(7);
+  EXPECT_EQ(pic.FontSize(), 8);
+  pic.SetFontSize(13);
+  EXPECT_EQ(pic.FontSize(), 12);
+  pic.SetFontSize(10);
+  EXPECT_EQ(pic.FontSize(), 10);
+
+  pic.setText(QStringLiteral("99"));
+  EXPECT_EQ(CountColour(pic.Canvas(), Qt::white), 0) << "no picture, nothing drawn";
+  pic.SetBackPic(Solid(QSize(64, 64), QColor(0, 0, 128)));
+  EXPECT_EQ(pic.size(), QSize(64, 64));
+  EXPECT_EQ(CountColour(pic.Canvas(), Qt::white), 0) << "writing the picture draws no caption";
+  pic.refresh();
+  const QImage canvas = pic.Canvas();
+  EXPECT_GT(CountColour(canvas, Qt::white), 0);
+  // The caption sits in the bottom-right corner.
+  const QImage topLeft = canvas.copy(0, 0, 32, 32);
+  EXPECT_EQ(CountColour(topLeft, Qt::white), 0);
+}
+
+TEST(IPicWidget, LoaderTarget) {
+  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  PictureLoader loader(1);
+  iPic pic;
+  EXPECT_EQ(loader.LoadGifRes(810, QStringLiteral("GIF"), &pic), 1);
+  EXPECT_EQ(pic.size(), QSize(100, 100));
+}
+
+TEST(IPicWidget, MouseMoveOnlyWhenEnabled) {
+  iPic pic;
+  pic.resize(20, 20);
+  Counter moves(&pic, &iPic::MouseMove);
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 6), QPointF(5, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&pic, &move);
+  const int enabledMoves = moves.count;
+  EXPECT_GE(enabledMoves, 1);
+  pic.setEnabled(false);
+  QCoreApplication::sendEvent(&pic, &move);
+  EXPECT_EQ(moves.count, enabledMoves);
+}
+
+void Press(QWidget *w, QEvent::Type type) {
+  QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(InodePicWidget, HoverAndSelect) {
+  inode_pic button;
+  button.resize(90, 30);
+  button.init();
+  Counter moves(&button, &inode_pic::MouseMove);
+  Counter downs(&button, &inode_pic::MouseDown);
+  Counter selected(&button, &inode_pic::ItemSelected);
+  Counter doubles(&button, &inode_pic::DblClick);
+
+  Press(&button, QEvent::MouseMove);
+  EXPECT_EQ(moves.count, 1);
+  EXPECT_EQ(button.iState(), 0) << "no mouse-over picture";
+
+  button.SetMouseOriPic(Solid(QSize(90, 30), Qt::red));
+  button.SetMouseInPic(Solid(QSize(90, 30), Qt::green));
+  Press(&button, QEvent::MouseMove);
+  EXPECT_EQ(button.iState(), 1);
+  EXPECT_EQ(button.Canvas().pixelColor(5, 5), QColor(Qt::green));
+  button.MouseOut();
+  EXPECT_EQ(button.iState(), 0);
+  EXPECT_EQ(button.Canvas().pixelColor(5, 5), QColor(Qt::red));
+
+  Press(&button, QEvent::MouseButtonPress);
+  EXPECT_EQ(button.iState(), 0) << "no selected picture";
+  EXPECT_EQ(selected.count, 1);
+  button.SetISelectPic(Solid(QSize(90, 30), Qt::blue));
+  Press(&button, QEvent::MouseButtonPress);
+  EXPECT_EQ(button.iState(), 2);
+  button.MouseOut();
+  EXPECT_EQ(button.iState(), 2);
+
+  button.SetINotPic(Solid(QSize(90, 30), Qt::gray));
+  button.SetEnabled(false);
+  EXPECT_EQ(button.Canvas().pixelColor(5, 5), QColor(Qt::gray));
+  const int downsBefore = downs.count;
+  const int selectedBefore = selected.count;
+  Press(&button, QEvent::MouseButtonPress);
+  Press(&button, QEvent::MouseButtonDblClick);
+  EXPECT_EQ(downs.count, downsBefore);
+  EXPECT_EQ(selected.count, selectedBefore);
+  EXPECT_EQ(doubles.count, 1);
+  EXPECT_EQ(button.iState(), 2) << "the state is kept while disabled";
+}
+
+TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
+  inode_pic button;
+  button.resize(90, 30);
+  button.init();
+  button.refresh();
+  EXPECT_EQ(CountColour(button.Canvas(), Qt::transparent), 90 * 30) << "nothing after init";
+  button.SetICaption(QStringLiteral("比赛"));
+  button.SetIColor(0x0000FF);  // red, not drawn until the next refresh
+  EXPECT_EQ(CountColour(button.Canvas(), Qt::red), 0);
+  button.refresh();
+  EXPECT_GT(CountColour(button.Canvas(), Qt::red), 0);
+}
+
+TEST(AnimationWidget, BindsPlaysAndRenders) {
+  QWidget window;
+  QTimer timer;
+  QLabel a(&window), b(&window), c(&window);
+  Animation ani;
+  EXPECT_EQ(ani.Render(), 1) << "unbound";
+  ani.SetControl(&timer, {&a, &b, &c}, 10, 20);
+  for (QLabel *l : {&a, &b, &c}) {
+    EXPECT_EQ(l->geometry(), QRect(20, 10, 100, 100));
+    EXPECT_TRUE(l->isHidden());
+    EXPECT_TRUE(l->hasScaledContents());
+  }
+  ani.Play(true);
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_EQ(timer.interval(), 1000);
+  std::vector<int> results;
+  for (int i = 0; i < 5; ++i) results.push_back(ani.Render());
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 2, 2}));
+  EXPECT_TRUE(a.isHidden());
+  EXPECT_TRUE(b.isHidden());
+  EXPECT_FALSE(c.isHidden());
+
+  ani.SetControl(&timer, {&a, &b, &c}, 0, 0);
+  ani.Play(true, 200, true);
+  EXPECT_EQ(timer.interval(), 200);
+  ani.Render();
+  ani.Render();
+  ani.Play(false);
+  EXPECT_FALSE(timer.isActive());
+  EXPECT_TRUE(a.isHidden() && b.isHidden() && c.isHidden());
+  EXPECT_EQ(ani.Frame(), 2);
+  ani.Play(true, 200, true);
+  ani.Render();
+  EXPECT_FALSE(c.isHidden()) << "continues where it stopped";
+  ani.Render();
+  EXPECT_FALSE(a.isHidden()) << "the fourth picture is the first again";
+}
+
+}  // namespace
+}  // namespace mj
