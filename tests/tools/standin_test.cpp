@@ -6,7 +6,7 @@
 
 #include "session/frame.h"
 #include "session/frame_reader.h"
-#include "session/gbk.h"
+#include "session/text.h"
 
 #include <gtest/gtest.h>
 
