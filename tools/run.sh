@@ -16,7 +16,7 @@ for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port=$(cat "$portfile")
 
 # The lobby's line: 15 fields, each closed by '$' (see README).
-line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$0\$0\$0\$"
+line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$Mahjong table 1\$0\$0\$"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "no display found: running the client under Xvfb"
   xvfb-run -a build/bin/mj-table "$line"

@@ -1,0 +1,111 @@
+// Runs the client and the stand-in server as processes from a test and reads
+// what they print, line by line, without sleeping.
+#pragma once
+
+#include "support/pump.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace mj::test {
+
+// A child process whose output lines are collected as they arrive.
+class LineProcess {
+ public:
+  explicit LineProcess(QProcess::ProcessChannel channel = QProcess::StandardOutput) {
+    proc.setReadChannel(channel);
+    QObject::connect(&proc, &QProcess::readyReadStandardOutput, [this] { Read(proc.readAllStandardOutput()); });
+    QObject::connect(&proc, &QProcess::readyReadStandardError, [this] { Read(proc.readAllStandardError()); });
+  }
+  ~LineProcess() { Stop(); }
+
+  bool WaitLine(const QString &prefix, int msecs = 5000, qsizetype from = 0) {
+    return PumpUntil([&] { return IndexOf(prefix, from) >= 0; }, msecs);
+  }
+  qsizetype IndexOf(const QString &prefix, qsizetype from = 0) const {
+    for (qsizetype i = std::max<qsizetype>(0, from); i < lines.size(); ++i) {
+      if (lines[i].startsWith(prefix) || lines[i].contains(prefix)) return i;
+    }
+    return -1;
+  }
+  bool WaitFinished(int msecs) {
+    return PumpUntil([&] { return proc.state() == QProcess::NotRunning; }, msecs);
+  }
+  void Stop() {
+    if (proc.state() != QProcess::NotRunning) {
+      proc.kill();
+      proc.waitForFinished(5000);
+    }
+  }
+
+  QProcess proc;
+  QStringList lines;
+
+ private:
+  void Read(const QByteArray &bytes) {
+    buf_ += bytes;
+    qsizetype nl;
+    while ((nl = buf_.indexOf('\n')) >= 0) {
+      lines.append(QString::fromUtf8(buf_.left(nl)));
+      buf_.remove(0, nl + 1);
+    }
+  }
+  QByteArray buf_;
+};
+
+// The table-server stand-in playing a script.
+class StandinProcess : public LineProcess {
+ public:
+  bool Start(const QString &script) {
+    if (!dir_.isValid()) return false;
+    const QString path = dir_.filePath(QStringLiteral("test.script"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(script.toUtf8());
+    f.close();
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                          QStringLiteral("--script"), path});
+    if (!proc.waitForStarted(5000) || !WaitLine(QStringLiteral("PORT "))) return false;
+    port = lines[IndexOf(QStringLiteral("PORT "))].mid(5).toInt();
+    return port > 0;
+  }
+  // The hex bytes of the n-th received frame with this command, or empty.
+  QByteArray Received(int cmd, int n = 0) const {
+    const QString key = QStringLiteral("RECV cmd=%1 ").arg(cmd);
+    for (const QString &l : lines) {
+      if (l.startsWith(key) && n-- == 0) {
+        return QByteArray::fromHex(l.mid(l.indexOf(QStringLiteral("hex=")) + 4).toLatin1());
+      }
+    }
+    return {};
+  }
+  int port = 0;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The client, offscreen, with message boxes that close themselves.
+class ClientProcess : public LineProcess {
+ public:
+  ClientProcess() : LineProcess(QProcess::StandardError) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mj.*=true"));
+    proc.setProcessEnvironment(env);
+  }
+  bool Start(const QString &commandLine) {
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-table"), {commandLine});
+    return proc.waitForStarted(5000);
+  }
+};
+
+// A lobby line for a client without a lobby, connecting directly.
+inline QString DirectLine(const QString &name, const QString &token, int port) {
+  return QStringLiteral("%1$%2$127.0.0.1$%3$Room$0$$0$$$1$$Table$0$0$").arg(name, token).arg(port);
+}
+
+}  // namespace mj::test
