@@ -109,3 +109,49 @@ inline QString DirectLine(const QString &name, const QString &token, int port) {
 }
 
 }  // namespace mj::test
+
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace mj::test {
+
+// A free TCP port on loopback (nothing listens on it afterwards).
+inline quint16 FreeLoopbackPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// A real SOCKS5 proxy (microsocks) on a free loopback port.
+class MicrosocksProcess : public LineProcess {
+ public:
+  static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("microsocks")); }
+  bool Start(const QStringList &extra = {}) {
+    port = FreeLoopbackPort();
+    proc.start(Program(), QStringList{"-i", "127.0.0.1", "-p", QString::number(port)} + extra);
+    if (!proc.waitForStarted(5000)) return false;
+    return PumpUntil(
+        [&] {
+          QTcpSocket s;
+          s.connectToHost(QHostAddress::LocalHost, port);
+          return s.waitForConnected(200) || proc.state() != QProcess::Running;
+        },
+        5000) &&
+           proc.state() == QProcess::Running;
+  }
+  quint16 port = 0;
+};
+
+// The stand-in lobby, only listening (the test starts the client).
+class LobbyStandin : public LineProcess {
+ public:
+  bool Start(const QString &caption) {
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-lobby"), {QStringLiteral("--caption"), caption,
+                                                        QStringLiteral("--listen-only")});
+    return proc.waitForStarted(5000) && WaitLine(QStringLiteral("LOBBY LISTEN"));
+  }
+  void Command(const QString &line) { proc.write((line + QLatin1Char('\n')).toUtf8()); }
+};
+
+}  // namespace mj::test
