@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "media/picture_format.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
 
@@ -113,6 +114,19 @@ void ClientApp::ReadVideoSetting() {
   data_.session.VideoIniState = data_.session.VideoOn;
 }
 
+void ClientApp::StartSound() {
+  sound_.SoundOn = -1;
+  sound_.MusicOn = -1;
+  sound_.SoundSwitch2 = -1;
+  sound_.InitSoundFiles(QCoreApplication::applicationDirPath());
+  if (sound_.SoundOn == -1) {
+    sound_.InitSound();
+    sound_.StopWave();
+    sound_.PlayWave(sound_.SoundFile[1], true);
+    sound_.SetWaveVolume(3000);
+  }
+}
+
 int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
@@ -134,6 +148,12 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.TrusteeFlag = 0;
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
+
+  StartSound();
+  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
+    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
+  }
+  InitPictureIds(pictureIds_, 1.0);
 
   const CommandLineResult parsed = ParseCommandLine(commandLine);
   if (parsed.error == CommandLineError::Empty) {

@@ -4,7 +4,10 @@
 
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
+#include "media/picture_ids.h"
+#include "media/sound.h"
 #include "platform/lobby_link.h"
+#include "platform/qt_sound_device.h"
 #include "platform/proxy_connector.h"
 #include "platform/system_clock.h"
 #include "platform/tcp_game_socket.h"
@@ -54,6 +57,7 @@ class ClientApp : public QObject {
  private:
   void ConnectViaProxy();
   void ReadVideoSetting();
+  void StartSound();
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
 
@@ -61,6 +65,9 @@ class ClientApp : public QObject {
   SystemClock clock_;
   EventLoopWaits waits_{clock_};
   TcpGameSocket socket_;
+  QtSoundDevice soundDevice_;
+  SoundOutput sound_{soundDevice_};
+  PictureIds pictureIds_;
   QtTimers timers_;
   std::unique_ptr<LobbyLink> lobby_;
   std::unique_ptr<ProxyConnector> proxy_;
