@@ -12,30 +12,30 @@ constexpr int kPic1TopTw = 300;
 constexpr int kPic1HeightLossTw = 420;
 constexpr int kPic1LeftTw = 120;
 constexpr int kPic1WidthLossTw = 240;
+
+// One axis of the window: a screen larger than the design gets a framed
+// window of fixed size with the table surface inset; otherwise window and
+// surface fill the screen.
+struct Axis {
+  int window;
+  double picStart;
+  double picLength;
+  bool framed;
+};
+Axis FitAxis(int screen, int design, int frameTw, int startTw, int lossTw) {
+  if (screen <= design) return Axis{screen, 0, static_cast<double>(screen), false};
+  return Axis{frameTw / kTwipsPerPixel, static_cast<double>(startTw) / kTwipsPerPixel,
+              static_cast<double>(frameTw - lossTw) / kTwipsPerPixel, true};
+}
 }  // namespace
 
 WindowFit FitWindowToScreen(QSize screen) {
   WindowFit f;
-  int winH = screen.height();
-  double picTop = 0;
-  double picH = screen.height();
-  if (screen.height() > 768) {
-    winH = kLargeWindowHeightTw / kTwipsPerPixel;
-    picTop = static_cast<double>(kPic1TopTw) / kTwipsPerPixel;
-    picH = static_cast<double>(kLargeWindowHeightTw - kPic1HeightLossTw) / kTwipsPerPixel;
-    f.titleBar = true;
-  }
-  int winW = screen.width();
-  double picLeft = 0;
-  double picW = screen.width();
-  if (screen.width() > 1024) {
-    winW = kLargeWindowWidthTw / kTwipsPerPixel;
-    picLeft = static_cast<double>(kPic1LeftTw) / kTwipsPerPixel;
-    picW = static_cast<double>(kLargeWindowWidthTw - kPic1WidthLossTw) / kTwipsPerPixel;
-    f.titleBar = true;
-  }
-  f.window = QRect(0, 0, winW, winH);
-  f.pic1 = QRectF(picLeft, picTop, picW, picH);
+  const Axis v = FitAxis(screen.height(), 768, kLargeWindowHeightTw, kPic1TopTw, kPic1HeightLossTw);
+  const Axis h = FitAxis(screen.width(), 1024, kLargeWindowWidthTw, kPic1LeftTw, kPic1WidthLossTw);
+  f.titleBar = v.framed || h.framed;
+  f.window = QRect(0, 0, h.window, v.window);
+  f.pic1 = QRectF(h.picStart, v.picStart, h.picLength, v.picLength);
   if (screen.height() >= 768 && screen.width() >= 1024) {
     f.scale = Scale{1.0, 1.0};
   } else {
