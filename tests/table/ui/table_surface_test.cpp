@@ -71,6 +71,24 @@ class TableSurfaceTest : public testing::Test {
     surface->LayoutTableControls();
     surface->LayoutTableControls2();
   }
+  // The dice faces on the table at each wait that shows them.
+  void RecordDiceFacesAtWaits(std::vector<std::pair<int, int>> &faces) {
+    waits.onSleep = [this, &faces] {
+      if (surface->Sai_Image(0)->isVisibleTo(surface.get())) {
+        faces.emplace_back(surface->Sai_Image(0)->picId(), surface->Sai_Image(1)->picId());
+      }
+    };
+  }
+  // The wall pictures in stacking order, back to front.
+  std::vector<int> WallOrder() const {
+    std::vector<int> order;
+    for (QObject *o : surface->children()) {
+      for (int k = 0; k < kWallTiles; ++k) {
+        if (o == surface->MJ_Image(k)) order.push_back(k);
+      }
+    }
+    return order;
+  }
   // Stacking position among the surface's children (higher is in front).
   int Z(QWidget *w) const { return static_cast<int>(surface->children().indexOf(w)); }
 
@@ -229,24 +247,13 @@ TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
       SCOPED_TRACE(testing::Message() << screen.width() << " seat " << int{seat});
       Build(screen);
       data.custom[0].seat = seat;
-      std::vector<int> before;
-      for (QObject *o : surface->children()) {
-        for (int k = 0; k < kWallTiles; ++k) {
-          if (o == surface->MJ_Image(k)) before.push_back(k);
-        }
-      }
+      const std::vector<int> before = WallOrder();
       surface->MJ_Image(3)->setEnabled(false);
       surface->ResetTableAndBuildWall();
       const WallPlan plan = PlanWall(table, seat);
       std::vector<int> expected = before;
       ApplyZOps(expected, plan.order);
-      std::vector<int> after;
-      for (QObject *o : surface->children()) {
-        for (int k = 0; k < kWallTiles; ++k) {
-          if (o == surface->MJ_Image(k)) after.push_back(k);
-        }
-      }
-      EXPECT_EQ(after, expected);
+      EXPECT_EQ(WallOrder(), expected);
       for (int k = 0; k < kWallTiles; ++k) {
         EXPECT_EQ(surface->MJ_Image(k)->geometry(), Rounded(plan.rect[static_cast<std::size_t>(k)])) << k;
         EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
@@ -325,11 +332,7 @@ TEST_F(TableSurfaceTest, WallAnimationWithoutSoundOrLobby) {
 TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   Build();
   std::vector<std::pair<int, int>> faces;
-  waits.onSleep = [&] {
-    if (surface->Sai_Image(0)->isVisibleTo(surface.get())) {
-      faces.emplace_back(surface->Sai_Image(0)->picId(), surface->Sai_Image(1)->picId());
-    }
-  };
+  RecordDiceFacesAtWaits(faces);
   std::array<std::int16_t, 4> dice{0, 3, 5, 0};
   surface->RollStartDice(0, dice);
   EXPECT_EQ(dice, (std::array<std::int16_t, 4>{1, 3, 5, 1}));
@@ -347,11 +350,7 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
 TEST_F(TableSurfaceTest, DieValuesOutsideTheFacesShowTheNearestFace) {
   Build();
   std::vector<std::pair<int, int>> faces;
-  waits.onSleep = [&] {
-    if (surface->Sai_Image(0)->isVisibleTo(surface.get())) {
-      faces.emplace_back(surface->Sai_Image(0)->picId(), surface->Sai_Image(1)->picId());
-    }
-  };
+  RecordDiceFacesAtWaits(faces);
   std::array<std::int16_t, 4> dice{9, -2, 300, 6};
   surface->RollStartDice(0, dice);
   EXPECT_EQ(faces, (std::vector<std::pair<int, int>>{{166, 161}, {166, 166}}));
