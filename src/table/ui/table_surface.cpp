@@ -102,6 +102,7 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   level_[0] = NewText();
   lblScore_[0] = NewText();
   lblSort_[0] = NewText();
+  for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0]}) l->show();
   for (auto &w : lblMatchinfo_) w = NewText();
   ok_[0] = NewPic();
   LoadNamed(ok_[0], QStringLiteral("OK"));
