@@ -1,0 +1,85 @@
+// The table scene's round variables and the start values the layout passes
+// give to state of neighbouring parts. Part of the client's shared records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace mj {
+
+// The layout scale: both 1.0, or both 0.78125 on a screen smaller than the
+// 1024 x 768 design.
+struct Scale {
+  double x = 1.0;
+  double y = 1.0;
+  bool Small() const { return x < 1.0; }
+};
+
+// A seat's hand row origin (x0, y0), the place of its next discard (x1, y1)
+// and the start of its discard rows (x2, y2); pixels.
+struct SeatRows {
+  std::int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const SeatRows &) const = default;
+};
+
+struct TableState {
+  Scale scale;
+
+  // Tile sizes per wall side (0 bottom, 1 left, 2 top, 3 right), pixels.
+  std::array<std::int16_t, 4> TileW{36, 48, 30, 48};
+  std::array<std::int16_t, 4> TileH{50, 35, 36, 35};
+
+  // Set by every wall build, by table position.
+  std::array<SeatRows, 4> SeatOrigins{};
+
+  // The wall.
+  std::array<std::uint8_t, 108> WallTaken{};
+  std::int16_t WallFront = 0;
+  std::int16_t WallBack = 0;
+  std::array<std::int16_t, 2> WallBreak{-1, -1};
+  std::array<std::int16_t, 2> WallBreakTile{-1, -1};
+  std::array<std::int16_t, 2> BirdSeat{-1, -1};
+  std::array<std::int16_t, 2> BirdTiles{};
+  std::uint8_t DrawCount = 0;
+  std::int16_t DiceVal = 0;
+  std::array<std::uint8_t, 4> DrawMark{};
+  std::uint8_t HasOpeningWin = 0;
+  std::uint8_t OpeningWinFlag2 = 0;
+
+  // Claimed discards and the tiles taken from the wall's end.
+  std::array<std::int16_t, 16> StackImgA{};
+  std::array<std::int16_t, 16> StackImgB{};
+  std::array<std::uint8_t, 16> StackImgC{};
+  std::uint8_t StackCount = 0;
+  std::array<std::int16_t, 5> EndTiles{};
+  std::array<std::int16_t, 5> EndTileSlot{};
+  std::uint8_t EndTileCount = 0;
+
+  // Props glue round flags.
+  std::int16_t PropLeaving = 0;
+  std::int16_t PropRoundOn = 0;
+  std::int16_t ChestPhase = 0;
+  std::int16_t PropRoundGuard = 0;
+
+  // Wealth factor of the room and per table position.
+  std::int32_t WealthRate = 0;
+  std::array<std::int32_t, 4> SeatWealth{};
+
+  // Member-badge animation.
+  std::array<std::int16_t, 4> VipBlinkCount{};
+  std::array<std::int16_t, 4> VipBlinkFrame{};
+  bool VipBlinkOn = false;
+
+  // Button bar: a true flag makes the bar ignore clicks on that button.
+  std::array<bool, 9> ButtonFlags{};
+  std::array<std::int16_t, 9> AnNiuHover{};
+
+  std::int16_t CountProfiles = 0;
+  double roombase = 200.0;
+  std::int16_t direction = 0;
+
+  // A capture device is present and usable.
+  bool VideoDevice = false;
+};
+
+}  // namespace mj

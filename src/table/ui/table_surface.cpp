@@ -1,0 +1,736 @@
+#include "table/ui/table_surface.h"
+
+#include "table/table_math.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcTable, "mj.table")
+
+namespace mj {
+
+namespace tm = tablemath;
+
+namespace {
+
+QRect Px(const QRectF &r) {
+  return QRect(static_cast<int>(std::lround(r.left())), static_cast<int>(std::lround(r.top())),
+               static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
+}
+QPoint Px(const QPointF &p) {
+  return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+}
+void Place(QWidget *w, const QRectF &r) {
+  if (w != nullptr) w->setGeometry(Px(r));
+}
+void Move(QWidget *w, const QPointF &p) {
+  if (w != nullptr) w->move(Px(p));
+}
+void Hide(QWidget *w) {
+  if (w != nullptr) w->hide();
+}
+template <class A>
+void HideAll(const A &arr) {
+  for (QWidget *w : arr) Hide(w);
+}
+void SetFontSize(QWidget *w, int points) {
+  QFont f = w->font();
+  f.setPointSize(points);
+  w->setFont(f);
+}
+void SetTextColour(QLabel *l, const QColor &c) {
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, c);
+  l->setPalette(pal);
+}
+
+// Design-time colours of the seat labels and the message box.
+const QColor kNameColour(128, 255, 255);
+const QColor kCoinsColour(255, 215, 90);
+const QColor kLevelColour(232, 232, 232);
+const QColor kMessageColour(255, 233, 168);
+constexpr int kDesignFontSize = 9;
+
+}  // namespace
+
+TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports, QWidget *parent)
+    : QWidget(parent), data_(data), table_(table), ports_(std::move(ports)) {
+  setObjectName(QStringLiteral("Pic1"));
+  resize(1024, 768);
+
+  // The elements that exist before the layout passes, with their design
+  // look. Creation order is the starting stacking order.
+  imgBg_ = NewPic();
+  imgLocation_ = NewPic();
+  LoadNamed(imgLocation_, QStringLiteral("imgLocation"));
+  imgLocation_->show();
+  location_ = NewText();
+  SetTextColour(location_, kMessageColour);
+  location_->resize(design::kLocation.toSize());
+  location_->show();
+  moHe_ = NewPic();
+  LoadNamed(moHe_, QStringLiteral("MoHe"));
+  mhImage_ = NewPic();
+  for (auto &w : imgPiZi_) w = NewPic();
+  tou_[0] = NewPic();
+  tou_[0]->show();
+  for (int k = 1; k <= 3; ++k) {
+    imgKuang_[static_cast<std::size_t>(k)] = NewPic();
+    LoadNamed(imgKuang_[static_cast<std::size_t>(k)], QStringLiteral("ImgKuang"));
+    auto *pane = new QWidget(this);
+    pane->setAutoFillBackground(true);
+    pane->hide();
+    vshow_[static_cast<std::size_t>(k)] = pane;
+  }
+  for (auto &w : picLocal_) {
+    w = NewPic();
+    LoadNamed(w, QStringLiteral("PicLocal"));
+  }
+  for (auto &w : imgShow_) w = NewPic();
+  for (auto &w : imCmd_) w = NewPic();
+  for (auto &w : imgVip_) w = NewPic(false);
+  imgJadeTask_ = NewPic(false);
+  imgJadeTask_->resize(design::kJadeTask.toSize());
+  imgJadeExch_ = NewPic(false);
+  imgJadeExch_->resize(design::kJadeExch.toSize());
+  anNiu_[0] = NewPic();
+  anNiu_[0]->show();
+  nid_[0] = NewText();
+  cash_[0] = NewText();
+  level_[0] = NewText();
+  lblScore_[0] = NewText();
+  lblSort_[0] = NewText();
+  for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0]}) l->show();
+  for (auto &w : lblMatchinfo_) w = NewText();
+  ok_[0] = NewPic();
+  LoadNamed(ok_[0], QStringLiteral("OK"));
+  ok_[0]->resize(design::kReadyMark.toSize());
+  bank_ = NewPic();
+  LoadNamed(bank_, QStringLiteral("Bank"));
+  bank_->resize(design::kBank.toSize());
+  imgword1_ = NewPic();
+  imgword1_->show();
+  imgword2_ = NewPic();
+  imgword2_->show();
+  lblMatchtime_ = NewText();
+  zhiNan_ = NewPic();
+  zhiNan_->setGeometry(Px(design::kCompass));
+  timeImg_ = NewPic();
+  LoadNamed(timeImg_, QStringLiteral("Time_Img"));
+  number_ = NewText();
+  number_->setAlignment(Qt::AlignCenter);
+  operation_[0] = NewPic();
+  mjImage_[0] = NewPic();
+  szImage_[0] = NewPic();
+  for (auto &w : sysmsg_) {
+    w = NewText();
+    SetTextColour(w, kMessageColour);
+    w->show();
+  }
+  lbchat_ = NewPic();
+  LoadNamed(lbchat_, QStringLiteral("Lbchat"));
+  lbchat_->show();
+  chat_ = new QLineEdit(this);
+  chat_->hide();
+  bird_ = NewPic();
+  LoadNamed(bird_, QStringLiteral("Bird"));
+  bird_->show();
+  webBrowser1_ = new QWidget(this);
+  webBrowser1_->hide();
+  imgBeishu_ = NewPic();
+  LoadNamed(imgBeishu_, QStringLiteral("imgBeishu"));
+  imgBeishu_->resize(design::kBadge.toSize());
+  lblDifen_ = NewText();
+  lblDifen_->resize(design::kBadgeText.toSize());
+  imgwealth_ = NewPic();
+  LoadNamed(imgwealth_, QStringLiteral("Imgwealth"));
+  imgwealth_->resize(design::kBadge.toSize());
+  lbwealth_ = NewText();
+  lbwealth_->resize(design::kBadgeText.toSize());
+  for (auto &w : imgsezi_) {
+    w = NewPic();
+    w->resize(design::kSmallDie.toSize());
+  }
+  static const char *const kRuleCaptions[3] = {"骰子点数加倍", "最少金币定倍数", "个人金币数封顶"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    lbfont_[i] = NewText();
+    lbfont_[i]->setText(QString::fromUtf8(kRuleCaptions[i]));
+    SetTextColour(lbfont_[i], kMessageColour);
+    lbfont_[i]->resize(design::kRuleLabel.toSize());
+  }
+  for (auto &w : imgNiao_) w = NewPic();
+  for (auto &w : imgPicNiao_) w = NewPic();
+  vcap1_ = NewText();
+  proponeself_ = NewText();
+  for (auto &w : saiImage_) {
+    w = NewPic();
+    w->resize(design::kBigDie.toSize());
+  }
+  host_ = NewPic();
+  LoadNamed(host_, QStringLiteral("Host"));
+  host_->setGeometry(QRect(QPoint(6, 193), design::kHost.toSize()));
+  zhuang_ = NewText();
+  SetTextColour(zhuang_, kMessageColour);
+  zhuang_->setGeometry(QRect(QPoint(45, 193), design::kZhuang.toSize()));
+  bombPlayer_ = NewPic();
+  for (std::size_t i = 0; i < chi_.size(); ++i) {
+    chi_[i] = NewPic();
+    chi_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
+  }
+  for (std::size_t i = 0; i < gang_.size(); ++i) {
+    gang_[i] = NewPic();
+    gang_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
+  }
+  for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0], number_, zhuang_, lblDifen_, lbwealth_}) {
+    SetFontSize(l, kDesignFontSize);
+  }
+  for (QLabel *l : sysmsg_) SetFontSize(l, kDesignFontSize);
+}
+
+PicLabel *TableSurface::NewPic(bool stretch) {
+  auto *p = new PicLabel(this, stretch);
+  p->hide();
+  return p;
+}
+
+QLabel *TableSurface::NewText() {
+  auto *l = new QLabel(this);
+  l->setTextFormat(Qt::PlainText);
+  l->hide();
+  return l;
+}
+
+bool TableSurface::Load(PicLabel *target, int resId) {
+  if (target == nullptr || ports_.pictures == nullptr) return false;
+  return target->SetPicture(ports_.pictures->Picture(resId), resId);
+}
+
+void TableSurface::LoadNamed(PicLabel *target, const QString &name) {
+  if (ports_.pictures != nullptr) target->SetPicture(ports_.pictures->Named(name), -1);
+}
+
+void TableSurface::PlaySound(int index) {
+  if (ports_.soundOn && ports_.soundOn() && ports_.playWave) ports_.playWave(index);
+}
+
+void TableSurface::Delay(double s) {
+  if (ports_.waits != nullptr) ports_.waits->Delay(s);
+}
+
+void TableSurface::WaitSeconds(double s) {
+  if (ports_.waits != nullptr) ports_.waits->WaitSeconds(s);
+}
+
+double TableSurface::Random() { return ports_.random ? ports_.random() : 0.0; }
+
+void TableSurface::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  if (!background_.isNull()) {
+    p.drawPixmap(rect(), background_);
+    return;
+  }
+  QRadialGradient g(rect().center(), std::max(width(), height()) * 0.7);
+  g.setColorAt(0, QColor(0x2e, 0x8b, 0x57));
+  g.setColorAt(1, QColor(0x0f, 0x45, 0x2a));
+  p.fillRect(rect(), g);
+}
+
+void TableSurface::ApplyWindowFit(const WindowFit &fit) {
+  table_.scale = fit.scale;
+  setGeometry(Px(fit.pic1));
+  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic1")) : QPixmap();
+  if (!fit.scale.Small()) return;
+  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic2")) : QPixmap();
+  lower();
+  host_->move(6, static_cast<int>(std::lround(193 * fit.scale.y)));
+  zhuang_->move(45, static_cast<int>(std::lround(193 * fit.scale.y)));
+  for (QLabel *l : sysmsg_) SetFontSize(l, 8);
+  update();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TableSurface::LayoutTableControls() {
+  if (layout1Done_) return;
+  layout1Done_ = true;
+  const Scale s = table_.scale;
+  const LayoutPass1 p = ComputeLayoutPass1(s);
+  pass1_ = p;
+
+  imgBg_->hide();
+  moHe_->hide();
+  data_.session.SeatChangeDone = -1;
+
+  Place(moHe_, p.moHe);
+  Place(mhImage_, p.mhImage);
+  Place(imgPiZi_[0], p.imgPiZi[0]);
+  Place(imgPiZi_[1], p.imgPiZi[1]);
+  for (PicLabel *w : {mhImage_, imgPiZi_[0], imgPiZi_[1]}) {
+    w->raise();
+    w->hide();
+  }
+
+  for (std::size_t k = 1; k <= 3; ++k) {
+    tou_[k] = NewPic();
+    tou_[k]->show();
+  }
+  for (std::size_t k = 0; k < 4; ++k) Place(tou_[k], p.tou[k]);
+
+  for (std::size_t k = 0; k < 4; ++k) {
+    Move(imgVip_[k], p.imgVip[k]);
+    imgVip_[k]->hide();
+    imgVip_[k]->raise();
+  }
+  ApplyLayoutStartValues(table_);
+
+  Move(imgJadeTask_, p.imgJadeTask);
+  imgJadeTask_->setProperty("Tag", QStringLiteral("0"));
+  imgJadeTask_->hide();
+  imgJadeTask_->raise();
+  Load(imgJadeTask_, tm::kJadeTaskResId);
+  Move(imgJadeExch_, p.imgJadeExch);
+  imgJadeExch_->setProperty("Tag", QStringLiteral("0"));
+  imgJadeExch_->show();
+  Load(imgJadeExch_, tm::kJadeExchResId);
+
+  for (std::size_t k = 1; k <= 3; ++k) {
+    Place(imgKuang_[k], p.imgKuang[k]);
+    imgKuang_[k]->hide();
+  }
+  for (std::size_t k = 0; k < 4; ++k) Place(picLocal_[k], p.picLocal[k]);
+  HideAll(picLocal_);
+  for (std::size_t k = 1; k <= 3; ++k) imgShow_[k]->hide();
+  for (std::size_t k = 1; k <= 3; ++k) Place(vshow_[k], p.vshow[k]);
+  for (std::size_t k = 1; k <= 3; ++k) vshow_[k]->hide();
+  for (std::size_t k = 0; k < 4; ++k) Place(imgShow_[k], p.imgShow[k]);
+  for (std::size_t k = 0; k < imCmd_.size(); ++k) {
+    imCmd_[k]->setCursor(imCmd_[0]->cursor());
+    Place(imCmd_[k], p.imCmd[k]);
+  }
+
+  for (std::size_t k = 1; k <= 8; ++k) {
+    anNiu_[k] = NewPic();
+    anNiu_[k]->show();
+    anNiu_[k]->raise();
+  }
+  for (int k = 0; k <= 8; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    Place(anNiu_[i], p.anNiu[i]);
+    Load(anNiu_[i], tm::BtnResId(k < 3 ? 2 * k : 2 * k + 2, !s.Small()));
+  }
+
+  for (std::size_t k = 1; k <= 3; ++k) {
+    nid_[k] = NewText();
+    cash_[k] = NewText();
+    level_[k] = NewText();
+    lblScore_[k] = NewText();
+    lblSort_[k] = NewText();
+    for (QLabel *l : {nid_[k], cash_[k], level_[k], lblScore_[k], lblSort_[k]}) {
+      l->setFont(nid_[0]->font());
+      l->show();
+    }
+    if (p.smallSeatFonts) {
+      for (QLabel *l : {cash_[k], level_[k], lblScore_[k], lblSort_[k]}) SetFontSize(l, 8);
+    }
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    SetTextColour(nid_[k], kNameColour);
+    for (QLabel *l : {cash_[k], lblScore_[k]}) SetTextColour(l, kCoinsColour);
+    for (QLabel *l : {level_[k], lblSort_[k]}) SetTextColour(l, kLevelColour);
+  }
+  if (p.smallSeatFonts) SetFontSize(level_[0], 8);
+  for (QLabel *l : lblMatchinfo_) l->setText(QString());
+
+  table_.CountProfiles = 0;
+  LayoutPlayerLabels(p);
+  data_.session.RoundStartSeen = 0;
+
+  for (std::size_t k = 1; k <= 3; ++k) {
+    ok_[k] = NewPic();
+    ok_[k]->CopyPictureFrom(*ok_[0]);
+    ok_[k]->resize(ok_[0]->size());
+  }
+  for (std::size_t k = 0; k < 4; ++k) Move(ok_[k], p.ok[k]);
+
+  Place(bank_, p.bank);
+  bank_->show();
+  bank_->raise();
+
+  imgBg_->hide();
+  lblMatchtime_->setText(QString());
+  lblMatchtime_->hide();
+}
+
+void TableSurface::LayoutPlayerLabels(const LayoutPass1 &p) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    Place(nid_[k], QRectF(p.nid[k], design::kNid));
+    Place(cash_[k], QRectF(p.cash[k], design::kSeatText));
+    Place(level_[k], QRectF(p.level[k], design::kSeatText));
+  }
+  Move(location_, p.location);
+  Place(imgword1_, p.imgword1);
+  imgword1_->setProperty("Tag", QStringLiteral("0"));
+  Load(imgword1_, tm::kEmoticonBtnResId);
+  Place(imgword2_, p.imgword2);
+  imgword2_->setProperty("Tag", QStringLiteral("0"));
+  Load(imgword2_, tm::kQuickReplyBtnResId);
+  Place(imgLocation_, p.imgLocation);
+  for (std::size_t k = 0; k < 4; ++k) {
+    Place(lblScore_[k], QRectF(p.lblScore[k], design::kSeatText));
+    Place(lblSort_[k], QRectF(p.lblSort[k], design::kSeatText));
+  }
+}
+
+void TableSurface::LayoutTableControls2() {
+  if (layout2Done_ || !layout1Done_) return;
+  layout2Done_ = true;
+  const Scale s = table_.scale;
+  const LayoutPass2 p = ComputeLayoutPass2(s, pass1_, QSizeF(size()));
+  pass2_ = p;
+
+  zhiNan_->hide();
+
+  Place(timeImg_, p.timeImg);
+  Place(number_, p.number);
+  if (p.numberFontSize > 0) SetFontSize(number_, p.numberFontSize);
+
+  for (std::size_t k = 1; k <= 5; ++k) operation_[k] = NewPic();
+  for (int k = 0; k <= 5; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    Place(operation_[i], p.operation[i]);
+    Load(operation_[i], tm::OpResId(k < 5 ? 3 * k : 12));
+    operation_[i]->setEnabled(false);
+    operation_[i]->hide();
+  }
+
+  for (std::size_t k = 1; k < mjImage_.size(); ++k) {
+    mjImage_[k] = NewPic();
+    mjImage_[k]->raise();
+  }
+  mjImage_[0]->raise();
+
+  for (int k = 1; k <= 15; ++k) {
+    szImage_[static_cast<std::size_t>(k)] = NewPic();
+    Load(szImage_[static_cast<std::size_t>(k)], tm::LayoutResId(k));
+  }
+  Load(szImage_[0], tm::LayoutResId(0));
+
+  Place(sysmsg_[0], p.sysmsg[0]);
+  Place(sysmsg_[1], FollowingLine(QRectF(sysmsg_[0]->geometry())));
+  Place(lbchat_, p.lbchat);
+  for (QLabel *l : sysmsg_) l->show();
+
+  if (QWidget *w = window()) SetFontSize(w, 10);
+
+  chat_->show();
+  Place(chat_, p.chat);
+  Place(bird_, p.bird);
+  webBrowser1_->hide();
+  Place(webBrowser1_, p.webBrowser1);
+
+  Move(imgBeishu_, p.imgBeishu);
+  Move(lblDifen_, p.lblDifen);
+  Move(imgwealth_, p.imgwealth);
+  Move(lbwealth_, p.lbwealth);
+  SetFontSize(lbwealth_, 18);
+  Move(imgsezi_[0], p.imgsezi[0]);
+  Move(imgsezi_[1], p.imgsezi[1]);
+  for (QWidget *w : std::initializer_list<QWidget *>{imgBeishu_, lblDifen_, imgwealth_, lbwealth_, imgsezi_[0],
+                                                     imgsezi_[1]}) {
+    w->raise();
+    w->hide();
+  }
+  SetFontSize(lblDifen_, 18);
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    lbfont_[i]->hide();
+    Move(lbfont_[i], p.lbfont[i]);
+  }
+  table_.SeatWealth.fill(0);
+
+  for (std::size_t i = 0; i < 2; ++i) {
+    Place(imgNiao_[i], p.imgNiao[i]);
+    imgNiao_[i]->hide();
+    imgPicNiao_[i]->resize(p.imgPicNiao.toSize());
+    imgPicNiao_[i]->hide();
+    Load(imgPicNiao_[i], tm::kBirdStampResId);
+  }
+
+  // The camera over the local avatar.
+  if (ports_.camera != nullptr) ports_.camera->Start();
+  Place(vcap1_, p.vcap1);
+  Place(proponeself_, p.proponeself);
+  proponeself_->setEnabled(true);
+  proponeself_->raise();
+  if (ports_.camera != nullptr) ports_.camera->Configure(true, true, 2, false);
+  vcap1_->hide();
+  const bool device = ports_.camera != nullptr && ports_.camera->DeviceState() == 0;
+  table_.VideoDevice = device;
+  if (device) {
+    picLocal_[0]->show();
+    vcap1_->show();
+    vcap1_->raise();
+    picLocal_[0]->raise();
+  } else {
+    vcap1_->hide();
+    PushSysMsgLine(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+  }
+}
+
+void TableSurface::PushSysMsgLine(const QString &text) {
+  if (!sysmsg_[1]->text().isEmpty()) {
+    sysmsg_[0]->setText(sysmsg_[1]->text());
+    sysmsg_[1]->setText(text);
+  } else if (!sysmsg_[0]->text().isEmpty()) {
+    sysmsg_[1]->setText(text);
+  } else {
+    sysmsg_[0]->setText(text);
+  }
+}
+
+// ---------------------------------------------------------------- round
+
+bool TableSurface::ShowHandTile(int img, int picIndex) {
+  PicLabel *target = MJ_Image(img);
+  if (target == nullptr || !tm::ValidPicIndex(picIndex)) {
+    qCWarning(lcTable) << "tile picture skipped: element" << img << "picture" << picIndex;
+    return false;
+  }
+  target->hide();
+  if (ports_.pictures != nullptr) target->SetPicture(ports_.pictures->TilePicture(picIndex), picIndex);
+  target->show();
+  return true;
+}
+
+void TableSurface::ClearTableTiles() {
+  data_.session.CurTileImg = -1;
+  data_.session.BlinkImg = -1;
+  SetTileSizes(table_);
+  HideAll(mjImage_);
+  for (PicLabel *op : operation_) {
+    if (op == nullptr) continue;
+    op->setEnabled(false);
+    op->hide();
+  }
+  for (QString &n : data_.RosterNames) n.clear();
+  Hide(mhImage_);
+  HideAll(imgPiZi_);
+  if (data_.session.IsWatching == 0) zhuang_->setText(QString());
+}
+
+void TableSurface::ResetTableAndBuildWall() {
+  for (int i = 0; i < kWallTiles; ++i) Hide(MJ_Image(i));
+  Hide(timeImg_);
+  Hide(number_);
+  HideAll(operation_);
+  Hide(zhiNan_);
+  Hide(host_);
+  Hide(zhuang_);
+  HideAll(chi_);
+  HideAll(gang_);
+
+  SetTileSizes(table_);
+  const WallPlan plan = PlanWall(table_, data_.custom[0].seat);
+  for (int i = 0; i < kWallTiles; ++i) Place(MJ_Image(i), plan.rect[static_cast<std::size_t>(i)]);
+  for (const ZOp &op : plan.order) {
+    if (PicLabel *w = MJ_Image(op.image)) {
+      if (op.front) {
+        w->raise();
+      } else {
+        w->lower();
+      }
+    }
+  }
+  table_.SeatOrigins = plan.origins;
+
+  const QRect bomb = Px(ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).bombPlayer);
+  bombPlayer_->ClearPicture();
+  bombPlayer_->setGeometry(bomb);
+  imgBg_->hide();
+  imgBg_->setGeometry(bomb);
+
+  ResetWallRoundState(table_);
+  bank_->show();
+  bank_->raise();
+
+  lblDifen_->setText(QStringLiteral("1"));
+  lblDifen_->hide();
+  HideAll(imgsezi_);
+  imgBeishu_->hide();
+  HideAll(lbfont_);
+  if (table_.WealthRate == 0) {
+    lbwealth_->setText(QStringLiteral("1"));
+    lbwealth_->hide();
+    imgwealth_->hide();
+  }
+  data_.IsGang = -1;
+  HideAll(imgNiao_);
+  HideAll(imgPicNiao_);
+  Hide(moHe_);
+  HideAll(imgPiZi_);
+  for (PicLabel *w : mjImage_) {
+    if (w != nullptr) w->setEnabled(true);
+  }
+}
+
+void TableSurface::BringPropsToFront() {
+  for (QWidget *w : imgProp_) {
+    if (w != nullptr) w->raise();
+  }
+}
+
+void TableSurface::AnimateWallBuild() {
+  if (ports_.lobby != nullptr && ports_.lobby->HasLobby() && ports_.lobby->LobbyExists()) {
+    ports_.lobby->PostToLobby(kLobbyWallBuilt);
+  }
+  PlaySound(kSoundShuffle);
+  const int sh = StackShift(data_.custom[0].seat);
+  const std::vector<WallBuildStep> steps = PlanWallAnimation(data_.custom[0].seat);
+  for (std::size_t n = 0; n < steps.size(); ++n) {
+    for (const WallShow &show : steps[n].shows) {
+      if (show.source < 0) {
+        ShowHandTile(show.position, tm::BackPicIndex(WallSideOf(show.position, sh)));
+        continue;
+      }
+      PicLabel *target = MJ_Image(show.position);
+      PicLabel *source = MJ_Image(show.source);
+      if (target == nullptr || source == nullptr) continue;
+      target->CopyPictureFrom(*source);
+      target->show();
+    }
+    if (n == 0) continue;
+    BringPropsToFront();
+    Delay(0.01);
+  }
+  ClearWallAnimationLists(table_);
+}
+
+void TableSurface::ShowDiceFrames(const std::vector<DiceFrame> &frames) {
+  for (const DiceFrame &f : frames) {
+    if (PicLabel *src = SZ_Image(f.left)) saiImage_[0]->CopyPictureFrom(*src);
+    if (PicLabel *src = SZ_Image(f.right)) saiImage_[1]->CopyPictureFrom(*src);
+    Delay(0.002);
+  }
+}
+
+void TableSurface::RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dice) {
+  PlaySound(kSoundDice);
+  FixZeroDie(dice, 0);
+  FixZeroDie(dice, 1);
+  for (std::size_t i = 0; i < 2; ++i) {
+    Move(saiImage_[i], pass2_.saiImage[i]);
+    saiImage_[i]->show();
+  }
+  const auto random = [this] { return Random(); };
+  ShowDiceFrames(PlanDiceThrow(dice[0], dice[1], random));
+  WaitSeconds(0.6);
+  HideAll(saiImage_);
+  if (bankerPos < 4) {
+    WaitSeconds(0.6);
+    PlaySound(kSoundDice);
+    for (PicLabel *w : saiImage_) w->show();
+    FixZeroDie(dice, 2);
+    FixZeroDie(dice, 3);
+    ShowDiceFrames(PlanDiceThrow(dice[2], dice[3], random));
+    WaitSeconds(0.6);
+    HideAll(saiImage_);
+  }
+}
+
+void TableSurface::FlipWindTile(int seatIndex) {
+  PlaySound(kSoundTakeTile);
+  const int w = table_.TileW[0];
+  const int h = table_.TileH[0];
+  const double x = width() / 2.0 - 2.0 * w;
+  const int y = tm::RoundHalfEven(height() / 2.0 - h);
+  for (int i = 0; i < 4; ++i) {
+    PicLabel *tile = MJ_Image(i);
+    if (tile == nullptr) return;
+    Place(tile, QRectF(x + i * w, y, w, h));
+    ShowHandTile(i, tm::StandingBackPicIndex);
+    tile->show();
+  }
+  WaitSeconds(0.5);
+  const int k = std::clamp(static_cast<int>(std::floor(4 * Random())), 0, 3);
+  if (seatIndex >= 0 && seatIndex <= 3) ShowHandTile(k, tm::WindPicIndex(seatIndex));
+  WaitSeconds(0.5);
+  for (int i = 0; i < 4; ++i) MJ_Image(i)->hide();
+}
+
+void TableSurface::ShowCompass() {
+  if (data_.custom[0].seat == 0) data_.custom[0].seat = 1;
+  const int index = tm::BitIndex(data_.custom[0].seat);
+  if (index <= 3) Load(zhiNan_, tm::CompassResId(index));
+  zhiNan_->show();
+  if (table_.scale.Small()) Place(zhiNan_, ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).zhiNan);
+}
+
+// ---------------------------------------------------------------- seats
+
+void TableSurface::ShowSeatDetail(int p, const SeatProfile &prof) {
+  if (p < 0 || p > 3) return;
+  const auto i = static_cast<std::size_t>(p);
+  Load(tou_[i], tm::FaceResId(AvatarIndex(prof.face)));
+  if (nid_[i] == nullptr) return;
+  nid_[i]->setText(NameLine(prof));
+  cash_[i]->setText(CoinsText(prof.ucoin));
+  level_[i]->setText(prof.levelText);
+}
+
+void TableSurface::ShowSeatPanel(int p, const SeatProfile &prof) {
+  if (p < 0 || p > 3 || nid_[static_cast<std::size_t>(p)] == nullptr) return;
+  const auto i = static_cast<std::size_t>(p);
+  ShowSeatDetail(p, prof);
+  if (const auto c = NameColour(prof.vip)) SetTextColour(nid_[i], QColor(c->r, c->g, c->b));
+  if (const int badge = VipBadgeResId(prof.vip); badge != 0) {
+    imgVip_[i]->show();
+    Load(imgVip_[i], badge);
+    imgVip_[i]->raise();
+    table_.VipBlinkCount[i] = 0;
+    table_.VipBlinkFrame[i] = 1;
+    table_.VipBlinkOn = true;
+  } else {
+    imgVip_[i]->hide();
+    table_.VipBlinkCount[i] = 0;
+  }
+}
+
+void TableSurface::ShowReadyMark(int p) {
+  if (PicLabel *mark = OK(p)) {
+    mark->show();
+    mark->raise();
+  }
+}
+
+void TableSurface::LeaveTableResetWidgets() {
+  for (QLabel *l : sysmsg_) l->clear();
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (tou_[i] != nullptr) tou_[i]->ClearPicture();
+    for (QLabel *l : {nid_[i], cash_[i], level_[i], lblScore_[i], lblSort_[i]}) {
+      if (l != nullptr) l->setText(QString());
+    }
+    imgVip_[i]->hide();
+    table_.VipBlinkCount[i] = 0;
+    table_.VipBlinkFrame[i] = 0;
+    Hide(ok_[i]);
+  }
+  table_.VipBlinkOn = false;
+  Hide(mhImage_);
+  HideAll(imgPiZi_);
+  chat_->clear();
+  lbwealth_->setText(QStringLiteral("0"));
+  lbwealth_->hide();
+  imgwealth_->hide();
+  table_.SeatWealth.fill(0);
+  lblMatchtime_->setText(QString());
+  lblMatchtime_->hide();
+}
+
+void TableSurface::WindowMinimised() {
+  bombPlayer_->hide();
+  imgBg_->hide();
+}
+
+}  // namespace mj

@@ -1,0 +1,218 @@
+// The table surface Pic1: every element of the table lies on it with
+// absolute geometry. The two layout passes create the indexed elements
+// once; the round steps (table clearing, wall build and animation, start
+// dice, wind tile and compass) and the seat panels work on them.
+#pragma once
+
+#include "platform/video.h"
+#include "session/client_data.h"
+#include "session/session_ports.h"
+#include "table/dice.h"
+#include "table/seat_profile.h"
+#include "table/table_layout.h"
+#include "table/table_state.h"
+#include "table/wall.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/picture_source.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace mj {
+
+// What the table needs of the world around it.
+struct TablePorts {
+  PictureSource *pictures = nullptr;
+  Waits *waits = nullptr;
+  LobbyPort *lobby = nullptr;     // may be null: no lobby to tell
+  VideoCamera *camera = nullptr;  // may be null: no camera
+  std::function<bool()> soundOn;  // the game sounds are on
+  std::function<void(int)> playWave;  // plays SoundFile(i) once
+  std::function<double()> random;     // uniform in [0, 1)
+};
+
+// Sounds of the table, by their index in the sound-file table.
+enum TableSound : int { kSoundTakeTile = 3, kSoundShuffle = 4, kSoundDice = 5 };
+
+class TableSurface : public QWidget {
+ public:
+  TableSurface(ClientData &data, TableState &table, TablePorts ports, QWidget *parent = nullptr);
+
+  // Start-up: sizes the surface inside its window and fixes the scale, with
+  // the small-screen adjustments.
+  void ApplyWindowFit(const WindowFit &fit);
+  // The two layout passes, each run once.
+  void LayoutTableControls();
+  void LayoutTableControls2();
+
+  // Round steps.
+  void ClearTableTiles();
+  void ResetTableAndBuildWall();
+  void AnimateWallBuild();
+  void RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dice);
+  void FlipWindTile(int seatIndex);
+  void ShowCompass();
+  // Shows tile picture picIndex (0-179) in MJ_Image(img) (0-135). An index
+  // out of range skips the step (returns false); a missing picture keeps
+  // the old one and the element is shown all the same.
+  bool ShowHandTile(int img, int picIndex);
+
+  // Seat panels. p is the table position (0-3); others are ignored.
+  // The profile command's panel: avatar, name line and its colour, member
+  // badge, coins, level.
+  void ShowSeatPanel(int p, const SeatProfile &prof);
+  void ShowReadyMark(int p);
+  // A watching client's four stored profiles (decoded, with the seat bytes
+  // of their frames): places the watched player and the others around him
+  // and shows the four records.
+  template <class Rec>
+  void ShowUserDetail(const std::array<Rec, 4> &parsed, const std::array<std::uint8_t, 4> &seatBytes,
+                      std::array<Rec, 4> &detail);
+
+  // The table's part of leaving the table and of minimising the window.
+  void LeaveTableResetWidgets();
+  void WindowMinimised();
+
+  // Writes a line into the two-line message box (newest below).
+  void PushSysMsgLine(const QString &text);
+
+  // Elements, for the parts that own their later use.
+  PicLabel *MJ_Image(int i) const { return at(mjImage_, i); }
+  PicLabel *Operation(int i) const { return at(operation_, i); }
+  PicLabel *AnNiu(int i) const { return at(anNiu_, i); }
+  PicLabel *Tou(int i) const { return at(tou_, i); }
+  PicLabel *img_vip(int i) const { return at(imgVip_, i); }
+  PicLabel *OK(int i) const { return at(ok_, i); }
+  PicLabel *SZ_Image(int i) const { return at(szImage_, i); }
+  PicLabel *Sai_Image(int i) const { return at(saiImage_, i); }
+  PicLabel *ImgKuang(int i) const { return at(imgKuang_, i); }
+  PicLabel *PicLocal(int i) const { return at(picLocal_, i); }
+  PicLabel *ImgShow(int i) const { return at(imgShow_, i); }
+  PicLabel *ImCmd(int i) const { return at(imCmd_, i); }
+  PicLabel *imgPiZi(int i) const { return at(imgPiZi_, i); }
+  PicLabel *Img_niao(int i) const { return at(imgNiao_, i); }
+  PicLabel *img_picNiao(int i) const { return at(imgPicNiao_, i); }
+  PicLabel *imgsezi(int i) const { return at(imgsezi_, i); }
+  PicLabel *Chi(int i) const { return at(chi_, i); }
+  PicLabel *Gang(int i) const { return at(gang_, i); }
+  QWidget *vshow(int i) const { return at(vshow_, i); }
+  QLabel *Nid(int i) const { return at(nid_, i); }
+  QLabel *Cash(int i) const { return at(cash_, i); }
+  QLabel *Level(int i) const { return at(level_, i); }
+  QLabel *lbl_score(int i) const { return at(lblScore_, i); }
+  QLabel *lbl_sort(int i) const { return at(lblSort_, i); }
+  QLabel *lbfont(int i) const { return at(lbfont_, i); }
+  QLabel *lbl_matchinfo(int i) const { return at(lblMatchinfo_, i); }
+  QLabel *Sysmsg(int i) const { return at(sysmsg_, i); }
+  PicLabel *ZhiNan() const { return zhiNan_; }
+  PicLabel *MoHe() const { return moHe_; }
+  PicLabel *MH_Image() const { return mhImage_; }
+  PicLabel *Time_Img() const { return timeImg_; }
+  QLabel *Number() const { return number_; }
+  PicLabel *Bank() const { return bank_; }
+  PicLabel *ImgJadeTask() const { return imgJadeTask_; }
+  PicLabel *ImgJadeExch() const { return imgJadeExch_; }
+  PicLabel *Host() const { return host_; }
+  QLabel *Zhuang() const { return zhuang_; }
+  QLabel *Location() const { return location_; }
+  PicLabel *imgLocation() const { return imgLocation_; }
+  PicLabel *imgword1() const { return imgword1_; }
+  PicLabel *imgword2() const { return imgword2_; }
+  PicLabel *Lbchat() const { return lbchat_; }
+  QLineEdit *Chat() const { return chat_; }
+  PicLabel *Bird() const { return bird_; }
+  QWidget *WebBrowser1() const { return webBrowser1_; }
+  PicLabel *imgBeishu() const { return imgBeishu_; }
+  QLabel *lblDifen() const { return lblDifen_; }
+  PicLabel *Imgwealth() const { return imgwealth_; }
+  QLabel *lbwealth() const { return lbwealth_; }
+  PicLabel *bombPlayer() const { return bombPlayer_; }
+  PicLabel *Img_bg() const { return imgBg_; }
+  QLabel *lbl_matchtime() const { return lblMatchtime_; }
+  QLabel *vcap1() const { return vcap1_; }
+  QLabel *Proponeself() const { return proponeself_; }
+  // The props glue's icons, kept in front of the wall while it is built.
+  void SetPropIcons(std::vector<QWidget *> icons) { imgProp_ = std::move(icons); }
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  template <class W, std::size_t N>
+  static W *at(const std::array<W *, N> &a, int i) {
+    return (i >= 0 && static_cast<std::size_t>(i) < N) ? a[static_cast<std::size_t>(i)] : nullptr;
+  }
+  PicLabel *NewPic(bool stretch = true);
+  QLabel *NewText();
+  bool Load(PicLabel *target, int resId);
+  void PlaySound(int index);
+  void Delay(double s);
+  void WaitSeconds(double s);
+  double Random();
+  void LayoutPlayerLabels(const LayoutPass1 &p1);
+  void ShowSeatDetail(int p, const SeatProfile &prof);
+  void BringPropsToFront();
+  void ShowDiceFrames(const std::vector<DiceFrame> &frames);
+  void LoadNamed(PicLabel *target, const QString &name);
+
+  ClientData &data_;
+  TableState &table_;
+  TablePorts ports_;
+  QPixmap background_;
+  LayoutPass1 pass1_;
+  LayoutPass2 pass2_;
+  bool layout1Done_ = false;
+  bool layout2Done_ = false;
+
+  std::array<PicLabel *, kTableTiles> mjImage_{};
+  std::array<PicLabel *, 6> operation_{};
+  std::array<PicLabel *, 9> anNiu_{};
+  std::array<PicLabel *, 4> tou_{}, imgVip_{}, ok_{}, imgKuang_{}, picLocal_{}, imgShow_{};
+  std::array<QWidget *, 4> vshow_{};
+  std::array<PicLabel *, 16> imCmd_{}, szImage_{};
+  std::array<PicLabel *, 2> saiImage_{}, imgPiZi_{}, imgNiao_{}, imgPicNiao_{}, imgsezi_{};
+  std::array<PicLabel *, 6> chi_{};
+  std::array<PicLabel *, 5> gang_{};
+  std::array<QLabel *, 4> nid_{}, cash_{}, level_{}, lblScore_{}, lblSort_{};
+  std::array<QLabel *, 3> lbfont_{}, lblMatchinfo_{};
+  std::array<QLabel *, 2> sysmsg_{};
+  PicLabel *zhiNan_ = nullptr, *moHe_ = nullptr, *mhImage_ = nullptr, *timeImg_ = nullptr, *bank_ = nullptr;
+  PicLabel *imgJadeTask_ = nullptr, *imgJadeExch_ = nullptr, *host_ = nullptr, *imgLocation_ = nullptr;
+  PicLabel *imgword1_ = nullptr, *imgword2_ = nullptr, *lbchat_ = nullptr, *bird_ = nullptr;
+  PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *bombPlayer_ = nullptr, *imgBg_ = nullptr;
+  QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
+  QLabel *lblMatchtime_ = nullptr, *vcap1_ = nullptr, *proponeself_ = nullptr;
+  QLineEdit *chat_ = nullptr;
+  QWidget *webBrowser1_ = nullptr;
+  std::vector<QWidget *> imgProp_;
+};
+
+template <class Rec>
+void TableSurface::ShowUserDetail(const std::array<Rec, 4> &parsed, const std::array<std::uint8_t, 4> &seatBytes,
+                                  std::array<Rec, 4> &detail) {
+  std::array<double, 4> watchNos{};
+  for (std::size_t i = 0; i < 4; ++i) watchNos[i] = parsed[i].watchNo;
+  const WatchPlacement w = PlaceWatchedSeats(seatBytes, watchNos, detail[0].watchNo);
+  if (w.found) {
+    const auto own = static_cast<std::size_t>(w.watchedFrame);
+    data_.custom[0].seat = w.ownSeat;
+    data_.custom[0].name = parsed[own].uid;
+    ShowCompass();
+    detail[0] = parsed[own];
+    for (std::size_t j = 0; j < 4; ++j) {
+      const int q = w.positionOfFrame[j];
+      if (q < 0) continue;
+      const auto qi = static_cast<std::size_t>(q);
+      data_.custom[qi].seat = seatBytes[j] & 0x0F;
+      data_.custom[qi].name = parsed[j].uid;
+      detail[qi] = parsed[j];
+    }
+  }
+  for (int i = 0; i < 4; ++i) ShowSeatDetail(i, ProfileOf(detail[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace mj

@@ -1,0 +1,571 @@
+#include "table/ui/table_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+namespace mj {
+namespace {
+
+const QString kNoDevice = QStringLiteral("您没有视频设备或您的视频源正在使用。");
+
+// Records every wait; onDelay lets a test look at the table mid-animation.
+class RecordingWaits : public Waits {
+ public:
+  std::vector<double> delays;
+  std::vector<double> sleeps;
+  std::function<void()> onDelay;
+  std::function<void()> onSleep;
+  void Delay(double s) override {
+    delays.push_back(s);
+    if (onDelay) onDelay();
+  }
+  void WaitSeconds(double s) override {
+    sleeps.push_back(s);
+    if (onSleep) onSleep();
+  }
+};
+
+class RecordingLobby : public LobbyPort {
+ public:
+  bool present = true;
+  std::vector<int> posted;
+  bool HasLobby() const override { return present; }
+  bool LobbyExists() override { return present; }
+  void PostToLobby(int m) override { posted.push_back(m); }
+  void RestoreLobby() override {}
+  void MinimizeLobby() override {}
+};
+
+class FakeCamera : public VideoCamera {
+ public:
+  int state = 0;
+  bool started = false;
+  void Start() override { started = true; }
+  void Configure(bool, bool, int, bool) override {}
+  int DeviceState() override { return state; }
+  void Stop() override {}
+};
+
+QRect Rounded(const QRectF &r) {
+  return QRect(static_cast<int>(std::lround(r.left())), static_cast<int>(std::lround(r.top())),
+               static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
+}
+
+class TableSurfaceTest : public testing::Test {
+ protected:
+  void Build(QSize screen = {1024, 768}, VideoCamera *camera = nullptr) {
+    ports.pictures = &pictures;
+    ports.waits = &waits;
+    ports.lobby = &lobby;
+    ports.camera = camera;
+    ports.soundOn = [this] { return soundOn; };
+    ports.playWave = [this](int i) { sounds.push_back(i); };
+    ports.random = [this] { return random; };
+    surface = std::make_unique<TableSurface>(data, table, ports);
+    fit = FitWindowToScreen(screen);
+    surface->ApplyWindowFit(fit);
+    surface->LayoutTableControls();
+    surface->LayoutTableControls2();
+  }
+  // The dice faces on the table at each wait that shows them.
+  void RecordDiceFacesAtWaits(std::vector<std::pair<int, int>> &faces) {
+    waits.onSleep = [this, &faces] {
+      if (surface->Sai_Image(0)->isVisibleTo(surface.get())) {
+        faces.emplace_back(surface->Sai_Image(0)->picId(), surface->Sai_Image(1)->picId());
+      }
+    };
+  }
+  // The wall pictures in stacking order, back to front.
+  std::vector<int> WallOrder() const {
+    std::vector<int> order;
+    for (QObject *o : surface->children()) {
+      for (int k = 0; k < kWallTiles; ++k) {
+        if (o == surface->MJ_Image(k)) order.push_back(k);
+      }
+    }
+    return order;
+  }
+  // Stacking position among the surface's children (higher is in front).
+  int Z(QWidget *w) const { return static_cast<int>(surface->children().indexOf(w)); }
+
+  ClientData data;
+  TableState table;
+  FakePictureSource pictures;
+  RecordingWaits waits;
+  RecordingLobby lobby;
+  TablePorts ports;
+  WindowFit fit;
+  bool soundOn = true;
+  double random = 0.25;
+  std::vector<int> sounds;
+  std::unique_ptr<TableSurface> surface;
+};
+
+TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
+  Build({800, 600});
+  EXPECT_EQ(surface->geometry(), QRect(0, 0, 800, 600));
+  EXPECT_TRUE(table.scale.Small());
+  EXPECT_EQ(surface->Host()->pos(), QPoint(6, 151));
+  EXPECT_EQ(surface->Zhuang()->pos(), QPoint(45, 151));
+  EXPECT_EQ(surface->Sysmsg(0)->font().pointSize(), 8);
+
+  TableSurface large(data, table, ports);
+  large.ApplyWindowFit(FitWindowToScreen({1280, 1024}));
+  EXPECT_EQ(large.geometry(), QRect(8, 20, 1024, 768));
+  EXPECT_FALSE(table.scale.Small());
+}
+
+TEST_F(TableSurfaceTest, LayoutPlacesTheElementsAtBothScales) {
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Build(screen);
+    const LayoutPass1 p1 = ComputeLayoutPass1(table.scale);
+    const LayoutPass2 p2 = ComputeLayoutPass2(table.scale, p1, QSizeF(surface->size()));
+    for (int k = 0; k < 4; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      EXPECT_EQ(surface->Tou(k)->geometry(), Rounded(p1.tou[i]));
+      EXPECT_TRUE(surface->Tou(k)->isVisibleTo(surface.get()));
+      EXPECT_EQ(surface->Nid(k)->pos(), Rounded(QRectF(p1.nid[i], QSizeF(1, 1))).topLeft());
+      EXPECT_EQ(surface->img_vip(k)->pos(), Rounded(QRectF(p1.imgVip[i], QSizeF(1, 1))).topLeft());
+      EXPECT_FALSE(surface->img_vip(k)->isVisibleTo(surface.get()));
+      EXPECT_FALSE(surface->OK(k)->isVisibleTo(surface.get()));
+    }
+    for (int k = 0; k <= 8; ++k) {
+      EXPECT_EQ(surface->AnNiu(k)->geometry(), Rounded(p1.anNiu[static_cast<std::size_t>(k)]));
+    }
+    for (int k = 0; k <= 5; ++k) {
+      EXPECT_EQ(surface->Operation(k)->geometry(), Rounded(p2.operation[static_cast<std::size_t>(k)]));
+      EXPECT_FALSE(surface->Operation(k)->isEnabled());
+      EXPECT_FALSE(surface->Operation(k)->isVisibleTo(surface.get()));
+    }
+    EXPECT_EQ(surface->Operation(5)->picId(), 153);
+    EXPECT_EQ(surface->Operation(4)->picId(), 153);
+    EXPECT_EQ(surface->Operation(0)->picId(), 141);
+    // The lower message line follows the upper one as placed.
+    EXPECT_EQ(surface->Sysmsg(1)->y(), surface->Sysmsg(0)->geometry().bottom() + 1);
+    EXPECT_EQ(table.ButtonFlags[2], true);
+  }
+}
+
+TEST_F(TableSurfaceTest, ButtonPicturesFollowTheScale) {
+  Build({1024, 768});
+  EXPECT_EQ(surface->AnNiu(0)->picId(), 101);
+  EXPECT_EQ(surface->AnNiu(2)->picId(), 105);
+  EXPECT_EQ(surface->AnNiu(3)->picId(), 109);  // pair 6-7 is skipped
+  EXPECT_EQ(surface->AnNiu(8)->picId(), 119);
+  Build({800, 600});
+  EXPECT_EQ(surface->AnNiu(0)->picId(), 101);
+  EXPECT_EQ(surface->AnNiu(1)->picId(), 381);
+  EXPECT_EQ(surface->AnNiu(3)->picId(), 387);
+}
+
+TEST_F(TableSurfaceTest, ElementsAreCreatedOnceAndTilesStackByIndex) {
+  Build();
+  const auto count = surface->children().size();
+  surface->LayoutTableControls();
+  surface->LayoutTableControls2();
+  EXPECT_EQ(surface->children().size(), count);
+  for (int k = 0; k < kTableTiles; ++k) ASSERT_NE(surface->MJ_Image(k), nullptr);
+  EXPECT_EQ(surface->MJ_Image(kTableTiles), nullptr);
+  EXPECT_EQ(surface->MJ_Image(-1), nullptr);
+  // Element 0 on top of the tiles, then 135, 134, ...
+  EXPECT_GT(Z(surface->MJ_Image(0)), Z(surface->MJ_Image(135)));
+  for (int k = 2; k < kTableTiles; ++k) EXPECT_GT(Z(surface->MJ_Image(k)), Z(surface->MJ_Image(k - 1)));
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(surface->SZ_Image(k)->picId(), 161 + k);
+}
+
+TEST_F(TableSurfaceTest, EveryLabelShowsPlainText) {
+  Build();
+  for (QLabel *l : surface->findChildren<QLabel *>()) {
+    EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->metaObject()->className();
+  }
+}
+
+TEST_F(TableSurfaceTest, NoCameraWritesTheNoticeIntoTheMessageBox) {
+  Build();
+  EXPECT_FALSE(table.VideoDevice);
+  EXPECT_EQ(surface->Sysmsg(0)->text(), kNoDevice);
+  EXPECT_TRUE(surface->Sysmsg(1)->text().isEmpty());
+  EXPECT_FALSE(surface->vcap1()->isVisibleTo(surface.get()));
+
+  surface->PushSysMsgLine(QStringLiteral("a"));
+  surface->PushSysMsgLine(QStringLiteral("b"));
+  EXPECT_EQ(surface->Sysmsg(0)->text(), QStringLiteral("a"));
+  EXPECT_EQ(surface->Sysmsg(1)->text(), QStringLiteral("b"));
+}
+
+TEST_F(TableSurfaceTest, WorkingCameraCoversTheOwnAvatar) {
+  FakeCamera camera;
+  Build({1024, 768}, &camera);
+  EXPECT_TRUE(camera.started);
+  EXPECT_TRUE(table.VideoDevice);
+  EXPECT_TRUE(surface->vcap1()->isVisibleTo(surface.get()));
+  EXPECT_TRUE(surface->PicLocal(0)->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->vcap1()->geometry(), QRect(10, 668, 85, 83));
+  EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
+  FakeCamera busy;
+  busy.state = 3;
+  Build({1024, 768}, &busy);
+  EXPECT_FALSE(table.VideoDevice);
+  EXPECT_EQ(surface->Sysmsg(0)->text(), kNoDevice);
+}
+
+TEST_F(TableSurfaceTest, ClearTableTiles) {
+  Build();
+  for (int k = 0; k < kTableTiles; ++k) surface->MJ_Image(k)->show();
+  for (int k = 0; k < 6; ++k) {
+    surface->Operation(k)->setEnabled(true);
+    surface->Operation(k)->show();
+  }
+  data.session.CurTileImg = 5;
+  data.session.BlinkImg = 6;
+  data.RosterNames[2] = QStringLiteral("x");
+  surface->Zhuang()->setText(QStringLiteral("东"));
+  data.session.IsWatching = -1;
+  surface->ClearTableTiles();
+  for (int k = 0; k < kTableTiles; ++k) EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_FALSE(surface->Operation(k)->isEnabled());
+    EXPECT_FALSE(surface->Operation(k)->isVisibleTo(surface.get()));
+  }
+  EXPECT_EQ(data.session.CurTileImg, -1);
+  EXPECT_EQ(data.session.BlinkImg, -1);
+  EXPECT_TRUE(data.RosterNames[2].isEmpty());
+  EXPECT_EQ(surface->Zhuang()->text(), QStringLiteral("东"));  // kept while watching
+  data.session.IsWatching = 0;
+  surface->ClearTableTiles();
+  EXPECT_TRUE(surface->Zhuang()->text().isEmpty());
+}
+
+TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    for (const std::uint8_t seat : {std::uint8_t{1}, std::uint8_t{2}}) {
+      SCOPED_TRACE(testing::Message() << screen.width() << " seat " << int{seat});
+      Build(screen);
+      data.custom[0].seat = seat;
+      const std::vector<int> before = WallOrder();
+      surface->MJ_Image(3)->setEnabled(false);
+      surface->ResetTableAndBuildWall();
+      const WallPlan plan = PlanWall(table, seat);
+      std::vector<int> expected = before;
+      ApplyZOps(expected, plan.order);
+      EXPECT_EQ(WallOrder(), expected);
+      for (int k = 0; k < kWallTiles; ++k) {
+        EXPECT_EQ(surface->MJ_Image(k)->geometry(), Rounded(plan.rect[static_cast<std::size_t>(k)])) << k;
+        EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
+      }
+      for (int k = 0; k < kTableTiles; ++k) EXPECT_TRUE(surface->MJ_Image(k)->isEnabled());
+      EXPECT_EQ(table.SeatOrigins, plan.origins);
+      EXPECT_EQ(data.IsGang, -1);
+      EXPECT_TRUE(surface->Bank()->isVisibleTo(surface.get()));
+      EXPECT_EQ(surface->lblDifen()->text(), QStringLiteral("1"));
+    }
+  }
+}
+
+TEST_F(TableSurfaceTest, WallBuildKeepsTheWealthBadgeWhileARateIsSet) {
+  Build();
+  table.WealthRate = 3;
+  surface->lbwealth()->setText(QStringLiteral("3"));
+  surface->lbwealth()->show();
+  surface->ResetTableAndBuildWall();
+  EXPECT_EQ(surface->lbwealth()->text(), QStringLiteral("3"));
+  EXPECT_TRUE(surface->lbwealth()->isVisibleTo(surface.get()));
+  table.WealthRate = 0;
+  surface->ResetTableAndBuildWall();
+  EXPECT_EQ(surface->lbwealth()->text(), QStringLiteral("1"));
+  EXPECT_FALSE(surface->lbwealth()->isVisibleTo(surface.get()));
+}
+
+TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
+  for (const std::uint8_t seat : {std::uint8_t{4}, std::uint8_t{8}}) {
+    SCOPED_TRACE(int{seat});
+    Build();
+    data.custom[0].seat = seat;
+    table.StackCount = 3;
+    table.EndTileCount = 2;
+    surface->ResetTableAndBuildWall();
+    std::vector<int> visibleAtDelay;
+    waits.onDelay = [&] {
+      int n = 0;
+      for (int k = 0; k < kWallTiles; ++k) n += surface->MJ_Image(k)->isVisibleTo(surface.get()) ? 1 : 0;
+      visibleAtDelay.push_back(n);
+    };
+    surface->AnimateWallBuild();
+    EXPECT_EQ(lobby.posted, std::vector<int>{kLobbyWallBuilt});
+    EXPECT_EQ(sounds, std::vector<int>{kSoundShuffle});
+    ASSERT_EQ(waits.delays.size(), 25u);
+    for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.01);
+    // Eight pictures first, then four more at every step.
+    for (std::size_t n = 0; n < visibleAtDelay.size(); ++n) EXPECT_EQ(visibleAtDelay[n], 8 + 4 * static_cast<int>(n + 1));
+    const int sh = StackShift(seat);
+    for (int k = 0; k < kWallTiles; ++k) {
+      EXPECT_TRUE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
+      EXPECT_EQ(surface->MJ_Image(k)->picId(), 36 * WallSideOf(k, sh) + 8) << k;
+    }
+    EXPECT_EQ(table.StackCount, 0);
+    EXPECT_EQ(table.EndTileCount, 0);
+    lobby.posted.clear();
+    sounds.clear();
+    waits.delays.clear();
+  }
+}
+
+TEST_F(TableSurfaceTest, WallAnimationWithoutSoundOrLobby) {
+  Build();
+  soundOn = false;
+  lobby.present = false;
+  QWidget icon(surface.get());
+  surface->SetPropIcons({&icon});
+  waits.onDelay = [&] { EXPECT_EQ(surface->children().last(), &icon); };
+  surface->ResetTableAndBuildWall();
+  surface->AnimateWallBuild();
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_TRUE(lobby.posted.empty());
+  EXPECT_EQ(waits.delays.size(), 25u);
+}
+
+TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
+  Build();
+  std::vector<std::pair<int, int>> faces;
+  RecordDiceFacesAtWaits(faces);
+  std::array<std::int16_t, 4> dice{0, 3, 5, 0};
+  surface->RollStartDice(0, dice);
+  EXPECT_EQ(dice, (std::array<std::int16_t, 4>{1, 3, 5, 1}));
+  EXPECT_EQ(faces, (std::vector<std::pair<int, int>>{{161, 163}, {165, 161}}));
+  EXPECT_EQ(waits.sleeps, (std::vector<double>{0.6, 0.6, 0.6}));
+  EXPECT_GE(waits.delays.size(), 42u);
+  EXPECT_LE(waits.delays.size(), 50u);
+  for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.002);
+  EXPECT_EQ(sounds, (std::vector<int>{kSoundDice, kSoundDice}));
+  EXPECT_FALSE(surface->Sai_Image(0)->isVisibleTo(surface.get()));
+  EXPECT_FALSE(surface->Sai_Image(1)->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->Sai_Image(1)->pos(), QPoint(560, 284));
+}
+
+TEST_F(TableSurfaceTest, DieValuesOutsideTheFacesShowTheNearestFace) {
+  Build();
+  std::vector<std::pair<int, int>> faces;
+  RecordDiceFacesAtWaits(faces);
+  std::array<std::int16_t, 4> dice{9, -2, 300, 6};
+  surface->RollStartDice(0, dice);
+  EXPECT_EQ(faces, (std::vector<std::pair<int, int>>{{166, 161}, {166, 166}}));
+  EXPECT_EQ(dice, (std::array<std::int16_t, 4>{9, -2, 300, 6}));
+}
+
+TEST_F(TableSurfaceTest, NoSecondThrowForABankerPositionOfFourOrMore) {
+  Build();
+  std::array<std::int16_t, 4> dice{2, 2, 0, 0};
+  surface->RollStartDice(4, dice);
+  EXPECT_EQ(waits.sleeps.size(), 1u);
+  EXPECT_EQ(dice[2], 0);
+}
+
+TEST_F(TableSurfaceTest, WindTileStaysFaceDownWithoutAWindPicture) {
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Build(screen);
+    surface->ClearTableTiles();
+    const int w = table.TileW[0], h = table.TileH[0];
+    std::vector<int> shown;
+    waits.onSleep = [&] {
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(surface->MJ_Image(i)->isVisibleTo(surface.get()));
+        EXPECT_EQ(surface->MJ_Image(i)->geometry(),
+                  Rounded(QRectF(surface->width() / 2.0 - 2.0 * w + i * w,
+                                 std::nearbyint(surface->height() / 2.0 - h), w, h)));
+        shown.push_back(surface->MJ_Image(i)->picId());
+      }
+    };
+    pictures.requested.clear();
+    random = 0.6;  // the third tile turns
+    surface->FlipWindTile(3);
+    EXPECT_EQ(waits.sleeps, (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(std::count(pictures.requested.begin(), pictures.requested.end(), 201 + 144), 1);
+    EXPECT_EQ(shown, (std::vector<int>{7, 7, 7, 7, 7, 7, 7, 7}));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(surface->MJ_Image(i)->isVisibleTo(surface.get()));
+    EXPECT_EQ(sounds, std::vector<int>{kSoundTakeTile});
+    sounds.clear();
+    waits.sleeps.clear();
+  }
+  // A seat index outside 0..3 turns no tile.
+  waits.onSleep = nullptr;
+  pictures.requested.clear();
+  surface->FlipWindTile(7);
+  EXPECT_EQ(std::count(pictures.requested.begin(), pictures.requested.end(), 201 + 140), 0);
+}
+
+TEST_F(TableSurfaceTest, WindTileShowsAWindFaceWhenOneExists) {
+  Build();
+  surface->ClearTableTiles();
+  // A picture source that has wind faces.
+  struct WindFaces : FakePictureSource {
+    QPixmap Picture(int id) override {
+      if (id >= 345 && id <= 348) {
+        QPixmap pm(10, 10);
+        pm.fill(Qt::white);
+        return pm;
+      }
+      return FakePictureSource::Picture(id);
+    }
+  } winds;
+  ports.pictures = &winds;
+  TableSurface own(data, table, ports);
+  own.ApplyWindowFit(fit);
+  own.LayoutTableControls();
+  own.LayoutTableControls2();
+  std::vector<int> shown;
+  waits.onSleep = [&] { shown.push_back(own.MJ_Image(0)->picId()); };
+  random = 0.0;
+  own.FlipWindTile(0);
+  EXPECT_EQ(shown, (std::vector<int>{7, 147}));
+}
+
+TEST_F(TableSurfaceTest, Compass) {
+  Build();
+  data.custom[0].seat = 0;
+  surface->ShowCompass();
+  EXPECT_EQ(data.custom[0].seat, 1);
+  EXPECT_EQ(surface->ZhiNan()->picId(), 126);
+  EXPECT_TRUE(surface->ZhiNan()->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->ZhiNan()->geometry(), QRect(8, 104, 80, 79));
+  data.custom[0].seat = 8;
+  surface->ShowCompass();
+  EXPECT_EQ(surface->ZhiNan()->picId(), 129);
+  surface->ResetTableAndBuildWall();
+  EXPECT_FALSE(surface->ZhiNan()->isVisibleTo(surface.get()));
+
+  Build({800, 600});
+  data.custom[0].seat = 4;
+  surface->ShowCompass();
+  EXPECT_EQ(surface->ZhiNan()->picId(), 128);
+  EXPECT_EQ(surface->ZhiNan()->geometry(), Rounded(QRectF(9 * 0.78125, 112 * 0.78125, 79 * 0.78125, 81 * 0.78125)));
+}
+
+TEST_F(TableSurfaceTest, HandTileIndexesOutOfRangeAreSkipped) {
+  Build();
+  EXPECT_TRUE(surface->ShowHandTile(108, 153));
+  EXPECT_EQ(surface->MJ_Image(108)->picId(), 153);
+  for (auto [img, pic] : {std::pair{136, 10}, std::pair{-1, 10}, std::pair{108, 180}, std::pair{108, -1}}) {
+    EXPECT_FALSE(surface->ShowHandTile(img, pic));
+  }
+  EXPECT_EQ(surface->MJ_Image(108)->picId(), 153);
+  // A picture index without a resource keeps the old picture, shown.
+  surface->MJ_Image(108)->hide();
+  EXPECT_TRUE(surface->ShowHandTile(108, 144));
+  EXPECT_EQ(surface->MJ_Image(108)->picId(), 153);
+  EXPECT_TRUE(surface->MJ_Image(108)->isVisibleTo(surface.get()));
+}
+
+SeatProfile Profile(const char *face, std::uint8_t vip) {
+  SeatProfile p;
+  p.username = QStringLiteral("<i>player</i>");
+  p.nick = QStringLiteral("雀友");
+  p.face = QString::fromLatin1(face);
+  p.ucoin = 1000000;
+  p.levelText = QStringLiteral("雀圣");
+  p.vip = vip;
+  return p;
+}
+
+TEST_F(TableSurfaceTest, SeatPanelFromAProfile) {
+  Build();
+  surface->ShowSeatPanel(2, Profile("w3", 3));
+  EXPECT_EQ(surface->Tou(2)->picId(), 403);
+  EXPECT_EQ(surface->Nid(2)->text(), QStringLiteral("[雀友] <i>player</i>"));
+  EXPECT_EQ(surface->Nid(2)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(surface->Cash(2)->text(), QStringLiteral("1000000金币"));
+  EXPECT_EQ(surface->Level(2)->text(), QStringLiteral("雀圣"));
+  EXPECT_TRUE(surface->img_vip(2)->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->img_vip(2)->picId(), 908);
+  EXPECT_EQ(table.VipBlinkFrame[2], 1);
+  EXPECT_TRUE(table.VipBlinkOn);
+
+  surface->ShowSeatPanel(2, Profile("m12", 7));  // colour kept, badge hidden
+  EXPECT_EQ(surface->Tou(2)->picId(), 191);
+  EXPECT_EQ(surface->Nid(2)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_FALSE(surface->img_vip(2)->isVisibleTo(surface.get()));
+  surface->ShowSeatPanel(2, Profile("m10", 0));
+  EXPECT_EQ(surface->Tou(2)->picId(), 200);
+  EXPECT_EQ(surface->Nid(2)->palette().color(QPalette::WindowText), QColor(128, 255, 255));
+
+  // Positions outside 0..3 change nothing.
+  surface->ShowSeatPanel(4, Profile("m1", 1));
+  surface->ShowSeatPanel(-1, Profile("m1", 1));
+  surface->ShowReadyMark(9);
+  surface->ShowReadyMark(1);
+  EXPECT_TRUE(surface->OK(1)->isVisibleTo(surface.get()));
+}
+
+TEST_F(TableSurfaceTest, WatchingClientPlacesAndShowsTheFourPlayers) {
+  Build();
+  std::array<SeatProfile, 4> parsed{Profile("m1", 0), Profile("m2", 0), Profile("w1", 0), Profile("m3", 0)};
+  const char *uids[4] = {"a", "b", "c", "d"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    parsed[i].uid = QString::fromLatin1(uids[i]);
+    parsed[i].username = QString::fromLatin1(uids[i]).toUpper();
+    parsed[i].watchNo = 100 + static_cast<double>(i);
+  }
+  std::array<SeatProfile, 4> detail{};
+  detail[0].watchNo = 102;  // the player with seat bit 4
+  surface->ShowUserDetail(parsed, {8, 1, 4, 2}, detail);
+  EXPECT_EQ(data.custom[0].seat, 4);
+  EXPECT_EQ(data.custom[0].name, QStringLiteral("c"));
+  EXPECT_EQ(data.custom[3].seat, 8);
+  EXPECT_EQ(data.custom[3].name, QStringLiteral("a"));
+  EXPECT_EQ(data.custom[2].seat, 1);
+  EXPECT_EQ(data.custom[1].seat, 2);
+  EXPECT_EQ(detail[1].uid, QStringLiteral("d"));
+  EXPECT_EQ(surface->Nid(0)->text(), QStringLiteral("[雀友] C"));
+  EXPECT_EQ(surface->Tou(0)->picId(), 401);
+  EXPECT_EQ(surface->Nid(3)->text(), QStringLiteral("[雀友] A"));
+  EXPECT_EQ(surface->ZhiNan()->picId(), 128);
+
+  // No frame with the watched number: seats stay, the records are shown.
+  std::array<SeatProfile, 4> none = parsed;
+  for (auto &r : none) r.watchNo = 1;
+  data.custom[3].name = QStringLiteral("kept");
+  surface->ShowUserDetail(none, {8, 1, 4, 2}, detail);
+  EXPECT_EQ(data.custom[3].name, QStringLiteral("kept"));
+  EXPECT_EQ(surface->Nid(3)->text(), QStringLiteral("[雀友] A"));
+}
+
+TEST_F(TableSurfaceTest, LeavingTheTableEmptiesTheSeatPanels) {
+  Build();
+  for (int p = 0; p < 4; ++p) {
+    surface->ShowSeatPanel(p, Profile("m1", 2));
+    surface->ShowReadyMark(p);
+  }
+  surface->Chat()->setText(QStringLiteral("hi"));
+  table.SeatWealth = {1, 2, 3, 4};
+  surface->LeaveTableResetWidgets();
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_TRUE(surface->Nid(p)->text().isEmpty());
+    EXPECT_TRUE(surface->Cash(p)->text().isEmpty());
+    EXPECT_TRUE(surface->Level(p)->text().isEmpty());
+    EXPECT_EQ(surface->Tou(p)->picId(), -1);
+    EXPECT_FALSE(surface->img_vip(p)->isVisibleTo(surface.get()));
+    EXPECT_FALSE(surface->OK(p)->isVisibleTo(surface.get()));
+  }
+  EXPECT_FALSE(table.VipBlinkOn);
+  EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
+  EXPECT_TRUE(surface->Chat()->text().isEmpty());
+  EXPECT_EQ(surface->lbwealth()->text(), QStringLiteral("0"));
+  EXPECT_EQ(table.SeatWealth, (std::array<std::int32_t, 4>{}));
+}
+
+TEST_F(TableSurfaceTest, MinimisingHidesTheBombAnimation) {
+  Build();
+  surface->bombPlayer()->show();
+  surface->Img_bg()->show();
+  surface->WindowMinimised();
+  EXPECT_FALSE(surface->bombPlayer()->isVisibleTo(surface.get()));
+  EXPECT_FALSE(surface->Img_bg()->isVisibleTo(surface.get()));
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,102 @@
+// Renders the table offscreen at 1024 x 768 and at 800 x 600, with the wall
+// built, the start dice thrown and the four seat panels filled, into
+// table-<w>x<h>.png in the folder given on the command line.
+#include "sketch_pictures.h"
+#include "table/ui/table_surface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+// No waiting; at the last wait of the start dice the table is photographed.
+class SnapshotWaits : public mj::Waits {
+ public:
+  std::function<void()> onSleep;
+  void Delay(double) override {}
+  void WaitSeconds(double) override {
+    if (onSleep) onSleep();
+  }
+};
+
+mj::SeatProfile Profile(const char *name, const char *nick, const char *face, double coins, const char *level,
+                        std::uint8_t vip) {
+  mj::SeatProfile p;
+  p.username = QString::fromUtf8(name);
+  p.nick = QString::fromUtf8(nick);
+  p.face = QString::fromLatin1(face);
+  p.ucoin = coins;
+  p.levelText = QString::fromUtf8(level);
+  p.vip = vip;
+  return p;
+}
+
+bool Snap(QSize screen, const QString &file) {
+  mj::ClientData data;
+  mj::TableState table;
+  SketchPictures pictures;
+  SnapshotWaits waits;
+  double r = 0.37;
+  mj::TablePorts ports;
+  ports.pictures = &pictures;
+  ports.waits = &waits;
+  ports.random = [&r] {
+    r = std::fmod(r * 7.13 + 0.29, 1.0);
+    return r;
+  };
+  mj::TableSurface surface(data, table, ports);
+  const mj::WindowFit fit = mj::FitWindowToScreen(screen);
+  surface.ApplyWindowFit(fit);
+  surface.LayoutTableControls();
+  surface.Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
+  surface.show();
+  surface.LayoutTableControls2();
+
+  data.custom[0].seat = 2;
+  surface.ClearTableTiles();
+  surface.ResetTableAndBuildWall();
+  surface.AnimateWallBuild();
+  surface.ShowCompass();
+  const mj::SeatProfile players[4] = {
+      Profile("雀友小明", "东风", "m3", 128600, "雀士", 3),
+      Profile("清一色", "南风", "w2", 52000, "雀豪", 0),
+      Profile("杠上开花", "西风", "m7", 1000000, "雀圣", 5),
+      Profile("海底捞月", "北风", "w5", 8800, "新手", 1),
+  };
+  for (int p = 0; p < 4; ++p) surface.ShowSeatPanel(p, players[p]);
+  surface.ShowReadyMark(1);
+  surface.ShowReadyMark(3);
+  surface.PushSysMsgLine(QStringLiteral("游戏将在15秒内开始"));
+
+  bool saved = false;
+  waits.onSleep = [&] {
+    if (surface.Sai_Image(0)->isVisible()) saved = surface.grab().save(file);
+  };
+  std::array<std::int16_t, 4> dice{3, 5, 2, 6};
+  surface.RollStartDice(0, dice);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+  QDir().mkpath(dir);
+  int rc = 0;
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    const QString file = QDir(dir).filePath(QStringLiteral("table-%1x%2.png").arg(screen.width()).arg(screen.height()));
+    if (Snap(screen, file)) {
+      QTextStream(stdout) << "wrote " << file << "\n";
+    } else {
+      QTextStream(stderr) << "could not write " << file << "\n";
+      rc = 1;
+    }
+  }
+  return rc;
+}
