@@ -1,5 +1,6 @@
 #include "table/seat_profile.h"
 
+#include "session/hand_helpers.h"
 #include "table/table_math.h"
 
 #include <cmath>
@@ -78,7 +79,7 @@ WatchPlacement PlaceWatchedSeats(const std::array<std::uint8_t, 4> &seatBytes, c
   for (std::size_t j = 0; j < 4; ++j) {
     const std::uint8_t s = seatBytes[j] & 0x0F;
     if (!IsSeatBit(o) || !IsSeatBit(s) || s == o) continue;
-    w.positionOfFrame[j] = (tablemath::BitIndex(o) + 4 - tablemath::BitIndex(s)) % 4;
+    w.positionOfFrame[j] = (BitIndex(o) + 4 - BitIndex(s)) % 4;
   }
   return w;
 }

@@ -3,8 +3,6 @@
 // picture is missing; the widget then keeps the picture it had.
 #pragma once
 
-#include "table/table_math.h"
-
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
@@ -21,10 +19,6 @@ class PictureSource {
   virtual QPixmap Named(const QString &name) {
     (void)name;
     return {};
-  }
-  // A tile picture by its picture index (0-179); null outside that range.
-  QPixmap TilePicture(int picIndex) {
-    return tablemath::ValidPicIndex(picIndex) ? Picture(tablemath::TileResId(picIndex)) : QPixmap();
   }
 };
 

@@ -1,5 +1,6 @@
 #include "table/ui/table_surface.h"
 
+#include "session/hand_helpers.h"
 #include "table/table_math.h"
 
 #include <QLoggingCategory>
@@ -59,6 +60,7 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     : QWidget(parent), data_(data), table_(table), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Pic1"));
   resize(1024, 768);
+  InitPictureIds(ownIds_, 1.0);
 
   // The elements that exist before the layout passes, with their design
   // look. Creation order is the starting stacking order.
@@ -239,6 +241,7 @@ void TableSurface::paintEvent(QPaintEvent *) {
 
 void TableSurface::ApplyWindowFit(const WindowFit &fit) {
   table_.scale = fit.scale;
+  InitPictureIds(ownIds_, fit.scale.x);
   setGeometry(Px(fit.pic1));
   background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic1")) : QPixmap();
   if (!fit.scale.Small()) return;
@@ -318,7 +321,7 @@ void TableSurface::LayoutTableControls() {
   for (int k = 0; k <= 8; ++k) {
     const auto i = static_cast<std::size_t>(k);
     Place(anNiu_[i], p.anNiu[i]);
-    Load(anNiu_[i], tm::BtnResId(k < 3 ? 2 * k : 2 * k + 2, !s.Small()));
+    Load(anNiu_[i], ids().BtnPicId[static_cast<std::size_t>(k < 3 ? 2 * k : 2 * k + 2)]);
   }
 
   for (std::size_t k = 1; k <= 3; ++k) {
@@ -400,7 +403,7 @@ void TableSurface::LayoutTableControls2() {
   for (int k = 0; k <= 5; ++k) {
     const auto i = static_cast<std::size_t>(k);
     Place(operation_[i], p.operation[i]);
-    Load(operation_[i], tm::OpResId(k < 5 ? 3 * k : 12));
+    Load(operation_[i], ids().OpPicId[static_cast<std::size_t>(k < 5 ? 3 * k : 12)]);
     operation_[i]->setEnabled(false);
     operation_[i]->hide();
   }
@@ -413,9 +416,9 @@ void TableSurface::LayoutTableControls2() {
 
   for (int k = 1; k <= 15; ++k) {
     szImage_[static_cast<std::size_t>(k)] = NewPic();
-    Load(szImage_[static_cast<std::size_t>(k)], tm::LayoutResId(k));
+    Load(szImage_[static_cast<std::size_t>(k)], ids().LayoutPicId[static_cast<std::size_t>(k)]);
   }
-  Load(szImage_[0], tm::LayoutResId(0));
+  Load(szImage_[0], ids().LayoutPicId[0]);
 
   Place(sysmsg_[0], p.sysmsg[0]);
   Place(sysmsg_[1], FollowingLine(QRectF(sysmsg_[0]->geometry())));
@@ -499,7 +502,7 @@ bool TableSurface::ShowHandTile(int img, int picIndex) {
     return false;
   }
   target->hide();
-  if (ports_.pictures != nullptr) target->SetPicture(ports_.pictures->TilePicture(picIndex), picIndex);
+  if (ports_.pictures != nullptr) target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
   target->show();
   return true;
 }
@@ -517,7 +520,7 @@ void TableSurface::ClearTableTiles() {
   for (QString &n : data_.RosterNames) n.clear();
   Hide(mhImage_);
   HideAll(imgPiZi_);
-  if (data_.session.IsWatching == 0) zhuang_->setText(QString());
+  if (data_.IsWatching == 0) zhuang_->setText(QString());
 }
 
 void TableSurface::ResetTableAndBuildWall() {
@@ -582,8 +585,8 @@ void TableSurface::BringPropsToFront() {
 }
 
 void TableSurface::AnimateWallBuild() {
-  if (ports_.lobby != nullptr && ports_.lobby->HasLobby() && ports_.lobby->LobbyExists()) {
-    ports_.lobby->PostToLobby(kLobbyWallBuilt);
+  if (ports_.lobby != nullptr) {
+    PostToLobby(*ports_.lobby, lobby_msg::kNewDeal);
   }
   PlaySound(kSoundShuffle);
   const int sh = StackShift(data_.custom[0].seat);
@@ -661,8 +664,8 @@ void TableSurface::FlipWindTile(int seatIndex) {
 
 void TableSurface::ShowCompass() {
   if (data_.custom[0].seat == 0) data_.custom[0].seat = 1;
-  const int index = tm::BitIndex(data_.custom[0].seat);
-  if (index <= 3) Load(zhiNan_, tm::CompassResId(index));
+  const int index = BitIndex(data_.custom[0].seat);
+  if (index <= 3) Load(zhiNan_, ids().CompassPicId[index]);
   zhiNan_->show();
   if (table_.scale.Small()) Place(zhiNan_, ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).zhiNan);
 }
@@ -672,7 +675,7 @@ void TableSurface::ShowCompass() {
 void TableSurface::ShowSeatDetail(int p, const SeatProfile &prof) {
   if (p < 0 || p > 3) return;
   const auto i = static_cast<std::size_t>(p);
-  Load(tou_[i], tm::FaceResId(AvatarIndex(prof.face)));
+  Load(tou_[i], ids().FacePicId[static_cast<std::size_t>(AvatarIndex(prof.face))]);
   if (nid_[i] == nullptr) return;
   nid_[i]->setText(NameLine(prof));
   cash_[i]->setText(CoinsText(prof.ucoin));

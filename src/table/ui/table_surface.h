@@ -4,6 +4,7 @@
 // dice, wind tile and compass) and the seat panels work on them.
 #pragma once
 
+#include "media/picture_ids.h"
 #include "platform/video.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -27,6 +28,7 @@ namespace mj {
 // What the table needs of the world around it.
 struct TablePorts {
   PictureSource *pictures = nullptr;
+  const PictureIds *ids = nullptr;  // filled for the table's scale before the layout passes
   Waits *waits = nullptr;
   LobbyPort *lobby = nullptr;     // may be null: no lobby to tell
   VideoCamera *camera = nullptr;  // may be null: no camera
@@ -162,6 +164,8 @@ class TableSurface : public QWidget {
   ClientData &data_;
   TableState &table_;
   TablePorts ports_;
+  PictureIds ownIds_;  // used when no tables were given
+  const PictureIds &ids() const { return ports_.ids != nullptr ? *ports_.ids : ownIds_; }
   QPixmap background_;
   LayoutPass1 pass1_;
   LayoutPass2 pass2_;

@@ -33,11 +33,12 @@ class RecordingLobby : public LobbyPort {
  public:
   bool present = true;
   std::vector<int> posted;
-  bool HasLobby() const override { return present; }
-  bool LobbyExists() override { return present; }
-  void PostToLobby(int m) override { posted.push_back(m); }
-  void RestoreLobby() override {}
-  void MinimizeLobby() override {}
+  bool Exists() override { return present; }
+  bool Send(const LobbyRecord &r) override {
+    if (!present) return false;
+    posted.push_back(r.message);
+    return true;
+  }
 };
 
 class FakeCamera : public VideoCamera {
@@ -225,7 +226,7 @@ TEST_F(TableSurfaceTest, ClearTableTiles) {
   data.session.BlinkImg = 6;
   data.RosterNames[2] = QStringLiteral("x");
   surface->Zhuang()->setText(QStringLiteral("东"));
-  data.session.IsWatching = -1;
+  data.IsWatching = -1;
   surface->ClearTableTiles();
   for (int k = 0; k < kTableTiles; ++k) EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
   for (int k = 0; k < 6; ++k) {
@@ -236,7 +237,7 @@ TEST_F(TableSurfaceTest, ClearTableTiles) {
   EXPECT_EQ(data.session.BlinkImg, -1);
   EXPECT_TRUE(data.RosterNames[2].isEmpty());
   EXPECT_EQ(surface->Zhuang()->text(), QStringLiteral("东"));  // kept while watching
-  data.session.IsWatching = 0;
+  data.IsWatching = 0;
   surface->ClearTableTiles();
   EXPECT_TRUE(surface->Zhuang()->text().isEmpty());
 }
@@ -296,7 +297,7 @@ TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
       visibleAtDelay.push_back(n);
     };
     surface->AnimateWallBuild();
-    EXPECT_EQ(lobby.posted, std::vector<int>{kLobbyWallBuilt});
+    EXPECT_EQ(lobby.posted, std::vector<int>{lobby_msg::kNewDeal});
     EXPECT_EQ(sounds, std::vector<int>{kSoundShuffle});
     ASSERT_EQ(waits.delays.size(), 25u);
     for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.01);
