@@ -2,6 +2,9 @@
 
 #include "session/twips.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 namespace mj {
 
 PlayerCardWindow::PlayerCardWindow(const ChromePictures &pictures, QWidget *parent)
@@ -9,6 +12,7 @@ PlayerCardWindow::PlayerCardWindow(const ChromePictures &pictures, QWidget *pare
   setObjectName(QStringLiteral("Information"));
   setFixedSize(TwipsToPixels(QSize(kPlayerCardWidthTw, kPlayerCardHeightTw)));
   const bool plain = pictures.Named(chrome_picture::kPlayerCard).isNull();
+  plain_ = plain;
   const QColor captionColour = plain ? QColor(0xe8, 0xc8, 0x6a) : QColor(Qt::black);
   const QColor valueColour = plain ? QColor(0xf4, 0xf1, 0xe6) : QColor(Qt::black);
   for (int row = 0; row < kPlayerCardRows; ++row) {
@@ -39,6 +43,20 @@ PlayerCardWindow::PlayerCardWindow(const ChromePictures &pictures, QWidget *pare
     value->adjustSize();
     values_labels_[static_cast<std::size_t>(row)] = value;
   }
+}
+
+void PlayerCardWindow::paintEvent(QPaintEvent *e) {
+  SideWindow::paintEvent(e);
+  if (!plain_) return;
+  // The plain look's head band above the rows.
+  QPainter p(this);
+  const QRect band(4, 4, width() - 8, TwipsToPixels(PlayerCardRowTopTw(0)) - 14);
+  QLinearGradient g(band.topLeft(), band.bottomLeft());
+  g.setColorAt(0, QColor(0x3b, 0x6e, 0x86));
+  g.setColorAt(1, QColor(0x1c, 0x40, 0x55));
+  p.fillRect(band, g);
+  p.setPen(QPen(QColor(0xe8, 0xc8, 0x6a), 1));
+  p.drawLine(band.bottomLeft(), band.bottomRight());
 }
 
 void PlayerCardWindow::SetValues(const PlayerCardTexts &values) {

@@ -21,7 +21,11 @@ class PlayerCardWindow : public SideWindow {
   QLabel *captionLabel(int row) const { return captions_[static_cast<std::size_t>(row)]; }
   QLabel *valueLabel(int row) const { return values_labels_[static_cast<std::size_t>(row)]; }
 
+ protected:
+  void paintEvent(QPaintEvent *e) override;
+
  private:
+  bool plain_ = true;
   std::array<QLabel *, kPlayerCardRows> captions_{};
   std::array<QLabel *, kPlayerCardRows> values_labels_{};
   PlayerCardTexts values_;

@@ -71,9 +71,11 @@ bool WebAdPane::EnsureView() {
 #ifdef MJ_HAVE_WEBENGINE
   auto *view = new QWebEngineView(parent_);
   view->setObjectName(name_);
-  // No storage name: a private profile that keeps nothing on disk.
-  auto *profile = new QWebEngineProfile(view);
+  // No storage name: a private profile that keeps nothing on disk. The page
+  // owns it, so the profile goes only after the page.
+  auto *profile = new QWebEngineProfile;
   auto *page = new RestrictedPage(profile, view);
+  profile->setParent(page);
   view->setPage(page);
   view->setContextMenuPolicy(Qt::NoContextMenu);
   view->setGeometry(geometry_);

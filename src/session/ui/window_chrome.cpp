@@ -93,7 +93,7 @@ WindowChrome::WindowChrome(QWidget *host, ChromePictures pictures)
   caption_->setTextFormat(Qt::PlainText);
   QFont f = caption_->font();
   f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
-                 QStringLiteral("WenQuanYi Zen Hei")});
+                 QStringLiteral("WenQuanYi Micro Hei")});
   f.setPixelSize(12);
   caption_->setFont(f);
   caption_->adjustSize();
