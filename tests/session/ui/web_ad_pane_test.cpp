@@ -8,6 +8,14 @@
 #include <QTimer>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MJ_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MJ_ASAN_BUILD 1
+#endif
+#endif
+
 namespace mj {
 namespace {
 
@@ -80,6 +88,9 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
 #ifndef MJ_HAVE_WEBENGINE
   GTEST_SKIP() << "built without the web browser module";
 #else
+#ifdef MJ_ASAN_BUILD
+  GTEST_SKIP() << "the browser trips the sanitizers";
+#endif
   if (qEnvironmentVariableIsSet("MJ_SANITIZER_TREE")) GTEST_SKIP() << "the browser trips the sanitizers";
   // The test's own page on the loopback address; the client itself never
   // disables the sandbox.
