@@ -1,6 +1,7 @@
 // The look of the exit confirmation, the other-exit notice and the reconnect
 // window. What their buttons do is the session's: each button calls the
-// callback it is given (without one, the window hides itself).
+// callback it is given (without one, the window hides itself). A callback may
+// hide the window or deleteLater() it, but must not delete it at once.
 #pragma once
 
 #include "session/ui/picture_button.h"

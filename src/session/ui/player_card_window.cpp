@@ -10,6 +10,8 @@ namespace mj {
 PlayerCardWindow::PlayerCardWindow(const ChromePictures &pictures, QWidget *parent)
     : SideWindow(pictures, chrome_picture::kPlayerCard, true, parent) {
   setObjectName(QStringLiteral("Information"));
+  // A hover card: showing it leaves the keyboard focus where it was.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(TwipsToPixels(QSize(kPlayerCardWidthTw, kPlayerCardHeightTw)));
   const bool plain = pictures.Named(chrome_picture::kPlayerCard).isNull();
   plain_ = plain;

@@ -131,4 +131,13 @@ void WebAdPane::Raise() {
   if (view_) view_->raise();
 }
 
+WebAdPanes::WebAdPanes(QWidget *tableArea, std::function<QPoint()> birdTopLeft)
+    : pane1_(tableArea, QStringLiteral("WebBrowser1")),
+      pane2_(tableArea, QStringLiteral("WebBrowser2")),
+      panes_(pane1_, pane2_, std::move(birdTopLeft)) {
+  pane1_.onLoaded = [this] { panes_.Pane1Loaded(); };
+  pane1_.onFailed = [this] { panes_.Pane1Failed(); };
+  pane2_.onFailed = [this] { panes_.Pane2Failed(); };
+}
+
 }  // namespace mj

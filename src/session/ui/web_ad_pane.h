@@ -53,4 +53,21 @@ class WebAdPane : public QObject, public AdPane {
   bool refusedLogged_ = false;
 };
 
+// The two panes on the table area with their behaviour wired: pane 1's
+// loads and errors and pane 2's errors reach the rules.
+class WebAdPanes {
+ public:
+  // birdTopLeft: the bird picture's top-left corner in the table area.
+  WebAdPanes(QWidget *tableArea, std::function<QPoint()> birdTopLeft);
+
+  WebAdPane &pane1() { return pane1_; }
+  WebAdPane &pane2() { return pane2_; }
+  AdPanes &panes() { return panes_; }
+
+ private:
+  WebAdPane pane1_;
+  WebAdPane pane2_;
+  AdPanes panes_;
+};
+
 }  // namespace mj

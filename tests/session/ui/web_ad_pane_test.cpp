@@ -65,20 +65,20 @@ class TinyHttpServer : public QObject {
   QTcpServer server_;
 };
 
-// Waits for the pane to report, at most 'ms' milliseconds.
-QString WaitForPane(WebAdPane &pane, std::function<void()> loaded, std::function<void()> failed, int ms) {
+// Runs events until the pane has reported a load or an error, at most 'ms'
+// milliseconds; the pane's own reports still reach the rules.
+QString WaitForPane(WebAdPane &pane, int ms) {
   QString result = QStringLiteral("timeout");
   QEventLoop loop;
-  pane.onLoaded = [&] {
-    result = QStringLiteral("loaded");
-    if (loaded) loaded();
-    loop.quit();
+  auto wrap = [&](std::function<void()> &slot, const QString &what) {
+    slot = [&loop, &result, what, inner = slot] {
+      result = what;
+      if (inner) inner();
+      loop.quit();
+    };
   };
-  pane.onFailed = [&] {
-    result = QStringLiteral("failed");
-    if (failed) failed();
-    loop.quit();
-  };
+  wrap(pane.onLoaded, QStringLiteral("loaded"));
+  wrap(pane.onFailed, QStringLiteral("failed"));
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
   return result;
@@ -95,22 +95,25 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   // The test's own page on the loopback address; the client itself never
   // disables the sandbox.
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  struct Unset {
+    ~Unset() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
+  } unset;
   TinyHttpServer http;
   ASSERT_TRUE(http.Listen());
 
   QWidget table;
   table.resize(400, 300);
-  WebAdPane one(&table, QStringLiteral("WebBrowser1"));
-  WebAdPane two(&table, QStringLiteral("WebBrowser2"));
+  WebAdPanes set(&table, [] { return QPoint(30, 40); });
+  WebAdPane &one = set.pane1();
+  WebAdPane &two = set.pane2();
+  AdPanes &panes = set.panes();
   one.SetGeometry(QRect(0, 0, 120, 90));
-  AdPanes panes(one, two, [] { return QPoint(30, 40); });
   table.show();
 
   panes.ShowLoginPage(http.Url().toString());
   ASSERT_NE(one.view(), nullptr);
   EXPECT_EQ(one.view()->contextMenuPolicy(), Qt::NoContextMenu);
-  ASSERT_EQ(WaitForPane(one, [&] { panes.Pane1Loaded(); }, [&] { panes.Pane1Failed(); }, 60000),
-            QStringLiteral("loaded"));
+  ASSERT_EQ(WaitForPane(one, 60000), QStringLiteral("loaded"));
   EXPECT_TRUE(one.view()->isVisible());
   EXPECT_EQ(one.view()->pos(), QPoint(32, 42));
   EXPECT_EQ(one.view()->size(), QSize(120, 90));
@@ -122,7 +125,7 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   closed.close();
   panes.StartShuffle(QStringLiteral("http://127.0.0.1:%1/x.gamead").arg(port));
   ASSERT_NE(two.view(), nullptr);
-  EXPECT_EQ(WaitForPane(two, nullptr, [&] { panes.Pane2Failed(); }, 60000), QStringLiteral("failed"));
+  EXPECT_EQ(WaitForPane(two, 60000), QStringLiteral("failed"));
   EXPECT_FALSE(two.view()->isVisible());
   EXPECT_TRUE(one.view()->isVisible());
 #endif
