@@ -27,6 +27,7 @@ inline const QString kPlayerCard = QStringLiteral("InformationBg");  // 220 x 33
 inline const QString kExitDialog = QStringLiteral("ExitBg");
 inline const QString kOtherExitDialog = QStringLiteral("OtherExitBg");
 inline const QString kReconnectDialog = QStringLiteral("ReconnectBg");
+inline const QString kRulesWindow = QStringLiteral("RuleBg");
 inline const QString kOtherExitOk = QStringLiteral("OtherExitOK");          // 70 x 30
 inline const QString kOtherExitCancel = QStringLiteral("OtherExitCancel");  // 70 x 30
 }  // namespace chrome_picture

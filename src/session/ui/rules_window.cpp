@@ -10,7 +10,7 @@
 namespace mj {
 
 RulesWindow::RulesWindow(const ChromePictures &pictures, QWidget *parent)
-    : SideWindow(pictures, QStringLiteral("RuleBg"), false, parent) {
+    : SideWindow(pictures, chrome_picture::kRulesWindow, false, parent) {
   setObjectName(QStringLiteral("rule"));
   setFixedSize(kRulesWindowSize);
   title_ = new QLabel(kRulesTitle, this);
