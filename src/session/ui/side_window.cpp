@@ -1,0 +1,42 @@
+#include "session/ui/side_window.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace mj {
+
+SideWindow::SideWindow(const ChromePictures &pictures, const QString &backgroundName, bool translucent,
+                       QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      pictures_(pictures),
+      background_(pictures.Named(backgroundName)) {
+  if (translucent) setWindowOpacity(kSideWindowOpacity);
+}
+
+void SideWindow::SetBackgroundShown(bool shown) {
+  backgroundShown_ = shown;
+  update();
+}
+
+void SideWindow::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  if (backgroundShown_ && !background_.isNull()) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), background_);
+    return;
+  }
+  // The plain panel: a deep blue-green with a light rim.
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(0x24, 0x4d, 0x63));
+  g.setColorAt(1, QColor(0x10, 0x2a, 0x3a));
+  p.fillRect(rect(), g);
+  p.setPen(QPen(QColor(0xe8, 0xc8, 0x6a), 1));
+  p.drawRect(r);
+  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+  p.drawRect(r.adjusted(3, 3, -3, -3));
+}
+
+}  // namespace mj

@@ -1,0 +1,73 @@
+// An advertisement pane in an embedded browser. The browser view is made on
+// the first navigation; only http and https pages are opened, in-page
+// navigation elsewhere and new windows are refused, and there is no context
+// menu. Without the browser module, or as root with the browser's sandbox
+// left on, the pane stays hidden and says why in the log.
+#pragma once
+
+#include "session/ad_panes.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+namespace mj {
+
+class WebAdPane : public QObject, public AdPane {
+  Q_OBJECT
+ public:
+  // parent: the table area the pane lies on.
+  WebAdPane(QWidget *parent, QString name);
+
+  // Whether this process may open panes at all (browser present; not root,
+  // or root with the sandbox disabled by the user).
+  static bool Available();
+
+  // The table layout's place and size for the pane (pixels of the table area).
+  void SetGeometry(const QRect &geometry);
+
+  bool Navigate(const QUrl &url) override;
+  void MoveTo(QPoint topLeft) override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+
+  // The page finished loading; a page that could not be loaded.
+  std::function<void()> onLoaded;
+  std::function<void()> onFailed;
+
+  // Null until the first navigation.
+  QWidget *view() const { return view_; }
+  bool shown() const { return shown_; }
+
+ private:
+  bool EnsureView();
+
+  QWidget *parent_;
+  QString name_;
+  QPointer<QWidget> view_;
+  QRect geometry_;
+  bool shown_ = false;
+  bool refusedLogged_ = false;
+};
+
+// The two panes on the table area with their behaviour wired: pane 1's
+// loads and errors and pane 2's errors reach the rules.
+class WebAdPanes {
+ public:
+  // birdTopLeft: the bird picture's top-left corner in the table area.
+  WebAdPanes(QWidget *tableArea, std::function<QPoint()> birdTopLeft);
+
+  WebAdPane &pane1() { return pane1_; }
+  WebAdPane &pane2() { return pane2_; }
+  AdPanes &panes() { return panes_; }
+
+ private:
+  WebAdPane pane1_;
+  WebAdPane pane2_;
+  AdPanes panes_;
+};
+
+}  // namespace mj

@@ -1,0 +1,104 @@
+#include "session/title_bar.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+TEST(TitleBarLayout, PaintsTheSkinAroundTheWindow) {
+  const TitleBarLayout l = LayoutTitleBar({15600, 11940}, 15600, {240, 240}, {240, 240}, true);
+  // Top band 15360 wide from x 120; edges 11520 high from y 300; bottom
+  // corners at y 11820.
+  EXPECT_EQ(l.pieces[1].target, QRect(120, 0, 15360, 300));
+  EXPECT_EQ(l.pieces[1].source, QRect(120, 0, 120, 300));
+  EXPECT_EQ(l.pieces[2].target, QRect(15480, 0, 120, 300));
+  EXPECT_EQ(l.pieces[2].source, QRect(570, 0, 120, 300));
+  EXPECT_EQ(l.pieces[3].target, QRect(0, 300, 120, 11520));
+  EXPECT_EQ(l.pieces[3].source, QRect(0, 300, 120, 2880));
+  EXPECT_EQ(l.pieces[4].target, QRect(15480, 300, 120, 11520));
+  EXPECT_EQ(l.pieces[5].target, QRect(0, 11820, 120, 120));
+  EXPECT_EQ(l.pieces[5].source, QRect(0, 3180, 120, 120));
+  EXPECT_EQ(l.pieces[6].target, QRect(120, 11820, 15360, 120));
+  EXPECT_EQ(l.pieces[7].target, QRect(15480, 11820, 120, 120));
+  EXPECT_EQ(l.pieces[7].source, QRect(570, 3180, 120, 120));
+  EXPECT_EQ(l.tableArea, QRect(120, 300, 15360, 11520));
+  // Every source lies inside the skin.
+  for (const SkinPiece &p : l.pieces) {
+    EXPECT_TRUE(QRect(0, 0, kSkinWidthTw, kSkinHeightTw).contains(p.source)) << p.source.x() << "," << p.source.y();
+  }
+}
+
+TEST(TitleBarLayout, PlacesButtonsDragAreaCaptionAndIcon) {
+  const TitleBarLayout l = LayoutTitleBar({15600, 11940}, 15600, {240, 240}, {240, 240}, true);
+  EXPECT_EQ(l.close, QRect(15290, 25, 240, 240));
+  EXPECT_EQ(l.minimise, QRect(15020, 25, 240, 240));
+  EXPECT_EQ(l.dragArea, QRect(290, 0, 15020 - 290, 290));
+  EXPECT_EQ(l.caption, QPoint(300, 25));
+  ASSERT_TRUE(l.icon.has_value());
+  EXPECT_EQ(*l.icon, QRect(50, 50, 240, 240));
+
+  const TitleBarLayout noIcon = LayoutTitleBar({15600, 11940}, 15600, {240, 240}, {240, 240}, false);
+  EXPECT_FALSE(noIcon.icon.has_value());
+}
+
+TEST(TitleButtons, PicturesFollowTheMouse) {
+  using B = TitleButton;
+  using P = ButtonPicture;
+  struct Step {
+    const char *what;
+    std::function<void(TitleButtons &)> act;
+    P close, min;
+    bool reset;
+  };
+  const std::vector<Step> steps = {
+      {"start", [](TitleButtons &) {}, P::Normal, P::Normal, true},
+      {"move over close", [](TitleButtons &t) { t.MouseMove(B::Close); }, P::Hover, P::Normal, false},
+      {"again over close", [](TitleButtons &t) { t.MouseMove(B::Close); }, P::Hover, P::Normal, false},
+      // Straight onto the other button: no hover until the flag is reset.
+      {"straight onto min", [](TitleButtons &t) { t.MouseMove(B::Minimise); }, P::Hover, P::Normal, false},
+      {"over the window", [](TitleButtons &t) { t.RestoreNormal(); }, P::Normal, P::Normal, true},
+      {"now over min", [](TitleButtons &t) { t.MouseMove(B::Minimise); }, P::Normal, P::Hover, false},
+      {"press close", [](TitleButtons &t) { t.MouseDown(B::Close); }, P::Pressed, P::Hover, false},
+      // Released outside: the hover picture stays until the next reset.
+      {"release close", [](TitleButtons &t) { t.MouseUp(B::Close); }, P::Hover, P::Hover, false},
+      {"drag area", [](TitleButtons &t) { t.RestoreNormal(); }, P::Normal, P::Normal, true},
+      {"window again", [](TitleButtons &t) { EXPECT_FALSE(t.RestoreNormal()); }, P::Normal, P::Normal, true},
+      {"press while reset", [](TitleButtons &t) { t.MouseDown(B::Minimise); }, P::Normal, P::Pressed, true},
+      // The press left the flag set, so nothing restores the pictures.
+      {"window after press", [](TitleButtons &t) { t.RestoreNormal(); }, P::Normal, P::Pressed, true},
+      {"layout", [](TitleButtons &t) { t.Laid(); }, P::Normal, P::Normal, true},
+  };
+  TitleButtons t;
+  for (const Step &s : steps) {
+    s.act(t);
+    EXPECT_EQ(t.picture(B::Close), s.close) << s.what;
+    EXPECT_EQ(t.picture(B::Minimise), s.min) << s.what;
+    EXPECT_EQ(t.reset(), s.reset) << s.what;
+  }
+}
+
+TEST(StripHover, ResetsOnlyTheButtonsInHover) {
+  struct Case {
+    bool bank;
+    const char *word1;
+    const char *word2;
+    std::vector<StripPicture> expect;
+  };
+  const std::vector<Case> cases = {
+      {false, "0", "0", {}},
+      {true, "0", "0", {{StripButton::Bank, 450}}},
+      {true, "1", "1", {{StripButton::Bank, 450}, {StripButton::Word1, 660}, {StripButton::Word2, 664}}},
+      {false, "", "1", {{StripButton::Word2, 664}}},
+      {false, "2", "abc", {}},
+  };
+  for (const Case &c : cases) {
+    StripButtonsHover h{c.bank, QString::fromLatin1(c.word1), QString::fromLatin1(c.word2)};
+    EXPECT_EQ(ResetStripHover(h), c.expect) << c.bank << c.word1 << c.word2;
+    EXPECT_FALSE(h.bankHover);
+    // A second move finds nothing left to reset.
+    EXPECT_TRUE(ResetStripHover(h).empty());
+  }
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,45 @@
+#include "session/ui/rules_window.h"
+
+#include "chrome_fakes.h"
+#include "session/rules_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace mj {
+namespace {
+
+TEST(RulesWindowUi, LoadCentresAndShowsTheFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile f(dir.filePath(QStringLiteral("rule.ini")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xB9\xE6\xD4\xF2 <i>1</i>");  // "规则" in GBK
+  f.close();
+
+  RulesWindow w(ChromePictures{});
+  w.Load(QRect(100, 50, 1024, 768), dir.path());
+  EXPECT_EQ(w.size(), QSize(337, 534));
+  EXPECT_EQ(w.pos(), QPoint(443, 167));
+  EXPECT_EQ(w.title()->text(), QStringLiteral("云雀麻将规则"));
+  EXPECT_EQ(w.text()->text(), QStringLiteral("规则 <i>1</i>"));
+  EXPECT_EQ(w.text()->textFormat(), Qt::PlainText);
+  EXPECT_DOUBLE_EQ(w.windowOpacity(), 1.0);
+}
+
+TEST(RulesWindowUi, NoFileLeavesTheTextEmpty) {
+  QTemporaryDir dir;
+  RulesWindow w(ChromePictures{});
+  w.Load(QRect(0, 0, 800, 600), dir.path());
+  EXPECT_EQ(w.title()->text(), QStringLiteral("云雀麻将规则"));
+  EXPECT_TRUE(w.text()->text().isEmpty());
+  // A right press does nothing (no move starts, nothing breaks).
+  w.show();
+  testing::SendMouse(&w, QEvent::MouseButtonPress, Qt::RightButton);
+  EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace mj
