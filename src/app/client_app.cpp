@@ -5,6 +5,8 @@
 #include "session/ini_file.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -30,16 +32,30 @@ QString WritableFolder() {
 
 }  // namespace
 
-ClientApp::ClientApp()
-    : lobby_(std::make_unique<NullLobbyLink>()), form_(std::make_unique<MainForm>()) {
+ClientApp::ClientApp() {
+  SetLobby(std::make_unique<NullLobbyLink>());
+  TablePorts tablePorts;
+  tablePorts.pictures = &pictures_;
+  tablePorts.ids = &pictureIds_;
+  tablePorts.waits = &waits_;
+  tablePorts.lobby = &lobbyRelay_;
+  tablePorts.camera = &camera_;
+  tablePorts.soundOn = [this] { return sound_.SoundOn == -1; };
+  tablePorts.playWave = [this](int i) {
+    if (i >= 0 && i < static_cast<int>(sound_.SoundFile.size())) sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
+  };
+  tablePorts.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
+  form_ = std::make_unique<MainForm>(data_, data_.table, tablePorts, pictures_.ForChrome());
+  hooks_ = std::make_unique<AppHooks>(data_, *form_, pictures_, pictureIds_);
+
   proxy_ = std::make_unique<ProxyConnector>(socket_);
   ports_.socket = &socket_;
   ports_.clock = &clock_;
   ports_.waits = &waits_;
-  ports_.lobby = lobby_.get();
+  ports_.lobby = &lobbyRelay_;
   ports_.timers = &timers_;
   ports_.view = form_.get();
-  ports_.hooks = &hooks_;
+  ports_.hooks = hooks_.get();
   ports_.connectViaProxy = [this] { ConnectViaProxy(); };
   ports_.endProgram = [this](int code) {
     exitCode_ = code;
@@ -48,6 +64,9 @@ ClientApp::ClientApp()
   session_ = std::make_unique<Session>(data_, ports_);
   dispatcher_ = std::make_unique<Dispatcher>(*session_);
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
+  form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
+  form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
+  form_->onOtherExitCancel = [this] { session_->OtherExitCancel(); };
 
   timers_.Get(SessionTimer::Bong).setInterval(50);
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
@@ -77,6 +96,13 @@ ClientApp::ClientApp()
 }
 
 ClientApp::~ClientApp() = default;
+
+void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
+  lobby_ = std::move(link);
+  lobbyRelay_.target = lobby_.get();
+  connect(lobby_.get(), &LobbyLink::MessageReceived, this,
+          [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+}
 
 void ClientApp::ConnectViaProxy() {
   data_.net.ResetNetBuffers();
@@ -149,11 +175,20 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
 
+  const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
+                                                                    : QSize(1024, 768);
+  const WindowFit fit = FitWindowToScreen(screen);
+  form_->Fit(fit);
+
   StartSound();
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
   }
-  InitPictureIds(pictureIds_, 1.0);
+  InitPictureIds(pictureIds_, fit.scale.x);
+  form_->surface().LayoutTableControls();
+  data_.session.RoundNo = 0;
+  data_.session.CurTileImg = -1;
+  data_.session.BlinkImg = -1;
 
   const CommandLineResult parsed = ParseCommandLine(commandLine);
   if (parsed.error == CommandLineError::Empty) {
@@ -163,13 +198,13 @@ int ClientApp::Start(const QString &commandLine) {
   // The caption read so far decides which lobby the error path restores.
   data_.LobbyCaption = parsed.args.CaptionFromLobby != 0 ? parsed.args.LobbyCaption : QString();
   if (!data_.LobbyCaption.isEmpty()) {
-    lobby_ = MakeLobbyLink(data_.LobbyCaption);
-    ports_.lobby = lobby_.get();
+    SetLobby(MakeLobbyLink(data_.LobbyCaption));
   }
   if (!parsed.ok()) {
     return StartFailed("the lobby's command line cannot be used");
   }
   ApplyCommandLine(data_, parsed.args);
+  form_->surface().Location()->setText(parsed.args.Location);
 
   ReadVideoSetting();
 
@@ -191,11 +226,9 @@ int ClientApp::Start(const QString &commandLine) {
   } else {
     // Without the caption switch the lobby is the game centre's own window.
     data_.LobbyCaption = FinalLobbyCaption(parsed.args);
-    lobby_ = MakeLobbyLink(data_.LobbyCaption);
-    ports_.lobby = lobby_.get();
+    SetLobby(MakeLobbyLink(data_.LobbyCaption));
   }
-  connect(lobby_.get(), &LobbyLink::MessageReceived, this,
-          [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+  form_->surface().LayoutTableControls2();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

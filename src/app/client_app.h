@@ -2,6 +2,8 @@
 // window, and runs the start-up.
 #pragma once
 
+#include "app/app_hooks.h"
+#include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
 #include "media/picture_ids.h"
@@ -10,6 +12,7 @@
 #include "platform/qt_sound_device.h"
 #include "platform/proxy_connector.h"
 #include "platform/system_clock.h"
+#include "platform/video.h"
 #include "platform/tcp_game_socket.h"
 #include "session/client_data.h"
 #include "session/session.h"
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace mj {
 
@@ -40,6 +44,15 @@ class QtTimers : public TimerPort {
   std::map<SessionTimer, QTimer> timers_;
 };
 
+// The lobby as the session and the table see it: the link of the moment
+// (none until the command line names a lobby).
+class LobbyRelay : public LobbyPort {
+ public:
+  LobbyLink *target = nullptr;
+  bool Exists() override { return target != nullptr && target->Exists(); }
+  bool Send(const LobbyRecord &r) override { return target != nullptr && target->Send(r); }
+};
+
 class ClientApp : public QObject {
   Q_OBJECT
  public:
@@ -58,6 +71,7 @@ class ClientApp : public QObject {
   void ConnectViaProxy();
   void ReadVideoSetting();
   void StartSound();
+  void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
 
@@ -71,13 +85,17 @@ class ClientApp : public QObject {
   QtTimers timers_;
   std::unique_ptr<LobbyLink> lobby_;
   std::unique_ptr<ProxyConnector> proxy_;
-  TickHooks hooks_;
+  LobbyRelay lobbyRelay_;
+  AppPictures pictures_;
+  NullVideoCamera camera_;
   std::unique_ptr<MainForm> form_;
+  std::unique_ptr<AppHooks> hooks_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<QLockFile> instanceLock_;
   int exitCode_ = -1;
+  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace mj

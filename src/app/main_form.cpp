@@ -1,7 +1,9 @@
 #include "app/main_form.h"
 
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcForm, "mj.app.form")
 
@@ -12,33 +14,61 @@ namespace {
 bool BoxesCloseThemselves() { return qEnvironmentVariableIntValue("MJ_TEST_AUTOCLOSE_BOXES") == 1; }
 }  // namespace
 
-MainForm::MainForm(QWidget *parent) : QWidget(parent) {
+MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, ChromePictures pictures, QWidget *parent)
+    : QWidget(parent), data_(data), pictures_(std::move(pictures)) {
   setObjectName(QStringLiteral("MainForm"));
+  setWindowFlag(Qt::FramelessWindowHint);
+  setWindowTitle(QStringLiteral("云雀麻将"));
   resize(1024, 768);
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0x1d, 0x5c, 0x3a));
+  pal.setColor(QPalette::Window, QColor(0x12, 0x3a, 0x26));
   setPalette(pal);
-  for (int i = 0; i < 2; ++i) {
-    auto *l = new QLabel(this);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(12, 700 + 22 * i, 600, 20);
-    l->setStyleSheet(QStringLiteral("color: #ffe9a8;"));
-    sysmsg_[static_cast<std::size_t>(i)] = l;
-  }
-  number_ = new QLabel(this);
-  number_->setTextFormat(Qt::PlainText);
-  number_->setGeometry(490, 360, 44, 30);
-  number_->hide();
+
+  chrome_ = std::make_unique<WindowChrome>(this, pictures_);
+  chrome_->onExitButton = [this] { AskExit(); };
+  chrome_->onMinimiseButton = [this] { showMinimized(); };
+  chrome_->startSystemMove = [this] {
+    if (windowHandle() != nullptr) windowHandle()->startSystemMove();
+  };
+
+  surface_ = new TableSurface(data, table, std::move(ports), this);
+  ads_ = std::make_unique<WebAdPanes>(surface_, [this] { return surface_->Bird()->pos(); });
+
+  exitDialog_ = new ExitDialog(pictures_, this);
+  exitDialog_->onAccept = [this] {
+    exitDialog_->hide();
+    if (onExitConfirmed) onExitConfirmed();
+  };
+  exitDialog_->onReject = [this] { exitDialog_->hide(); };
+  otherExit_ = new OtherExitDialog(pictures_, this);
+  otherExit_->onAccept = [this] {
+    if (onOtherExitOk) onOtherExitOk();
+  };
+  otherExit_->onReject = [this] {
+    if (onOtherExitCancel) onOtherExitCancel();
+  };
+  reconnect_ = new ReconnectDialog(pictures_, this);
+  for (QWidget *w : std::initializer_list<QWidget *>{exitDialog_, otherExit_, reconnect_}) w->hide();
 }
+
+MainForm::~MainForm() = default;
+
+void MainForm::Fit(const WindowFit &fit) {
+  titleBar_ = fit.titleBar;
+  setGeometry(fit.window);
+  if (titleBar_) chrome_->Layout();
+  surface_->ApplyWindowFit(fit);
+}
+
+QString MainForm::SysMsgText(int line) const { return surface_->Sysmsg(line & 1)->text(); }
 
 void MainForm::ClearSysMsg() {
-  for (QLabel *l : sysmsg_) l->clear();
+  surface_->Sysmsg(0)->clear();
+  surface_->Sysmsg(1)->clear();
 }
 
-void MainForm::AddSysMsgLine(int line, const QString &text) {
-  sysmsg_[static_cast<std::size_t>(line & 1)]->setText(text.left(45));
-}
+void MainForm::AddSysMsgLine(int line, const QString &text) { surface_->Sysmsg(line & 1)->setText(text.left(45)); }
 
 void MainForm::MessageBox(const QString &text, const QString &title) {
   qCWarning(lcForm).noquote() << "box:" << title << text;
@@ -51,15 +81,55 @@ void MainForm::MessageBox(const QString &text, const QString &title) {
 }
 
 void MainForm::ShowCountdown(int secs, bool red) {
-  number_->setText(QString::number(secs));
-  number_->setStyleSheet(red ? QStringLiteral("color: #ff0000;") : QStringLiteral("color: #00ff00;"));
-  number_->show();
+  QLabel *n = surface_->Number();
+  n->setText(QString::number(secs));
+  n->setStyleSheet(red ? QStringLiteral("color: #ff0000;") : QStringLiteral("color: #00ff00;"));
+  surface_->Time_Img()->show();
+  n->show();
+  n->raise();
 }
 
-void MainForm::HideCountdown() { number_->hide(); }
+void MainForm::HideCountdown() {
+  surface_->Number()->hide();
+  surface_->Time_Img()->hide();
+}
+
+void MainForm::ReconnectText(const QString &text) { reconnect_->SetTimeText(text); }
 
 void MainForm::MinimizeTable() { showMinimized(); }
 
-void MainForm::ShowOtherExit(const QString &text) { MessageBox(text, QString()); }
+void MainForm::CentreOverMe(QWidget *w) const {
+  const QRect me = frameGeometry();
+  w->move(me.left() + (me.width() - w->width()) / 2, me.top() + (me.height() - w->height()) / 2);
+}
+
+void MainForm::ShowOtherExit(const QString &text) {
+  qCInfo(lcForm).noquote() << "the game has ended:" << text;
+  otherExit_->SetText(text);
+  CentreOverMe(otherExit_);
+  otherExit_->show();
+  otherExit_->raise();
+}
+
+void MainForm::ShowAdPage(const QString &url) { ads_->panes().ShowLoginPage(url); }
+
+void MainForm::CloseExitDialogs() {
+  exitDialog_->hide();
+  otherExit_->hide();
+}
+
+void MainForm::AskExit() {
+  exitDialog_->Load(data_.RoundRunning != 0, data_.IsWatching != 0, false);
+  CentreOverMe(exitDialog_);
+  exitDialog_->show();
+  exitDialog_->raise();
+}
+
+void MainForm::changeEvent(QEvent *e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && isMinimized()) {
+    surface_->WindowMinimised();
+  }
+}
 
 }  // namespace mj

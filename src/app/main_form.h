@@ -1,33 +1,70 @@
-// The table window as the session sees it: the system-message lines, the
-// countdown, message boxes.
+// The table window: the table surface inside the window's own chrome, the
+// advertisement panes and the exit, other-exit and reconnect dialogs; what
+// the session shows goes through here.
 #pragma once
 
 #include "session/session_ports.h"
+#include "session/ui/chrome_pictures.h"
+#include "session/ui/exit_dialogs.h"
+#include "session/ui/web_ad_pane.h"
+#include "session/ui/window_chrome.h"
+#include "table/ui/table_surface.h"
 
-#include <QLabel>
 #include <QWidget>
-#include <array>
+#include <functional>
+#include <memory>
 
 namespace mj {
 
 class MainForm : public QWidget, public SessionView {
   Q_OBJECT
  public:
-  explicit MainForm(QWidget *parent = nullptr);
+  MainForm(ClientData &data, TableState &table, TablePorts ports, ChromePictures pictures,
+           QWidget *parent = nullptr);
+  ~MainForm() override;
 
+  // Sizes the window and the table area from the screen.
+  void Fit(const WindowFit &fit);
+  TableSurface &surface() { return *surface_; }
+
+  // SessionView.
   void ClearSysMsg() override;
   void AddSysMsgLine(int line, const QString &text) override;
   void MessageBox(const QString &text, const QString &title) override;
   void ShowCountdown(int secs, bool red) override;
   void HideCountdown() override;
+  void ReconnectText(const QString &text) override;
   void MinimizeTable() override;
   void ShowOtherExit(const QString &text) override;
+  void ShowAdPage(const QString &url) override;
+  void CloseExitDialogs() override;
 
-  QString SysMsgText(int line) const { return sysmsg_[static_cast<std::size_t>(line & 1)]->text(); }
+  // The exit button: the dialog asks before the session is left.
+  void AskExit();
+  QString SysMsgText(int line) const;
+  ExitDialog *exitDialog() const { return exitDialog_; }
+  OtherExitDialog *otherExitDialog() const { return otherExit_; }
+
+  // What the dialogs' buttons do (the session's logic).
+  std::function<void()> onExitConfirmed;
+  std::function<void()> onOtherExitOk;
+  std::function<void()> onOtherExitCancel;
+
+ protected:
+  void changeEvent(QEvent *e) override;
 
  private:
-  std::array<QLabel *, 2> sysmsg_{};
-  QLabel *number_ = nullptr;
+  void CentreOverMe(QWidget *w) const;
+
+  ClientData &data_;
+  ChromePictures pictures_;
+  TableSurface *surface_ = nullptr;
+  std::unique_ptr<WindowChrome> chrome_;
+  std::unique_ptr<WebAdPanes> ads_;
+  ExitDialog *exitDialog_ = nullptr;
+  OtherExitDialog *otherExit_ = nullptr;
+  ReconnectDialog *reconnect_ = nullptr;
+  bool titleBar_ = false;
 };
 
 }  // namespace mj

@@ -7,6 +7,7 @@
 #include "session/session_state.h"
 #include "session/user_detail.h"
 #include "table/player.h"
+#include "table/table_state.h"
 
 #include <QString>
 #include <array>
@@ -35,6 +36,9 @@ struct ClientData {
 
   // Session counters and flags.
   SessionState session;
+
+  // The table's round variables (wall, tile sizes, dice).
+  TableState table;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

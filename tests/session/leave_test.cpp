@@ -215,7 +215,8 @@ TEST(CloseSession, ResetDataEmptiesSeatsAndRoundFlags) {
   d.ResultShown = -1;
   d.net.SendPending = d.net.RecvPending = true;
   for (int i = 0; i < 4; ++i) {
-    d.custom[i] = {QStringLiteral("p%1").arg(i), static_cast<std::uint8_t>(1 << i)};
+    d.custom[i].name = QStringLiteral("p%1").arg(i);
+    d.custom[i].seat = static_cast<std::uint8_t>(1 << i);
   }
   d.ReconnectBuf[3] = 18;
   LeaveTableResetData(d);

@@ -18,6 +18,23 @@ using TestApp = QApplication;
 using TestApp = QCoreApplication;
 #endif
 
+#ifdef MJ_SANITIZER_TREE
+// Leaks inside the system libraries Qt loads once per process are not ours.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig\n"
+         "leak:libQt6Gui\n"
+         "leak:libQt6Core\n"
+         "leak:libQt6Widgets\n"
+         "leak:libQt6Network\n"
+         "leak:libQt6Multimedia\n"
+         "leak:libQt6WebEngineCore\n"
+         "leak:libglib\n"
+         "leak:libdbus\n"
+         "leak:libpulse\n";
+}
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+#endif
+
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
 
@@ -28,6 +45,12 @@ int main(int argc, char **argv) {
   }
   setenv("XDG_RUNTIME_DIR", dir, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef MJ_SANITIZER_TREE
+  // The programs the end-to-end tests start are sanitizer builds too; what
+  // they hold at exit is not what those tests check.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  setenv("MJ_SANITIZER_TREE", "1", 1);
+#endif
 
   int rc = 0;
   {

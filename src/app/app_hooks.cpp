@@ -1,0 +1,34 @@
+#include "app/app_hooks.h"
+
+#include "table/round_state.h"
+
+namespace mj {
+
+void AppHooks::BlinkStep() {
+  SessionState &s = d_.session;
+  TableSurface &t = form_.surface();
+  // The tile in the middle of the table.
+  if (s.BlinkCount > 0) {
+    --s.BlinkCount;
+    if (PicLabel *cur = t.MJ_Image(s.CurTileImg)) cur->setVisible(!cur->isVisible());
+    if (s.BlinkImg > -1 && s.BlinkImg != s.CurTileImg) {
+      if (PicLabel *old = t.MJ_Image(s.BlinkImg)) old->setVisible(true);
+    }
+    s.BlinkImg = s.CurTileImg;
+  } else if (PicLabel *cur = t.MJ_Image(s.CurTileImg)) {
+    cur->setVisible(true);
+  }
+  // The chat-log button shows its two pictures in turn, ending on the
+  // lit one; the period after restores the plain one.
+  int btn = 2;
+  if (s.ChatBlinkCount > 0) {
+    --s.ChatBlinkCount;
+    btn = s.ChatBlinkCount % 2 == 0 ? 3 : 2;
+  }
+  if (PicLabel *chat = t.AnNiu(1)) {
+    const int id = ids_.BtnPicId[static_cast<std::size_t>(btn)];
+    chat->SetPicture(pictures_.Picture(id), id);
+  }
+}
+
+}  // namespace mj

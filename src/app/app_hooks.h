@@ -1,0 +1,42 @@
+// The steps of the table and the other parts that the session runs, over
+// the real widgets.
+#pragma once
+
+#include "app/main_form.h"
+#include "rewards/rewards_hooks.h"
+#include "session/client_data.h"
+#include "session/session_ports.h"
+#include "table/round_state.h"
+
+namespace mj {
+
+class AppHooks : public TickHooks {
+ public:
+  AppHooks(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids)
+      : d_(data), form_(form), pictures_(pictures), ids_(ids) {}
+
+  void ResetTable() override {
+    form_.surface().ClearTableTiles();
+    form_.surface().ResetTableAndBuildWall();
+    ResetRoundState();
+  }
+  void ResetRoundState() override { mj::ResetRoundState(d_, rewards_); }
+  void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
+  void LeaveTable() override { form_.surface().LeaveTableResetWidgets(); }
+  void RestartCountdownEnded() override {
+    if (d_.session.TableCleared == 0) {
+      ResetTable();
+      d_.session.TableCleared = -1;
+    }
+  }
+  void BlinkStep() override;
+
+ private:
+  ClientData &d_;
+  MainForm &form_;
+  PictureSource &pictures_;
+  const PictureIds &ids_;
+  NoRewards rewards_;
+};
+
+}  // namespace mj

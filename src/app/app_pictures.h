@@ -1,0 +1,28 @@
+// The table's and the chrome's pictures from the registered resources.
+#pragma once
+
+#include "media/ui/picture_loader.h"
+#include "session/ui/chrome_pictures.h"
+#include "table/ui/picture_source.h"
+
+#include <QHash>
+
+namespace mj {
+
+class AppPictures : public PictureSource {
+ public:
+  QPixmap Picture(int resId) override { return loader_.LoadGifResPicture(resId, QStringLiteral("GIF")); }
+  // The windows' own design pictures, by name; null when there is none.
+  QPixmap Named(const QString &name) override;
+
+  ChromePictures ForChrome() {
+    return ChromePictures{[this](int id) { return Picture(id); }, [this](const QString &n) { return Named(n); }};
+  }
+  PictureLoader &loader() { return loader_; }
+
+ private:
+  PictureLoader loader_;
+  QHash<QString, QPixmap> named_;
+};
+
+}  // namespace mj
