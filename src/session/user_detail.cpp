@@ -54,12 +54,4 @@ void ParseUserDetail(UserDetail &rec, const Frame &frame) {
   rec.vip = frame[209];
 }
 
-int FaceIndex(const QString &face) {
-  if (face.size() < 2 || face.at(1) < u'1' || face.at(1) > u'9') {
-    return 0;
-  }
-  const int index = face.at(1).unicode() - u'1';
-  return face.at(0) == u'w' ? index + 5 : index;
-}
-
 }  // namespace mj

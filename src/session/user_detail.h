@@ -44,9 +44,4 @@ inline const QString kDefaultFace = QStringLiteral("m1");
 // voiceNo and watchFlag, which keep their values).
 void ParseUserDetail(UserDetail &rec, const Frame &frame);
 
-// The avatar picture index of a face code: the digit of its second
-// character minus 1, plus 5 after "w" (m1..m9 -> 0..8, w1..w9 -> 5..13). A
-// code without a digit 1..9 there gives the first avatar, 0.
-int FaceIndex(const QString &face);
-
 }  // namespace mj

@@ -30,7 +30,6 @@ TEST(UserDetail, EmptyFrameGivesEmptyTextsZeroNumbersAndTheFirstAvatar) {
   ParseUserDetail(d, f);
   EXPECT_EQ(d.username, QString());
   EXPECT_EQ(d.face, U("m1"));
-  EXPECT_EQ(FaceIndex(d.face), 0);
   EXPECT_EQ(d.ucoin, 0);
   EXPECT_EQ(d.title, QString());
   EXPECT_EQ(d.uid, QString());
@@ -69,7 +68,6 @@ TEST(UserDetail, EveryFieldByItsRule) {
   ParseUserDetail(d, f);
   EXPECT_EQ(d.username, U("你好"));
   EXPECT_EQ(d.face, U("w3"));
-  EXPECT_EQ(FaceIndex(d.face), 7);
   EXPECT_EQ(d.sex, 1);
   EXPECT_EQ(d.title, U("你"));
   EXPECT_EQ(d.cardAmount, 1);
@@ -136,18 +134,6 @@ TEST(UserDetail, TextFieldsStopAtTheirEnds) {
   EXPECT_EQ(d.username.size(), 32);
   EXPECT_EQ(d.username.right(2), U("z?"));
   EXPECT_EQ(d.face, U("m2"));
-}
-
-TEST(UserDetail, FaceIndex) {
-  struct Case {
-    const char *face;
-    int index;
-  };
-  const Case cases[] = {{"m1", 0}, {"m9", 8},  {"w1", 5},  {"w3", 7}, {"w9", 13}, {"m12", 0},
-                        {"mx", 0}, {"m0", 0},  {"w0", 0},  {"", 0},   {"m", 0},   {"x5", 4}};
-  for (const Case &c : cases) {
-    EXPECT_EQ(FaceIndex(U(c.face)), c.index) << c.face;
-  }
 }
 
 }  // namespace
