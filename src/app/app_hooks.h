@@ -22,7 +22,11 @@ class AppHooks : public TickHooks {
   }
   void ResetRoundState() override { mj::ResetRoundState(d_, rewards_); }
   void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
-  void LeaveTable() override { form_.surface().LeaveTableResetWidgets(); }
+  void LeaveTable() override {
+    form_.surface().LeaveTableResetWidgets();
+    if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
+    form_.card().Hide();
+  }
   void RestartCountdownEnded() override {
     if (d_.session.TableCleared == 0) {
       ResetTable();

@@ -229,6 +229,7 @@ int ClientApp::Start(const QString &commandLine) {
     SetLobby(MakeLobbyLink(data_.LobbyCaption));
   }
   form_->surface().LayoutTableControls2();
+  form_->WatchTableInput();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

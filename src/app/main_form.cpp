@@ -1,6 +1,10 @@
 #include "app/main_form.h"
 
+#include "session/ui/whisper_chat.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QWindow>
@@ -49,6 +53,9 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
     if (onOtherExitCancel) onOtherExitCancel();
   };
   reconnect_ = new ReconnectDialog(pictures_, this);
+  card_ = std::make_unique<PlayerCardPresenter>(pictures_, [this] {
+    return PlayerCardAnchor{geometry().topLeft(), surface_->geometry(), data_.table.scale.x};
+  });
   for (QWidget *w : std::initializer_list<QWidget *>{exitDialog_, otherExit_, reconnect_}) w->hide();
 }
 
@@ -123,6 +130,66 @@ void MainForm::AskExit() {
   CentreOverMe(exitDialog_);
   exitDialog_->show();
   exitDialog_->raise();
+}
+
+void MainForm::WatchTableInput() {
+  surface_->setMouseTracking(true);
+  surface_->installEventFilter(this);
+  for (int i = 0; i < 4; ++i) {
+    if (PicLabel *tou = surface_->Tou(i)) {
+      tou->setMouseTracking(true);
+      tou->installEventFilter(this);
+    }
+  }
+  for (int b : {7, 8}) {
+    if (PicLabel *btn = surface_->AnNiu(b)) btn->installEventFilter(this);
+  }
+  if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
+}
+
+PlayerCardInfo MainForm::CardInfo(int seat) const {
+  const UserDetail &d = data_.Detail[static_cast<std::size_t>(seat & 3)];
+  PlayerCardInfo info;
+  info.username = d.username;
+  info.sex = d.sex;
+  info.title = d.title;
+  info.cardAmount = d.cardAmount;
+  info.memberLevel = d.memberLevel;
+  info.cardValue1 = d.cardValue1;
+  info.cardValue2 = d.cardValue2;
+  info.cardValue3 = d.cardValue3;
+  info.cardValue4 = d.cardValue4;
+  return info;
+}
+
+void MainForm::ShowRules() {
+  if (rules_ == nullptr) rules_ = new RulesWindow(pictures_, this);
+  rules_->Load(frameGeometry(), QCoreApplication::applicationDirPath());
+  rules_->show();
+  rules_->raise();
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *e) {
+  if (e->type() == QEvent::MouseMove && watched == surface_) {
+    card_->TableHover();
+    return false;
+  }
+  if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonPress) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (watched != surface_->Tou(i)) continue;
+    if (e->type() == QEvent::MouseMove) {
+      card_->AvatarHover(i, CardInfo(i));
+    } else if (QLineEdit *chat = surface_->Chat()) {
+      const Player &p = data_.custom[static_cast<std::size_t>(i)];
+      ApplyAvatarClick(*chat, data_.whisper, data_.session.LoggedIn != 0, i, p.name, p.seat);
+    }
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+    if (watched == surface_->AnNiu(7)) ShowRules();
+    if (watched == surface_->AnNiu(8)) AskExit();
+  }
+  return false;
 }
 
 void MainForm::changeEvent(QEvent *e) {

@@ -6,6 +6,8 @@
 #include "session/session_ports.h"
 #include "session/ui/chrome_pictures.h"
 #include "session/ui/exit_dialogs.h"
+#include "session/ui/player_card_window.h"
+#include "session/ui/rules_window.h"
 #include "session/ui/web_ad_pane.h"
 #include "session/ui/window_chrome.h"
 #include "table/ui/table_surface.h"
@@ -43,6 +45,11 @@ class MainForm : public QWidget, public SessionView {
   void AskExit();
   QString SysMsgText(int line) const;
   ExitDialog *exitDialog() const { return exitDialog_; }
+  RulesWindow *rulesWindow() const { return rules_; }
+  PlayerCardPresenter &card() { return *card_; }
+  // After the layout passes: hovering and clicking the seats' avatars, the
+  // rules and exit buttons.
+  void WatchTableInput();
   OtherExitDialog *otherExitDialog() const { return otherExit_; }
 
   // What the dialogs' buttons do (the session's logic).
@@ -52,9 +59,12 @@ class MainForm : public QWidget, public SessionView {
 
  protected:
   void changeEvent(QEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
 
  private:
   void CentreOverMe(QWidget *w) const;
+  void ShowRules();
+  PlayerCardInfo CardInfo(int seat) const;
 
   ClientData &data_;
   ChromePictures pictures_;
@@ -64,6 +74,8 @@ class MainForm : public QWidget, public SessionView {
   ExitDialog *exitDialog_ = nullptr;
   OtherExitDialog *otherExit_ = nullptr;
   ReconnectDialog *reconnect_ = nullptr;
+  RulesWindow *rules_ = nullptr;
+  std::unique_ptr<PlayerCardPresenter> card_;
   bool titleBar_ = false;
 };
 

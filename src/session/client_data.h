@@ -6,6 +6,7 @@
 #include "session/rings.h"
 #include "session/session_state.h"
 #include "session/user_detail.h"
+#include "session/whisper.h"
 #include "table/player.h"
 #include "table/table_state.h"
 
@@ -36,6 +37,9 @@ struct ClientData {
 
   // Session counters and flags.
   SessionState session;
+
+  // The whisper target and the chat box's focus.
+  WhisperState whisper;
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;

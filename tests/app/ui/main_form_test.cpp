@@ -1,0 +1,114 @@
+// The table window as a player sees it, offscreen.
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace mj {
+namespace {
+
+struct FormFixture {
+  ClientData data;
+  FakePictureSource pictures;
+  PictureIds ids;
+  std::unique_ptr<MainForm> form;
+
+  FormFixture() {
+    InitPictureIds(ids, 1.0);
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.ids = &ids;
+    form = std::make_unique<MainForm>(data, data.table, ports, ChromePictures{});
+    form->Fit(FitWindowToScreen(QSize(1024, 768)));
+    form->surface().LayoutTableControls();
+    form->surface().LayoutTableControls2();
+    form->WatchTableInput();
+    form->show();
+  }
+
+  static void Click(QWidget *w) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+  }
+};
+
+TEST(MainForm, SessionLinesAreShownAsPlainTextAndCut) {
+  FormFixture f;
+  f.form->ClearSysMsg();
+  const QString markup = QStringLiteral("<b>bold</b> and <a href='x'>link</a>");
+  f.form->AddSysMsgLine(0, markup);
+  f.form->AddSysMsgLine(1, QString(60, QLatin1Char('x')));
+  EXPECT_EQ(f.form->surface().Sysmsg(0)->textFormat(), Qt::PlainText);
+  EXPECT_EQ(f.form->SysMsgText(0), markup);
+  EXPECT_EQ(f.form->SysMsgText(1).size(), 45);
+}
+
+TEST(MainForm, CountdownShowsTheClockAndTheNumberInItsColour) {
+  FormFixture f;
+  f.form->ShowCountdown(7, false);
+  EXPECT_TRUE(f.form->surface().Number()->isVisible());
+  EXPECT_TRUE(f.form->surface().Time_Img()->isVisible());
+  EXPECT_EQ(f.form->surface().Number()->text(), QStringLiteral("7"));
+  EXPECT_TRUE(f.form->surface().Number()->styleSheet().contains(QStringLiteral("#00ff00")));
+  f.form->ShowCountdown(5, true);
+  EXPECT_TRUE(f.form->surface().Number()->styleSheet().contains(QStringLiteral("#ff0000")));
+  f.form->HideCountdown();
+  EXPECT_FALSE(f.form->surface().Number()->isVisible());
+  EXPECT_FALSE(f.form->surface().Time_Img()->isVisible());
+}
+
+TEST(MainForm, ExitButtonAsksAndTheAnswerReachesTheSession) {
+  FormFixture f;
+  int confirmed = 0;
+  f.form->onExitConfirmed = [&] { ++confirmed; };
+  FormFixture::Click(f.form->surface().AnNiu(8));
+  ASSERT_TRUE(f.form->exitDialog()->isVisible());
+  f.form->exitDialog()->onReject();
+  EXPECT_FALSE(f.form->exitDialog()->isVisible());
+  EXPECT_EQ(confirmed, 0);
+  FormFixture::Click(f.form->surface().AnNiu(8));
+  f.form->exitDialog()->onAccept();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_FALSE(f.form->exitDialog()->isVisible());
+}
+
+TEST(MainForm, OtherExitShowsTheServersTextCentred) {
+  FormFixture f;
+  f.form->ShowOtherExit(QStringLiteral("玩家<i>x</i>退出了游戏！游戏结束！"));
+  QWidget *dlg = f.form->otherExitDialog();
+  ASSERT_TRUE(dlg->isVisible());
+  const QRect me = f.form->frameGeometry();
+  EXPECT_NEAR(dlg->x() + dlg->width() / 2, me.left() + me.width() / 2, 1);
+  EXPECT_NEAR(dlg->y() + dlg->height() / 2, me.top() + me.height() / 2, 1);
+}
+
+TEST(MainForm, RulesButtonOpensTheRulesWindowOnce) {
+  FormFixture f;
+  EXPECT_EQ(f.form->rulesWindow(), nullptr);
+  FormFixture::Click(f.form->surface().AnNiu(7));
+  RulesWindow *first = f.form->rulesWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  first->hide();
+  FormFixture::Click(f.form->surface().AnNiu(7));
+  EXPECT_EQ(f.form->rulesWindow(), first);
+  EXPECT_TRUE(first->isVisible());
+}
+
+TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {
+  FormFixture f;
+  f.data.custom[2].name = QStringLiteral("laozhang");
+  f.data.custom[2].seat = 4;
+  FormFixture::Click(f.form->surface().Tou(2));
+  EXPECT_TRUE(f.form->surface().Chat()->text().isEmpty());
+  f.data.session.LoggedIn = -1;
+  FormFixture::Click(f.form->surface().Tou(2));
+  EXPECT_TRUE(f.form->surface().Chat()->text().contains(QStringLiteral("laozhang")));
+  EXPECT_EQ(f.data.whisper.WhisperSeat, 4);
+}
+
+}  // namespace
+}  // namespace mj
