@@ -224,16 +224,32 @@ void Session::LoginStep() {
   }
 }
 
+bool Session::CountdownDue(bool on, double &lastStep) {
+  if (d_.session.LoggedIn == 0 || !on) {
+    return false;
+  }
+  // One step per second of the clock; a clock that went back (midnight)
+  // steps at once.
+  const double now = p_.clock->SecondsSinceMidnight();
+  if (now - lastStep < 1.0 && now - lastStep >= 0) {
+    return false;
+  }
+  lastStep = now;
+  return true;
+}
+
+void Session::StopClaimCountdown() {
+  SessionState &s = d_.session;
+  p_.view->HideCountdown();
+  s.CountdownSecs = s.CountdownStart;
+  s.CountdownOn = false;
+}
+
 void Session::ClaimCountdownStep() {
   SessionState &s = d_.session;
-  if (s.LoggedIn == 0 || !s.CountdownOn) {
+  if (!CountdownDue(s.CountdownOn, s.CountdownClock)) {
     return;
   }
-  const double now = p_.clock->SecondsSinceMidnight();
-  if (!SecondPassed(now, s.CountdownClock)) {
-    return;
-  }
-  s.CountdownClock = now;
   if (s.CountdownSecs > 0) {
     --s.CountdownSecs;
     const bool red = s.CountdownSecs <= 5;
@@ -255,27 +271,18 @@ void Session::ClaimCountdownStep() {
       }
     }
     s.ZhahuShown = 0;
-    p_.view->HideCountdown();
-    s.CountdownSecs = s.CountdownStart;
-    s.CountdownOn = false;
+    StopClaimCountdown();
     p_.hooks->TimeoutAction();
     return;
   }
-  p_.view->HideCountdown();
-  s.CountdownSecs = s.CountdownStart;
-  s.CountdownOn = false;
+  StopClaimCountdown();
 }
 
 void Session::RestartCountdownStep() {
   SessionState &s = d_.session;
-  if (s.LoggedIn == 0 || !s.RestartOn) {
+  if (!CountdownDue(s.RestartOn, s.RestartClock)) {
     return;
   }
-  const double now = p_.clock->SecondsSinceMidnight();
-  if (!SecondPassed(now, s.RestartClock)) {
-    return;
-  }
-  s.RestartClock = now;
   if (s.CountdownSecs > 0) {
     --s.CountdownSecs;
     p_.view->ShowCountdown(s.CountdownSecs, s.CountdownSecs <= 5);

@@ -81,7 +81,8 @@ class Session {
   LeaveAdapter &leave();
   void ResetLoopFlags();
   void WriteStraight(const Frame &f);
-  static bool SecondPassed(double now, double last) { return now - last >= 1.0 || now - last < 0; }
+  bool CountdownDue(bool on, double &lastStep);
+  void StopClaimCountdown();
 
   ClientData &d_;
   SessionPorts &p_;
