@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <vector>
 
 namespace art {
@@ -21,8 +22,41 @@ std::vector<QImage> DrawFrames(int id, QSize size, int scale);
 
 namespace art {
 
-// Pictures that have no inventory id: the windows' own design-time pictures
-// ("Pic1", "Pic2", "TitleSkin", "CloseBtn0", ...). A null image means no art.
+// Pictures that have no inventory id: the windows' own design-time pictures.
+// A null image means no art. The names and their design sizes:
+//   Pic1          1024 x 768  the table surface (felt, wooden rim, centre mark)
+//   Pic2           800 x 600  the table surface for small screens
+//   TitleSkin       46 x 220  the window frame skin: 8-pixel corners and edges,
+//                             a 20-pixel title band on top (stretched in pieces)
+//   CloseBtn0..2    16 x 16   the close button: normal, mouse-over, pressed
+//   MinBtn0..2      16 x 16   the minimise button: normal, mouse-over, pressed
+//   CardBg         220 x 330  the player card's background
+//   DlgExitBg      300 x 150  background of the exit question
+//   DlgOtherExitBg 300 x 150  background of the other-player-left notice
+//   DlgReconnectBg 300 x 150  background of the reconnect dialog
+//   DlgOK0..1       70 x 30   the other-exit dialog's OK: normal, mouse-over
+//   DlgCancel0..1   70 x 30   its cancel: normal, mouse-over
+//   Time_Img        40 x 40   the countdown clock beside the digits
+//   OK              40 x 28   the ready mark of a seat
+//   Host            36 x 36   the banker's mark ("庄")
+//   Speak0..3     120 x 80    the chat speech bubble of table side 0-3 (tail
+//                             towards the seat: down, left, up, right)
+//   MoHe           124 x 107  the frame of the drawn and special tiles
+//   ImgKuang       170 x 135  a video frame of another seat
+//   Bird            82 x 80   the advertisement corner picture
+//   ImgShuffle     400 x 220  the seat-change panel
+//   Img_bg         150 x 150  the backdrop of the central animation
+//   imgLocation    160 x 40   the strip behind the table's side buttons
+//   Bank, imgword1, imgword2  40 x 36  the goods, emoticon and quick-reply
+//                 table buttons (a "1" suffix names the mouse-over picture)
+// A size other than the design size draws the same picture at that size.
 QImage DrawNamed(const QString &name, QSize size, int scale);
+
+struct NamedPicture {
+  QString name;
+  QSize size;  // design size in device-independent pixels
+};
+// Every name DrawNamed draws, with its design size.
+const std::vector<NamedPicture> &NamedPictures();
 
 }  // namespace art

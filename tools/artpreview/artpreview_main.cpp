@@ -1,0 +1,244 @@
+// Renders the artwork into PNG sheets for people to judge at a glance:
+//   tile-sampler.png  every tile in every orientation at scale 1 and 0.78125,
+//                     plus the tiles at the sizes the table shows them;
+//   art-overview.png  every other picture with its id or name.
+// Usage: mj-artpreview [output folder]   (default: docs)
+//        mj-artpreview --crop IN OUT X Y W H ZOOM   (a magnified part of a sheet)
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "art.h"
+#include "art_paint.h"
+
+namespace {
+
+constexpr int kHiDpi = 2;
+const QColor kFelt(22, 96, 52);
+const QColor kPanel(38, 42, 52);
+
+struct Item {
+  QString label;
+  QImage img;  // device pixels; shown at logical size img / kHiDpi * zoom
+};
+
+// Sizes of the inventory ids this preview shows (first id, last id, size).
+struct Range {
+  int first, last;
+  QSize size;
+};
+const std::vector<Range> kRanges = {
+    {101, 102, {48, 30}},   {103, 120, {55, 31}},   {123, 125, {82, 80}},   {126, 129, {77, 77}},
+    {130, 133, {70, 29}},   {134, 137, {64, 26}},   {139, 140, {50, 71}},   {141, 155, {50, 69}},
+    {156, 158, {70, 28}},   {161, 176, {50, 55}},   {191, 191, {85, 90}},   {192, 192, {87, 92}},
+    {193, 200, {85, 90}},   {381, 398, {43, 24}},   {401, 410, {85, 90}},   {420, 420, {150, 143}},
+    {421, 422, {79, 26}},   {423, 424, {223, 32}},  {425, 430, {313, 293}}, {450, 451, {55, 31}},
+    {560, 561, {93, 29}},   {579, 580, {28, 30}},   {581, 582, {97, 33}},   {600, 605, {24, 24}},
+    {660, 663, {21, 22}},   {664, 667, {27, 25}},   {668, 685, {85, 85}},   {765, 776, {81, 21}},
+    {777, 777, {1024, 768}}, {778, 781, {30, 15}},  {782, 785, {78, 49}},   {786, 786, {47, 43}},
+    {801, 805, {0, 0}},     {810, 829, {100, 100}}, {830, 831, {78, 25}},   {846, 849, {83, 17}},
+    {850, 864, {16, 14}},   {870, 870, {175, 138}}, {871, 871, {276, 215}}, {872, 872, {434, 341}},
+    {873, 873, {137, 108}}, {874, 874, {216, 168}}, {875, 875, {339, 266}}, {876, 876, {124, 87}},
+    {877, 878, {50, 69}},   {900, 911, {38, 31}},   {912, 923, {31, 31}},   {1510, 1587, {80, 30}},
+    {1640, 1659, {60, 24}}, {1810, 1818, {79, 79}}, {1820, 1828, {90, 67}}, {1830, 1838, {79, 79}},
+    {1840, 1848, {90, 67}},
+};
+
+QImage Sheet(int w, int h, const QColor &bg) {
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(bg);
+  return img;
+}
+
+void Label(QPainter &p, const QRectF &r, const QString &text, qreal px = 11) {
+  p.save();
+  p.setFont(art::ArtFont(px, false));
+  p.setPen(QColor(235, 235, 225));
+  p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+  p.restore();
+}
+
+// Lays items out in rows of at most 'width' pixels; returns the sheet.
+QImage Contact(const QString &title, const std::vector<Item> &items, int width, qreal zoom) {
+  const int gap = 10, labelH = 16, titleH = 34;
+  // First pass: positions.
+  struct Placed {
+    QRect cell;
+    QSize shown;
+  };
+  std::vector<Placed> placed;
+  int x = gap, y = titleH, rowH = 0;
+  for (const Item &it : items) {
+    QSize shown = it.img.isNull() ? QSize(40, 20)
+                                  : QSize(qRound(it.img.width() / double(kHiDpi) * zoom),
+                                          qRound(it.img.height() / double(kHiDpi) * zoom));
+    if (shown.width() > width - 2 * gap) shown.scale(width - 2 * gap, 4000, Qt::KeepAspectRatio);
+    const int cw = std::max(shown.width(), 56);
+    const int ch = shown.height() + labelH;
+    if (x + cw > width - gap) {
+      x = gap;
+      y += rowH + gap;
+      rowH = 0;
+    }
+    placed.push_back({QRect(x, y, cw, ch), shown});
+    x += cw + gap;
+    rowH = std::max(rowH, ch);
+  }
+  QImage sheet = Sheet(width, y + rowH + gap, kPanel);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::Antialiasing);
+  Label(p, QRectF(0, 4, width, titleH - 8), title, 18);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Placed &pl = placed[i];
+    const QRect pic(pl.cell.left() + (pl.cell.width() - pl.shown.width()) / 2, pl.cell.top(),
+                    pl.shown.width(), pl.shown.height());
+    p.fillRect(pic, kFelt);
+    if (!items[i].img.isNull()) p.drawImage(pic, items[i].img);
+    Label(p, QRectF(pl.cell.left() - 4, pl.cell.bottom() - labelH + 2, pl.cell.width() + 8, labelH),
+          items[i].label, 10);
+  }
+  return sheet;
+}
+
+QSize TileSize(int block, int k) {
+  static const QSize faces[5] = {{50, 58}, {59, 46}, {34, 37}, {59, 46}, {50, 77}};
+  static const QSize standing[5] = {{48, 78}, {35, 66}, {36, 50}, {35, 66}, {48, 78}};
+  if (k == 7) return standing[block];
+  if (k == 8 && block == 4) return faces[0];
+  return faces[block];
+}
+
+// All tiles of every block at the given zoom, plus the table's display sizes.
+QImage TileSampler(qreal zoom, const QString &title) {
+  const int pad = 12;
+  const int width = qRound(1500 * std::max(zoom, 0.8));
+  std::vector<QImage> rows;
+  QImage head = Sheet(width, 36, kFelt);
+  {
+    QPainter p(&head);
+    Label(p, QRectF(0, 0, width, 36), title, 18);
+  }
+  rows.push_back(head);
+  static const char *const kBlockNames[5] = {"bottom seat (lying)", "left seat", "far seat",
+                                             "right seat", "own hand (standing)"};
+  for (int block = 0; block < 5; ++block) {
+    // One row per suit, the two backs in front of the first row.
+    const QSize fs = TileSize(block, 9);
+    const int rowH = qRound((std::max(fs.height(), TileSize(block, 7).height()) + 6) * zoom) + 4;
+    QImage band = Sheet(width, 22 + 3 * rowH, kFelt);
+    QPainter p(&band);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    Label(p, QRectF(pad, 2, 400, 18), QString("block %1: %2").arg(block).arg(kBlockNames[block]));
+    for (int s = 0; s < 3; ++s) {
+      int x = pad;
+      const int y = 22 + s * rowH;
+      if (s == 0) {
+        for (int k : {7, 8}) {
+          const QSize sz = TileSize(block, k);
+          const QImage img = art::Draw(201 + 36 * block + k, sz, 1);
+          p.drawImage(QRectF(x, y, sz.width() * zoom, sz.height() * zoom), img);
+          x += qRound(sz.width() * zoom) + 4;
+        }
+      }
+      x = pad + qRound(140 * zoom);
+      for (int rank = 1; rank <= 9; ++rank) {
+        const int k = 9 + 9 * s + rank - 1;
+        const QImage img = art::Draw(201 + 36 * block + k, fs, 1);
+        p.drawImage(QRectF(x, y, fs.width() * zoom, fs.height() * zoom), img);
+        x += qRound(fs.width() * zoom) + 2;
+      }
+      // The same row as the table shows it: discards and walls are stretched.
+      static const QSize shown[5] = {{36, 50}, {48, 35}, {30, 36}, {48, 35}, {48, 78}};
+      x += 24;
+      for (int rank = 1; rank <= 9; ++rank) {
+        const int k = 9 + 9 * s + rank - 1;
+        const QImage img = art::Draw(201 + 36 * block + k, fs, 1);
+        const QSizeF d(shown[block].width() * zoom, shown[block].height() * zoom);
+        p.drawImage(QRectF(QPointF(x, y), QSizeF(qRound(d.width()), qRound(d.height()))), img);
+        x += qRound(d.width());
+      }
+    }
+    rows.push_back(band);
+  }
+  int h = 0;
+  for (const QImage &r : rows) h += r.height();
+  QImage out = Sheet(width, h, kFelt);
+  QPainter p(&out);
+  int y = 0;
+  for (const QImage &r : rows) {
+    p.drawImage(0, y, r);
+    y += r.height();
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QGuiApplication app(argc, argv);
+  // --crop IN OUT X Y W H ZOOM: a magnified part of a sheet, for close looks.
+  if (argc == 9 && QString(argv[1]) == "--crop") {
+    const QImage in(QString::fromLocal8Bit(argv[2]));
+    const QRect r(atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]));
+    const double z = atof(argv[8]);
+    return in.copy(r).scaled(r.size() * z, Qt::KeepAspectRatio, Qt::FastTransformation)
+                   .save(QString::fromLocal8Bit(argv[3]))
+               ? 0
+               : 1;
+  }
+  const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+  QDir().mkpath(outDir);
+  QTextStream out(stdout);
+
+  // Tile sampler: scale 1 above, the small-screen scale below.
+  const QImage big = TileSampler(1.0, "Tiles at scale 1 (left: as drawn; right: as the table shows them)");
+  const QImage small = TileSampler(0.78125, "Tiles at scale 0.78125");
+  QImage sampler = Sheet(std::max(big.width(), small.width()), big.height() + small.height(), kFelt);
+  {
+    QPainter p(&sampler);
+    p.drawImage(0, 0, big);
+    p.drawImage(0, big.height(), small);
+  }
+  sampler.save(outDir + "/tile-sampler.png");
+  out << "wrote " << outDir << "/tile-sampler.png\n";
+
+  // Contact sheet of every other picture (drawn at 2x, shown at 1x).
+  std::vector<Item> items;
+  int missing = 0;
+  for (const Range &r : kRanges) {
+    for (int id = r.first; id <= r.last; ++id) {
+      QSize sz = r.size;
+      if (sz.isEmpty()) sz = QSize(200, 40);
+      const std::vector<QImage> frames = art::DrawFrames(id, sz, kHiDpi);
+      QImage img = art::Draw(id, sz, kHiDpi);
+      if (img.isNull() && !frames.empty()) img = frames.front();
+      if (img.isNull()) {
+        ++missing;
+        continue;
+      }
+      QString label = QString::number(id);
+      if (frames.size() > 1) label += QString(" (%1 fr)").arg(frames.size());
+      items.push_back({label, img});
+    }
+  }
+  for (const art::NamedPicture &n : art::NamedPictures()) {
+    const QImage img = art::DrawNamed(n.name, n.size, kHiDpi);
+    if (img.isNull()) {
+      ++missing;
+      continue;
+    }
+    items.push_back({n.name, img});
+  }
+  const QImage overview = Contact("Pictures (id or name), drawn at 2x, shown at 1x", items, 1600, 1.0);
+  overview.save(outDir + "/art-overview.png");
+  out << "wrote " << outDir << "/art-overview.png (" << items.size() << " pictures, " << missing
+      << " without art)\n";
+  return 0;
+}
