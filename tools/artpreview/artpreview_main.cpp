@@ -1,7 +1,8 @@
 // Renders the artwork into PNG sheets for people to judge at a glance:
 //   tile-sampler.png  every tile in every orientation at scale 1 and 0.78125,
 //                     plus the tiles at the sizes the table shows them;
-//   art-overview.png  every other picture with its id or name.
+//   art-overview.png  every other picture with its id or name;
+//   art-animations.png every frame of the animated pictures.
 // Usage: mj-artpreview [output folder]   (default: docs)
 //        mj-artpreview --crop IN OUT X Y W H ZOOM   (a magnified part of a sheet)
 #include <QDir>
@@ -236,6 +237,18 @@ int main(int argc, char **argv) {
     }
     items.push_back({n.name, img});
   }
+  // Every frame of the animated pictures, one row per picture.
+  std::vector<Item> frames;
+  for (int id : {420, 668, 669, 670, 671, 672, 673, 674, 675, 676, 677, 678, 679, 680, 681, 682, 683, 684, 685}) {
+    const QSize sz = id == 420 ? QSize(150, 143) : QSize(85, 85);
+    const std::vector<QImage> all = art::DrawFrames(id, sz, kHiDpi);
+    for (size_t f = 0; f < all.size(); ++f)
+      frames.push_back({QString("%1.%2").arg(id).arg(f), all[f]});
+  }
+  const QImage anim = Contact("Animated pictures, every frame (id.frame)", frames, 1600, 0.75);
+  anim.save(outDir + "/art-animations.png");
+  out << "wrote " << outDir << "/art-animations.png\n";
+
   const QImage overview = Contact("Pictures (id or name), drawn at 2x, shown at 1x", items, 1600, 1.0);
   overview.save(outDir + "/art-overview.png");
   out << "wrote " << outDir << "/art-overview.png (" << items.size() << " pictures, " << missing

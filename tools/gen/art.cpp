@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include "art_people.h"
 #include "art_tiles.h"
 #include "art_ui.h"
 
@@ -14,6 +15,7 @@ using Painter = QImage (*)(int, QSize, int);
 constexpr Painter kPainters[] = {
     DrawClaimButton, DrawDice,          DrawCompass,      DrawWordBubble,
     DrawBadge,       DrawButtonPicture, DrawPanelPicture, DrawMiscPicture,
+    DrawAvatar,      DrawEmoticonIcon,
 };
 }  // namespace
 
@@ -24,10 +26,15 @@ QImage Draw(int id, QSize size, int scale) {
     QImage img = paint(id, size, scale);
     if (!img.isNull()) return img;
   }
-  return {};
+  // An animated picture stands still on its first frame.
+  std::vector<QImage> frames = DrawAnimation(id, size, scale);
+  return frames.empty() ? QImage() : frames.front();
 }
 
-std::vector<QImage> DrawFrames(int, QSize, int) { return {}; }
+std::vector<QImage> DrawFrames(int id, QSize size, int scale) {
+  if (size.isEmpty() || scale < 1) return {};
+  return DrawAnimation(id, size, scale);
+}
 
 QImage DrawNamed(const QString &, QSize, int) { return {}; }
 

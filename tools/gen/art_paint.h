@@ -21,6 +21,18 @@ QImage Finish(QImage img);
 // Antialiased painter on the canvas.
 void Begin(QPainter &p, QImage &img);
 
+// Runs paint(QPainter &, QSizeF logicalSize) on a fresh canvas and hands the
+// finished picture back.
+template <typename F>
+QImage Paint(QSize size, int scale, F &&paint) {
+  QImage img = NewCanvas(size, scale);
+  QPainter p;
+  Begin(p, img);
+  paint(p, QSizeF(size));
+  p.end();
+  return Finish(img);
+}
+
 // The family of the bundled CJK font (loaded once); every text uses it.
 QString FontFamily();
 QFont ArtFont(qreal pixelSize, bool bold = true);

@@ -19,17 +19,6 @@ const QColor kRose(200, 40, 48);
 const QColor kSky(40, 120, 210);
 const QColor kInk(25, 25, 35);
 
-// Runs 'paint' on a fresh canvas and hands the finished picture back.
-template <typename F>
-QImage Paint(QSize size, int scale, F &&paint) {
-  QImage img = NewCanvas(size, scale);
-  QPainter p;
-  Begin(p, img);
-  paint(p, QSizeF(size));
-  p.end();
-  return Finish(img);
-}
-
 QImage Caption(QSize size, int scale, const QString &text, const QColor &base, BtnState st) {
   return Paint(size, scale, [&](QPainter &p, QSizeF s) { CaptionButton(p, s, text, base, st); });
 }
