@@ -222,6 +222,7 @@ int main(int argc, char **argv) {
       if (img.isNull() && !frames.empty()) img = frames.front();
       if (img.isNull()) {
         ++missing;
+        if (getenv("MJ_ART_LIST_MISSING")) out << "no art: " << id << "\n";
         continue;
       }
       QString label = QString::number(id);

@@ -36,11 +36,5 @@ std::vector<QImage> DrawFrames(int id, QSize size, int scale) {
   return DrawAnimation(id, size, scale);
 }
 
-QImage DrawNamed(const QString &, QSize, int) { return {}; }
-
-const std::vector<NamedPicture> &NamedPictures() {
-  static const std::vector<NamedPicture> names;
-  return names;
-}
 
 }  // namespace art

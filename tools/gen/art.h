@@ -38,17 +38,15 @@ namespace art {
 //   DlgCancel0..1   70 x 30   its cancel: normal, mouse-over
 //   Time_Img        40 x 40   the countdown clock beside the digits
 //   OK              40 x 28   the ready mark of a seat
-//   Host            36 x 36   the banker's mark ("庄")
-//   Speak0..3     120 x 80    the chat speech bubble of table side 0-3 (tail
+//   Host            36 x 36   the banker's mark (庄)
+//   Speak0..3      160 x 90   the chat speech bubble of table side 0-3 (tail
 //                             towards the seat: down, left, up, right)
-//   MoHe           124 x 107  the frame of the drawn and special tiles
+//   MoHe           124 x 107  the frame of the special tiles (command 8)
 //   ImgKuang       170 x 135  a video frame of another seat
 //   Bird            82 x 80   the advertisement corner picture
 //   ImgShuffle     400 x 220  the seat-change panel
-//   Img_bg         150 x 150  the backdrop of the central animation
-//   imgLocation    160 x 40   the strip behind the table's side buttons
-//   Bank, imgword1, imgword2  40 x 36  the goods, emoticon and quick-reply
-//                 table buttons (a "1" suffix names the mouse-over picture)
+//   Img_bg         150 x 150  the glow behind the central animation
+//   imgLocation    394 x 39   the strip behind the table's chat-tool buttons
 // A size other than the design size draws the same picture at that size.
 QImage DrawNamed(const QString &name, QSize size, int scale);
 
