@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include "art_extra.h"
 #include "art_people.h"
 #include "art_tiles.h"
 #include "art_ui.h"
@@ -15,7 +16,7 @@ using Painter = QImage (*)(int, QSize, int);
 constexpr Painter kPainters[] = {
     DrawClaimButton, DrawDice,          DrawCompass,      DrawWordBubble,
     DrawBadge,       DrawButtonPicture, DrawPanelPicture, DrawMiscPicture,
-    DrawAvatar,      DrawEmoticonIcon,
+    DrawAvatar,      DrawEmoticonIcon,  DrawExtraPicture,
 };
 }  // namespace
 

@@ -597,7 +597,7 @@ int EmoticonFrames(int e) {
 
 // The celebration burst: rings of sparks and a "胡" that grows in.
 void Celebration(QPainter &p, QSizeF s, int frame, int frames) {
-  const qreal t = frame / qreal(frames - 1);
+  const qreal t = (frame + 1) / qreal(frames);
   const QPointF c(s.width() / 2, s.height() / 2);
   const qreal R = std::min(s.width(), s.height()) * 0.48;
   static const QColor kSpark[4] = {QColor(255, 220, 60), QColor(255, 90, 60), QColor(120, 220, 255),
