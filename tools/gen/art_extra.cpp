@@ -187,17 +187,9 @@ void MemberCard(QPainter &p, QSizeF s, int level) {
   const qreal sr = r.height() * 0.04;
   for (int k = 0; k < level; ++k) {
     const QPointF sc(c.x() + (k - (level - 1) / 2.0) * sr * 2.6, r.top() + r.height() * 0.82);
-    QPainterPath star;
-    for (int q = 0; q < 10; ++q) {
-      const qreal a = -M_PI / 2 + q * M_PI / 5;
-      const qreal rr = q % 2 ? sr * 0.45 : sr;
-      const QPointF pt = sc + QPointF(std::cos(a) * rr, std::sin(a) * rr);
-      q == 0 ? star.moveTo(pt) : star.lineTo(pt);
-    }
-    star.closeSubpath();
     p.setPen(QPen(kGoldDark, 1));
     p.setBrush(kGold);
-    p.drawPath(star);
+    p.drawPath(StarPath(sc, sr));
   }
 }
 

@@ -206,59 +206,14 @@ void ReadyMark(QPainter &p, QSizeF s) {
 void Seal(QPainter &p, QSizeF s, const QString &text, const QColor &col) {
   const qreal d = std::min(s.width(), s.height()) * 0.9;
   const QPointF c(s.width() / 2, s.height() / 2);
-  QPainterPath disc;
-  disc.addEllipse(c, d / 2, d / 2);
-  SoftShadow(p, disc, QPointF(1, 1.5), 1, 90);
-  QRadialGradient g(c - QPointF(d * 0.15, d * 0.15), d * 0.7);
-  g.setColorAt(0, Lighter(col, 0.3));
-  g.setColorAt(1, Darker(col, 0.2));
-  p.setPen(QPen(kGold, d * 0.07));
-  p.setBrush(g);
-  p.drawPath(disc);
+  GemDisc(p, c, d / 2, col, kGold, d * 0.07, 0.3);
   DrawText(p, QRectF(c.x() - d * 0.3, c.y() - d * 0.3, d * 0.6, d * 0.6), text, QColor(255, 240, 190),
            Darker(col, 0.5), d * 0.04);
 }
 
 // The chat speech bubble of a table side: the tail points to the seat.
 void ChatBubble(QPainter &p, QSizeF s, int side) {
-  const qreal tail = (side % 2 == 0 ? s.height() : s.width()) * 0.16;
-  QRectF body(1, 1, s.width() - 3, s.height() - 3);
-  switch (side) {
-    case 0: body.setBottom(body.bottom() - tail); break;
-    case 1: body.setLeft(body.left() + tail); break;
-    case 2: body.setTop(body.top() + tail); break;
-    default: body.setRight(body.right() - tail); break;
-  }
-  QPainterPath path;
-  const qreal rr = std::min(body.width(), body.height()) * 0.25;
-  path.addRoundedRect(body, rr, rr);
-  QPainterPath t;
-  const QPointF c = body.center();
-  const qreal k = std::min(body.width(), body.height()) * 0.12;
-  switch (side) {
-    case 0:
-      t.moveTo(c.x() - k * 2, body.bottom() - 1);
-      t.lineTo(c.x() - k * 3, s.height() - 2);
-      t.lineTo(c.x() - k * 0.5, body.bottom() - 1);
-      break;
-    case 1:
-      t.moveTo(body.left() + 1, c.y() - k);
-      t.lineTo(1, c.y() + k * 1.5);
-      t.lineTo(body.left() + 1, c.y() + k);
-      break;
-    case 2:
-      t.moveTo(c.x() + k * 0.5, body.top() + 1);
-      t.lineTo(c.x() + k * 3, 1);
-      t.lineTo(c.x() + k * 2, body.top() + 1);
-      break;
-    default:
-      t.moveTo(body.right() - 1, c.y() - k);
-      t.lineTo(s.width() - 2, c.y() + k * 1.5);
-      t.lineTo(body.right() - 1, c.y() + k);
-      break;
-  }
-  t.closeSubpath();
-  path = path.united(t);
+  const QPainterPath path = SpeechBubble(s, side, false, nullptr);
   SoftShadow(p, path, QPointF(1.5, 2), 1.5, 80);
   p.setPen(QPen(QColor(120, 150, 190), 1.5));
   QLinearGradient g(0, 0, 0, s.height());

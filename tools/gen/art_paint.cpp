@@ -2,8 +2,10 @@
 
 #include <QFontDatabase>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace art {
 
@@ -127,6 +129,78 @@ void SoftShadow(QPainter &p, const QPainterPath &shape, QPointF offset, qreal sp
   p.restore();
 }
 
+QPainterPath StarPath(QPointF c, qreal r) {
+  QPainterPath star;
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = -M_PI / 2 + i * M_PI / 5;
+    const qreal rr = i % 2 ? r * 0.45 : r;
+    const QPointF pt(c.x() + std::cos(a) * rr, c.y() + std::sin(a) * rr);
+    i == 0 ? star.moveTo(pt) : star.lineTo(pt);
+  }
+  star.closeSubpath();
+  return star;
+}
+
+void GemDisc(QPainter &p, QPointF c, qreal radius, const QColor &col, const QColor &rim, qreal rimWidth,
+             qreal light) {
+  QPainterPath disc;
+  disc.addEllipse(c, radius, radius);
+  SoftShadow(p, disc, QPointF(radius * 0.04, radius * 0.06), radius * 0.04, 95);
+  QRadialGradient g(c - QPointF(radius * 0.3, radius * 0.35), radius * 1.4);
+  g.setColorAt(0, Lighter(col, light));
+  g.setColorAt(1, Darker(col, 0.22));
+  p.save();
+  p.setPen(QPen(rim, rimWidth));
+  p.setBrush(g);
+  p.drawPath(disc);
+  p.restore();
+}
+
+QPainterPath SpeechBubble(QSizeF s, int side, bool oval, QRectF *bodyOut) {
+  const qreal tail = (side % 2 == 0 ? s.height() : s.width()) * (oval ? 0.18 : 0.16);
+  QRectF body(0, 0, s.width(), s.height());
+  switch (side) {
+    case 0: body.setBottom(s.height() - tail); break;
+    case 1: body.setLeft(tail); break;
+    case 2: body.setTop(tail); break;
+    default: body.setRight(s.width() - tail); break;
+  }
+  body.adjust(2, 2, -3, -3);
+  QPainterPath path;
+  const qreal rr = std::min(body.width(), body.height()) * 0.25;
+  oval ? path.addEllipse(body) : path.addRoundedRect(body, rr, rr);
+  // The tail starts inside the body so that the two join without a seam.
+  const QPointF c = body.center();
+  const qreal k = std::min(body.width(), body.height()) * (oval ? 0.16 : 0.12);
+  const qreal in = oval ? k : 1;
+  QPainterPath t;
+  switch (side) {
+    case 0:
+      t.moveTo(c.x() - k, body.bottom() - in);
+      t.lineTo(c.x() - k * 1.8, s.height() - 2);
+      t.lineTo(c.x() + k, body.bottom() - in);
+      break;
+    case 1:
+      t.moveTo(body.left() + in, c.y() - k);
+      t.lineTo(2, c.y() + k * 1.8);
+      t.lineTo(body.left() + in, c.y() + k);
+      break;
+    case 2:
+      t.moveTo(c.x() - k, body.top() + in);
+      t.lineTo(c.x() + k * 1.8, 2);
+      t.lineTo(c.x() + k, body.top() + in);
+      break;
+    default:
+      t.moveTo(body.right() - in, c.y() - k);
+      t.lineTo(s.width() - 3, c.y() + k * 1.8);
+      t.lineTo(body.right() - in, c.y() + k);
+      break;
+  }
+  t.closeSubpath();
+  if (bodyOut) *bodyOut = body;
+  return path.united(t);
+}
+
 void GlossPanel(QPainter &p, const QRectF &r, qreal radius, const QColor &base,
                 const QColor &border, bool gloss) {
   p.save();
@@ -182,7 +256,7 @@ void CaptionButton(QPainter &p, QSizeF size, const QString &caption, const QColo
   const qreal pw = r.width() * 0.8;
   QRectF box(r.center().x() - pw / 2, r.center().y() - ph / 2, pw, ph);
   // A lone sign or character keeps the proportions of a full-height glyph.
-  const QString ref = caption.size() == 1 ? QStringLiteral("国") : QString();
+  const QString ref = caption.size() != 1 ? QString() : caption[0].unicode() < 128 ? QStringLiteral("8") : QStringLiteral("国");
   DrawText(p, box, caption, text, outline, std::max<qreal>(1.0, r.height() / 10), 1.15, true, ref);
 }
 

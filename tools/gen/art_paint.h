@@ -60,6 +60,20 @@ void SoftShadow(QPainter &p, const QPainterPath &shape, QPointF offset, qreal sp
 void GlossPanel(QPainter &p, const QRectF &r, qreal radius, const QColor &base,
                 const QColor &border, bool gloss = true);
 
+// A five-pointed star centred on 'c' with outer radius 'r'.
+QPainterPath StarPath(QPointF c, qreal r);
+
+// A round gem: soft shadow, a radial gradient of 'col' lit from the upper
+// left and a rim of 'rimWidth' in 'rim'. 'light' is how much lighter the lit
+// side is.
+void GemDisc(QPainter &p, QPointF c, qreal radius, const QColor &col, const QColor &rim, qreal rimWidth,
+             qreal light = 0.4);
+
+// A speech bubble filling 'size' whose tail points to table side 'side'
+// (0 down, 1 left, 2 up, 3 right); an oval body when 'oval', else a rounded
+// rectangle. '*body' receives the body's rectangle.
+QPainterPath SpeechBubble(QSizeF size, int side, bool oval, QRectF *body);
+
 // Button state shared by the captioned buttons.
 enum class BtnState { Normal, Hover, Pressed, Disabled };
 // A captioned button filling 'size' in the colour 'base'.

@@ -467,17 +467,9 @@ void Emoticon(QPainter &p, QSizeF s, int e, qreal t) {
       for (int k = 0; k < 3; ++k) {
         const qreal a = t * 2 * M_PI + k * 2 * M_PI / 3;
         const QPointF st = c + QPointF(std::cos(a) * r * 0.8, -r * 1.0 + std::sin(a) * r * 0.2);
-        QPainterPath star;
-        for (int q = 0; q < 10; ++q) {
-          const qreal aa = -M_PI / 2 + q * M_PI / 5;
-          const qreal rr = q % 2 ? er * 0.45 : er;
-          const QPointF pt = st + QPointF(std::cos(aa) * rr, std::sin(aa) * rr);
-          q == 0 ? star.moveTo(pt) : star.lineTo(pt);
-        }
-        star.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 230, 80));
-        p.drawPath(star);
+        p.drawPath(StarPath(st, er));
       }
       break;
     }

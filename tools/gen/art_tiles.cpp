@@ -278,7 +278,7 @@ void BambooFace(QPainter &p, const QRectF &r, int rank) {
       break;
   }
   const qreal L = r.height() * len;
-  const qreal W = std::min(L * 0.42, r.width() * (rank == 8 ? 0.16 : rank >= 6 ? 0.2 : 0.24));
+  const qreal W = std::min(L * (rank <= 5 ? 0.5 : 0.42), r.width() * (rank == 8 ? 0.16 : rank >= 6 ? 0.2 : 0.26));
   for (const S &s : sticks) Stick(p, At(r, s.at), L, W, s.angle, s.red ? kRed : kBamboo);
 }
 

@@ -40,20 +40,33 @@ BtnState StateOf(int index, int states, bool greyLast) {
   return greyLast ? BtnState::Disabled : BtnState::Pressed;
 }
 
+const std::vector<CaptionEntry> &OtherCaptions();
+
+// The button bar, at full scale from 103 and reduced from 381: chat, start,
+// continue, settings, hide, results, history, rules, exit (normal and
+// mouse-over each).
+std::vector<CaptionEntry> ButtonBar(int first) {
+  static const char *const kBar[9] = {"聊天", "开始", "继续", "设置", "隐藏", "成绩", "记录", "规则", "退出"};
+  std::vector<CaptionEntry> bar;
+  for (int k = 0; k < 9; ++k)
+    bar.push_back({first + 2 * k, 2, false, kBar[k], k == 1 || k == 2 ? kJade : k == 8 ? kRose : kWood});
+  return bar;
+}
+
 const std::vector<CaptionEntry> &CaptionTable() {
+  static const std::vector<CaptionEntry> table = [] {
+    std::vector<CaptionEntry> t = ButtonBar(103);
+    const std::vector<CaptionEntry> small = ButtonBar(381);
+    t.insert(t.end(), small.begin(), small.end());
+    t.insert(t.end(), OtherCaptions().begin(), OtherCaptions().end());
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<CaptionEntry> &OtherCaptions() {
   static const std::vector<CaptionEntry> table = {
       {101, 2, false, "发送", kWood},
-      // The button bar at both scales: chat, start, continue, settings, hide,
-      // results, history, rules, exit (normal and mouse-over each).
-      {103, 2, false, "聊天", kWood},      {105, 2, false, "开始", kJade},
-      {107, 2, false, "继续", kJade},      {109, 2, false, "设置", kWood},
-      {111, 2, false, "隐藏", kWood},      {113, 2, false, "成绩", kWood},
-      {115, 2, false, "记录", kWood},      {117, 2, false, "规则", kWood},
-      {119, 2, false, "退出", kRose},      {381, 2, false, "聊天", kWood},
-      {383, 2, false, "开始", kJade},      {385, 2, false, "继续", kJade},
-      {387, 2, false, "设置", kWood},      {389, 2, false, "隐藏", kWood},
-      {391, 2, false, "成绩", kWood},      {393, 2, false, "记录", kWood},
-      {395, 2, false, "规则", kWood},      {397, 2, false, "退出", kRose},
       // Dialog pictures.
       {130, 2, false, "确定", kJade},      {132, 2, false, "取消", kRose},
       {134, 1, false, "关", QColor(120, 120, 130)},
@@ -256,66 +269,13 @@ void Compass(QPainter &p, QSizeF s, int seat) {
 
 // ---- word bubbles ------------------------------------------------------
 
-// shape 0..3: the bubble's tail points down, left, up or right (to the seat).
-QPainterPath BubblePath(QSizeF s, int shape) {
-  const qreal tail = (shape % 2 == 0 ? s.height() : s.width()) * 0.18;
-  QRectF body(0, 0, s.width(), s.height());
-  switch (shape) {
-    case 0: body.setBottom(s.height() - tail); break;
-    case 1: body.setLeft(tail); break;
-    case 2: body.setTop(tail); break;
-    default: body.setRight(s.width() - tail); break;
-  }
-  body.adjust(2, 2, -3, -3);
-  QPainterPath path;
-  path.addEllipse(body);
-  QPainterPath t;
-  const QPointF c = body.center();
-  const qreal k = std::min(body.width(), body.height()) * 0.16;
-  switch (shape) {
-    case 0:
-      t.moveTo(c.x() - k, body.bottom() - k);
-      t.lineTo(c.x() - k * 1.8, s.height() - 2);
-      t.lineTo(c.x() + k, body.bottom() - k);
-      break;
-    case 1:
-      t.moveTo(body.left() + k, c.y() - k);
-      t.lineTo(2, c.y() + k * 1.8);
-      t.lineTo(body.left() + k, c.y() + k);
-      break;
-    case 2:
-      t.moveTo(c.x() - k, body.top() + k);
-      t.lineTo(c.x() + k * 1.8, 2);
-      t.lineTo(c.x() + k, body.top() + k);
-      break;
-    default:
-      t.moveTo(body.right() - k, c.y() - k);
-      t.lineTo(s.width() - 3, c.y() + k * 1.8);
-      t.lineTo(body.right() - k, c.y() + k);
-      break;
-  }
-  t.closeSubpath();
-  return path.united(t);
-}
-
-QRectF BubbleBody(QSizeF s, int shape) {
-  const qreal tail = (shape % 2 == 0 ? s.height() : s.width()) * 0.18;
-  QRectF body(0, 0, s.width(), s.height());
-  switch (shape) {
-    case 0: body.setBottom(s.height() - tail); break;
-    case 1: body.setLeft(tail); break;
-    case 2: body.setTop(tail); break;
-    default: body.setRight(s.width() - tail); break;
-  }
-  return body.adjusted(2, 2, -3, -3);
-}
-
 void WordBubble(QPainter &p, QSizeF s, int shape, int word) {
   static const char *const kWords[9] = {"补", "吃", "碰", "杠", "暗杠", "痞子杠", "赖子杠", "开杠", "胡"};
   static const QColor kColors[9] = {QColor(20, 140, 140), QColor(40, 150, 50), QColor(30, 100, 200),
                                     QColor(140, 50, 170), QColor(110, 40, 150), QColor(170, 60, 120),
                                     QColor(190, 90, 20),  QColor(150, 40, 150), QColor(215, 30, 30)};
-  const QPainterPath path = BubblePath(s, shape);
+  QRectF body;
+  const QPainterPath path = SpeechBubble(s, shape, true, &body);
   SoftShadow(p, path, QPointF(1.5, 2), 1.5, 90);
   QLinearGradient g(0, 0, 0, s.height());
   g.setColorAt(0, QColor(255, 255, 250));
@@ -323,7 +283,6 @@ void WordBubble(QPainter &p, QSizeF s, int shape, int word) {
   p.setPen(QPen(QColor(200, 130, 30), std::max<qreal>(1.2, s.width() * 0.03)));
   p.setBrush(g);
   p.drawPath(path);
-  const QRectF body = BubbleBody(s, shape);
   const QString text = QString::fromUtf8(kWords[std::clamp(word, 0, 8)]);
   const qreal fill = text.size() == 1 ? 0.6 : text.size() == 2 ? 0.78 : 0.84;
   const QRectF box(body.center().x() - body.width() * fill / 2,
@@ -336,17 +295,9 @@ void WordBubble(QPainter &p, QSizeF s, int shape, int word) {
 // ---- badges ------------------------------------------------------------
 
 void Star(QPainter &p, QPointF c, qreal r, const QColor &col) {
-  QPainterPath star;
-  for (int i = 0; i < 10; ++i) {
-    const qreal a = -M_PI / 2 + i * M_PI / 5;
-    const qreal rr = i % 2 ? r * 0.45 : r;
-    const QPointF pt(c.x() + std::cos(a) * rr, c.y() + std::sin(a) * rr);
-    i == 0 ? star.moveTo(pt) : star.lineTo(pt);
-  }
-  star.closeSubpath();
   p.setPen(QPen(Darker(col, 0.4), r * 0.12));
   p.setBrush(col);
-  p.drawPath(star);
+  p.drawPath(StarPath(c, r));
 }
 
 // Member badge of level 1-6, blink frame 0-3 (a glint sweeping across).
@@ -396,15 +347,7 @@ void MemberBadge(QPainter &p, QSizeF s, int level, int frame) {
 void Medallion(QPainter &p, QSizeF s, const QString &text, const QColor &col, int arrow) {
   const qreal d = std::min(s.width(), s.height()) * 0.86;
   const QPointF c(s.width() / 2, s.height() / 2);
-  QPainterPath disc;
-  disc.addEllipse(c, d / 2, d / 2);
-  SoftShadow(p, disc, QPointF(1.5, 2), 1.5, 100);
-  QRadialGradient g(c - QPointF(d * 0.15, d * 0.2), d * 0.7);
-  g.setColorAt(0, Lighter(col, 0.45));
-  g.setColorAt(1, Darker(col, 0.25));
-  p.setPen(QPen(kGold, d * 0.05));
-  p.setBrush(g);
-  p.drawEllipse(c, d / 2, d / 2);
+  GemDisc(p, c, d / 2, col, kGold, d * 0.05, 0.45);
   if (arrow != 0) {
     QPainterPath a;
     const qreal w = d * 0.16, y0 = c.y() - arrow * d * 0.34, y1 = c.y() - arrow * d * 0.08;
