@@ -53,6 +53,28 @@ const std::vector<Range> kRanges = {
     {1840, 1848, {90, 67}},
 };
 
+// Checks one picture drawn at 1x and 2x (and 1x once more): the sizes match
+// the request, the format is ARGB32, something is drawn and a second drawing
+// gives the same pixels. Reports a problem on 'out' and returns false.
+bool Check(QTextStream &out, const QString &what, QSize size, const QImage &x1, const QImage &x1again,
+           const QImage &x2) {
+  QString problem;
+  if (x1.size() != size || x2.size() != size * kHiDpi)
+    problem = QString("size %1x%2 / %3x%4").arg(x1.width()).arg(x1.height()).arg(x2.width()).arg(x2.height());
+  else if (x1.format() != QImage::Format_ARGB32 || x2.format() != QImage::Format_ARGB32)
+    problem = "not ARGB32";
+  else if (x1 != x1again)
+    problem = "not the same twice";
+  else {
+    bool drawn = false;
+    for (int y = 0; y < x2.height() && !drawn; ++y)
+      for (int x = 0; x < x2.width() && !drawn; ++x) drawn = qAlpha(x2.pixel(x, y)) != 0;
+    if (!drawn) problem = "empty";
+  }
+  if (!problem.isEmpty()) out << "PROBLEM " << what << ": " << problem << "\n";
+  return problem.isEmpty();
+}
+
 QImage Sheet(int w, int h, const QColor &bg) {
   QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
   img.fill(bg);
@@ -216,10 +238,23 @@ int main(int argc, char **argv) {
   // Contact sheet of every other picture (drawn at 2x, shown at 1x).
   std::vector<Item> items;
   int missing = 0;
+  int problems = 0;
+  auto check = [&](const QString &what, QSize sz, auto draw) {
+    const QImage x2 = draw(sz, kHiDpi);
+    if (!Check(out, what, sz, draw(sz, 1), draw(sz, 1), x2)) ++problems;
+    return x2;
+  };
   for (int id = 201; id <= 380; ++id) {
     const int k = (id - 201) % 36, block = (id - 201) / 36;
-    if (k < 7) continue;  // no picture at these offsets
-    items.push_back({QString::number(id), art::Draw(id, TileSize(block, k), kHiDpi)});
+    if (k < 7) {  // no picture at these offsets
+      if (!art::Draw(id, TileSize(block, 9), 1).isNull()) {
+        out << "PROBLEM " << id << ": a picture where there must be none\n";
+        ++problems;
+      }
+      continue;
+    }
+    items.push_back({QString::number(id), check(QString::number(id), TileSize(block, k),
+                                                [id](QSize s, int sc) { return art::Draw(id, s, sc); })});
   }
   for (const Range &r : kRanges) {
     for (int id = r.first; id <= r.last; ++id) {
@@ -227,7 +262,18 @@ int main(int argc, char **argv) {
       if (sz.isEmpty()) sz = QSize(200, 40);
       const std::vector<QImage> frames = art::DrawFrames(id, sz, kHiDpi);
       QImage img = art::Draw(id, sz, kHiDpi);
-      if (img.isNull() && !frames.empty()) img = frames.front();
+      if (!img.isNull())
+        check(QString::number(id), sz, [id](QSize s, int sc) { return art::Draw(id, s, sc); });
+      if (!frames.empty()) {
+        const std::vector<QImage> a = art::DrawFrames(id, sz, 1), b = art::DrawFrames(id, sz, 1);
+        if (a.size() != frames.size() || b.size() != frames.size()) {
+          out << "PROBLEM " << id << ": frame counts differ between drawings\n";
+          ++problems;
+        } else {
+          for (size_t f = 0; f < frames.size(); ++f)
+            if (!Check(out, QString("%1 frame %2").arg(id).arg(f), sz, a[f], b[f], frames[f])) ++problems;
+        }
+      }
       if (img.isNull()) {
         ++missing;
         if (getenv("MJ_ART_LIST_MISSING")) out << "no art: " << id << "\n";
@@ -240,6 +286,8 @@ int main(int argc, char **argv) {
   }
   for (const art::NamedPicture &n : art::NamedPictures()) {
     const QImage img = art::DrawNamed(n.name, n.size, kHiDpi);
+    if (!img.isNull())
+      check(n.name, n.size, [&n](QSize s, int sc) { return art::DrawNamed(n.name, s, sc); });
     if (img.isNull()) {
       ++missing;
       continue;
@@ -262,5 +310,6 @@ int main(int argc, char **argv) {
   overview.save(outDir + "/art-overview.png");
   out << "wrote " << outDir << "/art-overview.png (" << items.size() << " pictures, " << missing
       << " without art)\n";
-  return 0;
+  if (problems > 0) out << problems << " pictures with problems\n";
+  return problems > 0 ? 1 : 0;
 }
