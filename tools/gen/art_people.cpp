@@ -119,14 +119,20 @@ void Avatar(QPainter &p, QSizeF s, bool female, int i) {
   const QRectF top(head.x() - rx * 1.08, head.y() - ry * 1.12, rx * 2.16, ry * 1.3);
   if (!female) {
     switch (l.hairStyle) {
-      case 1:  // spiky
-        hair.moveTo(top.left(), top.bottom() - ry * 0.2);
-        for (int k = 0; k <= 6; ++k) {
-          const qreal x = top.left() + top.width() * k / 6.0;
-          hair.lineTo(x, top.top() + (k % 2 ? ry * 0.05 : ry * 0.35));
+      case 1:  // spiky: a short crop with tufts standing up
+        hair.moveTo(top.left(), top.bottom());
+        hair.cubicTo(top.left(), top.top() - ry * 0.4, top.right(), top.top() - ry * 0.4, top.right(), top.bottom());
+        hair.quadTo(head.x(), top.top() + ry * 0.45, top.left(), top.bottom());
+        for (int k = 0; k < 5; ++k) {
+          const qreal x = head.x() + (k - 2) * rx * 0.36;
+          const qreal base = top.top() + ry * (0.02 + 0.06 * std::abs(k - 2));
+          QPainterPath tuft;
+          tuft.moveTo(x - rx * 0.2, base + ry * 0.15);
+          tuft.lineTo(x + rx * 0.12 * (k - 2) / 2.0, base - ry * (0.3 - 0.04 * std::abs(k - 2)));
+          tuft.lineTo(x + rx * 0.2, base + ry * 0.15);
+          tuft.closeSubpath();
+          hair = hair.united(tuft);
         }
-        hair.lineTo(top.right(), top.bottom() - ry * 0.2);
-        hair.quadTo(head.x(), top.top() + ry * 0.6, top.left(), top.bottom() - ry * 0.2);
         break;
       case 2:  // side parting
         hair.moveTo(top.left(), top.bottom());

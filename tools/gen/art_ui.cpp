@@ -17,7 +17,6 @@ const QColor kWood(176, 98, 38);
 const QColor kJade(30, 150, 110);
 const QColor kRose(200, 40, 48);
 const QColor kSky(40, 120, 210);
-const QColor kInk(25, 25, 35);
 
 QImage Caption(QSize size, int scale, const QString &text, const QColor &base, BtnState st) {
   return Paint(size, scale, [&](QPainter &p, QSizeF s) { CaptionButton(p, s, text, base, st); });
