@@ -2,7 +2,8 @@
 //   tile-sampler.png  every tile in every orientation at scale 1 and 0.78125,
 //                     plus the tiles at the sizes the table shows them;
 //   art-overview.png  every other picture with its id or name;
-//   art-animations.png every frame of the animated pictures.
+//   art-animations.png every frame of the animated pictures;
+//   table-mock.png    a table in mid-round composed from the pictures.
 // Usage: mj-artpreview [output folder]   (default: docs)
 //        mj-artpreview --crop IN OUT X Y W H ZOOM   (a magnified part of a sheet)
 #include <QDir>
@@ -205,6 +206,63 @@ QImage TileSampler(qreal zoom, const QString &title) {
   return out;
 }
 
+// A table in mid-round composed from the pictures at their design places,
+// to judge how they look together.
+QImage TableMock() {
+  QImage table = art::DrawNamed("Pic1", QSize(1024, 768), 1);
+  QPainter p(&table);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  auto put = [&](int id, QRectF r) { p.drawImage(r, art::Draw(id, r.size().toSize(), 1)); };
+  auto tileId = [](int block, int suit, int rank) { return 201 + 36 * block + 9 * suit + rank - 1 + 9; };
+  // Own hand: thirteen standing tiles and the drawn one.
+  const int hand[14][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 5}, {1, 5}, {1, 7}, {1, 8}, {1, 9},
+                           {2, 2}, {2, 3}, {2, 4}, {2, 6}, {2, 6}, {0, 9}};
+  for (int k = 0; k < 14; ++k)
+    put(tileId(4, hand[k][0], hand[k][1]), QRectF(170 + k * 48 + (k == 13 ? 16 : 0), 650, 48, 78));
+  // The other hands: backs seen from the side and from behind.
+  for (int k = 0; k < 13; ++k) {
+    put(201 + 36 + 7, QRectF(88, 150 + k * 30, 35, 66));
+    put(201 + 108 + 7, QRectF(900, 150 + k * 30, 35, 66));
+    put(201 + 72 + 7, QRectF(320 + k * 30, 40, 30, 44));
+  }
+  // Walls: face-down tiles of each side.
+  for (int k = 0; k < 12; ++k) {
+    put(201 + 8, QRectF(300 + k * 36, 560, 36, 50));
+    put(201 + 72 + 8, QRectF(340 + k * 30, 110, 30, 36));
+  }
+  for (int k = 0; k < 9; ++k) {
+    put(201 + 36 + 8, QRectF(170, 200 + k * 35, 48, 35));
+    put(201 + 108 + 8, QRectF(806, 200 + k * 35, 48, 35));
+  }
+  // Discards of every side, turned towards their seats.
+  for (int k = 0; k < 8; ++k) {
+    put(tileId(0, k % 3, k + 1), QRectF(370 + k * 36, 470, 36, 50));
+    put(tileId(2, (k + 1) % 3, 9 - k), QRectF(390 + k * 30, 190, 30, 36));
+  }
+  for (int k = 0; k < 6; ++k) {
+    put(tileId(1, k % 3, k + 2), QRectF(260, 250 + k * 35, 48, 35));
+    put(tileId(3, (k + 2) % 3, k + 3), QRectF(716, 250 + k * 35, 48, 35));
+  }
+  // Claim buttons, countdown, compass, banker, dice, a word bubble.
+  const int claim[6] = {139, 142, 144, 147, 151, 154};
+  for (int k = 0; k < 6; ++k) put(claim[k], QRectF(308 + k * 50, 560 - 100, 50, 71));
+  p.drawImage(QRectF(620, 475, 40, 40), art::DrawNamed("Time_Img", QSize(40, 40), 1));
+  put(126, QRectF(8, 104, 80, 79));
+  p.drawImage(QRectF(6, 193, 36, 36), art::DrawNamed("Host", QSize(36, 36), 1));
+  put(163, QRectF(480, 330, 50, 55));
+  put(165, QRectF(535, 330, 50, 55));
+  put(1822, QRectF(140, 300, 90, 67));
+  // Avatars and badges by the seats, the button bar at the bottom right.
+  put(191, QRectF(20, 560, 85, 90));
+  put(403, QRectF(20, 250, 85, 90));
+  put(196, QRectF(930, 250, 85, 90));
+  put(405, QRectF(700, 20, 85, 90));
+  put(908, QRectF(20, 530, 38, 31));
+  for (int k = 0; k < 8; ++k) put(103 + 2 * k, QRectF(560 + (k % 4) * 60, 20 + (k / 4) * 32, 55, 31));
+  p.end();
+  return table;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -304,6 +362,8 @@ int main(int argc, char **argv) {
   }
   const QImage anim = Contact("Animated pictures, every frame (id.frame)", frames, 1600, 0.75);
   anim.save(outDir + "/art-animations.png");
+  TableMock().save(outDir + "/table-mock.png");
+  out << "wrote " << outDir << "/table-mock.png\n";
   out << "wrote " << outDir << "/art-animations.png\n";
 
   const QImage overview = Contact("Pictures (id or name), drawn at 2x, shown at 1x", items, 1600, 1.0);
