@@ -10,12 +10,18 @@
 namespace art {
 
 // Draws picture 'id' of the inventory at 'size' device-independent pixels
-// times 'scale' (1, or 2 for high-density screens). A null image means this
-// module has no art for the id.
+// times 'scale' (1, or 2 for high-density screens): an ARGB32 image of
+// size * scale pixels, transparent outside the picture's shape, the same on
+// every call. A null image means this module has no art for the id; the tile
+// ids at block offsets 0-6 (201-207, 237-243, ...) never have a picture.
+// Animated ids give their first frame. The PNG sprite sheets 801-805 are
+// drawn whole at the sheet size (cells as the sprite-sheet control cuts them).
+// The member badges 900-923 are stills: level v blinks through the four ids
+// 896 + 4v to 899 + 4v.
 QImage Draw(int id, QSize size, int scale);
 
-// The frames of an animated picture, in order; empty when this module has no
-// art for the id.
+// The frames of an animated picture, in order: 420 (13 frames) and the
+// emoticons 668-685 (8 to 16 frames each, looping). Empty for other ids.
 std::vector<QImage> DrawFrames(int id, QSize size, int scale);
 
 }  // namespace art
