@@ -32,6 +32,12 @@ QImage Draw(int id, QSize size, int scale) {
   return frames.empty() ? QImage() : frames.front();
 }
 
+int FrameDelayMs(int id) {
+  if (id == 420) return 80;
+  if (id >= 668 && id <= 685) return 100;
+  return 0;
+}
+
 std::vector<QImage> DrawFrames(int id, QSize size, int scale) {
   if (size.isEmpty() || scale < 1) return {};
   return DrawAnimation(id, size, scale);

@@ -24,6 +24,10 @@ QImage Draw(int id, QSize size, int scale);
 // emoticons 668-685 (8 to 16 frames each, looping). Empty for other ids.
 std::vector<QImage> DrawFrames(int id, QSize size, int scale);
 
+// How long each frame of an animated id stays, in milliseconds (0 for an id
+// without frames).
+int FrameDelayMs(int id);
+
 }  // namespace art
 
 namespace art {
