@@ -47,7 +47,12 @@ namespace art {
 //   DlgOK0..1       70 x 30   the other-exit dialog's OK: normal, mouse-over
 //   DlgCancel0..1   70 x 30   its cancel: normal, mouse-over
 //   Time_Img        40 x 40   the countdown clock beside the digits
-//   OK              40 x 28   the ready mark of a seat
+//   OK              64 x 32   the ready mark of a seat
+//   Bank            55 x 31   the goods (storage) button's design picture
+//   Lbchat          25 x 33   the chat-log button
+//   PicLocal        96 x 18   a video tool strip
+//   imgBeishu       48 x 48   the multiplier badge (倍)
+//   Imgwealth       48 x 48   the wealth badge (财)
 //   Host            36 x 36   the banker's mark (庄)
 //   Speak0..3      160 x 90   the chat speech bubble of table side 0-3 (tail
 //                             towards the seat: down, left, up, right)

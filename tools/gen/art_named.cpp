@@ -324,6 +324,21 @@ void Strip(QPainter &p, QSizeF s) {
   p.drawRoundedRect(r, r.height() * 0.4, r.height() * 0.4);
 }
 
+// The chat-log button: a small rolled scroll with lines of text.
+void ChatLogButton(QPainter &p, QSizeF s) {
+  const QRectF r(1, 1, s.width() - 2, s.height() - 2);
+  GlossPanel(p, r, std::min(r.width(), r.height()) * 0.25, QColor(60, 120, 190), QColor(230, 240, 255));
+  const QRectF page = r.adjusted(r.width() * 0.22, r.height() * 0.2, -r.width() * 0.22, -r.height() * 0.2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 250));
+  p.drawRoundedRect(page, 2, 2);
+  p.setPen(QPen(QColor(60, 120, 190), std::max<qreal>(1.0, page.height() * 0.08)));
+  for (int k = 1; k <= 3; ++k) {
+    const qreal y = page.top() + page.height() * k / 4.0;
+    p.drawLine(QPointF(page.left() + page.width() * 0.15, y), QPointF(page.right() - page.width() * 0.15, y));
+  }
+}
+
 struct Named {
   NamedPicture pic;
   std::function<void(QPainter &, QSizeF)> paint;
@@ -342,7 +357,12 @@ const std::vector<Named> &NamedTable() {
         {{"DlgOtherExitBg", {300, 150}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(120, 30, 20), Dlg("游戏结束"), 0.95); }},
         {{"DlgReconnectBg", {300, 150}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(30, 70, 120), Dlg("网络断开"), 0.95); }},
         {{"Time_Img", {40, 40}}, Clock},
-        {{"OK", {40, 28}}, ReadyMark},
+        {{"OK", {64, 32}}, ReadyMark},
+        {{"Bank", {55, 31}}, [](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg("仓库"), QColor(150, 78, 32), BtnState::Normal); }},
+        {{"Lbchat", {25, 33}}, ChatLogButton},
+        {{"PicLocal", {96, 18}}, Strip},
+        {{"imgBeishu", {48, 48}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("倍"), QColor(200, 90, 20)); }},
+        {{"Imgwealth", {48, 48}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("财"), QColor(190, 150, 20)); }},
         {{"Host", {36, 36}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("庄"), QColor(200, 30, 30)); }},
         {{"MoHe", {124, 107}}, TileFrame},
         {{"ImgKuang", {170, 135}}, VideoFrame},
