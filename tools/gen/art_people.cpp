@@ -588,8 +588,9 @@ void Emoticon(QPainter &p, QSizeF s, int e, qreal t) {
 constexpr int kFirstEmoticon = 668;
 constexpr int kLastEmoticon = 685;
 
+// Frames of emoticon 1-18, from 5 to 43 as the inventory lists them.
 int EmoticonFrames(int e) {
-  static constexpr int kFrames[18] = {10, 12, 12, 10, 12, 10, 16, 10, 12, 8, 12, 12, 10, 10, 12, 12, 8, 12};
+  static constexpr int kFrames[18] = {5, 7, 9, 11, 13, 16, 18, 20, 22, 25, 27, 29, 31, 34, 36, 38, 40, 43};
   return kFrames[std::clamp(e, 1, 18) - 1];
 }
 

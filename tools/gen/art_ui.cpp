@@ -78,12 +78,15 @@ const std::vector<CaptionEntry> &OtherCaptions() {
       {1560, 2, false, "翡翠兑换", kJade},
       {581, 2, false, "奖池排行", kRose},  {830, 2, false, "去兑换", kJade},
       {846, 2, false, "常用短语", kSky},   {848, 2, false, "语音短语", kSky},
+      // Emoticon-panel tabs, page buttons and the payment buttons.
       {765, 2, false, "表情", kSky},       {767, 2, false, "动态表情", kSky},
-      {769, 2, false, "经典", kSky},       {771, 2, false, "卡通", kSky},
-      {773, 2, false, "可爱", kSky},       {775, 2, false, "搞笑", kSky},
-      {778, 1, false, "<", kWood},         {779, 1, false, ">", kWood},
-      {780, 2, false, "支付宝", kSky},     {782, 1, false, "<", kWood},
-      {783, 2, false, "网银", kRose},      {785, 1, false, ">", kWood},
+      {769, 2, false, "常用", kSky},       {771, 1, false, "<", kWood},
+      {772, 1, false, ">", kWood},         {773, 1, false, "<", kWood},
+      {774, 1, false, ">", kWood},         {775, 1, false, "<", kWood},
+      {776, 1, false, ">", kWood},         {778, 2, false, "充值", kRose},
+      {780, 2, false, "支付宝", kSky},     {782, 1, false, "充值", kRose},
+      {783, 2, false, "网银", kRose},      {785, 1, false, "充值", kRose},
+      {1572, 2, false, "奖池", kRose},
       {1512, 2, false, "排行榜", kRose},   {1527, 2, false, "报名比赛", kRose},
       {1535, 3, true, "上一页", kWood},    {1538, 3, true, "下一页", kWood},
       {1552, 3, true, "刷新", kJade},      {1640, 2, false, "上一页", kWood},
@@ -647,7 +650,7 @@ QImage DrawPanelPicture(int id, QSize size, int scale) {
     default:
       break;
   }
-  if (id >= 1566 && id <= 1587)
+  if (id >= 1567 && id <= 1587)
     return paint([&](QPainter &p, QSizeF s) { GoodsIcon(p, s, id - 1566); });
   if ((id >= 1510 && id <= 1587) || (id >= 1640 && id <= 1659))
     return paint([&](QPainter &p, QSizeF s) { Plate(p, s, QColor(150, 30, 30), BtnState::Normal); });
