@@ -21,7 +21,8 @@ namespace art {
 QImage Draw(int id, QSize size, int scale);
 
 // The frames of an animated picture, in order: 420 (13 frames) and the
-// emoticons 668-685 (8 to 16 frames each, looping). Empty for other ids.
+// emoticons 668-685 (5, 7, 9, ... 43 frames: the counts of the inventory;
+// each loops without a seam). Empty for other ids.
 std::vector<QImage> DrawFrames(int id, QSize size, int scale);
 
 // How long each frame of an animated id stays, in milliseconds (0 for an id
