@@ -71,7 +71,6 @@ const std::vector<CaptionEntry> &OtherCaptions() {
       {134, 1, false, "关", QColor(120, 120, 130)},
       {135, 1, false, "开", kJade},
       {136, 1, false, "普通话", kSky},     {137, 1, false, "方言", kWood},
-      {156, 3, false, "报错", QColor(190, 90, 30)},
       {421, 2, false, "开通会员", kGold.darker(125)},
       {423, 2, false, "立即开通会员", kGold.darker(125)},
       {450, 2, false, "仓库", kWood},      {560, 2, false, "翡翠兑换", kJade},
@@ -548,7 +547,9 @@ QImage DrawClaimButton(int id, QSize size, int scale) {
     c = &kLao;
     look = id - 877;
   } else if (id >= 156 && id <= 158) {
-    return DrawButtonPicture(id, size, scale);
+    // The report-error button follows the claim buttons: greyed, lit, highlighted.
+    static constexpr BtnState kLooks[3] = {BtnState::Disabled, BtnState::Normal, BtnState::Hover};
+    return Caption(size, scale, QStringLiteral("报错"), QColor(190, 90, 30), kLooks[id - 156]);
   }
   if (!c) return {};
   return Paint(size, scale, [&](QPainter &p, QSizeF s) { ClaimFace(p, s, *c, look); });
