@@ -26,17 +26,15 @@ QImage Caption(QSize size, int scale, const QString &text, const QColor &base, B
 
 struct CaptionEntry {
   int first;        // first id of the group
-  int states;       // pictures in the group: 2 normal/hover, 3 adds pressed or grey
-  bool greyLast;    // the third picture is the greyed one rather than pressed
+  int states;       // pictures in the group: normal, mouse-over, greyed
   const char *text;
   QColor base;
 };
 
-BtnState StateOf(int index, int states, bool greyLast) {
-  if (index == 0) return BtnState::Normal;
-  if (index == 1) return BtnState::Hover;
-  (void)states;
-  return greyLast ? BtnState::Disabled : BtnState::Pressed;
+// The look of picture 'index' of a group: normal, mouse-over, greyed.
+BtnState StateOf(int index) {
+  static constexpr BtnState kLooks[3] = {BtnState::Normal, BtnState::Hover, BtnState::Disabled};
+  return kLooks[std::clamp(index, 0, 2)];
 }
 
 const std::vector<CaptionEntry> &OtherCaptions();
@@ -48,7 +46,7 @@ std::vector<CaptionEntry> ButtonBar(int first) {
   static const char *const kBar[9] = {"聊天", "开始", "继续", "设置", "隐藏", "成绩", "记录", "规则", "退出"};
   std::vector<CaptionEntry> bar;
   for (int k = 0; k < 9; ++k)
-    bar.push_back({first + 2 * k, 2, false, kBar[k], k == 1 || k == 2 ? kJade : k == 8 ? kRose : kWood});
+    bar.push_back({first + 2 * k, 2, kBar[k], k == 1 || k == 2 ? kJade : k == 8 ? kRose : kWood});
   return bar;
 }
 
@@ -65,34 +63,34 @@ const std::vector<CaptionEntry> &CaptionTable() {
 
 const std::vector<CaptionEntry> &OtherCaptions() {
   static const std::vector<CaptionEntry> table = {
-      {101, 2, false, "发送", kWood},
+      {101, 2, "发送", kWood},
       // Dialog pictures.
-      {130, 2, false, "确定", kJade},      {132, 2, false, "取消", kRose},
-      {134, 1, false, "关", QColor(120, 120, 130)},
-      {135, 1, false, "开", kJade},
-      {136, 1, false, "普通话", kSky},     {137, 1, false, "方言", kWood},
-      {421, 2, false, "开通会员", kGold.darker(125)},
-      {423, 2, false, "立即开通会员", kGold.darker(125)},
-      {450, 2, false, "仓库", kWood},      {560, 2, false, "翡翠兑换", kJade},
-      {1560, 2, false, "翡翠兑换", kJade},
-      {581, 2, false, "奖池排行", kRose},  {830, 2, false, "去兑换", kJade},
-      {846, 2, false, "常用短语", kSky},   {848, 2, false, "语音短语", kSky},
+      {130, 2, "确定", kJade},      {132, 2, "取消", kRose},
+      {134, 1, "关", QColor(120, 120, 130)},
+      {135, 1, "开", kJade},
+      {136, 1, "普通话", kSky},     {137, 1, "方言", kWood},
+      {421, 2, "开通会员", kGold.darker(125)},
+      {423, 2, "立即开通会员", kGold.darker(125)},
+      {450, 2, "仓库", kWood},      {560, 2, "翡翠兑换", kJade},
+      {1560, 2, "翡翠兑换", kJade},
+      {581, 2, "奖池排行", kRose},  {830, 2, "去兑换", kJade},
+      {846, 2, "常用短语", kSky},   {848, 2, "语音短语", kSky},
       // Emoticon-panel tabs, page buttons and the payment buttons.
-      {765, 2, false, "表情", kSky},       {767, 2, false, "动态表情", kSky},
-      {769, 2, false, "常用", kSky},       {771, 1, false, "<", kWood},
-      {772, 1, false, ">", kWood},         {773, 1, false, "<", kWood},
-      {774, 1, false, ">", kWood},         {775, 1, false, "<", kWood},
-      {776, 1, false, ">", kWood},         {778, 2, false, "充值", kRose},
-      {780, 2, false, "支付宝", kSky},     {782, 1, false, "充值", kRose},
-      {783, 2, false, "网银", kRose},      {785, 1, false, "充值", kRose},
-      {1572, 2, false, "奖池", kRose},
-      {1512, 2, false, "排行榜", kRose},   {1527, 2, false, "报名比赛", kRose},
-      {1535, 3, true, "上一页", kWood},    {1538, 3, true, "下一页", kWood},
-      {1552, 3, true, "刷新", kJade},      {1640, 2, false, "上一页", kWood},
-      {1642, 2, false, "下一页", kWood},   {1644, 2, false, "购买", kRose},
-      {1648, 2, false, "+", kJade},        {1650, 2, false, "-", kJade},
-      {1652, 3, true, "押注", kGold.darker(130)},
-      {1656, 2, false, "确定购买", kRose},
+      {765, 2, "表情", kSky},       {767, 2, "动态表情", kSky},
+      {769, 2, "常用", kSky},       {771, 1, "<", kWood},
+      {772, 1, ">", kWood},         {773, 1, "<", kWood},
+      {774, 1, ">", kWood},         {775, 1, "<", kWood},
+      {776, 1, ">", kWood},         {778, 2, "充值", kRose},
+      {780, 2, "支付宝", kSky},     {782, 1, "充值", kRose},
+      {783, 2, "网银", kRose},      {785, 1, "充值", kRose},
+      {1572, 2, "奖池", kRose},
+      {1512, 2, "排行榜", kRose},   {1527, 2, "报名比赛", kRose},
+      {1535, 3, "上一页", kWood},    {1538, 3, "下一页", kWood},
+      {1552, 3, "刷新", kJade},      {1640, 2, "上一页", kWood},
+      {1642, 2, "下一页", kWood},   {1644, 2, "购买", kRose},
+      {1648, 2, "+", kJade},        {1650, 2, "-", kJade},
+      {1652, 3, "押注", kGold.darker(130)},
+      {1656, 2, "确定购买", kRose},
   };
   return table;
 }
@@ -523,7 +521,7 @@ void GoodsIcon(QPainter &p, QSizeF s, int kind) {
 QImage DrawButtonPicture(int id, QSize size, int scale) {
   for (const CaptionEntry &e : CaptionTable()) {
     if (id < e.first || id >= e.first + e.states) continue;
-    const BtnState st = StateOf(id - e.first, e.states, e.greyLast);
+    const BtnState st = StateOf(id - e.first);
     return Caption(size, scale, QString::fromUtf8(e.text), e.base, st);
   }
   return {};
