@@ -78,44 +78,61 @@ $SOX -n -r $MUSIC_RATE -c 1 -b 16 "$music/lianlai.wav" synth 0.6 pluck 659.25 pl
 
 # ---------------------------------------------------------------- voices
 # File name: v + language + kind + sex + voice number (always 2) + suffix.
-#   language 27 (local dialect, Cantonese voice): kinds 10 and 20, both sexes;
-#   language 00 (Mandarin): kinds 10 and 20 for women, kind 30 for men.
-# Each line: code espeak-voice pitch speed
+#   language 27 (the local dialect: the Cantonese voice, which reads Chinese
+#   text with its own words for the tiles and claims): kinds 10 and 20, both
+#   sexes;
+#   language 00 (Mandarin: the pinyin voice, given tone-numbered pinyin, since
+#   the Mandarin voice does not read every character): kinds 10 and 20 for
+#   women, kind 30 for men.
+# Each line: code dialect espeak-voice pitch speed
 voice_table="
-27100 yue+f2 60 165
-27200 yue+f4 75 175
-27101 yue+m3 40 160
-27201 yue+m7 30 170
-00100 cmn+f2 60 165
-00200 cmn+f4 75 175
-00301 cmn+m3 40 160
+27100 yue yue+f2 60 165
+27200 yue yue+f4 75 175
+27101 yue yue+m3 40 160
+27201 yue yue+m7 30 170
+00100 cmn cmn-latn-pinyin+f2 60 165
+00200 cmn cmn-latn-pinyin+f4 75 175
+00301 cmn cmn-latn-pinyin+m3 40 160
 "
-ranks=(一 二 三 四 五 六 七 八 九)
 speak() {  # speak VOICE PITCH SPEED TEXT OUT
   espeak-ng -v "$1" -p "$2" -s "$3" -w "$tmp/raw.wav" "$4"
   $SOX "$tmp/raw.wav" -r $VOICE_RATE -c 1 -b 16 "$5" \
     silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse norm -2
 }
-mapfile -t phrases < "$out/phrases.txt"
-while read -r code voice pitch speed; do
+# The words of each dialect: ranks, the three suits (bamboo, characters,
+# circles), the one of bamboo, then the claims chi, peng, gang, concealed
+# gang, bu, hu.
+yue_ranks=(一 二 三 四 五 六 七 八 九)
+yue_suits=(索 萬 筒)
+yue_bird="一索"
+yue_claims=(上 碰 槓 暗槓 補 食糊)
+cmn_ranks=("yi1" "er4" "san1" "si4" "wu3" "liu4" "qi1" "ba1" "jiu3")
+cmn_suits=(" tiao2" " wan4" " tong2")
+cmn_bird="yao1 ji1"
+cmn_claims=("chi1" "peng4" "gang4" "an4 gang4" "bu3" "hu2 le5")
+claim_suffixes=(01 02 03 04 05 09)
+# phrases.txt: one default quick phrase a line, its text, a tab, its pinyin.
+mapfile -t phrase_lines < "$out/phrases.txt"
+while read -r code dialect voice pitch speed; do
   [ -n "$code" ] || continue
   prefix=$voices/v${code}2
+  declare -n ranks=${dialect}_ranks suits=${dialect}_suits claims=${dialect}_claims bird=${dialect}_bird
   for r in 1 2 3 4 5 6 7 8 9; do
     rank=${ranks[$((r - 1))]}
-    if [ "$r" = 1 ]; then bamboo="幺鸡"; else bamboo="${rank}条"; fi
+    if [ "$r" = 1 ]; then bamboo=$bird; else bamboo="${rank}${suits[0]}"; fi
     speak "$voice" "$pitch" "$speed" "$bamboo" "${prefix}2$r.wav"
-    speak "$voice" "$pitch" "$speed" "${rank}万" "${prefix}8$r.wav"
-    speak "$voice" "$pitch" "$speed" "${rank}筒" "${prefix}4$r.wav"
+    speak "$voice" "$pitch" "$speed" "${rank}${suits[1]}" "${prefix}8$r.wav"
+    speak "$voice" "$pitch" "$speed" "${rank}${suits[2]}" "${prefix}4$r.wav"
   done
-  speak "$voice" "$pitch" "$speed" "吃" "${prefix}01.wav"
-  speak "$voice" "$pitch" "$speed" "碰" "${prefix}02.wav"
-  speak "$voice" "$pitch" "$speed" "杠" "${prefix}03.wav"
-  speak "$voice" "$pitch" "$speed" "暗杠" "${prefix}04.wav"
-  speak "$voice" "$pitch" "$speed" "补" "${prefix}05.wav"
-  speak "$voice" "$pitch" "$speed" "胡了" "${prefix}09.wav"
-  for i in "${!phrases[@]}"; do
-    speak "$voice" "$pitch" "$speed" "${phrases[$i]}" "${prefix}01$(printf %02d $((i + 1))).wav"
+  for i in "${!claim_suffixes[@]}"; do
+    speak "$voice" "$pitch" "$speed" "${claims[$i]}" "${prefix}${claim_suffixes[$i]}.wav"
   done
+  for i in "${!phrase_lines[@]}"; do
+    line=${phrase_lines[$i]}
+    if [ "$dialect" = cmn ]; then text=${line#*$'\t'}; else text=${line%%$'\t'*}; fi
+    speak "$voice" "$pitch" "$speed" "$text" "${prefix}01$(printf %02d $((i + 1))).wav"
+  done
+  unset -n ranks suits claims bird
 done <<< "$voice_table"
 
 echo "gen-sounds: $(ls "$music" | wc -l) music files, $(ls "$voices" | wc -l) voice files," \

@@ -113,6 +113,7 @@ TEST(VoiceFiles, EveryAssignedVoiceSpeaksEveryTileAndClaim) {
 
 TEST(VoiceFiles, GameSoundsAndMusicArePlayable) { ExpectPlayable(kSounds + "/music", kMusic); }
 
+// phrases.txt holds one default phrase a line (its text, a tab, its pinyin).
 TEST(VoiceFiles, VoicedPhrasesCoverEveryDefaultPhrase) {
   QFile f(kSounds + "/phrases.txt");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
