@@ -312,6 +312,12 @@ int main(int argc, char **argv) {
   int missing = 0;
   int problems = 0;
   auto check = [&](const QString &what, QSize sz, auto draw) {
+    // Tiny sizes must not upset the painters either.
+    for (QSize tiny : {QSize(1, 1), QSize(3, 2)})
+      if (draw(tiny, 1).size() != tiny) {
+        out << "PROBLEM " << what << ": wrong size at " << tiny.width() << "x" << tiny.height() << "\n";
+        ++problems;
+      }
     const QImage x2 = draw(sz, kHiDpi);
     if (!Check(out, what, sz, draw(sz, 1), draw(sz, 1), x2)) ++problems;
     return x2;
