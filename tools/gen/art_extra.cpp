@@ -205,14 +205,14 @@ void Cover(QPainter &p, QSizeF s) {
   const Suit suits[5] = {Suit::Characters, Suit::Circles, Suit::Bamboo, Suit::Characters, Suit::Circles};
   for (int k = 0; k < 5; ++k) {
     p.save();
-    p.translate(s.width() / 2, s.height() * 0.72);
-    p.rotate(-24 + k * 12);
-    const QRectF t(-u * 0.06, -u * 0.42, u * 0.12, u * 0.18);
+    p.translate(s.width() / 2, s.height() * 1.22);
+    p.rotate(-28 + k * 14);
+    const QRectF t(-u * 0.09, -u * 0.78, u * 0.18, u * 0.28);
     DrawSmallTile(p, t, suits[k], 1 + 2 * k);
     p.restore();
   }
-  DrawText(p, QRectF(s.width() * 0.3, s.height() * 0.08, s.width() * 0.4, s.height() * 0.2), QStringLiteral("麻将"), kGold,
-           QColor(90, 30, 0), u * 0.01);
+  DrawText(p, QRectF(s.width() * 0.28, s.height() * 0.07, s.width() * 0.44, s.height() * 0.22), QStringLiteral("麻将"),
+           kGold, QColor(90, 30, 0), u * 0.012);
 }
 
 // ---- sprite sheets ----------------------------------------------------------
