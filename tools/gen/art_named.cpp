@@ -1,0 +1,413 @@
+// The windows' own design-time pictures (no inventory id).
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "art.h"
+#include "art_paint.h"
+#include "art_tiles.h"
+
+namespace art {
+
+namespace {
+
+const QColor kFelt(24, 110, 62);
+const QColor kFeltDark(10, 62, 34);
+const QColor kGold(236, 190, 80);
+const QColor kWoodDark(92, 44, 18);
+const QColor kWood(150, 78, 32);
+
+// The table surface: green felt with a soft light in the middle, a fine
+// woven texture, a wooden rim and a faint centre square for the discards.
+void TableSurface(QPainter &p, QSizeF s) {
+  const qreal w = s.width(), h = s.height();
+  const qreal u = std::min(w, h);
+  QRadialGradient felt(QPointF(w / 2, h * 0.48), std::max(w, h) * 0.7);
+  felt.setColorAt(0, Lighter(kFelt, 0.12));
+  felt.setColorAt(0.6, kFelt);
+  felt.setColorAt(1, kFeltDark);
+  p.fillRect(QRectF(0, 0, w, h), felt);
+  // Woven texture: faint diagonal threads.
+  p.setPen(QPen(QColor(255, 255, 255, 9), 1));
+  for (qreal x = -h; x < w; x += 4) p.drawLine(QPointF(x, 0), QPointF(x + h, h));
+  p.setPen(QPen(QColor(0, 0, 0, 10), 1));
+  for (qreal x = 0; x < w + h; x += 4) p.drawLine(QPointF(x, 0), QPointF(x - h, h));
+  // Wooden rim.
+  const qreal rim = u * 0.018;
+  QLinearGradient wood(0, 0, 0, rim);
+  wood.setColorAt(0, kWood);
+  wood.setColorAt(1, kWoodDark);
+  p.setPen(QPen(kWoodDark, rim));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(rim / 2, rim / 2, w - rim, h - rim));
+  p.setPen(QPen(QColor(230, 180, 90, 140), std::max<qreal>(1.0, u * 0.002)));
+  p.drawRect(QRectF(rim, rim, w - 2 * rim, h - 2 * rim));
+  p.setPen(QPen(QColor(0, 0, 0, 70), rim * 0.6));
+  p.drawRect(QRectF(rim * 1.3, rim * 1.3, w - 2.6 * rim, h - 2.6 * rim));
+  // Centre square where the discards gather, with a faint emblem.
+  const QRectF centre(w * 0.5 - u * 0.17, h * 0.5 - u * 0.15, u * 0.34, u * 0.3);
+  p.setPen(QPen(QColor(255, 230, 150, 50), std::max<qreal>(1.0, u * 0.003)));
+  p.setBrush(QColor(255, 255, 255, 10));
+  p.drawRoundedRect(centre, u * 0.02, u * 0.02);
+  DrawText(p, centre.adjusted(centre.width() * 0.3, centre.height() * 0.25, -centre.width() * 0.3,
+                              -centre.height() * 0.25),
+           QStringLiteral("雀"), QColor(255, 255, 255, 16));
+}
+
+// The window frame's skin: 8-pixel edges and corners, a 20-pixel title band.
+void TitleSkin(QPainter &p, QSizeF s) {
+  const qreal w = s.width(), h = s.height();
+  const qreal band = h * 20.0 / 220.0, edge = w * 8.0 / 46.0;
+  QLinearGradient g(0, 0, 0, band);
+  g.setColorAt(0, QColor(150, 40, 30));
+  g.setColorAt(0.5, QColor(110, 24, 18));
+  g.setColorAt(1, QColor(70, 12, 10));
+  p.fillRect(QRectF(0, 0, w, h), QColor(70, 14, 12));
+  p.fillRect(QRectF(0, 0, w, band), g);
+  // Edges: a wooden gradient across their width.
+  QLinearGradient side(0, 0, edge, 0);
+  side.setColorAt(0, QColor(60, 10, 8));
+  side.setColorAt(0.5, QColor(120, 30, 22));
+  side.setColorAt(1, QColor(60, 10, 8));
+  p.fillRect(QRectF(0, band, edge, h - band), side);
+  p.save();
+  p.translate(w - edge, 0);
+  p.fillRect(QRectF(0, band, edge, h - band), side);
+  p.restore();
+  QLinearGradient bottom(0, h - edge, 0, h);
+  bottom.setColorAt(0, QColor(120, 30, 22));
+  bottom.setColorAt(1, QColor(50, 8, 6));
+  p.fillRect(QRectF(0, h - edge, w, edge), bottom);
+  // Gold trim along the band's lower edge and the outer border.
+  p.setPen(QPen(kGold, 1));
+  p.drawLine(QPointF(0, band - 0.5), QPointF(w, band - 0.5));
+  p.setPen(QPen(QColor(240, 200, 120, 160), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+  p.drawLine(QPointF(1, 1.5), QPointF(w - 1, 1.5));
+}
+
+// 16 x 16 title buttons: state 0 normal, 1 mouse-over, 2 pressed.
+void TitleButton(QPainter &p, QSizeF s, bool close, int state) {
+  const QColor base = state == 0 ? QColor(120, 30, 24) : close ? QColor(220, 50, 40) : QColor(200, 120, 40);
+  QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
+  if (state == 2) r.translate(0.5, 0.5);
+  GlossPanel(p, r, s.width() * 0.2, state == 2 ? Darker(base, 0.2) : base, kGold, state != 2);
+  p.setPen(QPen(QColor(255, 255, 255), s.width() * 0.13, Qt::SolidLine, Qt::RoundCap));
+  const QPointF c = r.center();
+  const qreal k = s.width() * 0.22;
+  if (close) {
+    p.drawLine(c + QPointF(-k, -k), c + QPointF(k, k));
+    p.drawLine(c + QPointF(-k, k), c + QPointF(k, -k));
+  } else {
+    p.drawLine(c + QPointF(-k, k * 0.7), c + QPointF(k, k * 0.7));
+  }
+}
+
+// A framed panel with a header band; 'title' may be empty.
+void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title, qreal alpha = 1.0) {
+  const qreal u = std::min(s.width(), s.height());
+  const QRectF r(1, 1, s.width() - 3, s.height() - 3);
+  QPainterPath shape;
+  shape.addRoundedRect(r, u * 0.06, u * 0.06);
+  SoftShadow(p, shape, QPointF(1.5, 1.5), 1.5, 90);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  QColor top = Lighter(base, 0.15), bottom = Darker(base, 0.35);
+  top.setAlphaF(alpha);
+  bottom.setAlphaF(alpha);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.setPen(QPen(kGold, std::max<qreal>(1.5, u * 0.015)));
+  p.setBrush(g);
+  p.drawPath(shape);
+  p.setPen(QPen(QColor(255, 230, 160, 90), std::max<qreal>(1.0, u * 0.006)));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r.adjusted(u * 0.03, u * 0.03, -u * 0.03, -u * 0.03), u * 0.04, u * 0.04);
+  if (!title.isEmpty()) {
+    const qreal bh = std::min(s.height() * 0.18, 28.0);
+    const QRectF band(r.left() + u * 0.05, r.top() + u * 0.04, r.width() - u * 0.1, bh);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRoundedRect(band, bh * 0.3, bh * 0.3);
+    DrawText(p, band.adjusted(band.width() * 0.25, bh * 0.15, -band.width() * 0.25, -bh * 0.15), title, kGold,
+             QColor(60, 20, 0), bh * 0.06);
+  }
+}
+
+void PlayerCard(QPainter &p, QSizeF s) {
+  const QRectF r(0, 0, s.width(), s.height());
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(255, 246, 220));
+  g.setColorAt(1, QColor(238, 214, 170));
+  p.setPen(QPen(QColor(170, 110, 40), 3));
+  p.setBrush(g);
+  p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
+  p.setPen(QPen(QColor(200, 150, 70), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(6, 6, -6, -6));
+  // Corner ornaments.
+  for (QPointF c : {QPointF(6, 6), QPointF(s.width() - 6, 6), QPointF(6, s.height() - 6),
+                    QPointF(s.width() - 6, s.height() - 6)}) {
+    p.setBrush(QColor(200, 60, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(c, 3.5, 3.5);
+  }
+  // A soft band behind the avatar at the top.
+  const QRectF band(12, 12, s.width() - 24, s.height() * 0.33);
+  QLinearGradient bg(band.topLeft(), band.bottomLeft());
+  bg.setColorAt(0, QColor(180, 40, 30, 60));
+  bg.setColorAt(1, QColor(180, 40, 30, 0));
+  p.setBrush(bg);
+  p.drawRoundedRect(band, 8, 8);
+}
+
+void Clock(QPainter &p, QSizeF s) {
+  const qreal d = std::min(s.width(), s.height());
+  const QPointF c(s.width() / 2, s.height() / 2 + d * 0.04);
+  const qreal R = d * 0.38;
+  p.setPen(QPen(QColor(150, 20, 20), d * 0.05));
+  p.setBrush(QColor(220, 40, 40));
+  p.drawEllipse(c + QPointF(-R * 0.75, -R * 0.85), R * 0.3, R * 0.3);
+  p.drawEllipse(c + QPointF(R * 0.75, -R * 0.85), R * 0.3, R * 0.3);
+  QPainterPath face;
+  face.addEllipse(c, R, R);
+  SoftShadow(p, face, QPointF(1, 1.5), 1, 90);
+  p.setPen(QPen(QColor(160, 20, 20), d * 0.06));
+  p.setBrush(QColor(255, 250, 235));
+  p.drawPath(face);
+  p.setPen(QPen(QColor(60, 60, 60), d * 0.02));
+  for (int k = 0; k < 12; ++k) {
+    const qreal a = k * M_PI / 6;
+    p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * R * 0.78, c + QPointF(std::cos(a), std::sin(a)) * R * 0.9);
+  }
+  p.setPen(QPen(QColor(30, 30, 30), d * 0.05, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c, c + QPointF(0, -R * 0.6));
+  p.drawLine(c, c + QPointF(R * 0.45, R * 0.1));
+  p.setBrush(QColor(200, 30, 30));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(c, d * 0.04, d * 0.04);
+}
+
+void ReadyMark(QPainter &p, QSizeF s) {
+  const QRectF r(1, 1, s.width() - 3, s.height() - 3);
+  GlossPanel(p, r, r.height() * 0.4, QColor(40, 160, 60), QColor(240, 255, 220));
+  const qreal h = r.height();
+  p.setPen(QPen(QColor(255, 255, 255), h * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF o(r.left() + h * 0.3, r.center().y());
+  p.drawLine(o, o + QPointF(h * 0.15, h * 0.17));
+  p.drawLine(o + QPointF(h * 0.15, h * 0.17), o + QPointF(h * 0.45, -h * 0.2));
+  DrawText(p, QRectF(r.left() + h * 0.85, r.top() + h * 0.2, r.width() - h * 1.05, h * 0.6),
+           QStringLiteral("准备"), QColor(255, 255, 255), QColor(20, 90, 30), h * 0.06);
+}
+
+void Seal(QPainter &p, QSizeF s, const QString &text, const QColor &col) {
+  const qreal d = std::min(s.width(), s.height()) * 0.9;
+  const QPointF c(s.width() / 2, s.height() / 2);
+  GemDisc(p, c, d / 2, col, kGold, d * 0.07, 0.3);
+  DrawText(p, QRectF(c.x() - d * 0.3, c.y() - d * 0.3, d * 0.6, d * 0.6), text, QColor(255, 240, 190),
+           Darker(col, 0.5), d * 0.04);
+}
+
+// The chat speech bubble of a table side: the tail points to the seat.
+void ChatBubble(QPainter &p, QSizeF s, int side) {
+  const QPainterPath path = SpeechBubble(s, side, false, nullptr);
+  SoftShadow(p, path, QPointF(1.5, 2), 1.5, 80);
+  p.setPen(QPen(QColor(120, 150, 190), 1.5));
+  QLinearGradient g(0, 0, 0, s.height());
+  g.setColorAt(0, QColor(255, 255, 255, 245));
+  g.setColorAt(1, QColor(230, 240, 255, 245));
+  p.setBrush(g);
+  p.drawPath(path);
+}
+
+void TileFrame(QPainter &p, QSizeF s) {
+  FramedPanel(p, s, QColor(110, 30, 20), QString(), 0.85);
+  // A lit band over the tile row (the tiles stand below it).
+  const QRectF head(s.width() * 0.08, s.height() * 0.1, s.width() * 0.84, s.height() * 0.24);
+  QLinearGradient g(head.topLeft(), head.bottomLeft());
+  g.setColorAt(0, QColor(255, 220, 120, 150));
+  g.setColorAt(1, QColor(200, 120, 40, 60));
+  p.setPen(QPen(QColor(255, 230, 160, 120), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(head, head.height() * 0.3, head.height() * 0.3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 50));
+  p.drawRoundedRect(QRectF(s.width() * 0.06, s.height() * 0.4, s.width() * 0.88, s.height() * 0.54), 6, 6);
+}
+
+void VideoFrame(QPainter &p, QSizeF s) {
+  const QRectF r(1, 1, s.width() - 2, s.height() - 2);
+  p.setPen(QPen(kGold, 2));
+  QLinearGradient g(r.topLeft(), r.bottomRight());
+  g.setColorAt(0, QColor(40, 44, 52));
+  g.setColorAt(1, QColor(14, 16, 20));
+  p.setBrush(g);
+  p.drawRoundedRect(r, 6, 6);
+  // A faint camera in the middle.
+  const QPointF c = r.center();
+  const qreal u = std::min(r.width(), r.height());
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 40));
+  p.drawRoundedRect(QRectF(c.x() - u * 0.22, c.y() - u * 0.14, u * 0.34, u * 0.28), u * 0.04, u * 0.04);
+  QPainterPath lens;
+  lens.moveTo(c.x() + u * 0.12, c.y() - u * 0.04);
+  lens.lineTo(c.x() + u * 0.24, c.y() - u * 0.12);
+  lens.lineTo(c.x() + u * 0.24, c.y() + u * 0.12);
+  lens.lineTo(c.x() + u * 0.12, c.y() + u * 0.04);
+  p.drawPath(lens);
+}
+
+void Sparrow(QPainter &p, QSizeF s) {
+  const qreal d = std::min(s.width(), s.height());
+  const QPointF c(s.width() / 2, s.height() / 2);
+  QRadialGradient bg(c, d * 0.5);
+  bg.setColorAt(0, QColor(255, 250, 220));
+  bg.setColorAt(1, QColor(250, 210, 120));
+  p.setPen(QPen(QColor(190, 120, 40), d * 0.03));
+  p.setBrush(bg);
+  p.drawRoundedRect(QRectF(1, 1, s.width() - 2, s.height() - 2), d * 0.15, d * 0.15);
+  // A plump sparrow: body, head, wing, beak, eye.
+  p.setPen(QPen(QColor(90, 50, 20), d * 0.02));
+  p.setBrush(QColor(170, 110, 60));
+  p.drawEllipse(c + QPointF(d * 0.05, d * 0.08), d * 0.26, d * 0.2);
+  p.setBrush(QColor(240, 225, 200));
+  p.drawEllipse(c + QPointF(-d * 0.02, d * 0.14), d * 0.16, d * 0.12);
+  p.setBrush(QColor(130, 70, 30));
+  p.drawEllipse(c + QPointF(-d * 0.16, -d * 0.12), d * 0.14, d * 0.14);
+  p.setBrush(QColor(110, 60, 25));
+  p.drawEllipse(c + QPointF(d * 0.12, d * 0.04), d * 0.14, d * 0.09);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(240, 160, 30));
+  QPainterPath beak;
+  beak.moveTo(c + QPointF(-d * 0.28, -d * 0.14));
+  beak.lineTo(c + QPointF(-d * 0.38, -d * 0.1));
+  beak.lineTo(c + QPointF(-d * 0.28, -d * 0.07));
+  p.drawPath(beak);
+  p.setBrush(QColor(20, 20, 20));
+  p.drawEllipse(c + QPointF(-d * 0.19, -d * 0.14), d * 0.025, d * 0.025);
+  p.setPen(QPen(QColor(120, 60, 20), d * 0.025, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c + QPointF(d * 0.0, d * 0.27), c + QPointF(-d * 0.02, d * 0.36));
+  p.drawLine(c + QPointF(d * 0.1, d * 0.27), c + QPointF(d * 0.1, d * 0.36));
+}
+
+void SeatChange(QPainter &p, QSizeF s) {
+  FramedPanel(p, s, QColor(30, 70, 110), QStringLiteral("换座位"), 0.92);
+  // Four face-down tiles in a row as a decoration near the bottom.
+  const qreal tw = s.width() * 0.08, th = tw * 1.35;
+  for (int k = 0; k < 4; ++k) {
+    const QRectF r(s.width() / 2 - 2 * tw - 6 + k * (tw + 4), s.height() * 0.78 - th / 2, tw, th);
+    DrawSmallTile(p, r, k % 2 ? Suit::Circles : Suit::Characters, 1 + k * 2);
+  }
+}
+
+void Glow(QPainter &p, QSizeF s) {
+  const QPointF c(s.width() / 2, s.height() / 2);
+  QRadialGradient g(c, std::min(s.width(), s.height()) / 2);
+  g.setColorAt(0, QColor(255, 240, 180, 200));
+  g.setColorAt(0.5, QColor(255, 200, 80, 90));
+  g.setColorAt(1, QColor(255, 180, 60, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawEllipse(c, s.width() / 2, s.height() / 2);
+}
+
+void Strip(QPainter &p, QSizeF s) {
+  const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(20, 50, 30, 200));
+  g.setColorAt(1, QColor(5, 25, 12, 220));
+  p.setPen(QPen(QColor(230, 190, 100, 150), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(r, r.height() * 0.4, r.height() * 0.4);
+}
+
+// The chat-log button: a small rolled scroll with lines of text.
+void ChatLogButton(QPainter &p, QSizeF s) {
+  const QRectF r(1, 1, s.width() - 2, s.height() - 2);
+  GlossPanel(p, r, std::min(r.width(), r.height()) * 0.25, QColor(60, 120, 190), QColor(230, 240, 255));
+  const QRectF page = r.adjusted(r.width() * 0.22, r.height() * 0.2, -r.width() * 0.22, -r.height() * 0.2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 250));
+  p.drawRoundedRect(page, 2, 2);
+  p.setPen(QPen(QColor(60, 120, 190), std::max<qreal>(1.0, page.height() * 0.08)));
+  for (int k = 1; k <= 3; ++k) {
+    const qreal y = page.top() + page.height() * k / 4.0;
+    p.drawLine(QPointF(page.left() + page.width() * 0.15, y), QPointF(page.right() - page.width() * 0.15, y));
+  }
+}
+
+struct Named {
+  NamedPicture pic;
+  std::function<void(QPainter &, QSizeF)> paint;
+};
+
+QString Dlg(const char *text) { return QString::fromUtf8(text); }
+
+const std::vector<Named> &NamedTable() {
+  static const std::vector<Named> table = [] {
+    std::vector<Named> t = {
+        {{"Pic1", {1024, 768}}, TableSurface},
+        {{"Pic2", {800, 600}}, TableSurface},
+        {{"TitleSkin", {46, 220}}, TitleSkin},
+        {{"CardBg", {220, 330}}, PlayerCard},
+        {{"DlgExitBg", {300, 150}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(120, 30, 20), Dlg("退出游戏"), 0.95); }},
+        {{"DlgOtherExitBg", {300, 150}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(120, 30, 20), Dlg("游戏结束"), 0.95); }},
+        {{"DlgReconnectBg", {300, 150}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(30, 70, 120), Dlg("网络断开"), 0.95); }},
+        {{"Time_Img", {40, 40}}, Clock},
+        {{"OK", {64, 32}}, ReadyMark},
+        {{"Bank", {55, 31}}, [](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg("仓库"), QColor(150, 78, 32), BtnState::Normal); }},
+        {{"Lbchat", {25, 33}}, ChatLogButton},
+        {{"PicLocal", {96, 18}}, Strip},
+        {{"imgBeishu", {48, 48}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("倍"), QColor(200, 90, 20)); }},
+        {{"Imgwealth", {48, 48}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("财"), QColor(190, 150, 20)); }},
+        {{"Host", {36, 36}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("庄"), QColor(200, 30, 30)); }},
+        {{"MoHe", {124, 107}}, TileFrame},
+        {{"ImgKuang", {170, 135}}, VideoFrame},
+        {{"Bird", {82, 80}}, Sparrow},
+        {{"ImgShuffle", {400, 220}}, SeatChange},
+        {{"Img_bg", {150, 150}}, Glow},
+        {{"imgLocation", {394, 39}}, Strip},
+    };
+    for (int state = 0; state < 3; ++state) {
+      t.push_back({{QString("CloseBtn%1").arg(state), {16, 16}},
+                   [state](QPainter &p, QSizeF s) { TitleButton(p, s, true, state); }});
+      t.push_back({{QString("MinBtn%1").arg(state), {16, 16}},
+                   [state](QPainter &p, QSizeF s) { TitleButton(p, s, false, state); }});
+    }
+    for (int side = 0; side < 4; ++side)
+      t.push_back({{QString("Speak%1").arg(side), {160, 90}},
+                   [side](QPainter &p, QSizeF s) { ChatBubble(p, s, side); }});
+    for (int hover = 0; hover < 2; ++hover) {
+      const BtnState st = hover ? BtnState::Hover : BtnState::Normal;
+      t.push_back({{QString("DlgOK%1").arg(hover), {70, 30}},
+                   [st](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg("确定"), QColor(30, 150, 110), st); }});
+      t.push_back({{QString("DlgCancel%1").arg(hover), {70, 30}},
+                   [st](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg("取消"), QColor(200, 40, 48), st); }});
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QImage DrawNamed(const QString &name, QSize size, int scale) {
+  if (size.isEmpty() || scale < 1) return {};
+  for (const Named &n : NamedTable())
+    if (n.pic.name == name) return Paint(size, scale, n.paint);
+  return {};
+}
+
+const std::vector<NamedPicture> &NamedPictures() {
+  static const std::vector<NamedPicture> names = [] {
+    std::vector<NamedPicture> out;
+    for (const Named &n : NamedTable()) out.push_back(n.pic);
+    return out;
+  }();
+  return names;
+}
+
+}  // namespace art
