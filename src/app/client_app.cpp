@@ -175,15 +175,15 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
 
+  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
+    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
+  }
   const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
 
   StartSound();
-  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
-    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
-  }
   InitPictureIds(pictureIds_, fit.scale.x);
   form_->surface().LayoutTableControls();
   data_.session.RoundNo = 0;

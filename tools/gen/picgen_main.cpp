@@ -223,7 +223,8 @@ int main(int argc, char **argv) {
   QGuiApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(font).front()));
 
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  if (!out.mkpath(QStringLiteral("GIF")) || !out.mkpath(QStringLiteral("CUSTOM"))) {
+  if (!out.mkpath(QStringLiteral("GIF")) || !out.mkpath(QStringLiteral("CUSTOM")) ||
+      !out.mkpath(QStringLiteral("NAMED"))) {
     std::fprintf(stderr, "mj-picgen: cannot create %s\n", argv[1]);
     return 1;
   }
@@ -245,6 +246,24 @@ int main(int argc, char **argv) {
         list << "  <file alias=\"" << alias << "\">" << file << "</file>\n";
         ++written;
       }
+    }
+  }
+  // The windows' own pictures, by name (PNG).
+  for (const art::NamedPicture &n : art::NamedPictures()) {
+    for (int scale : {1, 2}) {
+      const QImage image = art::DrawNamed(n.name, n.size, scale);
+      if (image.isNull() || image.size() != n.size * scale) {
+        std::fprintf(stderr, "mj-picgen: no picture of the right size for %s\n", qPrintable(n.name));
+        return 1;
+      }
+      const QString alias = QStringLiteral("NAMED/") + n.name + (scale == 2 ? QStringLiteral("@2x") : QString());
+      const QString file = alias + QStringLiteral(".png");
+      if (!WriteFile(out.filePath(file), Encode(image, "PNG", -1))) {
+        std::fprintf(stderr, "mj-picgen: cannot write %s\n", qPrintable(file));
+        return 1;
+      }
+      list << "  <file alias=\"" << alias << "\">" << file << "</file>\n";
+      ++written;
     }
   }
   list << "</qresource>\n</RCC>\n";

@@ -21,15 +21,15 @@ struct ChromePictures {
 namespace chrome_picture {
 inline const QString kTitleSkin = QStringLiteral("TitleSkin");  // 46 x 220
 // Title buttons: elements 1 normal, 2 mouse-over, 3 pressed (16 x 16).
-inline QString CloseButton(int element) { return QStringLiteral("CloseBtn%1").arg(element); }
-inline QString MinButton(int element) { return QStringLiteral("MinBtn%1").arg(element); }
-inline const QString kPlayerCard = QStringLiteral("InformationBg");  // 220 x 330
-inline const QString kExitDialog = QStringLiteral("ExitBg");
-inline const QString kOtherExitDialog = QStringLiteral("OtherExitBg");
-inline const QString kReconnectDialog = QStringLiteral("ReconnectBg");
+inline QString CloseButton(int element) { return QStringLiteral("CloseBtn%1").arg(element - 1); }
+inline QString MinButton(int element) { return QStringLiteral("MinBtn%1").arg(element - 1); }
+inline const QString kPlayerCard = QStringLiteral("CardBg");  // 220 x 330
+inline const QString kExitDialog = QStringLiteral("DlgExitBg");
+inline const QString kOtherExitDialog = QStringLiteral("DlgOtherExitBg");
+inline const QString kReconnectDialog = QStringLiteral("DlgReconnectBg");
 inline const QString kRulesWindow = QStringLiteral("RuleBg");
-inline const QString kOtherExitOk = QStringLiteral("OtherExitOK");          // 70 x 30
-inline const QString kOtherExitCancel = QStringLiteral("OtherExitCancel");  // 70 x 30
+inline const QString kOtherExitOk = QStringLiteral("DlgOK0");          // 70 x 30
+inline const QString kOtherExitCancel = QStringLiteral("DlgCancel0");  // 70 x 30
 }  // namespace chrome_picture
 
 // The dialog buttons' GIF resources (DlgPicId 0 and 2).
