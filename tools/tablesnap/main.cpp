@@ -1,6 +1,9 @@
 // Renders the table offscreen at 1024 x 768 and at 800 x 600, with the wall
 // built, the start dice thrown and the four seat panels filled, into
 // table-<w>x<h>.png in the folder given on the command line.
+#include "app/app_pictures.h"
+#include "media/picture_format.h"
+#include "media/picture_ids.h"
 #include "sketch_pictures.h"
 #include "table/ui/table_surface.h"
 
@@ -34,21 +37,25 @@ mj::SeatProfile Profile(const char *name, const char *nick, const char *face, do
   return p;
 }
 
-bool Snap(QSize screen, const QString &file) {
+bool Snap(QSize screen, const QString &file, bool realPictures) {
   mj::ClientData data;
   mj::TableState table;
-  SketchPictures pictures;
+  SketchPictures sketches;
+  mj::AppPictures real;
+  mj::PictureIds ids;
+  const mj::WindowFit fit = mj::FitWindowToScreen(screen);
+  mj::InitPictureIds(ids, fit.scale.x);
   SnapshotWaits waits;
   double r = 0.37;
   mj::TablePorts ports;
-  ports.pictures = &pictures;
+  ports.pictures = realPictures ? static_cast<mj::PictureSource *>(&real) : &sketches;
+  ports.ids = &ids;
   ports.waits = &waits;
   ports.random = [&r] {
     r = std::fmod(r * 7.13 + 0.29, 1.0);
     return r;
   };
   mj::TableSurface surface(data, table, ports);
-  const mj::WindowFit fit = mj::FitWindowToScreen(screen);
   surface.ApplyWindowFit(fit);
   surface.LayoutTableControls();
   surface.Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
@@ -88,10 +95,12 @@ int main(int argc, char **argv) {
   QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
   QDir().mkpath(dir);
+  // The client's own pictures beside the program; sketches when they are missing.
+  const bool realPictures = mj::RegisterPictureResources(QCoreApplication::applicationDirPath());
   int rc = 0;
   for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
     const QString file = QDir(dir).filePath(QStringLiteral("table-%1x%2.png").arg(screen.width()).arg(screen.height()));
-    if (Snap(screen, file)) {
+    if (Snap(screen, file, realPictures)) {
       QTextStream(stdout) << "wrote " << file << "\n";
     } else {
       QTextStream(stderr) << "could not write " << file << "\n";

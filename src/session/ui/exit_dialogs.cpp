@@ -73,7 +73,9 @@ void ChoiceDialog::Arrange() {
     total += l->height() + (shown.empty() ? 0 : 8);
     shown.push_back(l);
   }
-  int y = qMax(margin, (buttonsTop - total) / 2);
+  // A background picture carries its title in a band along the top.
+  const int top = (backgroundShown() && hasBackground()) ? height() / 5 + 6 : margin;
+  int y = qMax(top, top + (buttonsTop - top - total) / 2);
   for (QLabel *l : shown) {
     l->move(margin, y);
     y += l->height() + 8;

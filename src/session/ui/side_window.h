@@ -18,6 +18,7 @@ class SideWindow : public QWidget {
   // Shows or clears the background picture (the plain panel stays).
   void SetBackgroundShown(bool shown);
   bool backgroundShown() const { return backgroundShown_; }
+  bool hasBackground() const { return !background_.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent *) override;
