@@ -3,6 +3,7 @@
 #include "media/picture_format.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
+#include "session/video_setting.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,6 +68,7 @@ ClientApp::ClientApp() {
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
   form_->onOtherExitCancel = [this] { session_->OtherExitCancel(); };
+  form_->onRestored = [this] { session_->TableWindowRestored(); };
 
   timers_.Get(SessionTimer::Bong).setInterval(50);
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
@@ -126,13 +128,12 @@ void ClientApp::ReadVideoSetting() {
   classIniFile ini;
   ini.INIFileName(path);
   if (QFileInfo(path).isFile()) {
-    const QString value = ini.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"));
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    if (!ok) {
+    const VideoSetting setting =
+        VideoSettingFromValue(ini.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue")));
+    if (setting.unreadable) {
       qCWarning(lcStart) << "the video setting is not a number; video stays on";
     }
-    data_.session.VideoOn = (ok && v == 0) ? 0 : -1;
+    data_.session.VideoOn = setting.VideoOn;
   } else {
     ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("1"));
     data_.session.VideoOn = -1;

@@ -194,8 +194,13 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
 
 void MainForm::changeEvent(QEvent *e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::WindowStateChange && isMinimized()) {
+  if (e->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
     surface_->WindowMinimised();
+    card_->Hide();
+  } else if (static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized) {
+    raise();
+    if (onRestored) onRestored();
   }
 }
 

@@ -56,6 +56,8 @@ class MainForm : public QWidget, public SessionView {
   std::function<void()> onExitConfirmed;
   std::function<void()> onOtherExitOk;
   std::function<void()> onOtherExitCancel;
+  // The window came back from minimised.
+  std::function<void()> onRestored;
 
  protected:
   void changeEvent(QEvent *e) override;

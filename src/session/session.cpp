@@ -50,6 +50,16 @@ void Session::MinimizeLobbyOrEnd() {
   }
 }
 
+void Session::TableWindowRestored() {
+  SessionState &s = d_.session;
+  if (s.BossKey != 0) {
+    s.BossKey = 0;
+    s.CountdownStart = s.TrusteeFlag != 0 ? 1 : 8;
+  }
+  MinimizeLobbyOrEnd();
+  s.TimeoutCount = 0;
+}
+
 bool Session::LobbyPresent() { return d_.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
 
 void Session::ShowMessage(const QString &text, const QString &title) {

@@ -53,6 +53,11 @@ class Session {
   void OtherExitOk();
   void OtherExitCancel();
 
+  // The table window came back from minimised: the boss key is undone, the
+  // lobby window is minimised (or the program ends when it is gone) and the
+  // timeout count starts again.
+  void TableWindowRestored();
+
   // Restores (or minimises) the lobby window; ends the program when the lobby
   // is gone. Does nothing without a lobby.
   void RestoreLobbyOrEnd();

@@ -383,3 +383,27 @@ TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(TableWindow, RestoringUndoesTheBossKeyAndMinimisesTheLobby) {
+  struct Case { std::int16_t trustee; bool lobbyThere; int countdownStart; bool ends; };
+  const Case cases[] = {{0, true, 8, false}, {-1, true, 1, false}, {0, false, 8, true}};
+  for (const Case &cs : cases) {
+    testing::SessionFixture f;
+    f.d.session.BossKey = -1;
+    f.d.session.TrusteeFlag = cs.trustee;
+    f.d.session.TimeoutCount = 3;
+    f.lobby.exists = cs.lobbyThere;
+    f.session->TableWindowRestored();
+    EXPECT_EQ(f.d.session.BossKey, 0);
+    EXPECT_EQ(f.d.session.CountdownStart, cs.countdownStart);
+    EXPECT_EQ(f.d.session.TimeoutCount, 0);
+    EXPECT_EQ(f.lobby.minimizes, cs.lobbyThere ? 1 : 0);
+    EXPECT_EQ(f.ended.size(), cs.ends ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace mj
