@@ -1,6 +1,7 @@
 // Command 20 decoding and the field text rules on arbitrary frame bytes.
 #include "session/text.h"
 #include "session/user_detail.h"
+#include "table/seat_profile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   mj::UserDetail d;
   mj::ParseUserDetail(d, frame);
-  const int face = mj::FaceIndex(d.face);
-  if (face < 0 || face > 13 || d.face.isEmpty() || d.title.size() > 4 || d.levelText.size() > 8 ||
+  const int face = mj::AvatarIndex(d.face);
+  if (face < 0 || face > 19 || d.face.isEmpty() || d.title.size() > 4 || d.levelText.size() > 8 ||
       d.nick.size() > 12 || d.username.size() > 32 || d.uid.size() > 16 || d.ucoin < 0 || d.watchNo < 0) {
     __builtin_trap();
   }
