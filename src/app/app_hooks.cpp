@@ -1,8 +1,16 @@
 #include "app/app_hooks.h"
 
+#include "platform/app_folders.h"
 #include "table/round_state.h"
 
+#include <QFile>
+
 namespace mj {
+
+void AppHooks::DeleteScoreHistory() {
+  const QString path = WritableFolder() + QStringLiteral("/info.mh");
+  if (QFile::exists(path)) QFile::remove(path);
+}
 
 void AppHooks::BlinkStep() {
   SessionState &s = d_.session;

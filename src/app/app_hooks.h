@@ -24,6 +24,7 @@ class AppHooks : public TickHooks {
   void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
   void LeaveTable() override {
     form_.surface().LeaveTableResetWidgets();
+    DeleteScoreHistory();
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
   }
@@ -34,6 +35,8 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  // The per-table score history goes when the table is left.
+  static void DeleteScoreHistory();
 
  private:
   ClientData &d_;

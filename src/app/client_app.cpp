@@ -1,6 +1,7 @@
 #include "app/client_app.h"
 
 #include "media/picture_format.h"
+#include "platform/app_folders.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
 #include "session/video_setting.h"
@@ -17,21 +18,6 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-namespace {
-
-// The folder the client writes its own files to: the program folder when it
-// is writable, otherwise the per-user data folder.
-QString WritableFolder() {
-  const QString programDir = QCoreApplication::applicationDirPath();
-  if (QFileInfo(programDir).isWritable()) {
-    return programDir;
-  }
-  const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(dataDir);
-  return dataDir;
-}
-
-}  // namespace
 
 ClientApp::ClientApp() {
   SetLobby(std::make_unique<NullLobbyLink>());
@@ -71,6 +57,7 @@ ClientApp::ClientApp() {
   form_->onRestored = [this] { session_->TableWindowRestored(); };
 
   timers_.Get(SessionTimer::Bong).setInterval(50);
+  waits_.SetTickTimer(&timers_.Get(SessionTimer::Bong));
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
   timers_.Get(SessionTimer::ReconnectCountdown).setInterval(1000);
   timers_.Get(SessionTimer::ReconnectAttempt).setInterval(3000);

@@ -10,15 +10,18 @@ namespace mj {
 double SystemClock::SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 
 void EventLoopWaits::Delay(double seconds) {
+  const bool ticking = tick_ != nullptr && tick_->isActive();
+  if (ticking) tick_->stop();
   const double start = clock_.SecondsSinceMidnight();
   for (;;) {
     const double elapsed = clock_.SecondsSinceMidnight() - start;
     if (elapsed > seconds || elapsed < 0) {
-      return;
+      break;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::msleep(1);
   }
+  if (ticking && !tick_->isActive()) tick_->start();
 }
 
 void EventLoopWaits::WaitSeconds(double seconds) {

@@ -4,6 +4,7 @@
 #include "session/session_ports.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace mj {
 
@@ -25,9 +26,12 @@ class EventLoopWaits : public Waits {
   explicit EventLoopWaits(Clock &clock) : clock_(clock) {}
   void Delay(double seconds) override;
   void WaitSeconds(double seconds) override;
+  // The main loop's timer: it does not tick while Delay handles events.
+  void SetTickTimer(QTimer *tick) { tick_ = tick; }
 
  private:
   Clock &clock_;
+  QTimer *tick_ = nullptr;
 };
 
 }  // namespace mj

@@ -219,6 +219,17 @@ TEST(CloseSession, ResetDataEmptiesSeatsAndRoundFlags) {
     d.custom[i].seat = static_cast<std::uint8_t>(1 << i);
   }
   d.ReconnectBuf[3] = 18;
+  for (UserDetail &u : d.Detail) {
+    u.username = QStringLiteral("name");
+    u.face = QStringLiteral("w2");
+    u.ucoin = 5000;
+    u.cardValue3 = 9;
+    u.vip = 3;
+    u.uid = QStringLiteral("uid");
+    u.nick = QStringLiteral("nick");
+    u.voiceLang = QStringLiteral("27");
+    u.watchNo = 77;
+  }
   LeaveTableResetData(d);
   EXPECT_EQ(d.RoundRunning, 0);
   EXPECT_EQ(d.ResultShown, 0);
@@ -228,6 +239,16 @@ TEST(CloseSession, ResetDataEmptiesSeatsAndRoundFlags) {
     EXPECT_EQ(p.seat, 0);
   }
   EXPECT_EQ(d.ReconnectBuf[3], 18) << "the frame for the next connection is kept";
+  for (const UserDetail &u : d.Detail) {
+    EXPECT_TRUE(u.username.isEmpty() && u.face.isEmpty());
+    EXPECT_EQ(u.ucoin, 0);
+    EXPECT_EQ(u.cardValue3, 0u);
+    EXPECT_EQ(u.vip, 0);
+    EXPECT_EQ(u.uid, QStringLiteral("uid"));
+    EXPECT_EQ(u.nick, QStringLiteral("nick"));
+    EXPECT_EQ(u.voiceLang, QStringLiteral("27"));
+    EXPECT_EQ(u.watchNo, 77);
+  }
 }
 
 TEST(Shutdown, Order) {

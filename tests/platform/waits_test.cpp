@@ -1,0 +1,55 @@
+#include "platform/system_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace mj {
+namespace {
+
+// A clock that moves on a little at every reading.
+class SteppingClock : public Clock {
+ public:
+  double secs = 86399.9;
+  std::int64_t ms = 0;
+  double SecondsSinceMidnight() override {
+    secs += 0.002;
+    if (secs >= 86400.0) secs -= 86400.0;
+    return secs;
+  }
+  std::int64_t MonotonicMs() override { return ms += 2; }
+};
+
+TEST(Waits, DelayHandlesEventsButNotTheTickAndEndsAtMidnight) {
+  SteppingClock clock;
+  EventLoopWaits waits(clock);
+  QTimer tick;
+  tick.setInterval(0);
+  int ticks = 0;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  int other = 0;
+  QTimer::singleShot(0, [&] { ++other; });
+  waits.SetTickTimer(&tick);
+  tick.start();
+  // 0.25 s asked 0.1 s before midnight: the clock going back ends the wait.
+  waits.Delay(0.25);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(other, 1);  // other events were handled
+  EXPECT_TRUE(tick.isActive());
+  EXPECT_LT(clock.secs, 1.0);
+}
+
+TEST(Waits, WaitSecondsLastsItsRoundedMilliseconds) {
+  SteppingClock clock;
+  EventLoopWaits waits(clock);
+  const std::int64_t before = clock.ms;
+  waits.WaitSeconds(0.0005);  // rounds to 0 ms
+  EXPECT_LE(clock.ms - before, 4);  // two readings, no waiting
+  const std::int64_t start = clock.ms;
+  waits.WaitSeconds(0.02);
+  EXPECT_GE(clock.ms - start, 20);
+  EXPECT_LE(clock.ms - start, 24);
+}
+
+}  // namespace
+}  // namespace mj
