@@ -74,12 +74,21 @@ void Session::StartConnection() {
   p_.timers->SetRunning(SessionTimer::Bong, false);
   s.ProxyReady = true;
   p_.socket->SetReadBufferSize(kSocketReadBuffer);
+  OpenConnection(true);
+}
+
+void Session::OpenConnection(bool startTick) {
+  SessionState &s = d_.session;
   if (d_.ProxyType == 0) {
+    // The main loop sends ReconnectBuf once the socket is connected.
     p_.socket->Connect(d_.ServerIP, d_.ServerPort);
-    p_.timers->SetRunning(SessionTimer::Bong, true);
+    if (startTick) {
+      p_.timers->SetRunning(SessionTimer::Bong, true);
+    }
     s.LoginPending = true;
     s.LoginTick = 0;
   } else if (d_.ProxyType == 5) {
+    // The proxy code sends ReconnectBuf once the proxy has connected.
     s.LoginPending = false;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
@@ -332,16 +341,7 @@ void Session::SendReconnect() {
   MakeReconnectFrame(d_.ReconnectBuf, d_.SessionTag, d_.MyUid);
   s.ProxyReady = true;
   p_.socket->Close();
-  if (d_.ProxyType == 0) {
-    p_.socket->Connect(d_.ServerIP, d_.ServerPort);
-    s.LoginPending = true;
-    s.LoginTick = 0;
-  } else if (d_.ProxyType == 5) {
-    s.LoginPending = false;
-    if (p_.connectViaProxy) {
-      p_.connectViaProxy();
-    }
-  }
+  OpenConnection(false);
 }
 
 void Session::LoadReconnectWindow() {
@@ -492,16 +492,8 @@ void Session::ConnectAgain() {
     if (p_.socket->State() != kSockClosed) {
       p_.socket->Close();
     }
-    p_.socket->Connect(d_.ServerIP, d_.ServerPort);
-    p_.timers->SetRunning(SessionTimer::Bong, true);
-    s.LoginPending = true;
-    s.LoginTick = 0;
-  } else if (d_.ProxyType == 5) {
-    s.LoginPending = false;
-    if (p_.connectViaProxy) {
-      p_.connectViaProxy();
-    }
   }
+  OpenConnection(true);
   p_.hooks->NewRoundButtonReset();
   p_.view->HideCountdown();
 }

@@ -85,6 +85,9 @@ class Session {
   class LeaveAdapter;
   LeaveAdapter &leave();
   void ResetLoopFlags();
+  // Connects directly (the login step then sends ReconnectBuf; startTick
+  // also starts the main loop) or through the proxy, by ProxyType.
+  void OpenConnection(bool startTick);
   void WriteStraight(const Frame &f);
   bool CountdownDue(bool on, double &lastStep);
   void StopClaimCountdown();

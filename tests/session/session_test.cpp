@@ -407,3 +407,27 @@ TEST(TableWindow, RestoringUndoesTheBossKeyAndMinimisesTheLobby) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
+  testing::SessionFixture f;
+  f.LogIn();
+  f.session->OnLobbyMessage(1024);  // leave
+  ASSERT_EQ(f.socket.state, kSockClosed);
+  const int closesBefore = f.socket.closes;
+  f.session->OnLobbyMessage(22);
+  f.session->OnLobbyMessage(22);
+  EXPECT_EQ(f.socket.connects.size(), 3u);
+  EXPECT_EQ(f.socket.closes, closesBefore + 1);  // the second closes what the first opened
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
+  f.socket.sent.clear();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  EXPECT_EQ(f.Sent()[0][3], 18);  // the login frame held since start-up
+}
+
+}  // namespace
+}  // namespace mj
