@@ -431,3 +431,40 @@ TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(Tick, FramesAreTakenOnePerTickAndSentOnePerTick) {
+  testing::SessionFixture f;
+  f.LogIn();
+  // Three frames in one arrival: the first is handled two ticks later, the
+  // others one per tick (each hands over its tag).
+  QByteArray burst;
+  for (int i = 1; i <= 3; ++i) {
+    Frame fr = testing::ServerFrame(5, {{260, i}, {261, 0}});
+    burst += QByteArray(reinterpret_cast<const char *>(fr.data()), kFrameSize);
+  }
+  f.socket.Deliver(burst);
+  f.session->OnDataArrival();
+  std::vector<int> tags;
+  for (int t = 0; t < 5; ++t) {
+    f.Tick();
+    tags.push_back(f.d.SessionTag[0]);
+  }
+  EXPECT_EQ(tags, (std::vector<int>{0, 1, 2, 3, 3}));
+
+  // Three heartbeats queued at once leave in three consecutive ticks.
+  f.socket.sent.clear();
+  for (int i = 0; i < 3; ++i) f.session->HeartbeatTimer();
+  std::vector<int> sentPerTick;
+  for (int t = 0; t < 4; ++t) {
+    const auto before = f.socket.sent.size();
+    f.Tick();
+    sentPerTick.push_back(static_cast<int>(f.socket.sent.size() - before));
+  }
+  EXPECT_EQ(sentPerTick, (std::vector<int>{1, 1, 1, 0}));
+}
+
+}  // namespace
+}  // namespace mj
