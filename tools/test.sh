@@ -12,15 +12,15 @@ FUZZ_SECONDS=${MJ_FUZZ_SECONDS:-5}
 export QT_QPA_PLATFORM=offscreen
 
 echo "== normal tree"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON -DMJ_BENCH=ON
 cmake --build build -j "$JOBS"
-ctest --test-dir build -j "$JOBS" --output-on-failure
+ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
 
 echo "== sanitizer tree"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ -DMJ_SANITIZE=ON -DMJ_FUZZ=ON -DMJ_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DMJ_SANITIZE=ON -DMJ_FUZZ=ON -DMJ_BENCH=OFF -DMJ_TESTS=ON
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan -j "$JOBS" --output-on-failure
+ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each)"
 corpus_root=$(mktemp -d)
