@@ -7,6 +7,7 @@
 #include "session/frame.h"
 #include "session/frame_reader.h"
 #include "session/text.h"
+#include "support/standin_run.h"
 
 #include <gtest/gtest.h>
 
@@ -69,35 +70,7 @@ Frame Encode(const MsgInfo &m, SessionTagBytes tag) {
   return EncodeMsg(m, ctx).value_or(Frame{});
 }
 
-// The stand-in running a script in this process.
-class ScriptRun {
- public:
-  explicit ScriptRun(const QString &script, bool linger = false) {
-    standin::ParsedScript parsed = ParseScript(script);
-    EXPECT_TRUE(parsed.ok()) << parsed.errorLine << ": " << parsed.error.toStdString();
-    server = std::make_unique<Standin>(std::move(parsed.steps));
-    QObject::connect(server.get(), &Standin::Output, [this](const QString &l) { lines.append(l); });
-    QObject::connect(server.get(), &Standin::Finished, [this](bool ok) {
-      finished = true;
-      succeeded = ok;
-    });
-    server->SetLinger(linger);
-    QString error;
-    EXPECT_TRUE(server->Listen(0, &error)) << error.toStdString();
-    server->Start();
-  }
-
-  bool WaitFinished() {
-    return WaitUntil([this] { return finished; });
-  }
-  QString Last() const { return lines.isEmpty() ? QString() : lines.last(); }
-  QStringList Starting(const QString &prefix) const { return lines.filter(QRegularExpression("^" + prefix)); }
-
-  std::unique_ptr<Standin> server;
-  QStringList lines;
-  bool finished = false;
-  bool succeeded = false;
-};
+using test::ScriptRun;
 
 // A client that sends frames of the client's codec and cuts what it
 // receives into frames.

@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "table.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -307,6 +309,76 @@ class LineParser {
     return true;
   }
 
+  bool SeatBit(const QString &what, const QString &s, int *out) {
+    if (!Int(what, s, 1, 8, out)) {
+      return false;
+    }
+    return TableEngine::SeatIndex(*out) >= 0 || Fail(QStringLiteral("%1 must be a seat bit: 1, 2, 4 or 8").arg(what));
+  }
+
+  // The wall front to tail: 108 tile codes as numbers or as hex: digits.
+  bool Wall(const QString &s, std::vector<int> *out) {
+    if (s.startsWith(QLatin1String("hex:"))) {
+      const QString digits = s.mid(4);
+      if (digits.size() != 2 * kWallSize ||
+          !std::all_of(digits.begin(), digits.end(), [](QChar c) { return std::isxdigit(c.toLatin1()) != 0; })) {
+        return Fail(QStringLiteral("wall=hex: takes %1 hex digits").arg(2 * kWallSize));
+      }
+      for (char b : QByteArray::fromHex(digits.toLatin1())) {
+        out->push_back(static_cast<std::uint8_t>(b));
+      }
+    } else {
+      QList<qint64> codes;
+      if (!NumberList(QStringLiteral("tile"), s, 0, 255, &codes)) {
+        return false;
+      }
+      for (qint64 c : codes) {
+        out->push_back(static_cast<int>(c));
+      }
+    }
+    return IsFullWall(*out) ||
+           Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
+  }
+
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [pace=MS] [answer=MS] [gap=MS] [timeout=MS]
+  std::unique_ptr<Step> Play(int line, const Args &a) {
+    if (!NoBare(a)) {
+      return nullptr;
+    }
+    TableOptions options;
+    PlayTiming timing;
+    for (const auto &[k, v] : a.options) {
+      qint64 seed = 0;
+      bool ok = false;
+      if (k == QLatin1String("seed")) {
+        ok = Number(k, v, 0, std::numeric_limits<qint64>::max(), &seed);
+        options.seed = static_cast<std::uint64_t>(seed);
+      } else if (k == QLatin1String("wall")) {
+        ok = Wall(v, &options.wall);
+      } else if (k == QLatin1String("seat")) {
+        ok = SeatBit(k, v, &options.clientSeat);
+      } else if (k == QLatin1String("banker")) {
+        ok = SeatBit(k, v, &options.banker);
+      } else if (k == QLatin1String("secs")) {
+        ok = Int(k, v, 1, 255, &options.seconds);
+      } else if (k == QLatin1String("pace")) {
+        ok = Int(k, v, 0, 60000, &timing.paceMs);
+      } else if (k == QLatin1String("answer")) {
+        ok = Int(k, v, 1, 86400000, &timing.answerMs);
+      } else if (k == QLatin1String("gap")) {
+        ok = Int(k, v, 0, 1000, &timing.tickGapMs);
+      } else if (k == QLatin1String("timeout")) {
+        ok = Timeout(v, &timing.timeoutMs);
+      } else {
+        ok = Fail(QStringLiteral("unknown option '%1'").arg(k));
+      }
+      if (!ok) {
+        return nullptr;
+      }
+    }
+    return MakePlay(line, options, timing);
+  }
+
   // send CMD ... / expect CMD ...
   std::unique_ptr<Step> Frame(int line, const Args &a, bool checking) {
     if (a.bare.size() != 1) {
@@ -353,6 +425,7 @@ const QHash<QString, StepParser> &StepParsers() {
        }},
       {QStringLiteral("expect"),
        [](LineParser &p, int line, const Args &a) { return p.Frame(line, a, true); }},
+      {QStringLiteral("play"), [](LineParser &p, int line, const Args &a) { return p.Play(line, a); }},
       {QStringLiteral("send"),
        [](LineParser &p, int line, const Args &a) { return p.Frame(line, a, false); }},
       {QStringLiteral("expect-close"),

@@ -3,13 +3,39 @@
 #include <QHostAddress>
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace mj::standin {
 
 Standin::Standin(StepList steps, QObject *parent) : QObject(parent), steps_(std::move(steps)) {
   deadline_.setSingleShot(true);
   connect(&deadline_, &QTimer::timeout, this, &Standin::OnDeadline);
   connect(&server_, &QTcpServer::newConnection, this, &Standin::OnNewConnection);
+  wake_.setSingleShot(true);
+  connect(&wake_, &QTimer::timeout, this, &Standin::Advance);
+  pulse_.setTimerType(Qt::PreciseTimer);
+  connect(&pulse_, &QTimer::timeout, this, &Standin::OnPulse);
+  clock_.start();
 }
+
+namespace {
+constexpr int kPulseMs = 5;
+constexpr int kLateMs = 15;  // a pulse or a read this late means the stand-in was held up
+}  // namespace
+
+void Standin::OnPulse() {
+  const qint64 now = clock_.elapsed();
+  if (now - lastPulseMs_ > kLateMs) {
+    lastStallMs_ = now;
+  }
+  lastPulseMs_ = now;
+}
+
+void Standin::WakeAfter(int ms) { wake_.start(std::max(0, ms)); }
 
 Standin::~Standin() {
   if (socket_) {
@@ -29,6 +55,8 @@ bool Standin::Listen(quint16 port, QString *error) {
 
 void Standin::Start() {
   running_ = true;
+  lastPulseMs_ = clock_.elapsed();
+  pulse_.start(kPulseMs);
   stack_.push_back(Block{&steps_, 0, 1});
   QTimer::singleShot(0, this, &Standin::Advance);
 }
@@ -101,6 +129,7 @@ void Standin::Advance() {
 void Standin::StepFinished() {
   stepStarted_ = false;
   deadline_.stop();
+  wake_.stop();
   ++stack_.back().index;
 }
 
@@ -121,6 +150,8 @@ void Standin::OnDeadline() {
 void Standin::Finish(bool ok, const QString &failure) {
   running_ = false;
   deadline_.stop();
+  wake_.stop();
+  pulse_.stop();
   stack_.clear();
   if (socket_) {
     socket_->flush();
@@ -146,6 +177,7 @@ bool Standin::AcceptNext() {
   ++connectionNo_;
   partial_.clear();
   frames_.clear();
+  lastArrivalMs_ = -1;
   connect(s, &QTcpSocket::readyRead, this, &Standin::ReadSocket);
   connect(s, &QTcpSocket::disconnected, this, &Standin::OnDisconnected);
   emit Output(QStringLiteral("ACCEPT %1").arg(connectionNo_));
@@ -191,13 +223,22 @@ void Standin::Send(const WireFrame &f) {
 
 std::optional<WireFrame> Standin::TakeFrame() {
   while (!frames_.empty()) {
-    const WireFrame f = frames_.front();
+    const WireFrame f = frames_.front().frame;
     frames_.pop_front();
     if (!state_.ignored.contains(CommandOf(f))) {
       return f;
     }
   }
   return std::nullopt;
+}
+
+std::optional<ReceivedFrame> Standin::TakeReceived() {
+  if (frames_.empty()) {
+    return std::nullopt;
+  }
+  const ReceivedFrame r = frames_.front();
+  frames_.pop_front();
+  return r;
 }
 
 void Standin::DropFrames() { frames_.clear(); }
@@ -218,6 +259,14 @@ void Standin::ReadSocket() {
     return;
   }
   partial_.append(socket_->readAll());
+#ifdef Q_OS_LINUX
+  // Acknowledge at once, so the client's small writes are never held back
+  // and bunched by the wait for our acknowledgement.
+  const int one = 1;
+  ::setsockopt(static_cast<int>(socket_->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+#endif
+  const qint64 now = clock_.elapsed();
+  const bool steady = now - lastPulseMs_ <= kLateMs && now - lastStallMs_ > kLateMs;
   qsizetype used = 0;
   while (partial_.size() - used >= kFrameLen) {
     WireFrame f;
@@ -225,8 +274,9 @@ void Standin::ReadSocket() {
     used += kFrameLen;
     state_.clientTag = TagOf(f);
     if (running_) {  // after the script nothing takes frames: log them only
-      frames_.push_back(f);
+      frames_.push_back(ReceivedFrame{f, now, lastArrivalMs_ < 0 ? -1 : now - lastArrivalMs_, steady});
     }
+    lastArrivalMs_ = now;
     emit Output(QStringLiteral("RECV ") + DescribeFrame(f));
   }
   partial_.remove(0, used);

@@ -5,6 +5,7 @@
 #include "script.h"
 #include "steps.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -45,6 +46,11 @@ class Standin : public QObject, private Context {
   void Send(const WireFrame &f) override;
   std::optional<WireFrame> TakeFrame() override;
   void DropFrames() override;
+  std::optional<ReceivedFrame> TakeReceived() override;
+  qint64 NowMs() const override { return clock_.elapsed(); }
+  void WakeAfter(int ms) override;
+  void Log(const QString &line) override { emit Output(line); }
+  void OnPulse();
 
   struct Block {
     const StepList *steps;
@@ -68,7 +74,15 @@ class Standin : public QObject, private Context {
   bool connected_ = false;
   int connectionNo_ = 0;
   QByteArray partial_;
-  std::deque<WireFrame> frames_;
+  std::deque<ReceivedFrame> frames_;
+  qint64 lastArrivalMs_ = -1;  // the current connection's latest frame
+  // A short pulse tells whether the stand-in keeps up: frames read just
+  // after a late pulse are not judged by their gaps.
+  QTimer pulse_;
+  qint64 lastPulseMs_ = 0;
+  qint64 lastStallMs_ = -1000;
+  QElapsedTimer clock_;
+  QTimer wake_;
   std::vector<Block> stack_;
   QTimer deadline_;
   bool stepStarted_ = false;

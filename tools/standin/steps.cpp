@@ -1,5 +1,7 @@
 #include "steps.h"
 
+#include "table.h"
+
 #include <algorithm>
 
 namespace mj::standin {
@@ -30,6 +32,8 @@ int ByteField::Length() const {
   }
   return 0;
 }
+
+TagBytes SendTag(const RunState &s) { return s.echoTag ? s.clientTag : s.fixedTag; }
 
 namespace {
 
@@ -132,11 +136,9 @@ class SendStep : public Step {
       return StepOutcome::Fail(QStringLiteral("no connection to send command %1 on").arg(cmd_));
     }
     const RunState &s = ctx.State();
-    WireFrame f{};
-    f[wire_at::kCmdHigh] = static_cast<std::uint8_t>(cmd_ >> 8);
-    f[wire_at::kCmdLow] = static_cast<std::uint8_t>(cmd_ & 0xFF);
+    WireFrame f = FrameOf(cmd_);
     if (!tagGiven_) {
-      const TagBytes tag = s.echoTag ? s.clientTag : s.fixedTag;
+      const TagBytes tag = SendTag(s);
       f[wire_at::kTag] = tag[0];
       f[wire_at::kTag + 1] = tag[1];
     }
@@ -209,6 +211,112 @@ class LoopStep : public Step {
   StepList body_;
 };
 
+
+// Plays one round with the table engine: sends its frames paced, hands it
+// the client's frames, answers for the client when a prompt runs out and
+// logs every fault of the client's frames as a "violation:" line.
+class PlayStep : public Step {
+ public:
+  PlayStep(int line, TableOptions options, PlayTiming timing)
+      : Step(line), options_(std::move(options)), timing_(timing) {}
+
+  StepOutcome Run(Context &ctx) override {
+    const qint64 now = ctx.NowMs();
+    if (!engine_) {
+      if (!ctx.Connected()) {
+        return StepOutcome::Fail(QStringLiteral("no connection to play on"));
+      }
+      engine_ = std::make_unique<TableEngine>(options_);
+      nextSendMs_ = now;
+    }
+    while (std::optional<ReceivedFrame> r = ctx.TakeReceived()) {
+      CheckFrame(ctx, *r);
+      engine_->ClientFrame(r->frame);
+      LogViolations(ctx);
+    }
+    if (!engine_->AwaitingClient()) {
+      awaitingSinceMs_ = -1;
+    } else if (awaitingSinceMs_ >= 0 && now - awaitingSinceMs_ >= AnswerMs()) {
+      engine_->ClientTimedOut();
+      LogViolations(ctx);
+      awaitingSinceMs_ = -1;
+    }
+    if (!ctx.Connected()) {
+      return StepOutcome::Fail(QStringLiteral("the connection closed during play"));
+    }
+    while (now >= nextSendMs_) {
+      std::optional<WireFrame> f = engine_->NextFrame();
+      if (!f) {
+        break;
+      }
+      const TagBytes tag = SendTag(ctx.State());
+      (*f)[wire_at::kTag] = tag[0];
+      (*f)[wire_at::kTag + 1] = tag[1];
+      ctx.Send(*f);
+      nextSendMs_ = now + timing_.paceMs;
+    }
+    if (engine_->Over()) {
+      ctx.Log(QStringLiteral("PLAYED %1 tag=%2 wall=%3")
+                  .arg(engine_->Outcome())
+                  .arg(engine_->ActionTag())
+                  .arg(engine_->WallLeft()));
+      engine_.reset();  // a loop plays a new round
+      awaitingSinceMs_ = -1;
+      return StepOutcome::Done();
+    }
+    if (engine_->AwaitingClient()) {
+      if (awaitingSinceMs_ < 0) {
+        awaitingSinceMs_ = now;
+      }
+      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + AnswerMs() - now)));
+    } else {
+      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, nextSendMs_ - now)));
+    }
+    return StepOutcome::Waiting();
+  }
+  int TimeoutMs() const override { return timing_.timeoutMs; }
+  StepOutcome OnTimeout(Context &) override {
+    return StepOutcome::Fail(QStringLiteral("the round did not end within %1 ms").arg(timing_.timeoutMs));
+  }
+  bool CanWait() const override { return true; }
+
+ private:
+  int AnswerMs() const { return timing_.answerMs > 0 ? timing_.answerMs : options_.seconds * 1000 + 20000; }
+
+  // What holds for every frame of the client: one frame per tick and the
+  // session tag it must hold.
+  void CheckFrame(Context &ctx, const ReceivedFrame &r) {
+    const int cmd = CommandOf(r.frame);
+    if (r.steady && r.gapMs >= 0 && r.gapMs < timing_.tickGapMs) {
+      ctx.Log(QStringLiteral("violation: command %1 came %2 ms after the frame before it (one frame per tick)")
+                  .arg(cmd)
+                  .arg(r.gapMs));
+    }
+    const TagBytes held = ctx.State().heldTag;
+    const TagBytes got = TagOf(r.frame);
+    if (got != held) {
+      ctx.Log(QStringLiteral("violation: command %1 carries session tag %2,%3, the client holds %4,%5")
+                  .arg(cmd)
+                  .arg(got[0])
+                  .arg(got[1])
+                  .arg(held[0])
+                  .arg(held[1]));
+    }
+  }
+
+  void LogViolations(Context &ctx) {
+    for (const QString &v : engine_->TakeViolations()) {
+      ctx.Log(QStringLiteral("violation: ") + v);
+    }
+  }
+
+  TableOptions options_;
+  PlayTiming timing_;
+  std::unique_ptr<TableEngine> engine_;
+  qint64 nextSendMs_ = 0;
+  qint64 awaitingSinceMs_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<Step> MakeAccept(int line, int timeoutMs) { return std::make_unique<AcceptStep>(line, timeoutMs); }
@@ -227,6 +335,9 @@ std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds) { return std::make_un
 std::unique_ptr<Step> MakeWait(int line, int ms) { return std::make_unique<WaitStep>(line, ms); }
 std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body) {
   return std::make_unique<LoopStep>(line, passes, std::move(body));
+}
+std::unique_ptr<Step> MakePlay(int line, const TableOptions &options, PlayTiming timing) {
+  return std::make_unique<PlayStep>(line, options, timing);
 }
 
 }  // namespace mj::standin

@@ -30,6 +30,20 @@ struct RunState {
   QSet<int> ignored;
 };
 
+// A received frame with when it arrived: gapMs is the time since the
+// connection's previous frame (-1 for its first); steady is false when the
+// stand-in itself was held up just before reading it, so that the gap may
+// be the stand-in's delay rather than the client's.
+struct ReceivedFrame {
+  WireFrame frame{};
+  qint64 atMs = 0;
+  qint64 gapMs = -1;
+  bool steady = true;
+};
+
+// The session tag the stand-in writes into a frame it sends now.
+TagBytes SendTag(const RunState &s);
+
 // What the engine offers the steps.
 class Context {
  public:
@@ -46,6 +60,14 @@ class Context {
   virtual std::optional<WireFrame> TakeFrame() = 0;
   // Drops every received frame not yet taken.
   virtual void DropFrames() = 0;
+  // The oldest received frame not yet taken, whatever its command.
+  virtual std::optional<ReceivedFrame> TakeReceived() = 0;
+  // Milliseconds on a steady clock.
+  virtual qint64 NowMs() const = 0;
+  // Runs the current step again after ms (a later call replaces an earlier).
+  virtual void WakeAfter(int ms) = 0;
+  // One line of the stand-in's output.
+  virtual void Log(const QString &line) = 0;
 };
 
 // A run of bytes at an offset of a frame: written by send, compared by
@@ -117,5 +139,15 @@ std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed);
 std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds);
 std::unique_ptr<Step> MakeWait(int line, int ms);
 std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body);
+
+// How the play step paces the table and judges the client.
+struct PlayTiming {
+  int paceMs = 200;      // between two frames the stand-in sends
+  int answerMs = 0;      // the wait for an answer to a prompt; 0: the countdown plus 20 s
+  int tickGapMs = 20;    // two client frames closer than this break one frame per tick
+  int timeoutMs = 600000;
+};
+struct TableOptions;
+std::unique_ptr<Step> MakePlay(int line, const TableOptions &options, PlayTiming timing);
 
 }  // namespace mj::standin

@@ -6,6 +6,21 @@ namespace mj::standin {
 
 int CommandOf(const WireFrame &f) { return f[wire_at::kCmdHigh] * 256 + f[wire_at::kCmdLow]; }
 
+WireFrame FrameOf(int cmd) {
+  WireFrame f{};
+  Put16(f, wire_at::kCmdHigh, cmd);
+  return f;
+}
+
+int Get16(const WireFrame &f, int at) {
+  return f[static_cast<std::size_t>(at)] * 256 + f[static_cast<std::size_t>(at) + 1];
+}
+
+void Put16(WireFrame &f, int at, int v) {
+  f[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+  f[static_cast<std::size_t>(at) + 1] = static_cast<std::uint8_t>(v & 0xFF);
+}
+
 TagBytes TagOf(const WireFrame &f) { return {f[wire_at::kTag], f[wire_at::kTag + 1]}; }
 
 bool ClientTakesTag(int cmdLow) { return cmdLow != 29 && (cmdLow < 71 || cmdLow > 99); }

@@ -29,6 +29,15 @@ constexpr int kTag = 260;
 
 // The command number as the sender wrote it in bytes 2 (high) and 3 (low).
 int CommandOf(const WireFrame &f);
+// A frame of zeros with the command in bytes 2 and 3.
+WireFrame FrameOf(int cmd);
+// The 16-bit number at 'at', high byte first (0 .. 65535).
+int Get16(const WireFrame &f, int at);
+// Writes v as a 16-bit number at 'at', high byte first.
+void Put16(WireFrame &f, int at, int v);
+// Value k (0..3) of the header: the 16-bit number at byte 8 + 2k.
+inline int ValueOf(const WireFrame &f, int k) { return Get16(f, 8 + 2 * k); }
+inline void PutValue(WireFrame &f, int k, int v) { Put16(f, 8 + 2 * k, v); }
 TagBytes TagOf(const WireFrame &f);
 
 // True when the client takes over the tag of a frame the server sends with
