@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -535,6 +536,11 @@ TEST(StandinPlay, ScriptOptions) {
     wall += QStringLiteral("%1").arg(t, 2, 16, QLatin1Char('0'));
   }
   EXPECT_TRUE(ParseScript(QStringLiteral("play wall=hex:") + wall).ok());
+
+  QFile table(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/play.script"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  const ParsedScript p = ParseScript(QString::fromUtf8(table.readAll()));
+  EXPECT_TRUE(p.ok()) << p.errorLine << ": " << p.error.toStdString();
 }
 
 }  // namespace

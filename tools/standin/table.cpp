@@ -609,6 +609,7 @@ void TableEngine::ClientFrame(const WireFrame &f) {
                   .arg(cmd)
                   .arg(f[wire_at::kSeat])
                   .arg(Bit(client_)));
+    return;
   }
   if (!AwaitingClient()) {
     Violation(QStringLiteral("command %1 with action tag %2 while no prompt waits for the client")
