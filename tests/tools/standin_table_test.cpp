@@ -390,9 +390,9 @@ TEST(StandinTable, ViolationsOfTheClientsFrames) {
 
 // ---- the play step over loopback ----
 
-// A client that keeps its own tiles from the frames, passes on every claim,
-// wins when it may and otherwise discards its last tile, sending at most one
-// frame per 50 ms tick. 'sloppy' sends its pass and discard together and
+// A client that keeps its own tiles from the frames, wins when it may,
+// pengs when it may, passes on other claims and otherwise discards its last
+// tile, sending at most one frame per 50 ms tick. 'sloppy' sends its pass and discard together and
 // with a wrong session tag.
 class FakeClient {
  public:
@@ -433,8 +433,17 @@ class FakeClient {
         }
         break;
       case 2:
+        lastDiscard_ = ValueOf(f, 3) & 0xFF;
         if (mine) {
-          hand_.erase(std::find(hand_.begin(), hand_.end(), ValueOf(f, 3) & 0xFF));
+          hand_.erase(std::find(hand_.begin(), hand_.end(), lastDiscard_));
+        }
+        break;
+      case 7:
+        if (mine && ValueOf(f, 0) == op::kPeng) {
+          for (int i = 0; i < 2; ++i) {
+            hand_.erase(std::find(hand_.begin(), hand_.end(), ValueOf(f, 1)));
+          }
+          ++pengs;
         }
         break;
       case 6: {
@@ -445,6 +454,9 @@ class FakeClient {
         const int ops = ValueOf(f, 0);
         if ((ops & op::kHu) != 0) {
           Queue(Answer(7, seat_, action, {op::kHu, 0, 0, 0}));
+        } else if ((ops & op::kPeng) != 0) {
+          const int t = kTileOpFlag | lastDiscard_;
+          Queue(Answer(7, seat_, action, {op::kPeng, t, t, t}));
         } else if (hand_.size() % 3 == 2) {
           Queue(Pass(seat_, action));
           Queue(Discard(seat_, action, hand_.back()));
@@ -480,7 +492,11 @@ class FakeClient {
   QByteArray buffer_;
   TagBytes tag_{};
   std::vector<int> hand_;
+  int lastDiscard_ = 0;
   std::deque<WireFrame> queue_;
+
+ public:
+  int pengs = 0;  // pengs of the client that the stand-in announced
 };
 
 
@@ -494,6 +510,7 @@ TEST(StandinPlay, PlaysARoundWithAClientThatKeepsTheRules) {
       << run.lines.filter(QRegularExpression("^violation:")).join('\n').toStdString();
   EXPECT_EQ(run.lines.filter(QRegularExpression("^PLAYED (win seat=[1248] by=(self|discard)|drawn) ")).size(), 1);
   EXPECT_FALSE(run.lines.filter(QRegularExpression("^RECV cmd=2 seat=4 ")).isEmpty());
+  EXPECT_GT(client.pengs, 0);  // this seed lets the client claim
 }
 
 TEST(StandinPlay, LogsTheFaultsOfASloppyClient) {

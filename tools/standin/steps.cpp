@@ -283,8 +283,10 @@ class PlayStep : public Step {
  private:
   int AnswerMs() const { return timing_.answerMs > 0 ? timing_.answerMs : options_.seconds * 1000 + 20000; }
 
-  // What holds for every frame of the client: one frame per tick and the
-  // session tag it must hold.
+  // One frame per tick holds for every frame of the client; an answer to a
+  // prompt must carry the session tag that came with the prompt (a frame
+  // sent before the client took over a newer tag may rightly hold an older
+  // one, an answer cannot).
   void CheckFrame(Context &ctx, const ReceivedFrame &r) {
     const int cmd = CommandOf(r.frame);
     if (r.steady && r.gapMs >= 0 && r.gapMs < timing_.tickGapMs) {
@@ -294,7 +296,7 @@ class PlayStep : public Step {
     }
     const TagBytes held = ctx.State().heldTag;
     const TagBytes got = TagOf(r.frame);
-    if (got != held) {
+    if ((cmd == 2 || cmd == 7) && got != held) {
       ctx.Log(QStringLiteral("violation: command %1 carries session tag %2,%3, the client holds %4,%5")
                   .arg(cmd)
                   .arg(got[0])
