@@ -286,7 +286,7 @@ void TableEngine::StartTurn(int seat, bool afterClaim) {
     return;
   }
   if (canWin) {
-    Win(seat, true, 0);
+    Win(seat, true);
   } else if (!concealedGangs.empty()) {
     DoGangOnTurn(seat, op::kConcealedGang, concealedGangs.front(), 1);
   } else if (!addedGangs.empty()) {
@@ -377,7 +377,7 @@ void TableEngine::Resolve() {
   switch (c.op) {
     case op::kHu:
       Announce(c.seat, op::kHu, 0, 0, tile, 0);
-      Win(c.seat, false, tile);
+      Win(c.seat, false);
       return;
     case op::kExposedGang: {
       Announce(c.seat, op::kExposedGang, tile, tile, tile, c.kind);
@@ -440,11 +440,10 @@ void TableEngine::Announce(int seat, int opBit, int t1, int t2, int t3, int kind
   Emit(f);
 }
 
-void TableEngine::Win(int seat, bool selfDrawn, int tile) {
+void TableEngine::Win(int seat, bool selfDrawn) {
   if (selfDrawn) {
     Announce(seat, op::kHu, 0, 0, 0, 0);
   }
-  (void)tile;
   outcome_ = QStringLiteral("win seat=%1 by=%2").arg(Bit(seat)).arg(selfDrawn ? QStringLiteral("self") : QStringLiteral("discard"));
   ShowHandsAndBirds(true);
 }
@@ -688,7 +687,7 @@ void TableEngine::ClientTurnAnswer(int cmd, const WireFrame &f) {
     return;
   }
   if (opBit == op::kHu) {
-    Win(client_, true, 0);
+    Win(client_, true);
     return;
   }
   const int t1 = ValueOf(f, 1) & 0xFF;

@@ -136,7 +136,7 @@ class TableEngine {
   void OfferClaims(int discarder, int tile);
   void Resolve();
   void DoGangOnTurn(int seat, int opBit, int tile, int kind);
-  void Win(int seat, bool selfDrawn, int tile);
+  void Win(int seat, bool selfDrawn);
   void Drawn();
   void ShowHandsAndBirds(bool birds);
   void Announce(int seat, int opBit, int t1, int t2, int t3, int kind);
