@@ -27,6 +27,26 @@ class GifPlayerHost {
   virtual void ResizeTo(int w, int h) = 0;
 };
 
+// A host without a timer or a screen, of a fixed inner size: for decoding
+// and rendering frames off screen, stepping them by hand.
+class OffscreenGifHost : public GifPlayerHost {
+ public:
+  explicit OffscreenGifHost(int w = 85, int h = 85) : w_(w), h_(h) {}
+  void ArmTimer(int) override {}
+  void StopTimer() override {}
+  void Repaint() override {}
+  void OnLoopsEnded() override {}
+  void InnerSize(int &w, int &h) const override {
+    w = w_;
+    h = h_;
+  }
+  void ResizeTo(int, int) override {}
+
+ private:
+  int w_;
+  int h_;
+};
+
 class GifPlayer {
  public:
   enum ActionState { kStopped = 0, kPlaying = 1, kPaused = 2 };

@@ -14,15 +14,6 @@
 namespace mj {
 namespace {
 
-struct NullHost : GifPlayerHost {
-  void ArmTimer(int) override {}
-  void StopTimer() override {}
-  void Repaint() override {}
-  void OnLoopsEnded() override {}
-  void InnerSize(int &w, int &h) const override { w = h = 85; }
-  void ResizeTo(int, int) override {}
-};
-
 TEST(GifEmoticons, EveryFrameMatchesQtsReader) {
   ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
   for (int id = 668; id <= 685; ++id) {
@@ -32,7 +23,7 @@ TEST(GifEmoticons, EveryFrameMatchesQtsReader) {
       QFile file(PictureResourcePath(QStringLiteral("GIF"), id, scale));
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << id;
       const QByteArray bytes = file.readAll();
-      NullHost host;
+      OffscreenGifHost host;
       GifPlayer player(host);
       player.SetDelayAnimation(0);
       ASSERT_EQ(player.LoadGIF(bytes), entry->frames) << id;
