@@ -218,6 +218,18 @@ bool GifPlayer::Render(std::vector<std::uint32_t> &out) {
   return true;
 }
 
+QByteArray GifPlayer::AnimatedGIF() const {
+  const GifFrame *f = Frame(current_);
+  if (f == nullptr || static_cast<std::size_t>(f->colourTable) >= parse_.tables.size()) return {};
+  const int w = std::clamp(f->width, 0, std::max(strip_.width - f->start, 0));
+  const int h = std::clamp(f->height, 0, strip_.height);
+  std::vector<std::uint8_t> indices;
+  indices.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) indices.insert(indices.end(), strip_.Row(y) + f->start, strip_.Row(y) + f->start + w);
+  return EncodeOneFrameGif(indices, w, h, parse_.tables[static_cast<std::size_t>(f->colourTable)],
+                           f->transparency ? f->transparentIndex : -1);
+}
+
 void GifPlayer::Fit() {
   if (current_ == 0 || fitting_) return;
   int w = 0, h = 0;

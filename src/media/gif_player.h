@@ -74,6 +74,10 @@ class GifPlayer {
   // steps the composite; false (out untouched) when no frame is on show.
   bool Render(std::vector<std::uint32_t> &out);
 
+  // The picture: a one-frame GIF of the frame on show (its own rectangle,
+  // colours and transparency); empty while no frame is on show.
+  QByteArray AnimatedGIF() const;
+
   // Properties.
   int FrameCount() const { return current_ == 0 ? 0 : static_cast<int>(parse_.frames.size()); }
   int ParsedFrameCount() const { return parsedCount_; }

@@ -33,7 +33,44 @@ int ReadMemory(GifFileType *gif, GifByteType *buf, int n) {
   return static_cast<int>(k);
 }
 
+int WriteBytes(GifFileType *gif, const GifByteType *buf, int n) {
+  static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(buf), n);
+  return n;
+}
+
 }  // namespace
+
+QByteArray EncodeOneFrameGif(std::span<const std::uint8_t> indices, int w, int h, const GifColourTable &table,
+                             int transparentIndex) {
+  if (w <= 0 || h <= 0 || indices.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return {};
+  QByteArray out;
+  int error = 0;
+  GifFileType *gif = EGifOpen(&out, WriteBytes, &error);
+  if (gif == nullptr) return {};
+  GifColorType colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t c = table.colours[static_cast<std::size_t>(i)];
+    colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
+  }
+  ColorMapObject *map = GifMakeMapObject(256, colours);
+  EGifSetGifVersion(gif, true);
+  bool ok = map != nullptr && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+  if (ok && transparentIndex >= 0) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparentIndex};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+  }
+  ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+  std::vector<GifPixelType> row(static_cast<std::size_t>(w));
+  for (int y = 0; ok && y < h; ++y) {
+    std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(y) * w, w, row.begin());
+    ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
+  }
+  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+  GifFreeMapObject(map);
+  return ok ? out : QByteArray();
+}
 
 bool IndexStrip::Create(int w, int h) {
   Clear();

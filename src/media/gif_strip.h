@@ -4,6 +4,7 @@
 
 #include "media/gif_reader.h"
 
+#include <QByteArray>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -47,5 +48,10 @@ class OneFrameGif {
 // interlaced images land in their rows. Rows the data does not reach keep
 // what the strip held. False when the decoder gave up early.
 bool DecodeFrameIndices(std::span<const std::uint8_t> oneFrame, IndexStrip &strip, int x, int w, int h);
+
+// Encodes w by h colour indices (row-major) with table as a one-frame GIF;
+// transparentIndex -1 for none. Empty on failure or for an empty picture.
+QByteArray EncodeOneFrameGif(std::span<const std::uint8_t> indices, int w, int h, const GifColourTable &table,
+                             int transparentIndex);
 
 }  // namespace mj

@@ -594,6 +594,27 @@ TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
   EXPECT_FLOAT_EQ(q.gif.ScaleX(), 30.0f);
 }
 
+TEST(GifPlayback, ThePictureIsAOneFrameGifOfTheFrameOnShow) {
+  Frame second = Patterned(3, 1, 3, 2, [](int x, int y) { return (x + y) % 4; });
+  second.transparent = 0;
+  second.local = {0x101010, 0x202020, 0x303030, 0x404040};
+  Gif g = Frames({Solid(0, 0, 8, 4, 1), second});
+  Player p;
+  EXPECT_TRUE(p.gif.AnimatedGIF().isEmpty());
+  ASSERT_EQ(p.Load(g), 2);
+  p.gif.AdvanceFrame();
+  const QByteArray picture = p.gif.AnimatedGIF();
+  Player q;
+  ASSERT_EQ(q.gif.LoadGIF(picture), 1);
+  EXPECT_EQ(q.gif.LogicalWidth(), 3);
+  EXPECT_EQ(q.gif.LogicalHeight(), 2);
+  EXPECT_EQ(q.Pixel(0, 0), 0u) << "index 0 stays transparent";
+  EXPECT_EQ(q.Pixel(1, 0), 0xFF202020u);
+  EXPECT_EQ(q.Pixel(2, 1), 0xFF404040u);
+  p.gif.SetAction(0);
+  EXPECT_TRUE(p.gif.AnimatedGIF().isEmpty());
+}
+
 TEST(GifPlayback, FailedLoadsClear) {
   Player p;
   ASSERT_EQ(p.Load(ThreeFrames()), 3);

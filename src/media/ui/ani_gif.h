@@ -37,6 +37,8 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   // The picture: a GIF's bytes, or none (clears the control).
   void SetAnimatedGIF(const QByteArray &gif);
   void ClearAnimatedGIF() { SetAnimatedGIF({}); }
+  // A one-frame GIF of the frame on show; empty while none is.
+  QByteArray AnimatedGIF() const { return player_.AnimatedGIF(); }
 
   void refresh() { repaint(); }
 
