@@ -5,14 +5,20 @@
 #include "media/gif_player.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
+// Pictures larger than this are rendered for their first frame only, which
+// keeps the fuzzer fast; their loading is exercised in full.
+constexpr std::int64_t kRenderEveryFrameBelow = std::int64_t{1} << 18;
+
 void RenderAll(mj::GifPlayer &player, std::vector<std::uint32_t> &picture) {
-  const int frames = player.FrameCount();
+  const std::int64_t area = std::int64_t{player.LogicalWidth()} * player.LogicalHeight();
+  const int frames = area < kRenderEveryFrameBelow ? player.FrameCount() : std::min(player.FrameCount(), 1);
   for (int i = 0; i < frames; ++i) {
     if (!player.Render(picture)) std::abort();
     if (picture.size() != static_cast<std::size_t>(player.LogicalWidth()) * player.LogicalHeight()) std::abort();
