@@ -161,10 +161,11 @@ void GifPlayer::OnTimer() {
 }
 
 void GifPlayer::AdvanceFrame() {
+  CompletePendingBuild();
   host_.StopTimer();
   armed_ = -1;
   const int count = static_cast<int>(parse_.frames.size());
-  if (count == 0 || current_ == 0 || pendingBuild_) return;
+  if (count == 0 || current_ == 0) return;
   bool wrapped = false;
   if (++current_ > count) {
     current_ = 1;

@@ -574,6 +574,15 @@ TEST(GifPlayback, DelayedBuild) {
   EXPECT_EQ(paused.gif.Action(), 2);
   paused.gif.SetAction(3);
   EXPECT_EQ(paused.Pixel(1, 1), kGreen);
+
+  // So does stepping by hand.
+  Player stepped(1);
+  ASSERT_EQ(stepped.Load(g), 3);
+  stepped.gif.AdvanceFrame();
+  EXPECT_FALSE(stepped.gif.BuildPending());
+  EXPECT_EQ(stepped.gif.CurrentFrame(), 2);
+  EXPECT_EQ(stepped.Pixel(1, 1), kGreen);
+  EXPECT_EQ(stepped.host.armed, 300);
 }
 
 TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
