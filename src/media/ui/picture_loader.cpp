@@ -85,6 +85,15 @@ QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
   return pixmap;
 }
 
+QByteArray PictureLoader::LoadGifResBytes(int resId, const QString &resType, QObject *target) const {
+  if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
+  for (int scale = scaleFor(target); scale >= 1; --scale) {
+    QFile file(PictureResourcePath(resType, resId, scale));
+    if (file.open(QIODevice::ReadOnly)) return file.readAll();
+  }
+  return {};
+}
+
 QPixmap PictureLoader::LoadGifResPicture(int resId, const QString &resType, QObject *target) {
   if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
   return decode(resId, resType, scaleFor(target));

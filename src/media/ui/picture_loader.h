@@ -4,6 +4,7 @@
 // screens the double-size picture is used.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QPixmap>
 #include <QString>
@@ -34,6 +35,11 @@ class PictureLoader {
   // any failure.
   QPixmap LoadGifResPicture(int resId, const QString &resType, QObject *target = nullptr);
   QPixmap LoadGifResPicture(const QString &resId, const QString &resType, QObject *target = nullptr);
+
+  // The resource's own bytes (the double-size file on a high-density
+  // target when there is one), for controls that decode them themselves;
+  // empty when there is no such resource.
+  QByteArray LoadGifResBytes(int resId, const QString &resType, QObject *target = nullptr) const;
 
   int CachedCount() const { return cache_.size(); }
 

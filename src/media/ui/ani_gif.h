@@ -1,0 +1,114 @@
+// The animated-GIF control: plays a GIF held in memory, drawn scaled over
+// whatever lies beneath it (transparent pixels stay holes), on one
+// single-shot timer. Every point of its rectangle takes clicks.
+#pragma once
+
+#include "media/gif_player.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCursor>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+namespace mj {
+
+class GifDownloader;
+
+class ucAniGIF : public QWidget, private GifPlayerHost {
+  Q_OBJECT
+ public:
+  explicit ucAniGIF(QWidget *parent = nullptr, GifDownloader *downloader = nullptr);
+  ~ucAniGIF() override;
+
+  // Loading. The array and file loads return true when a GIF with at least
+  // one frame was loaded; else the control is cleared. An empty array loads
+  // the GIF bytes still held, if any.
+  bool LoadAnimatedGIF_Array(QByteArrayView bytes);
+  bool LoadAnimatedGIF_File(const QString &fileName);
+  // Fetches the GIF through the downloader; RemoteLoadComplete or
+  // RemoteLoadFailure follows. An empty path does nothing.
+  void LoadAnimatedGIF_Remote(const QString &path);
+  void SetDownloader(GifDownloader *downloader) { downloader_ = downloader; }
+
+  // The picture: a GIF's bytes, or none (clears the control).
+  void SetAnimatedGIF(const QByteArray &gif);
+  void ClearAnimatedGIF() { SetAnimatedGIF({}); }
+  // A one-frame GIF of the frame on show; empty while none is.
+  QByteArray AnimatedGIF() const { return player_.AnimatedGIF(); }
+
+  void refresh() { repaint(); }
+
+  // Properties.
+  int FrameCount() const { return player_.FrameCount(); }
+  int ActualWidth() const { return player_.LogicalWidth(); }
+  int ActualHeight() const { return player_.LogicalHeight(); }
+  int Stretch() const { return player_.Stretch(); }
+  void SetStretch(int value) { player_.SetStretch(value); }
+  int MinFrameDelay() const { return player_.MinFrameDelay(); }
+  void SetMinFrameDelay(int ms) { player_.SetMinFrameDelay(ms); }
+  int loops() const { return player_.Loops(); }
+  void SetLoops(int value) { player_.SetLoops(value); }
+  int LoopsRemaining() const { return player_.LoopsRemaining(); }
+  int Mirrored() const { return player_.Mirrored(); }
+  void SetMirrored(int value) { player_.SetMirrored(value); }
+  int Action() const { return player_.Action(); }
+  void SetAction(int value) { player_.SetAction(value); }
+  int DelayAnimation() const { return player_.DelayAnimation(); }
+  void SetDelayAnimation(int value) { player_.SetDelayAnimation(value); }
+  QPixmap MouseIcon() const { return mouseIcon_; }
+  void SetMouseIcon(const QPixmap &icon);
+  int MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int value);
+
+  // The frame on show (1-based, 0 for none) and the timer procedures, which
+  // the timer calls; tests call them by hand and read the delay armed.
+  int CurrentFrame() const { return player_.CurrentFrame(); }
+  void AdvanceFrame() { player_.AdvanceFrame(); }
+  void DelayedBuild() { player_.DelayedBuild(); }
+  int ArmedDelay() const { return timer_.isActive() ? timer_.interval() : -1; }
+  const GifPlayer &Player() const { return player_; }
+
+ signals:
+  void Click();
+  void MouseDown(int button, int shift, float x, float y);
+  void MouseUp(int button, int shift, float x, float y);
+  void MouseMove(int button, int shift, float x, float y);
+  void LoopsEnded();
+  void RemoteLoadComplete(float width, float height, bool *cancel);
+  void RemoteLoadFailure();
+  void reportOver(int frame);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+
+ private:
+  // GifPlayerHost
+  void ArmTimer(int ms) override { timer_.start(ms); }
+  void StopTimer() override { timer_.stop(); }
+  void Repaint() override { update(); }
+  void OnLoopsEnded() override { emit LoopsEnded(); }
+  void InnerSize(int &w, int &h) const override;
+  void ResizeTo(int w, int h) override { resize(w, h); }
+  void FitAfterLoad();
+  void RemoteArrived(const QByteArray &bytes);
+
+  GifPlayer player_;
+  QTimer timer_;
+  GifDownloader *downloader_;
+  std::vector<std::uint32_t> picture_;
+  QPixmap mouseIcon_;
+  int mousePointer_ = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace mj
