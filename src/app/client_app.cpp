@@ -49,7 +49,12 @@ ClientApp::ClientApp() {
     QCoreApplication::exit(code);
   };
   session_ = std::make_unique<Session>(data_, ports_);
-  dispatcher_ = std::make_unique<Dispatcher>(*session_);
+  commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
+  hooks_->commandsView = commandsView_.get();
+  DispatcherPorts commandPorts;
+  commandPorts.table = commandsView_.get();
+  commandPorts.random = tablePorts.random;
+  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
