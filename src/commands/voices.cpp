@@ -33,17 +33,22 @@ int DrawSlot(std::array<std::int16_t, 6> &used, int count, const std::function<d
 
 }  // namespace
 
-void AssignVoices(std::array<UserDetail, 4> &detail, CommandState &c, const std::function<double()> &random) {
+std::array<int, 4> AssignVoices(std::array<UserDetail, 4> &detail, CommandState &c,
+                                const std::function<double()> &random) {
   c.MaleVoiceUsed.fill(0);
   c.FemaleVoiceUsed.fill(0);
-  for (UserDetail &d : detail) {
+  std::array<int, 4> seatSlot{-1, -1, -1, -1};
+  for (std::size_t i = 0; i < 4; ++i) {
+    UserDetail &d = detail[i];
     if (d.sex == 0) {
       const int j = DrawSlot(c.FemaleVoiceUsed, 6, random);
       if (j == 1) c.FemaleVoiceUsed[3] = -1;
+      seatSlot[i] = j;
       d.voiceLang = QString::fromLatin1(kFemale[j].lang);
       d.voiceKind = QString::fromLatin1(kFemale[j].kind);
     } else if (d.sex == 1) {
       const int j = DrawSlot(c.MaleVoiceUsed, 5, random);
+      seatSlot[i] = j;
       // Slot 5 is never drawn for men but may be the first free one.
       const VoiceCodes &v = j < 5 ? kMale[j] : kMale[0];
       d.voiceLang = QString::fromLatin1(v.lang);
@@ -54,6 +59,7 @@ void AssignVoices(std::array<UserDetail, 4> &detail, CommandState &c, const std:
     c.SeatVoiceKind[i] = detail[i].voiceKind;
     detail[i].voiceNo = 2;
   }
+  return seatSlot;
 }
 
 }  // namespace mj

@@ -14,6 +14,7 @@ namespace mj {
 // 'random', uniform in [0, 1); a taken slot gives way to the first free
 // one) and that slot's voice codes; other seats keep the codes of their
 // frame. Then every seat's kind goes to SeatVoiceKind and its voiceNo to 2.
-void AssignVoices(std::array<UserDetail, 4> &detail, CommandState &c, const std::function<double()> &random);
+// Returns each seat's slot, -1 for a seat that kept its codes.
+std::array<int, 4> AssignVoices(std::array<UserDetail, 4> &detail, CommandState &c, const std::function<double()> &random);
 
 }  // namespace mj
