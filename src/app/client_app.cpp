@@ -20,6 +20,10 @@ namespace mj {
 
 
 ClientApp::ClientApp() {
+  // The windows built below load their pictures as they are made.
+  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
+    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
+  }
   SetLobby(std::make_unique<NullLobbyLink>());
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
@@ -168,9 +172,6 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
 
-  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
-    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
-  }
   const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
