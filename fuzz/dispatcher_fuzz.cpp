@@ -1,9 +1,8 @@
 // Random server frames, after an accepted login, through the dispatcher with
 // views that only keep what a player would see of the seats.
-#include "commands/dispatcher.h"
-#include "platform/fake_game_socket.h"
 #include "session/frame_reader.h"
 #include "session/hand_helpers.h"
+#include "support/session_fixture.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -13,23 +12,6 @@
 namespace {
 
 using namespace mj;
-
-struct NoClock : Clock {
-  double SecondsSinceMidnight() override { return 0; }
-  std::int64_t MonotonicMs() override { return 0; }
-};
-struct NoWaits : Waits {
-  void Delay(double) override {}
-  void WaitSeconds(double) override {}
-};
-struct NoLobby : LobbyPort {
-  bool Exists() override { return true; }
-  bool Send(const LobbyRecord &) override { return true; }
-};
-struct NoTimers : TimerPort {
-  void SetRunning(SessionTimer, bool) override {}
-  bool IsRunning(SessionTimer) const override { return false; }
-};
 
 // The seat panels' name lines and ready marks.
 struct SeatsView : TableView {
@@ -74,53 +56,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static char *argv[] = {arg0, nullptr};
   static QCoreApplication app(argc, argv);
 
-  ClientData d;
-  FakeGameSocket socket;
-  NoClock clock;
-  NoWaits waits;
-  NoLobby lobby;
-  NoTimers timers;
-  SessionView view;
-  TickHooks hooks;
-  SessionPorts ports;
-  ports.socket = &socket;
-  ports.clock = &clock;
-  ports.waits = &waits;
-  ports.lobby = &lobby;
-  ports.timers = &timers;
-  ports.view = &view;
-  ports.hooks = &hooks;
-  ports.endProgram = [](int) {};
+  testing::SessionFixture f;
+  ClientData &d = f.d;
   d.custom[0].name = QStringLiteral("me");
-  d.custom[0].seat = 2;
   // Some inputs run as a watching client or with the props plug-in offered.
   if (size > 0) {
     d.IsWatching = (data[0] & 1) ? -1 : 0;
     d.Prop_swicth = (data[0] & 2) ? 1 : 0;
   }
-  Session session(d, ports);
   SeatsView seats;
   QuietLater later;
   DispatcherPorts dp;
   dp.table = &seats;
   dp.later = &later;
   dp.random = [] { return 0.5; };
-  Dispatcher dispatcher(session, dp);
+  f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
+  f.LogIn();  // a real login frame through the tick
 
-  auto dispatch = [&](const Frame &f) {
-    d.Msg = f;
-    d.Rinfo = DecodeHeader(f);
-    dispatcher.ProcessServerMsg();
+  auto dispatch = [&](const Frame &frame) {
+    d.Msg = frame;
+    d.Rinfo = DecodeHeader(frame);
+    f.dispatcher->ProcessServerMsg();
   };
-  Frame login{};
-  login[frame_pos::kCmd] = 18;
-  login[15] = 1;
-  dispatch(login);
 
   for (std::size_t at = 1; at < size; at += kFrameSize) {
-    Frame f{};
-    std::copy_n(data + at, std::min<std::size_t>(kFrameSize, size - at), f.begin());
-    dispatch(f);
+    Frame frame{};
+    std::copy_n(data + at, std::min<std::size_t>(kFrameSize, size - at), frame.begin());
+    dispatch(frame);
     const CommandState &c = d.commands;
     if (c.OthersPresent < 0 || c.OthersPresent > 3) __builtin_trap();
     if (!ValidSpecial(d.SpecialTile) || !ValidSpecial(c.SpecialTile2)) __builtin_trap();
