@@ -12,7 +12,7 @@ CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures
     pic->hide();
     pictures_[i] = pic;
   }
-  QObject::connect(&timer_, &QTimer::timeout, [this] { ani_->Render(); });
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Render(); });
 }
 
 CountdownAnimation::~CountdownAnimation() = default;
@@ -23,6 +23,8 @@ void CountdownAnimation::Start(const AniRect &r) {
   ani_->SetControl(&timer_, {pictures_[0], pictures_[1], pictures_[2]}, r.top, r.left, r.width, r.height, true);
   ani_->Play(true, 1500, false);
 }
+
+void CountdownAnimation::Render() { ani_->Render(); }
 
 void CountdownAnimation::Stop() { ani_->Play(false, 1000, false); }
 

@@ -23,6 +23,8 @@ class CountdownAnimation {
   // 1.5 s a picture; the last one stays until Stop.
   void Start(const AniRect &r);
   void Stop();
+  // The tick of Timer_ani: the next picture.
+  void Render();
 
   QTimer &Timer_ani() { return timer_; }
   PicLabel *Picture_ani(int i) const {
