@@ -198,7 +198,11 @@ int ClientApp::Start(const QString &commandLine) {
     return StartFailed("the lobby's command line cannot be used");
   }
   ApplyCommandLine(data_, parsed.args);
-  form_->surface().Location()->setText(parsed.args.Location);
+  QLabel *location = form_->surface().Location();
+  QFont locationFont = location->font();
+  locationFont.setPointSize(LocationFontSize(fit.scale.x, locationFont.pointSize(), parsed.args.Location.size()));
+  location->setFont(locationFont);
+  location->setText(parsed.args.Location);
 
   ReadVideoSetting();
 
