@@ -2,6 +2,7 @@
 // the real widgets.
 #pragma once
 
+#include "app/command_views.h"
 #include "app/main_form.h"
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"
@@ -35,6 +36,15 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  void BadgeStep() override {
+    if (commandsView != nullptr) commandsView->BadgeStep();
+  }
+  void StopCountdownAnimation() override {
+    if (commandsView != nullptr) commandsView->StopCountdownAnimation();
+    d_.commands.CountdownAniOn = 0;
+  }
+  // The dispatcher's table view (it owns the countdown animation).
+  SurfaceTableView *commandsView = nullptr;
   // The per-table score history goes when the table is left.
   static void DeleteScoreHistory();
 

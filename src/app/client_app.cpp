@@ -20,6 +20,10 @@ namespace mj {
 
 
 ClientApp::ClientApp() {
+  // The windows built below load their pictures as they are made.
+  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
+    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
+  }
   SetLobby(std::make_unique<NullLobbyLink>());
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
@@ -49,7 +53,12 @@ ClientApp::ClientApp() {
     QCoreApplication::exit(code);
   };
   session_ = std::make_unique<Session>(data_, ports_);
-  dispatcher_ = std::make_unique<Dispatcher>(*session_);
+  commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
+  hooks_->commandsView = commandsView_.get();
+  DispatcherPorts commandPorts;
+  commandPorts.table = commandsView_.get();
+  commandPorts.random = tablePorts.random;
+  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
@@ -163,9 +172,6 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
 
-  if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
-    qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
-  }
   const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
@@ -192,7 +198,11 @@ int ClientApp::Start(const QString &commandLine) {
     return StartFailed("the lobby's command line cannot be used");
   }
   ApplyCommandLine(data_, parsed.args);
-  form_->surface().Location()->setText(parsed.args.Location);
+  QLabel *location = form_->surface().Location();
+  QFont locationFont = location->font();
+  locationFont.setPointSize(LocationFontSize(fit.scale.x, locationFont.pointSize(), parsed.args.Location.size()));
+  location->setFont(locationFont);
+  location->setText(parsed.args.Location);
 
   ReadVideoSetting();
 

@@ -90,6 +90,7 @@ class ClientApp : public QObject {
   NullVideoCamera camera_;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
+  std::unique_ptr<SurfaceTableView> commandsView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -181,7 +181,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
       card_->AvatarHover(i, CardInfo(i));
     } else if (QLineEdit *chat = surface_->Chat()) {
       const Player &p = data_.custom[static_cast<std::size_t>(i)];
-      ApplyAvatarClick(*chat, data_.whisper, data_.session.LoggedIn != 0, i, p.name, p.seat);
+      // The whisper names the player by the profile's user name.
+      const QString &username = data_.Detail[static_cast<std::size_t>(i)].username;
+      ApplyAvatarClick(*chat, data_.whisper, data_.session.LoggedIn != 0, i, username, p.seat);
     }
     return false;
   }

@@ -1,40 +1,29 @@
 #include "commands/dispatcher.h"
 
+#include "commands/voices.h"
 #include "platform/game_socket.h"
+#include "session/hand_helpers.h"
 #include "session/text.h"
 
 #include <QLoggingCategory>
-#include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcDispatch, "mj.commands")
 
 namespace mj {
 
-namespace {
-
-// Text of double-byte characters: a byte of 128 or more starts a two-byte
-// character; a zero where a character would start ends the text. A character
-// starting on the field's last byte takes the next frame byte.
-QString DoubleByteText(const Frame &f, int from, int to) {
-  QString out;
-  int p = from;
-  while (p <= to && f[p] != 0) {
-    if (f[p] < 0x80) {
-      out += QChar(static_cast<char16_t>(f[p]));
-      ++p;
-      continue;
-    }
-    const int second = p + 1 < kFrameSize ? f[p + 1] : 0;
-    const char pair[2] = {static_cast<char>(f[p]), static_cast<char>(second)};
-    QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
-    QString ch = dec.decode(QByteArrayView(pair, 2));
-    out += ch.isEmpty() ? QString(QChar::ReplacementCharacter) : ch;
-    p += 2;
-  }
-  return out;
+void LaterCommands::Handle(Route r) { qCDebug(lcDispatch) << "no handler yet for" << RouteName(r); }
+void LaterCommands::WatchTwin(Route r) { qCDebug(lcDispatch) << "no spectator display yet for" << RouteName(r); }
+void LaterCommands::RoundEnd(int kind) { qCDebug(lcDispatch) << "no handler yet for round end kind" << kind; }
+void LaterCommands::VideoBlock(int block, int p) {
+  qCDebug(lcDispatch) << "no video yet: block" << block << "position" << p;
 }
 
-}  // namespace
+Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p_(std::move(ports)) {
+  if (p_.table == nullptr) p_.table = &ownTable_;
+  if (p_.later == nullptr) p_.later = &ownLater_;
+  if (p_.match == nullptr) p_.match = &ownMatch_;
+  if (p_.props == nullptr) p_.props = &ownProps_;
+}
 
 void Dispatcher::ProcessServerMsg() {
   ClientData &d = s_.data();
@@ -42,28 +31,130 @@ void Dispatcher::ProcessServerMsg() {
   if (TakesSessionTag(cmd)) {
     d.SessionTag = {d.Msg[frame_pos::kTag0], d.Msg[frame_pos::kTag1]};
   }
-  switch (cmd) {
-    case 16:
-      RoundEnd();
+  const Route r = RouteOf(cmd);
+  switch (r) {
+    case Route::Deal:
+    case Route::Discarded:
+    case Route::Draw:
+    case Route::OperationDone:
+      if (d.IsWatching == -1) {
+        p_.later->WatchTwin(r);
+      } else {
+        p_.later->Handle(r);
+      }
       break;
-    case 18:
-      LoginResult();
+    case Route::RoundStart:
+    case Route::ActionPrompt:
+    case Route::Birds:
+    case Route::PlayerResult:
+    case Route::HandShown:
+    case Route::SettleDetail:
+    case Route::PlayerLeft:
+    case Route::SeatLayout:
+      p_.later->Handle(r);
       break;
-    case 22:
-      SessionClosed();
+    case Route::Roster: Roster(); break;
+    case Route::CountdownAni: CountdownAni(); break;
+    case Route::Nothing:
+    case Route::ChatRelay: break;
+    case Route::RoundEnd: RoundEnd(); break;
+    case Route::LoginResult: LoginResult(); break;
+    case Route::PlayerInfo: PlayerInfo(); break;
+    case Route::SessionClosed: SessionClosed(); break;
+    case Route::ReadyMark: ReadyMark(); break;
+    case Route::ReconnectResult: ReconnectResult(); break;
+    case Route::BankerWind: BankerWind(); break;
+    case Route::Prop: ToPlugin(false); break;
+    case Route::PropChest: ToPlugin(true); break;
+    case Route::MatchInfo:
+      d.ProfileCount = 0;
+      p_.match->MsgDecode_47(d.Msg);
       break;
-    case 29:
-      ReconnectResult();
-      break;
-    default:
-      break;
+    case Route::Match: p_.match->MsgDecode_Match(d.Msg); break;
+    case Route::Other: ToPlugin(false); break;
   }
 }
+
+void Dispatcher::ToPlugin(bool chest) {
+  if (p_.props->State() <= 0) return;
+  if (chest) s_.data().commands.ChestAnnounced = -1;
+  p_.props->Rec_MSG(s_.data().Msg);
+}
+
+std::array<bool, 4> Dispatcher::NameLinesEmpty() const {
+  std::array<bool, 4> empty{};
+  for (int i = 0; i < 4; ++i) empty[static_cast<std::size_t>(i)] = p_.table->NameLineEmpty(i);
+  return empty;
+}
+
+void Dispatcher::ReadyResetCheck() {
+  ClientData &d = s_.data();
+  if (!(p_.table->ReadyMarkShown(1) && p_.table->ReadyMarkShown(2) && p_.table->ReadyMarkShown(3))) return;
+  if (d.session.RoundStartSeen <= 0) return;
+  p_.table->ContinueButtonShowsContinue();
+  d.table.ButtonFlags[2] = true;
+  s_.ports().hooks->ResetTable();
+  d.session.TableCleared = -1;
+}
+
+// ------------------------------------------------------------ command 3
+
+void Dispatcher::Roster() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeRoster(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "roster frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    return;
+  }
+  d.commands.ContinueQuery = 0;
+  if (d.IsWatching != -1 && p_.match->MatchType() <= 1) s_.ports().timers->SetRunning(SessionTimer::KeepAlive, false);
+  p_.table->HideReadyMarks();
+  ++d.ProfileCount;
+  d.table.CountProfiles = -1;
+  d.commands.CanBuyNow = -1;
+  if (d.ProfileCount != 4) return;
+  d.ProfileCount = 0;
+  p_.table->ContinueButtonShowsContinue();
+  d.table.ButtonFlags[2] = true;
+  bool found = false;
+  for (int i = 3; i >= 0 && !found; --i) {
+    if (d.RosterNames[static_cast<std::size_t>(i)] != d.custom[0].name) continue;
+    found = true;
+    for (int k = 0; k < 4; ++k) {
+      Player &pl = d.custom[static_cast<std::size_t>(k)];
+      pl.seat = BitMask((i + 4 - k) % 4);
+      pl.name = d.RosterNames[BitIndex(pl.seat)];
+    }
+  }
+  qCInfo(lcDispatch) << "roster complete;" << (found ? "seats assigned" : "local player not in it, seats kept");
+  if (p_.props->State() > 0) {
+    for (int j = 1; j <= 3; ++j) p_.props->ClearUser(j);
+  }
+}
+
+// ----------------------------------------------------------- command 13
+
+void Dispatcher::CountdownAni() {
+  if (!DecodeCountdownAni(s_.data().Msg).start) return;
+  p_.table->StartCountdownAnimation();
+  s_.data().commands.CountdownAniOn = -1;
+}
+
+// ----------------------------------------------------------- command 16
+
+void Dispatcher::RoundEnd() {
+  ClientData &d = s_.data();
+  if (const auto uid = NewBankerUid(d.Msg)) d.MyUid = *uid;
+  p_.later->RoundEnd(d.Rinfo.Value[3]);
+}
+
+// ----------------------------------------------------------- command 18
 
 void Dispatcher::LoginResult() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
   SessionPorts &p = s_.ports();
+  const LoginResultRecord rec = DecodeLoginResult(d.Msg);
   d.net.HoldFlag1 = 0;
   d.net.HoldFlag2 = 0;
   st.RoundPlayed = 0;
@@ -72,8 +163,10 @@ void Dispatcher::LoginResult() {
   d.net.HeldFrame2.fill(0);
   d.ResultShown = 0;
   st.RoundStartSeen = 0;
+  d.commands.RoundBase.fill(0);
   st.SeatChangeDone = -1;
   p.timers->SetRunning(SessionTimer::KeepAlive, true);
+  p_.table->CloseOtherExit();
   st.LoginWait = false;
   st.RoundNo = 0;
   st.StartHint = -1;
@@ -81,18 +174,23 @@ void Dispatcher::LoginResult() {
     p.hooks->ResetTable();
     st.TableCleared = -1;
   }
-  const int result = d.Msg[15];
-  if (result == 1) {
+  if (rec.result == 1) {
     p.view->ClearSysMsg();
     p.view->AddSysMsgLine(0, command_text::kLoginOk);
     p.view->AddSysMsgLine(1, command_text::kWelcome + st.OperatorSite);
+    d.whisper.WhisperSeat = 0;
+    d.whisper.WhisperPrefix.clear();
+    p_.table->ClearChat();
+    qCDebug(lcDispatch) << "tournament records reset";
+    p_.match->initMatchData();
+    p_.table->HideMatchPanels();
     st.LeaveRequested = 0;
     s_.PostToLobby(lobby_msg::kLoggedIn);
     st.LoggedIn = -1;
-    st.CountdownStart = st.TrusteeFlag == -1 ? 1 : static_cast<std::int16_t>(d.Msg[11] & 0x0F);
-    st.TimeoutLimit = d.Msg[9];
+    st.CountdownStart = st.TrusteeFlag == -1 ? 1 : static_cast<std::int16_t>(rec.countdownStart);
+    st.TimeoutLimit = rec.timeoutLimit;
     st.TableJoined = -1;
-    st.AdPageUrl = ByteCharText(d.Msg.data() + 16, 100);
+    st.AdPageUrl = rec.adUrl;
     if (!st.AdPageUrl.isEmpty()) {
       st.ShuffleAdUrl = st.AdPageUrl + QStringLiteral(".gamead");
       p.view->ShowAdPage(st.AdPageUrl);
@@ -102,11 +200,13 @@ void Dispatcher::LoginResult() {
   }
   s_.PostToLobby(lobby_msg::kConnect);
   p.view->ClearSysMsg();
-  p.view->AddSysMsgLine(0, result == 2 ? command_text::kStartRefused : command_text::kVerifyFailed);
-  qCWarning(lcDispatch) << "login refused with result" << result;
+  p.view->AddSysMsgLine(0, rec.result == 2 ? command_text::kStartRefused : command_text::kVerifyFailed);
+  qCWarning(lcDispatch) << "login refused with result" << rec.result;
   s_.RestoreLobbyOrEnd();
-  s_.EndProgram(result == 2 ? 3 : 4);
+  s_.EndProgram(rec.result == 2 ? 3 : 4);
 }
+
+// ----------------------------------------------------------- command 29
 
 void Dispatcher::ReconnectResult() {
   ClientData &d = s_.data();
@@ -117,26 +217,34 @@ void Dispatcher::ReconnectResult() {
     d.session.LoggedIn = -1;
     d.session.Reconnected = -1;
     d.net.SendPending = true;
+    if (d.commands.CountdownAniOn != 0) {
+      p_.table->StopCountdownAnimation();
+      d.commands.CountdownAniOn = 0;
+    }
     p.hooks->PluginRecState(true);
     qCInfo(lcDispatch) << "reconnection accepted";
     return;
   }
+  if (p_.props->State() > 0) p_.props->ExitGameDll(0);
   s_.ShowMessage(command_text::kReconnectRefused, QString());
   s_.RestoreLobbyOrEnd();
   s_.EndProgram(5);
 }
 
+// ----------------------------------------------------------- command 22
+
 void Dispatcher::SessionClosed() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
   SessionPorts &p = s_.ports();
+  const SessionClosedRecord rec = DecodeSessionClosed(d.Msg);
   st.WatchdogOn = false;
   st.RestartOn = false;
   d.RoundRunning = 0;
   p.waits->WaitSeconds(2);
   p.socket->Close();
-  const QString text = DoubleByteText(d.Msg, 16, 215);
-  p.view->ShowOtherExit(text);
+  p_.table->ClearAvatars();
+  p.view->ShowOtherExit(rec.text);
   s_.CloseGameSession();
   p.timers->SetRunning(SessionTimer::Bong, false);
   st.RestartOn = false;
@@ -147,13 +255,188 @@ void Dispatcher::SessionClosed() {
   st.TableCleared = 0;
 }
 
-void Dispatcher::RoundEnd() {
+// ----------------------------------------------------------- command 23
+
+void Dispatcher::ReadyMark() {
   ClientData &d = s_.data();
-  // A new banker: the frame carries the local user's id, low byte first.
-  if (d.Rinfo.Value[3] == 2) {
-    d.MyUid = static_cast<std::uint32_t>(d.Msg[268]) | (static_cast<std::uint32_t>(d.Msg[269]) << 8) |
-              (static_cast<std::uint32_t>(d.Msg[270]) << 16) | (static_cast<std::uint32_t>(d.Msg[271]) << 24);
+  const ReadyMarkRecord rec = DecodeReadyMark(d.Msg);
+  if (rec.ready) {
+    for (int i = 0; i < 4; ++i) {
+      if (!p_.table->NameLineEmpty(i) && d.custom[static_cast<std::size_t>(i)].name == rec.name) {
+        p_.table->ShowReadyMark(i);
+      }
+    }
   }
+  ReadyResetCheck();
+}
+
+// ----------------------------------------------------------- command 41
+
+void Dispatcher::BankerWind() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeBankerWind(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "banker frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "tiles"
+                          << d.Msg[13] << d.Msg[15];
+    return;
+  }
+  for (int i = 0; i < 3; ++i) d.table.ButtonFlags[static_cast<std::size_t>(i)] = true;
+  s_.ports().hooks->ResetTable();
+  d.session.TableCleared = -1;
+  d.Rinfo.seat = rec->seat;
+  p_.table->ShowBankerWind(WindOfSeat(rec->seat));
+  d.SpecialTile = rec->special;
+  d.commands.SpecialTile2 = rec->special2;
+  d.commands.BankerInfo = rec->info;
+  d.commands.BankerSeat = rec->seat;
+}
+
+// ----------------------------------------------------------- command 20
+
+void Dispatcher::PluginUserInfo(int p, std::uint8_t seat) {
+  ClientData &d = s_.data();
+  const UserDetail &u = d.Detail[static_cast<std::size_t>(p)];
+  if (!p_.props->Exists() || u.ucoin <= 0) return;
+  const PropsUserInfo info{u.username, d.custom[static_cast<std::size_t>(p)].name, seat, p, u.memberLevel != 0,
+                           u.sex, u.nick, u.face};
+  if (!p_.props->SetUserinfo(info)) {
+    p_.props->ExitGameDll(0);
+    p_.props->SetState(-1);
+  }
+  p_.table->HideAvatar(p);
+  if (p != 0) p_.later->VideoBlock(5, p);
+}
+
+void Dispatcher::PlayerInfo() {
+  ClientData &d = s_.data();
+  CommandState &c = d.commands;
+  auto rec = DecodeProfile(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "profile frame dropped: seat value" << (d.Msg[frame_pos::kSeat] & 0x0F);
+    return;
+  }
+  std::optional<ProfileTarget> target;
+  if (d.IsWatching != -1) {
+    target = TargetOfProfile(rec->seat, d.custom[0].seat, c.OthersPresent, NameLinesEmpty());
+    if (!target) {
+      qCWarning(lcDispatch) << "profile frame dropped: no free place for a joining player";
+      return;
+    }
+  }
+  // The props plug-in may start with this room's profiles.
+  if (rec->propsMayStart && d.Prop_swicth == 1) {
+    if (p_.props->State() == 0) p_.props->InitGameDll();
+  } else {
+    p_.props->SetState(-1);
+  }
+  d.Rinfo.seat = rec->seat;
+  d.session.SessionClosed = 0;
+  if (d.IsWatching == -1) {
+    std::size_t v = 0;
+    while (v < 4 && c.SeatFrame[v][frame_pos::kCmd] != 0) ++v;
+    if (v == 4) {
+      qCWarning(lcDispatch) << "profile frame dropped: the four watched seats are stored already";
+      return;
+    }
+    c.SeatFrame[v] = d.Msg;
+    if (v < 3) return;
+    std::array<UserDetail, 4> parsed;
+    std::array<std::uint8_t, 4> seatBytes{};
+    for (std::size_t i = 0; i < 4; ++i) {
+      parsed[i] = d.Detail[i];
+      ParseUserDetail(parsed[i], c.SeatFrame[i]);
+      seatBytes[i] = c.SeatFrame[i][frame_pos::kSeat];
+    }
+    p_.table->ShowWatchedSeats(parsed, seatBytes);
+    target = TargetOfProfile(rec->seat, d.custom[0].seat, c.OthersPresent, NameLinesEmpty());
+    if (!target) {
+      qCWarning(lcDispatch) << "profile frame dropped: no free place for a joining player";
+      return;
+    }
+  }
+  p_.table->StopSeatChange();
+  c.ShuffleOn = 0;
+  c.ShuffleShown = 0;
+  if (d.table.CountProfiles == -1) ++d.ProfileCount;
+  const int p = target->position;
+  if (rec->seat == 15) {
+    d.table.ButtonFlags[2] = false;
+  } else if (IsSeatBit(rec->seat)) {
+    p_.later->VideoBlock(1, p);
+    if (target->ownSeatBit) {
+      PluginUserInfo(0, d.custom[0].seat);
+      ProfileWealth(*rec, 0, false);
+      ProfileBatchEnd();
+      return;
+    }
+  } else {
+    d.custom[static_cast<std::size_t>(p)].name = rec->uid;
+    p_.later->VideoBlock(2, p);
+    p_.later->VideoBlock(3, p);
+    if (++c.OthersPresent == 3) {
+      p_.table->RestoreTableWindow();
+      s_.MinimizeLobbyOrEnd();
+    }
+  }
+  ProfileToSeat(*rec, p);
+}
+
+void Dispatcher::ProfileToSeat(const ProfileRecord &rec, int p) {
+  ClientData &d = s_.data();
+  CommandState &c = d.commands;
+  const auto pi = static_cast<std::size_t>(p);
+  d.custom[pi].name = rec.uid;
+  if (p == 0) p_.later->VideoBlock(4, 0);
+  if (rec.ready) p_.table->ShowReadyMark(p);
+  UserDetail &u = d.Detail[pi];
+  const std::uint8_t voiceNo = u.voiceNo;
+  const std::int16_t watchFlag = u.watchFlag;
+  u = rec.detail;
+  u.voiceNo = voiceNo;
+  u.watchFlag = watchFlag;
+  if (const auto score = p_.match->ScoreOf(d.custom[pi].name)) p_.table->ShowMatchScore(p, *score);
+  const std::uint8_t seat = d.custom[pi].seat != 0 ? d.custom[pi].seat : BitMask(p);
+  PluginUserInfo(p, seat);
+  ReadyResetCheck();
+  p_.table->ShowSeatPanel(p, ProfileOf(u));
+  c.ScoreSeat[pi].name = u.username;
+  c.ScoreSeat[pi].faceIndex = QString::number(AvatarIndex(u.face));
+  if (c.OthersPresent == 3 && d.session.TableCleared == 0) {
+    s_.ports().hooks->ResetTable();
+    d.session.TableCleared = -1;
+    p_.table->SysMsgLine0(command_text::kStartsSoon);
+  }
+  if (rec.rule0) p_.table->ShowRuleLabel(0);
+  if (rec.rule2) p_.table->ShowRuleLabel(2);
+  ProfileWealth(rec, p, true);
+  ProfileBatchEnd();
+}
+
+void Dispatcher::ProfileWealth(const ProfileRecord &rec, int p, bool full) {
+  TableState &t = s_.data().table;
+  t.WealthRate = rec.wealth;
+  if (t.WealthRate == 0) {
+    p_.table->HideWealth();
+    return;
+  }
+  if (full) p_.table->ShowRuleLabel(1);
+  t.SeatWealth[static_cast<std::size_t>(p)] = t.WealthRate;
+  const std::int64_t smallest = MinPositiveSeatValue(t.SeatWealth);
+  p_.table->ShowWealth(smallest, full ? (smallest >= 100 ? 13 : 18) : 0);
+}
+
+void Dispatcher::ProfileBatchEnd() {
+  ClientData &d = s_.data();
+  if (d.table.CountProfiles != -1 || d.ProfileCount != 4) return;
+  d.table.CountProfiles = 0;
+  d.ProfileCount = 5;
+  if (const auto score = p_.match->ScoreOf(d.custom[0].name)) p_.table->ShowMatchScore(0, *score);
+  p_.table->FlipWindTile(BitIndex(d.custom[0].seat));
+  p_.table->ShowCompass();
+  d.table.ButtonFlags[5] = false;
+  d.table.ButtonFlags[6] = false;
+  AssignVoices(d.Detail, d.commands, p_.random);
+  qCInfo(lcDispatch) << "profile batch complete";
 }
 
 }  // namespace mj

@@ -1,24 +1,62 @@
 // The one entry point through which every server command reaches the client.
 #pragma once
 
+#include "commands/records.h"
+#include "commands/routing.h"
+#include "commands/views.h"
+#include "match/match_port.h"
+#include "platform/props_plugin.h"
 #include "session/session.h"
+
+#include <functional>
 
 namespace mj {
 
+// What the dispatcher drives beside the session. Null members get an
+// instance that does nothing.
+struct DispatcherPorts {
+  TableView *table = nullptr;
+  LaterCommands *later = nullptr;
+  MatchPort *match = nullptr;
+  PropsPlugin *props = nullptr;
+  std::function<double()> random;  // uniform in [0, 1), for the voice slots
+};
+
 class Dispatcher {
  public:
-  explicit Dispatcher(Session &session) : s_(session) {}
+  explicit Dispatcher(Session &session, DispatcherPorts ports = {});
 
   // Handles the frame in Msg whose header is in Rinfo.
   void ProcessServerMsg();
 
  private:
-  void LoginResult();
-  void ReconnectResult();
-  void SessionClosed();
+  void Roster();
+  void CountdownAni();
   void RoundEnd();
+  void LoginResult();
+  void PlayerInfo();
+  void SessionClosed();
+  void ReadyMark();
+  void ReconnectResult();
+  void BankerWind();
+  void ToPlugin(bool chest);
+  // The profile's steps after the target position is known.
+  void ProfileToSeat(const ProfileRecord &rec, int p);
+  // The wealth badge; 'full' also shows rule label 1 and sets the font.
+  void ProfileWealth(const ProfileRecord &rec, int p, bool full);
+  void ProfileBatchEnd();
+  void PluginUserInfo(int p, std::uint8_t seat);
+  // The continue button marked as pressed and the table cleared, when the
+  // three other seats are ready and a round has started since the login.
+  void ReadyResetCheck();
+  std::array<bool, 4> NameLinesEmpty() const;
 
   Session &s_;
+  TableView ownTable_;
+  LaterCommands ownLater_;
+  MatchPort ownMatch_;
+  NullPropsPlugin ownProps_;
+  DispatcherPorts p_;
 };
 
 // Texts of the session commands.
@@ -29,6 +67,7 @@ inline const QString kStartRefused = QStringLiteral("启动游戏失败，请重
 inline const QString kVerifyFailed = QStringLiteral("验证错误，请重新登陆游戏！");
 inline const QString kReconnectOk = QStringLiteral("正在重连服务器，请等待...！");
 inline const QString kReconnectRefused = QStringLiteral("重连服务器失败，退出后请重新入座！");
+inline const QString kStartsSoon = QStringLiteral("游戏将在15秒内开始");
 }  // namespace command_text
 
 }  // namespace mj

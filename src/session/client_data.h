@@ -2,6 +2,7 @@
 // by reference, so that every test builds a fresh one.
 #pragma once
 
+#include "commands/command_state.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -43,6 +44,9 @@ struct ClientData {
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;
+
+  // What the server commands keep between frames.
+  CommandState commands;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

@@ -251,4 +251,10 @@ void ApplyCommandLine(ClientData &d, const CommandLine &args) {
   }
 }
 
+int LocationFontSize(double scaleX, int currentSize, qsizetype captionLength) {
+  int size = scaleX < 1.0 ? 10 : currentSize;
+  if (captionLength > 10) size -= 2;
+  return size;
+}
+
 }  // namespace mj

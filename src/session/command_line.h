@@ -70,4 +70,9 @@ QString FinalLobbyCaption(const CommandLine &args);
 // caption is shown by the caller.
 void ApplyCommandLine(ClientData &d, const CommandLine &args);
 
+// The room caption label's font size: 10 points on a small screen (scale
+// below 1), else its current size; 2 points less for a caption of more than
+// 10 characters.
+int LocationFontSize(double scaleX, int currentSize, qsizetype captionLength);
+
 }  // namespace mj

@@ -121,9 +121,9 @@ int FindHandByImage(const Player &own, int img) {
 
 bool IsHandImage(const Player &own, int img) { return FindHandByImage(own, img) >= 0; }
 
-std::int32_t MinPositiveSeatValue(const std::array<std::int32_t, 4> &SeatWealth) {
-  std::int32_t m = 0;
-  for (std::int32_t v : SeatWealth) {
+std::int64_t MinPositiveSeatValue(const std::array<std::int64_t, 4> &SeatWealth) {
+  std::int64_t m = 0;
+  for (std::int64_t v : SeatWealth) {
     if (v > 0 && (m == 0 || v < m)) {
       m = v;
     }

@@ -24,6 +24,8 @@ bool IsValidTile(int tile);
 // Seat bit (1, 2, 4, 8) to index 0..3: the position of the highest set bit,
 // so 15 gives 3 and 0 gives 0.
 std::uint8_t BitIndex(std::uint8_t b);
+// A seat bit: 1, 2, 4 or 8.
+constexpr bool IsSeatBit(int seat) { return seat == 1 || seat == 2 || seat == 4 || seat == 8; }
 // Index 0..7 to its bit; any other index gives 0, no seat.
 std::uint8_t BitMask(int n);
 
@@ -67,6 +69,6 @@ int FindHandByImage(const Player &own, int img);
 bool IsHandImage(const Player &own, int img);
 
 // The smallest of the four values above 0, or 0 when none is.
-std::int32_t MinPositiveSeatValue(const std::array<std::int32_t, 4> &SeatWealth);
+std::int64_t MinPositiveSeatValue(const std::array<std::int64_t, 4> &SeatWealth);
 
 }  // namespace mj

@@ -7,10 +7,6 @@
 
 namespace mj {
 
-namespace {
-bool IsSeatBit(std::uint8_t s) { return s == 1 || s == 2 || s == 4 || s == 8; }
-}  // namespace
-
 int AvatarIndex(const QString &face) {
   const bool female = face.startsWith(QLatin1Char('w'));
   int k = 0;
@@ -40,6 +36,14 @@ std::optional<Rgb> NameColour(int vip) {
 }
 
 int VipBadgeResId(int vip) { return (vip >= 1 && vip <= 6) ? tablemath::kVipBadgeBase + 4 * vip : 0; }
+
+int VipBadgeTick(std::int16_t &count, std::int16_t &frame, int vip) {
+  if (++count < 10) return -1;
+  count = 0;
+  frame = static_cast<std::int16_t>((frame + 1) % 4);
+  const int base = VipBadgeResId(vip);
+  return base == 0 ? 0 : base + frame;
+}
 
 QString NameLine(const SeatProfile &p) {
   return QStringLiteral("[") + p.nick + QStringLiteral("] ") + p.username;

@@ -52,6 +52,12 @@ std::optional<Rgb> NameColour(int vip);
 // Resource id of the member badge for levels 1-6; 0 when none is shown.
 int VipBadgeResId(int vip);
 
+// One main-loop tick of a visible member badge: every tenth tick the badge
+// steps on to the next of its four pictures. Returns the resource to show,
+// 0 when the badge is to be hidden (no member level 1-6), -1 when nothing
+// changes.
+int VipBadgeTick(std::int16_t &count, std::int16_t &frame, int vip);
+
 // "[" nick "] " user name.
 QString NameLine(const SeatProfile &p);
 // The coins in general number format, then "金币".

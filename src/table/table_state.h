@@ -62,8 +62,8 @@ struct TableState {
   std::int16_t PropRoundGuard = 0;
 
   // Wealth factor of the room and per table position.
-  std::int32_t WealthRate = 0;
-  std::array<std::int32_t, 4> SeatWealth{};
+  std::int64_t WealthRate = 0;  // read unsigned from 32 bits
+  std::array<std::int64_t, 4> SeatWealth{};
 
   // Member-badge animation.
   std::array<std::int16_t, 4> VipBlinkCount{};

@@ -171,3 +171,16 @@ TEST(CommandLine, AppliedWhereTheClientKeepsIt) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(CommandLine, LocationFontFollowsTheScreenAndTheCaptionLength) {
+  EXPECT_EQ(LocationFontSize(0.78125, 9, 10), 10);
+  EXPECT_EQ(LocationFontSize(0.78125, 9, 11), 8);
+  EXPECT_EQ(LocationFontSize(1.0, 9, 10), 9);
+  EXPECT_EQ(LocationFontSize(1.0, 9, 11), 7);
+}
+
+}  // namespace
+}  // namespace mj

@@ -163,10 +163,10 @@ TEST(HandImage, OnlyConcealedEntriesCount) {
 
 TEST(SeatWealth, MinPositiveSeatValue) {
   struct Case {
-    std::array<std::int32_t, 4> values;
-    std::int32_t min;
+    std::array<std::int64_t, 4> values;
+    std::int64_t min;
   };
-  const Case cases[] = {{{0, 3, 2, 0}, 2}, {{0, 0, 0, 0}, 0}, {{5, 0, 0, 0}, 5}, {{-1, 4, 0, 3}, 3}, {{7, 7, 9, 8}, 7}};
+  const Case cases[] = {{{0, 3, 2, 0}, 2}, {{0, 0, 0, 0}, 0}, {{5, 0, 0, 0}, 5}, {{-1, 4, 0, 3}, 3}, {{7, 7, 9, 8}, 7}, {{4294967295LL, 0, 0, 0}, 4294967295LL}};
   for (const Case &c : cases) {
     EXPECT_EQ(MinPositiveSeatValue(c.values), c.min);
   }

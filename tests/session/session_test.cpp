@@ -45,70 +45,6 @@ TEST(LoginStep, WaitsWhileReceivedBytesAreWaiting) {
   EXPECT_TRUE(f.lobby.posted.empty());
 }
 
-TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
-  SessionFixture f;
-  f.session->StartConnection();
-  f.socket.MakeConnected();
-  f.Tick(4);
-  Frame ok = ServerFrame(18, {{15, 1}, {11, 0x3A}, {9, 2}, {260, 0x55}, {261, 0x66}});
-  const char *url = "http://ads.example/x";
-  for (int i = 0; url[i] != 0; ++i) ok[16 + i] = static_cast<std::uint8_t>(url[i]);
-  f.Receive(ok);
-  EXPECT_EQ(f.d.session.LoggedIn, -1);
-  EXPECT_EQ(f.d.session.TableJoined, -1);
-  EXPECT_FALSE(f.d.session.LoginWait);
-  EXPECT_EQ(f.d.session.CountdownStart, 0x0A);
-  EXPECT_EQ(f.d.session.TimeoutLimit, 2);
-  EXPECT_EQ(f.d.session.ShuffleAdUrl, QStringLiteral("http://ads.example/x.gamead"));
-  EXPECT_EQ(f.lobby.posted.back(), 771);
-  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
-  EXPECT_EQ((std::array<std::uint8_t, 2>{0x55, 0x66}), f.d.SessionTag);
-  EXPECT_EQ(f.hooks.resets, 1);
-  EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("连接服务器成功！"));
-  EXPECT_TRUE(f.ended.empty());
-}
-
-TEST(Dispatcher, RefusedLoginTellsTheLobbyAndEnds) {
-  struct Case { int result; const char *line; };
-  const Case cases[] = {{2, "启动游戏失败，请重新在大厅就座后进入游戏！"}, {0, "验证错误，请重新登陆游戏！"},
-                        {7, "验证错误，请重新登陆游戏！"}};
-  for (const Case &cs : cases) {
-    SessionFixture f;
-    f.session->StartConnection();
-    f.socket.MakeConnected();
-    f.Tick(4);
-    f.Receive(ServerFrame(18, {{15, cs.result}}));
-    EXPECT_EQ(f.lobby.posted.back(), 22) << cs.result;
-    EXPECT_EQ(f.lobby.restores, 1) << cs.result;
-    EXPECT_EQ(f.ended.size(), 1u) << cs.result;
-    EXPECT_EQ(f.view.lines[0].last(), QString::fromUtf8(cs.line));
-    EXPECT_EQ(f.d.session.LoggedIn, 0);
-  }
-}
-
-TEST(Dispatcher, TagIsNotTakenFromReconnectAndTournamentCommands) {
-  SessionFixture f;
-  f.LogIn();
-  f.d.SessionTag = {1, 2};
-  for (int cmd : {29, 71, 99}) {
-    f.Receive(ServerFrame(cmd, {{15, 1}, {260, 9}, {261, 9}}));
-    EXPECT_EQ((std::array<std::uint8_t, 2>{1, 2}), f.d.SessionTag) << cmd;
-  }
-  for (int cmd : {70, 100, 5}) {
-    f.Receive(ServerFrame(cmd, {{260, static_cast<int>(cmd)}, {261, 3}}));
-    EXPECT_EQ((std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(cmd), 3}), f.d.SessionTag) << cmd;
-  }
-}
-
-TEST(Dispatcher, NewBankerCarriesTheUserIdLowByteFirst) {
-  SessionFixture f;
-  f.LogIn();
-  f.Receive(ServerFrame(16, {{15, 1}, {268, 1}, {269, 2}, {270, 3}, {271, 4}}));
-  EXPECT_EQ(f.d.MyUid, 0u);  // not a new-banker frame
-  f.Receive(ServerFrame(16, {{15, 2}, {268, 0xFF}, {269, 0x80}, {270, 0x01}, {271, 0xC0}}));
-  EXPECT_EQ(f.d.MyUid, 0xC00180FFu);
-}
-
 TEST(Heartbeat, CarriesSeatAndCurrentTagAndIsQueuedWhileDown) {
   SessionFixture f;
   f.LogIn();
@@ -224,14 +160,6 @@ TEST(Reconnect, GivesUpAfter2001AttemptsWithOneMessage) {
   EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
   EXPECT_EQ(f.socket.connects.size(), 2002u);
   EXPECT_EQ(f.lobby.restores, 1);
-}
-
-TEST(Dispatcher, RefusedReconnectionEnds) {
-  SessionFixture f;
-  f.LogIn();
-  f.Receive(ServerFrame(29, {{15, 0}}));
-  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连服务器失败，退出后请重新入座！")});
-  EXPECT_EQ(f.ended.size(), 1u);
 }
 
 TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {
@@ -350,21 +278,6 @@ TEST(Tick, BlinkRunsEveryEightTicksOnlyWhileOn) {
   f.Tick(32);
   EXPECT_EQ(f.hooks.blink, 4);
   EXPECT_EQ(f.hooks.periodic, 64);
-}
-
-TEST(SessionClosed, ShowsTheServersTextAndStopsTheLoop) {
-  SessionFixture f;
-  f.LogIn();
-  Frame closing = ServerFrame(22);
-  const QByteArray gbk = QByteArrayLiteral("\xC4\xE3\xBA\xC3");  // 你好
-  closing[16] = 'A';
-  for (int i = 0; i < gbk.size(); ++i) closing[17 + i] = static_cast<std::uint8_t>(gbk[i]);
-  f.Receive(closing);
-  EXPECT_EQ(f.view.otherExit, QStringList{QStringLiteral("A你好")});
-  EXPECT_EQ(f.waits.waits, std::vector<double>{2.0});
-  EXPECT_EQ(f.d.session.SessionClosed, -1);
-  EXPECT_FALSE(f.d.session.WatchdogOn);
-  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::KeepAlive));
 }
 
 TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {

@@ -92,3 +92,23 @@ TEST(WatchPlacementTest, HighBitsMaskedAndOtherValuesPlaceNobody) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(VipBadge, StepsEveryTenthTickThroughItsFourPictures) {
+  std::int16_t count = 0, frame = 1;  // as the profile command leaves them
+  std::vector<int> shown;
+  for (int t = 0; t < 40; ++t) {
+    const int r = VipBadgeTick(count, frame, 2);
+    if (r != -1) shown.push_back(r);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{906, 907, 904, 905}));
+  count = 9;
+  EXPECT_EQ(VipBadgeTick(count, frame, 0), 0);  // no member level: hidden
+  count = 9;
+  EXPECT_EQ(VipBadgeTick(count, frame, 7), 0);
+}
+
+}  // namespace
+}  // namespace mj

@@ -63,6 +63,7 @@ namespace art {
 //   ImgShuffle     400 x 220  the seat-change panel
 //   Img_bg         150 x 150  the glow behind the central animation
 //   imgLocation    394 x 39   the strip behind the table's chat-tool buttons
+//   Picture_ani1..3 111 x 133 the start countdown's pictures: 3, 2, 1
 // A size other than the design size draws the same picture at that size.
 QImage DrawNamed(const QString &name, QSize size, int scale);
 

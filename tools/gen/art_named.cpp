@@ -339,6 +339,15 @@ void ChatLogButton(QPainter &p, QSizeF s) {
   }
 }
 
+// One picture of the start countdown: a big digit on a lit panel.
+void CountdownDigit(QPainter &p, QSizeF s, int digit) {
+  const QRectF r(2, 2, s.width() - 4, s.height() - 4);
+  GlossPanel(p, r, r.width() * 0.22, QColor(190, 60, 20), QColor(255, 235, 180));
+  const qreal h = r.height();
+  DrawText(p, QRectF(r.left() + r.width() * 0.12, r.top() + h * 0.12, r.width() * 0.76, h * 0.76),
+           QString::number(digit), QColor(255, 248, 220), QColor(110, 30, 10), h * 0.04);
+}
+
 struct Named {
   NamedPicture pic;
   std::function<void(QPainter &, QSizeF)> paint;
@@ -377,6 +386,9 @@ const std::vector<Named> &NamedTable() {
       t.push_back({{QString("MinBtn%1").arg(state), {16, 16}},
                    [state](QPainter &p, QSizeF s) { TitleButton(p, s, false, state); }});
     }
+    for (int k = 1; k <= 3; ++k)
+      t.push_back({{QString("Picture_ani%1").arg(k), {111, 133}},
+                   [k](QPainter &p, QSizeF s) { CountdownDigit(p, s, 4 - k); }});
     for (int side = 0; side < 4; ++side)
       t.push_back({{QString("Speak%1").arg(side), {160, 90}},
                    [side](QPainter &p, QSizeF s) { ChatBubble(p, s, side); }});

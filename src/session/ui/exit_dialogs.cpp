@@ -69,7 +69,8 @@ void ChoiceDialog::Arrange() {
   for (QLabel *l : lines_) {
     if (l->isHidden()) continue;
     l->setFixedWidth(textWidth);
-    l->setFixedHeight(l->heightForWidth(textWidth));
+    // An empty line has no height for its width (-1).
+    l->setFixedHeight(qMax(0, l->heightForWidth(textWidth)));
     total += l->height() + (shown.empty() ? 0 : 8);
     shown.push_back(l);
   }

@@ -100,13 +100,14 @@ TEST(MainForm, RulesButtonOpensTheRulesWindowOnce) {
 
 TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {
   FormFixture f;
-  f.data.custom[2].name = QStringLiteral("laozhang");
+  f.data.custom[2].name = QStringLiteral("laozhang");  // the roster's account name
+  f.data.Detail[2].username = QStringLiteral("老张");    // the profile's user name
   f.data.custom[2].seat = 4;
   FormFixture::Click(f.form->surface().Tou(2));
   EXPECT_TRUE(f.form->surface().Chat()->text().isEmpty());
   f.data.session.LoggedIn = -1;
   FormFixture::Click(f.form->surface().Tou(2));
-  EXPECT_TRUE(f.form->surface().Chat()->text().contains(QStringLiteral("laozhang")));
+  EXPECT_EQ(f.form->surface().Chat()->text(), QStringLiteral("你对老张说: "));
   EXPECT_EQ(f.data.whisper.WhisperSeat, 4);
 }
 

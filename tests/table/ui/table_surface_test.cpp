@@ -556,7 +556,7 @@ TEST_F(TableSurfaceTest, LeavingTheTableEmptiesTheSeatPanels) {
   EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
   EXPECT_TRUE(surface->Chat()->text().isEmpty());
   EXPECT_EQ(surface->lbwealth()->text(), QStringLiteral("0"));
-  EXPECT_EQ(table.SeatWealth, (std::array<std::int32_t, 4>{}));
+  EXPECT_EQ(table.SeatWealth, (std::array<std::int64_t, 4>{}));
 }
 
 TEST_F(TableSurfaceTest, MinimisingHidesTheBombAnimation) {

@@ -1,0 +1,120 @@
+#include "app/command_views.h"
+
+#include "session/ui/exit_dialogs.h"
+
+#include <QFont>
+
+namespace mj {
+
+SurfaceTableView::SurfaceTableView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids)
+    : data_(data), form_(form), pictures_(pictures), ids_(ids), countdown_(&form.surface(), pictures) {}
+
+void SurfaceTableView::LoadBtn(PicLabel *target, int index) {
+  if (target == nullptr) return;
+  const int id = ids_.BtnPicId[static_cast<std::size_t>(index)];
+  target->SetPicture(pictures_.Picture(id), id);
+}
+
+void SurfaceTableView::HideReadyMarks() {
+  for (int i = 0; i < 4; ++i) {
+    if (PicLabel *mark = surface().OK(i)) mark->hide();
+  }
+}
+
+bool SurfaceTableView::ReadyMarkShown(int p) const {
+  const PicLabel *mark = surface().OK(p);
+  return mark != nullptr && mark->isVisibleTo(&surface());
+}
+
+bool SurfaceTableView::NameLineEmpty(int p) const {
+  const QLabel *nid = surface().Nid(p);
+  return nid == nullptr || nid->text().isEmpty();
+}
+
+void SurfaceTableView::HideAvatar(int p) {
+  if (PicLabel *tou = surface().Tou(p)) {
+    tou->hide();
+    tou->setEnabled(false);
+  }
+}
+
+void SurfaceTableView::ClearAvatars() {
+  for (int i = 0; i < 4; ++i) {
+    if (PicLabel *tou = surface().Tou(i)) tou->ClearPicture();
+  }
+}
+
+void SurfaceTableView::ShowMatchScore(int p, const MatchScore &s) {
+  if (QLabel *l = surface().lbl_score(p)) l->setText(QString::number(s.match_score));
+  if (QLabel *l = surface().lbl_sort(p)) l->setText(QString::number(s.match_sort));
+}
+
+void SurfaceTableView::ContinueButtonShowsContinue() { LoadBtn(surface().AnNiu(2), 6); }
+
+void SurfaceTableView::ShowBankerWind(const QString &wind) {
+  for (int i = 0; i < 3; ++i) {
+    if (PicLabel *b = surface().AnNiu(i)) b->setEnabled(false);
+  }
+  for (int i = 0; i < 3; ++i) LoadBtn(surface().AnNiu(i), 2 * i + 1);
+  surface().Zhuang()->setText(wind);
+  surface().Host()->show();
+  surface().Zhuang()->show();
+  surface().Zhuang()->raise();
+}
+
+void SurfaceTableView::ShowRuleLabel(int i) {
+  if (QLabel *l = surface().lbfont(i)) l->show();
+}
+
+void SurfaceTableView::ShowWealth(std::int64_t smallest, int pointSize) {
+  QLabel *label = surface().lbwealth();
+  label->setText(QString::number(smallest));
+  if (pointSize > 0) {
+    QFont f = label->font();
+    f.setPointSize(pointSize);
+    label->setFont(f);
+  }
+  label->show();
+  surface().Imgwealth()->show();
+}
+
+void SurfaceTableView::HideWealth() {
+  surface().lbwealth()->hide();
+  surface().Imgwealth()->hide();
+}
+
+void SurfaceTableView::StartCountdownAnimation() { countdown_.Start(CountdownAniRect(data_.table.scale)); }
+
+void SurfaceTableView::StopCountdownAnimation() { countdown_.Stop(); }
+
+void SurfaceTableView::ClearChat() {
+  if (QLineEdit *chat = surface().Chat()) chat->clear();
+}
+
+void SurfaceTableView::CloseOtherExit() {
+  if (OtherExitDialog *d = form_.otherExitDialog()) d->hide();
+}
+
+void SurfaceTableView::RestoreTableWindow() {
+  form_.setWindowState(form_.windowState() & ~Qt::WindowMinimized);
+  form_.activateWindow();
+  form_.setFocus();
+}
+
+void SurfaceTableView::BadgeStep() {
+  TableState &t = data_.table;
+  if (!t.VipBlinkOn) return;
+  for (std::size_t i = 0; i < 4; ++i) {
+    PicLabel *badge = surface().img_vip(static_cast<int>(i));
+    if (badge == nullptr || !badge->isVisibleTo(&surface())) continue;
+    const int res = VipBadgeTick(t.VipBlinkCount[i], t.VipBlinkFrame[i], data_.Detail[i].vip);
+    if (res > 0) {
+      badge->SetPicture(pictures_.Picture(res), res);
+      badge->raise();
+    } else if (res == 0) {
+      badge->hide();
+    }
+  }
+}
+
+}  // namespace mj

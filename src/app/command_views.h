@@ -1,0 +1,60 @@
+// The dispatcher's views over the table window's widgets.
+#pragma once
+
+#include "app/countdown_animation.h"
+#include "app/main_form.h"
+#include "commands/views.h"
+#include "session/client_data.h"
+
+#include <QTimer>
+#include <array>
+#include <memory>
+
+namespace mj {
+
+class SurfaceTableView : public TableView {
+ public:
+  SurfaceTableView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids);
+
+  void ShowSeatPanel(int p, const SeatProfile &prof) override { surface().ShowSeatPanel(p, prof); }
+  void ShowReadyMark(int p) override { surface().ShowReadyMark(p); }
+  void HideReadyMarks() override;
+  bool ReadyMarkShown(int p) const override;
+  bool NameLineEmpty(int p) const override;
+  void HideAvatar(int p) override;
+  void ClearAvatars() override;
+  void ShowMatchScore(int p, const MatchScore &s) override;
+  void ShowWatchedSeats(const std::array<UserDetail, 4> &parsed, const std::array<std::uint8_t, 4> &seatBytes) override {
+    surface().ShowUserDetail(parsed, seatBytes, data_.Detail);
+  }
+  void ContinueButtonShowsContinue() override;
+  void ShowBankerWind(const QString &wind) override;
+  void FlipWindTile(int seatIndex) override { surface().FlipWindTile(seatIndex); }
+  void ShowCompass() override { surface().ShowCompass(); }
+  void ShowRuleLabel(int i) override;
+  void ShowWealth(std::int64_t smallest, int pointSize) override;
+  void HideWealth() override;
+  void StartCountdownAnimation() override;
+  void StopCountdownAnimation() override;
+  void StopSeatChange() override {}
+  void ClearChat() override;
+  void CloseOtherExit() override;
+  void RestoreTableWindow() override;
+  void SysMsgLine0(const QString &text) override { form_.AddSysMsgLine(0, text); }
+
+  // The main loop's member-badge step.
+  void BadgeStep();
+  CountdownAnimation &countdown() { return countdown_; }
+
+ private:
+  TableSurface &surface() const { return form_.surface(); }
+  void LoadBtn(PicLabel *target, int index);
+
+  ClientData &data_;
+  MainForm &form_;
+  PictureSource &pictures_;
+  const PictureIds &ids_;
+  CountdownAnimation countdown_;
+};
+
+}  // namespace mj

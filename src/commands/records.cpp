@@ -1,0 +1,92 @@
+#include "commands/records.h"
+
+#include "session/hand_helpers.h"
+#include "session/text.h"
+
+namespace mj {
+
+namespace {
+
+int Value(const Frame &f, int k) { return f[frame_pos::kValues + 2 * k + 1]; }
+std::uint8_t SeatNibble(const Frame &f) { return f[frame_pos::kSeat] & 0x0F; }
+
+}  // namespace
+
+std::optional<RosterRecord> DecodeRoster(const Frame &f) {
+  const std::uint8_t seat = SeatNibble(f);
+  if (!IsSeatBit(seat)) return std::nullopt;
+  return RosterRecord{seat};
+}
+
+CountdownAniRecord DecodeCountdownAni(const Frame &f) { return CountdownAniRecord{Value(f, 0) == 2}; }
+
+LoginResultRecord DecodeLoginResult(const Frame &f) {
+  LoginResultRecord r;
+  r.result = f[15];
+  r.timeoutLimit = f[9];
+  r.countdownStart = f[11] & 0x0F;
+  r.adUrl = ByteCharText(f, 16, 116);
+  return r;
+}
+
+SessionClosedRecord DecodeSessionClosed(const Frame &f) {
+  return SessionClosedRecord{DoubleByteText(f, 16, 216, LeadAtFieldEnd::TakesNextByte)};
+}
+
+ReadyMarkRecord DecodeReadyMark(const Frame &f) { return ReadyMarkRecord{f[15] == 1, ByteCharText(f, 16, 32)}; }
+
+std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f) {
+  BankerWindRecord r;
+  r.seat = SeatNibble(f);
+  if (!IsSeatBit(r.seat)) return std::nullopt;
+  r.info = {static_cast<std::int16_t>(Value(f, 0)), static_cast<std::int16_t>(Value(f, 1))};
+  r.special = static_cast<std::int16_t>(Value(f, 2));
+  r.special2 = static_cast<std::int16_t>(Value(f, 3));
+  for (int t : {r.special, r.special2}) {
+    if (t != 0 && !IsValidTile(t)) return std::nullopt;
+  }
+  return r;
+}
+
+QString WindOfSeat(std::uint8_t seat) {
+  static const QString kWinds = QStringLiteral("北西南东");
+  return kWinds.mid(BitIndex(seat), 1);
+}
+
+std::optional<ProfileRecord> DecodeProfile(const Frame &f) {
+  ProfileRecord r;
+  r.seat = SeatNibble(f);
+  if (r.seat != 0 && r.seat != 15 && !IsSeatBit(r.seat)) return std::nullopt;
+  r.uid = ByteCharText(f, 168, 184);
+  r.ready = f[208] == 1;
+  r.wealth = static_cast<std::uint32_t>(f[234]) | (static_cast<std::uint32_t>(f[235]) << 8) |
+             (static_cast<std::uint32_t>(f[236]) << 16) | (static_cast<std::uint32_t>(f[237]) << 24);
+  r.rule0 = f[238] == 1;
+  r.rule2 = f[240] == 1;
+  r.propsMayStart = f[255] == 0;
+  ParseUserDetail(r.detail, f);
+  return r;
+}
+
+std::optional<ProfileTarget> TargetOfProfile(std::uint8_t seat, std::uint8_t ownSeat, int othersPresent,
+                                             const std::array<bool, 4> &nameLineEmpty) {
+  if (seat == 15) return ProfileTarget{0, false};
+  if (IsSeatBit(seat)) {
+    if (seat == ownSeat) return ProfileTarget{0, true};
+    return ProfileTarget{TablePosition(ownSeat, seat), false};
+  }
+  if (seat != 0) return std::nullopt;
+  if (othersPresent <= 0) return ProfileTarget{1, false};
+  for (int i = 1; i <= 3; ++i) {
+    if (nameLineEmpty[static_cast<std::size_t>(i)]) return ProfileTarget{i, false};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> NewBankerUid(const Frame &f) {
+  if (Value(f, 3) != 2) return std::nullopt;
+  return static_cast<std::uint32_t>(f[268]) | (static_cast<std::uint32_t>(f[269]) << 8) |
+         (static_cast<std::uint32_t>(f[270]) << 16) | (static_cast<std::uint32_t>(f[271]) << 24);
+}
+
+}  // namespace mj

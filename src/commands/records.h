@@ -1,0 +1,89 @@
+// The checked records of the server commands this client handles itself.
+// Each decoder reads one 272-byte frame; it returns nothing when the frame
+// fails a check, and the dispatcher then drops it.
+#pragma once
+
+#include "session/frame.h"
+#include "session/user_detail.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mj {
+
+// Command 3: one seat of the roster (the name was taken by the frame reader).
+struct RosterRecord {
+  std::uint8_t seat = 0;
+};
+std::optional<RosterRecord> DecodeRoster(const Frame &f);
+
+// Command 13.
+struct CountdownAniRecord {
+  bool start = false;  // Value(0) = 2
+};
+CountdownAniRecord DecodeCountdownAni(const Frame &f);
+
+// Command 18.
+struct LoginResultRecord {
+  int result = 0;  // 1 accepted, 2 start refused, other: verification failed
+  std::uint8_t timeoutLimit = 0;
+  std::uint8_t countdownStart = 0;
+  QString adUrl;
+};
+LoginResultRecord DecodeLoginResult(const Frame &f);
+
+// Command 22.
+struct SessionClosedRecord {
+  QString text;
+};
+SessionClosedRecord DecodeSessionClosed(const Frame &f);
+
+// Command 23.
+struct ReadyMarkRecord {
+  bool ready = false;
+  QString name;
+};
+ReadyMarkRecord DecodeReadyMark(const Frame &f);
+
+// Command 41: the banker's seat bit, two display values and the two special
+// tiles (0 for none, else a tile code).
+struct BankerWindRecord {
+  std::uint8_t seat = 0;
+  std::array<std::int16_t, 2> info{};
+  std::int16_t special = 0;
+  std::int16_t special2 = 0;
+};
+std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f);
+// The wind character of a banker's seat bit: 1 "北", 2 "西", 4 "南", 8 "东".
+QString WindOfSeat(std::uint8_t seat);
+
+// Command 20: one player's profile. The seat value is 15 (the local
+// player), a seat bit, or 0 (a player taking a free place).
+struct ProfileRecord {
+  std::uint8_t seat = 0;
+  QString uid;  // the user-id text, bytes 168-183
+  bool ready = false;
+  std::uint32_t wealth = 0;  // unsigned
+  bool rule0 = false;
+  bool rule2 = false;
+  bool propsMayStart = false;  // byte 255 is 0
+  UserDetail detail;
+};
+std::optional<ProfileRecord> DecodeProfile(const Frame &f);
+
+// Where a profile goes: the table position, or the own-seat path (the
+// local player's seat bit: only the plug-in's user info and the wealth
+// badge), or nowhere (no free place for a joining player).
+struct ProfileTarget {
+  int position = 0;
+  bool ownSeatBit = false;
+};
+std::optional<ProfileTarget> TargetOfProfile(std::uint8_t seat, std::uint8_t ownSeat, int othersPresent,
+                                             const std::array<bool, 4> &nameLineEmpty);
+
+// Command 16's new-banker notice carries the local user's id.
+std::optional<std::uint32_t> NewBankerUid(const Frame &f);
+
+}  // namespace mj

@@ -1,0 +1,80 @@
+// What the dispatcher drives outside the shared records: the table surface
+// with its seat panels, the handlers that later parts bring, the video
+// blocks. The application binds them to the widgets; tests pass fakes.
+#pragma once
+
+#include "commands/routing.h"
+#include "match/match_port.h"
+#include "table/seat_profile.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace mj {
+
+struct UserDetail;
+
+class TableView {
+ public:
+  virtual ~TableView() = default;
+
+  // Seat panels, by table position 0-3.
+  virtual void ShowSeatPanel(int p, const SeatProfile &prof) { (void)p, (void)prof; }
+  virtual void ShowReadyMark(int p) { (void)p; }
+  virtual void HideReadyMarks() {}
+  virtual bool ReadyMarkShown(int p) const { (void)p; return false; }
+  // The seat's name line is empty (no player there).
+  virtual bool NameLineEmpty(int p) const { (void)p; return true; }
+  // The avatar hidden and disabled (the props plug-in took the player).
+  virtual void HideAvatar(int p) { (void)p; }
+  // Every avatar picture emptied.
+  virtual void ClearAvatars() {}
+  virtual void ShowMatchScore(int p, const MatchScore &s) { (void)p, (void)s; }
+  // A watching client's four stored profiles (decoded, with the seat bytes
+  // of their frames) are placed and shown.
+  virtual void ShowWatchedSeats(const std::array<UserDetail, 4> &parsed, const std::array<std::uint8_t, 4> &seatBytes) {
+    (void)parsed, (void)seatBytes;
+  }
+
+  // The button bar's continue button shows "continue".
+  virtual void ContinueButtonShowsContinue() {}
+  // Command 41: the first three bar buttons disabled and greyed, the wind
+  // label with its character and the banker's mark shown.
+  virtual void ShowBankerWind(const QString &wind) { (void)wind; }
+  virtual void FlipWindTile(int seatIndex) { (void)seatIndex; }
+  virtual void ShowCompass() {}
+  // Room rule labels 0-2.
+  virtual void ShowRuleLabel(int i) { (void)i; }
+  // The wealth badge and its number.
+  virtual void ShowWealth(std::int64_t smallest, int pointSize) { (void)smallest, (void)pointSize; }
+  virtual void HideWealth() {}
+  virtual void StartCountdownAnimation() {}
+  virtual void StopCountdownAnimation() {}
+  // Hides the seat-change display and its advertisement pane.
+  virtual void StopSeatChange() {}
+  virtual void ClearChat() {}
+  virtual void CloseOtherExit() {}
+  virtual void HideMatchPanels() {}
+  // Brings the table window back to its normal state with the focus.
+  virtual void RestoreTableWindow() {}
+  virtual void SysMsgLine0(const QString &text) { (void)text; }
+};
+
+// The handlers that later parts bring, and the video blocks of the profile
+// command. Each default only logs that it did nothing.
+class LaterCommands {
+ public:
+  virtual ~LaterCommands() = default;
+  // A command whose handler is not there yet; the frame is in Msg/Rinfo.
+  virtual void Handle(Route r);
+  // The spectator twins of the deal, discard, draw and claim displays.
+  virtual void WatchTwin(Route r);
+  // Command 16 by its kind (Value(3)); the new banker's user id is taken
+  // before.
+  virtual void RoundEnd(int kind);
+  // The profile command's video blocks 1-5, for table position p.
+  virtual void VideoBlock(int block, int p);
+};
+
+}  // namespace mj

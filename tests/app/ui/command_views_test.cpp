@@ -1,0 +1,80 @@
+// The dispatcher's table view over the real table window, offscreen: the
+// countdown animation and the member badges as a player sees them.
+#include "app/command_views.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+struct ViewFixture {
+  ClientData data;
+  FakePictureSource pictures;
+  PictureIds ids;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<SurfaceTableView> view;
+
+  explicit ViewFixture(QSize screen) {
+    const WindowFit fit = FitWindowToScreen(screen);
+    InitPictureIds(ids, fit.scale.x);
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.ids = &ids;
+    form = std::make_unique<MainForm>(data, data.table, ports, ChromePictures{});
+    form->Fit(fit);
+    form->surface().LayoutTableControls();
+    form->surface().LayoutTableControls2();
+    form->show();
+    view = std::make_unique<SurfaceTableView>(data, *form, pictures, ids);
+  }
+  bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
+};
+
+TEST(CommandViews, CountdownPicturesShowInTurnAtBothScales) {
+  struct Case {
+    QSize screen;
+    QRect place;
+  };
+  for (const Case c : {Case{QSize(1280, 1024), QRect(458, 370, 111, 133)}, Case{QSize(800, 600), QRect(358, 289, 87, 104)}}) {
+    ViewFixture f(c.screen);
+    CountdownAnimation &ani = f.view->countdown();
+    f.view->StartCountdownAnimation();
+    EXPECT_TRUE(ani.Timer_ani().isActive());
+    EXPECT_EQ(ani.Timer_ani().interval(), 1500);
+    for (int tick = 1; tick <= 4; ++tick) {
+      ani.Render();  // a tick of Timer_ani
+      const int shown = std::min(tick, 3);  // the third stays
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(f.Shown(ani.Picture_ani(i)), i == shown) << tick << " " << i;
+        EXPECT_EQ(ani.Picture_ani(i)->geometry(), c.place);
+      }
+    }
+    f.view->StopCountdownAnimation();
+    EXPECT_FALSE(ani.Timer_ani().isActive());
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.Shown(ani.Picture_ani(i)));
+  }
+}
+
+TEST(CommandViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
+  ViewFixture f(QSize(1280, 1024));
+  SeatProfile member;
+  member.vip = 2;
+  member.face = QStringLiteral("m1");
+  f.data.Detail[1].vip = 2;
+  f.view->ShowSeatPanel(1, member);
+  f.view->ShowSeatPanel(2, SeatProfile{});
+  PicLabel *badge = f.form->surface().img_vip(1);
+  ASSERT_TRUE(f.Shown(badge));
+  EXPECT_EQ(badge->picId(), 904);
+  EXPECT_FALSE(f.Shown(f.form->surface().img_vip(2)));
+  std::vector<int> pictures;
+  for (int tick = 0; tick < 40; ++tick) {
+    f.view->BadgeStep();
+    if (pictures.empty() || pictures.back() != badge->picId()) pictures.push_back(badge->picId());
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{904, 906, 907, 904, 905}));
+  EXPECT_FALSE(f.Shown(f.form->surface().img_vip(2)));
+}
+
+}  // namespace
+}  // namespace mj

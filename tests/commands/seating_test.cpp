@@ -1,0 +1,140 @@
+// The roster seats the players; ready marks; banker and wind.
+#include "support/command_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::CommandFixture;
+using testing::PutText;
+using testing::ServerFrame;
+
+Frame RosterFrame(int seat, const char *name) {
+  Frame f = ServerFrame(3, {{6, seat}});
+  PutText(f, 16, name);
+  return f;
+}
+
+void SendRoster(CommandFixture &f, const std::array<const char *, 4> &names) {
+  for (int i = 0; i < 4; ++i) f.Receive(RosterFrame(1 << i, names[static_cast<std::size_t>(i)]));
+}
+
+TEST(Roster, TheLocalPlayersEntryGivesEverySeatItsBitAndName) {
+  CommandFixture f;
+  f.LogIn();
+  f.props.state = 1;
+  f.table.ready = {true, true, true, true};
+  SendRoster(f, {"A", "B", "ab", "D"});  // the local player "ab" is entry 2
+  const std::array<std::uint8_t, 4> seats{4, 2, 1, 8};
+  const std::array<const char *, 4> names{"ab", "B", "A", "D"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(f.d.custom[k].seat, seats[k]) << k;
+    EXPECT_EQ(f.d.custom[k].name, QString::fromLatin1(names[k])) << k;
+  }
+  EXPECT_EQ(f.d.ProfileCount, 0);
+  EXPECT_EQ(f.d.table.CountProfiles, -1);
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.table.continueShown, 1);
+  EXPECT_EQ(f.table.ready, (std::array<bool, 4>{}));
+  EXPECT_EQ(f.props.cleared, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::KeepAlive));  // a seated client's heartbeat stops
+}
+
+TEST(Roster, WithoutTheLocalPlayerTheSeatsStay) {
+  CommandFixture f;
+  f.LogIn();
+  f.d.custom[1].seat = 4;
+  f.d.custom[1].name = QStringLiteral("old");
+  SendRoster(f, {"A", "B", "C", "D"});
+  EXPECT_EQ(f.d.custom[0].seat, 2);
+  EXPECT_EQ(f.d.custom[0].name, QStringLiteral("ab"));
+  EXPECT_EQ(f.d.custom[1].seat, 4);
+  EXPECT_EQ(f.d.custom[1].name, QStringLiteral("old"));
+  EXPECT_EQ(f.d.ProfileCount, 0);  // the counter still starts again
+  EXPECT_EQ(f.table.continueShown, 1);
+}
+
+TEST(Roster, AFrameWithoutASeatBitIsDropped) {
+  CommandFixture f;
+  f.LogIn();
+  for (int seat : {0, 3, 15}) f.Receive(RosterFrame(seat, "x"));
+  EXPECT_EQ(f.d.ProfileCount, 0);
+  EXPECT_EQ(f.d.table.CountProfiles, 0);
+}
+
+Frame ReadyFrame(int flag, const char *name) {
+  Frame f = ServerFrame(23, {{15, flag}});
+  PutText(f, 16, name);
+  return f;
+}
+
+TEST(ReadyMark, MarksTheNamedSeatAndResetsTheTableOnceAllOthersAreReady) {
+  CommandFixture f;
+  f.LogIn();
+  const int resetsAtLogin = f.hooks.resets;
+  const std::array<const char *, 4> names{"ab", "B", "A", "D"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    f.d.custom[i].name = QString::fromLatin1(names[i]);
+    f.table.names[i] = QStringLiteral("[n] ") + f.d.custom[i].name;
+  }
+  f.table.names[3].clear();  // an empty name line takes no mark
+  f.Receive(ReadyFrame(1, "B"));
+  f.Receive(ReadyFrame(0, "A"));  // not ready: nothing is shown, nothing hidden
+  f.Receive(ReadyFrame(1, "nobody"));
+  f.Receive(ReadyFrame(1, "D"));
+  EXPECT_EQ(f.table.ready, (std::array<bool, 4>{false, true, false, false}));
+
+  // All three others ready, but no round started since the login: no reset.
+  f.table.ready = {false, true, true, true};
+  f.Receive(ReadyFrame(1, "A"));
+  EXPECT_EQ(f.hooks.resets, resetsAtLogin);
+  EXPECT_EQ(f.table.continueShown, 0);
+
+  f.d.session.RoundStartSeen = 1;
+  f.d.session.TableCleared = 0;
+  f.Receive(ReadyFrame(0, "nobody"));  // the reset test runs whatever the mark said
+  EXPECT_EQ(f.hooks.resets, resetsAtLogin + 1);
+  EXPECT_EQ(f.table.continueShown, 1);
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.d.session.TableCleared, -1);
+}
+
+TEST(BankerWind, ShowsTheWindAndKeepsTheSpecialTiles) {
+  struct Case {
+    int seat;
+    const char *wind;
+  };
+  for (const Case c : {Case{1, "北"}, Case{2, "西"}, Case{4, "南"}, Case{8, "东"}}) {
+    CommandFixture f;
+    f.LogIn();
+    const int resets = f.hooks.resets;
+    f.Receive(ServerFrame(41, {{6, 0x30 | c.seat}, {9, 7}, {11, 3}, {13, 0x25}, {15, 0x49}}));
+    EXPECT_EQ(f.table.winds, QStringList{QString::fromUtf8(c.wind)});
+    EXPECT_EQ(f.d.SpecialTile, 0x25);
+    EXPECT_EQ(f.d.commands.SpecialTile2, 0x49);
+    EXPECT_EQ(f.d.commands.BankerInfo, (std::array<std::int16_t, 2>{7, 3}));
+    EXPECT_EQ(f.d.commands.BankerSeat, c.seat);
+    EXPECT_EQ(f.hooks.resets, resets + 1);
+    EXPECT_EQ(f.d.session.TableCleared, -1);
+    EXPECT_TRUE(f.d.table.ButtonFlags[0] && f.d.table.ButtonFlags[1] && f.d.table.ButtonFlags[2]);
+  }
+}
+
+TEST(BankerWind, NoSpecialTileIsZeroAndAFrameWithABadSeatOrTileIsDropped) {
+  CommandFixture f;
+  f.LogIn();
+  f.Receive(ServerFrame(41, {{6, 8}}));
+  EXPECT_EQ(f.d.SpecialTile, 0);
+  EXPECT_EQ(f.table.winds.size(), 1);
+  for (auto bytes : {std::pair{6, 3}, std::pair{6, 0}, std::pair{13, 0x1A}, std::pair{15, 0x80}, std::pair{13, 0x15}}) {
+    Frame bad = ServerFrame(41, {{6, 1}, {13, 0x21}, {15, 0x88}});
+    bad[static_cast<std::size_t>(bytes.first)] = static_cast<std::uint8_t>(bytes.second);
+    f.Receive(bad);
+  }
+  EXPECT_EQ(f.table.winds.size(), 1);
+  EXPECT_EQ(f.d.SpecialTile, 0);
+}
+
+}  // namespace
+}  // namespace mj

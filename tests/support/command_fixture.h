@@ -1,0 +1,150 @@
+// A session with the dispatcher wired to recording views, a plug-in and a
+// tournament part that count what reaches them.
+#pragma once
+
+#include "support/session_fixture.h"
+
+#include <QStringList>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace mj::testing {
+
+class RecordingTable : public TableView {
+ public:
+  std::array<std::vector<SeatProfile>, 4> panels;
+  std::array<bool, 4> ready{};
+  std::array<QString, 4> names;  // the name lines
+  std::array<bool, 4> avatarHidden{};
+  int avatarsCleared = 0, continueShown = 0, compass = 0, chatCleared = 0, otherExitClosed = 0, matchHidden = 0;
+  int aniStarts = 0, aniStops = 0, seatChangeStops = 0, windowRestores = 0;
+  std::vector<int> windTiles;
+  QStringList winds;
+  std::array<bool, 3> rules{};
+  bool wealthShown = false;
+  std::int64_t wealth = 0;
+  int wealthPoints = 0;
+  QStringList sysLine0;
+  std::vector<std::array<std::uint8_t, 4>> watched;
+
+  void ShowSeatPanel(int p, const SeatProfile &prof) override {
+    panels[static_cast<std::size_t>(p)].push_back(prof);
+    names[static_cast<std::size_t>(p)] = NameLine(prof);
+  }
+  void ShowReadyMark(int p) override { ready[static_cast<std::size_t>(p)] = true; }
+  void HideReadyMarks() override { ready.fill(false); }
+  bool ReadyMarkShown(int p) const override { return ready[static_cast<std::size_t>(p)]; }
+  bool NameLineEmpty(int p) const override { return names[static_cast<std::size_t>(p)].isEmpty(); }
+  void HideAvatar(int p) override { avatarHidden[static_cast<std::size_t>(p)] = true; }
+  void ClearAvatars() override { ++avatarsCleared; }
+  void ShowWatchedSeats(const std::array<UserDetail, 4> &, const std::array<std::uint8_t, 4> &seats) override {
+    watched.push_back(seats);
+  }
+  void ContinueButtonShowsContinue() override { ++continueShown; }
+  void ShowBankerWind(const QString &w) override { winds.append(w); }
+  void FlipWindTile(int s) override { windTiles.push_back(s); }
+  void ShowCompass() override { ++compass; }
+  void ShowRuleLabel(int i) override { rules[static_cast<std::size_t>(i)] = true; }
+  void ShowWealth(std::int64_t v, int pt) override {
+    wealthShown = true;
+    wealth = v;
+    if (pt > 0) wealthPoints = pt;
+  }
+  void HideWealth() override { wealthShown = false; }
+  void StartCountdownAnimation() override { ++aniStarts; }
+  void StopCountdownAnimation() override { ++aniStops; }
+  void StopSeatChange() override { ++seatChangeStops; }
+  void ClearChat() override { ++chatCleared; }
+  void CloseOtherExit() override { ++otherExitClosed; }
+  void HideMatchPanels() override { ++matchHidden; }
+  void RestoreTableWindow() override { ++windowRestores; }
+  void SysMsgLine0(const QString &t) override { sysLine0.append(t); }
+};
+
+class RecordingLater : public LaterCommands {
+ public:
+  std::vector<Route> handled, twins;
+  std::vector<int> roundEnds;
+  std::vector<std::pair<int, int>> video;
+  void Handle(Route r) override { handled.push_back(r); }
+  void WatchTwin(Route r) override { twins.push_back(r); }
+  void RoundEnd(int kind) override { roundEnds.push_back(kind); }
+  void VideoBlock(int b, int p) override { video.emplace_back(b, p); }
+};
+
+class RecordingProps : public PropsPlugin {
+ public:
+  int state = 0;
+  bool exists = false;
+  bool accept = true;
+  std::vector<int> frames, cleared;
+  std::vector<PropsUserInfo> users;
+  int inits = 0, exits = 0;
+  int State() const override { return state; }
+  void SetState(int s) override { state = s; }
+  bool Exists() const override { return exists; }
+  void InitGameDll() override {
+    ++inits;
+    state = 1;
+    exists = true;
+  }
+  void ExitGameDll(int) override { ++exits; }
+  void Rec_MSG(Frame &f) override { frames.push_back(f[3]); }
+  void ClearUser(int p) override { cleared.push_back(p); }
+  void rec_state(int, bool, int) override {}
+  bool SetUserinfo(const PropsUserInfo &u) override {
+    users.push_back(u);
+    return accept;
+  }
+};
+
+class RecordingMatch : public MatchPort {
+ public:
+  std::vector<int> decoded47, decoded;
+  int inits = 0;
+  std::map<QString, MatchScore> scores;
+  void MsgDecode_47(const Frame &f) override { decoded47.push_back(f[3]); }
+  void MsgDecode_Match(const Frame &f) override { decoded.push_back(f[3]); }
+  void initMatchData() override { ++inits; }
+  std::optional<MatchScore> ScoreOf(const QString &u) const override {
+    auto it = scores.find(u);
+    if (it == scores.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+struct CommandFixture : SessionFixture {
+  RecordingTable table;
+  RecordingLater later;
+  RecordingProps props;
+  RecordingMatch match;
+  double nextRandom = 0.0;
+
+  CommandFixture() {
+    DispatcherPorts p;
+    p.table = &table;
+    p.later = &later;
+    p.props = &props;
+    p.match = &match;
+    p.random = [this] { return nextRandom; };
+    dispatcher = std::make_unique<Dispatcher>(*session, p);
+  }
+};
+
+// Byte text written into a frame.
+inline void PutText(Frame &f, int at, const char *text) {
+  for (int i = 0; text[i] != 0; ++i) f[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(text[i]);
+}
+
+// A profile frame: seat value, user name and user id, avatar, sex, member
+// level; byte 255 = 1 keeps the plug-in off.
+inline Frame ProfileFrame(int seat, const char *name, const char *face = "m1", int sex = 1, int vip = 0) {
+  Frame f = ServerFrame(20, {{6, seat}, {64, sex}, {209, vip}, {255, 1}});
+  PutText(f, 16, name);
+  PutText(f, 168, name);
+  PutText(f, 48, face);
+  return f;
+}
+
+}  // namespace mj::testing
