@@ -26,6 +26,11 @@ QStringList Files(const QString &root) {
 }
 
 TEST(PictureGenerator, CommittedPicturesAreUpToDate) {
+#ifdef MJ_SANITIZER_TREE
+  // The instrumented generator needs most of a minute and a half for the
+  // whole set; the normal tree compares the same bytes.
+  GTEST_SKIP() << "compared in the normal tree";
+#endif
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   QProcess gen;
