@@ -74,7 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   f->Tick(4);
   if (f->socket.sent.isEmpty() || static_cast<std::uint8_t>(f->socket.sent.front()[3]) != 18) std::abort();
 
-  while (in.More() && !f->session->Ended()) {
+  // A bound on the ticks keeps each input quick.
+  int ticks = 3000;
+  const auto tick = [&](int n) {
+    ticks -= n;
+    f->Tick(n);
+  };
+  while (in.More() && !f->session->Ended() && ticks > 0) {
     switch (in.Byte() % 9) {
       case 0:
         f->socket.Deliver(FrameBytes(in));
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         f->socket.Deliver(in.Bytes(in.Byte()));  // torn or junk bytes
         break;
       case 2:
-        f->Tick(in.Byte() % 16 + 1);
+        tick(in.Byte() % 16 + 1);
         break;
       case 3:
         f->socket.DropConnection();
@@ -102,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
       case 6:
         f->clock.Advance(in.Byte() * 0.1);
-        f->Tick();
+        tick(1);
         break;
       case 7:
         f->lobby.exists = !f->lobby.exists;
         break;
       default:
-        f->Tick(40);  // a watchdog step
+        tick(40);  // a watchdog step
         break;
     }
     if (f->d.net.RecvRing.Waiting() < 0 || f->d.net.RecvRing.Waiting() >= mj::kRingSize) std::abort();

@@ -26,6 +26,7 @@ struct EndCase {
   QString (*line)(int port);
   int code;
 };
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
 
 class DeliberateEnd : public ::testing::TestWithParam<EndCase> {};
 
