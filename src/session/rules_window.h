@@ -15,7 +15,7 @@ inline const QString kRulesFileName = QStringLiteral("rule.ini");
 constexpr QSize kRulesWindowSize{337, 534};
 // A rules file larger than this is shown up to this many bytes, so that the
 // window lays its text out at once whatever the file holds.
-constexpr qint64 kRulesMaxBytes = 64 * 1024;
+constexpr qint64 kRulesMaxBytes = 32 * 1024;
 
 // The file's text, decoded from GBK; empty when it is missing, empty or not
 // a regular file.

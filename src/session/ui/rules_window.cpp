@@ -32,6 +32,7 @@ RulesWindow::RulesWindow(const ChromePictures &pictures, QWidget *parent)
   text_->setFrameShape(QFrame::NoFrame);
   text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   text_->setContextMenuPolicy(Qt::NoContextMenu);
   text_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #f4f1e6; }"));
 }
