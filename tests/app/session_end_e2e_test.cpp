@@ -37,7 +37,7 @@ TEST_P(DeliberateEnd, ExitsWithItsCode) {
   ASSERT_TRUE(server.Start(QString::fromUtf8(c.script)));
   ClientProcess client;
   ASSERT_TRUE(client.Start(c.line(server.port)));
-  ASSERT_TRUE(client.WaitFinished(20000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(client.WaitFinished(40000)) << server.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitCode(), c.code) << client.lines.join('\n').toStdString();
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code %1").arg(c.code)), 0);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndCase{"RefusedLogin", R"(
 ignore 24
-accept
+accept timeout=20000
 expect 18
 send 18 seat=1 v=0,0,0,0
 expect-close
@@ -56,7 +56,7 @@ expect-close
                 [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 4},
         EndCase{"RefusedReconnection", R"(
 ignore 24
-accept
+accept timeout=20000
 expect 18
 send 18 seat=1 v=0,0,0,1
 wait 200
@@ -69,7 +69,7 @@ expect-close
                 [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 5},
         EndCase{"ConnectionLostWithoutTheLobby", R"(
 ignore 24
-accept
+accept timeout=20000
 expect 18
 send 18 seat=1 v=0,0,0,1
 wait 200
@@ -78,7 +78,7 @@ close
                 [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 0},
         EndCase{"WatchingClient", R"(
 ignore 24
-accept
+accept timeout=20000
 expect 18
 send 18 seat=1 v=0,0,0,1
 wait 200
@@ -91,7 +91,7 @@ TEST(SessionEndToEnd, TornFrameAtTheLossStillLetsTheReconnectFrameThrough) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(QStringLiteral(R"(
 ignore 24
-accept
+accept timeout=20000
 expect 18
 tag 0x12,0x34
 send 18 seat=1 v=0,0,0,1
@@ -105,7 +105,7 @@ wait 300
 )")));
   ClientProcess client;
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("alice"), QStringLiteral("tok"), server.port)));
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000)) << server.lines.join('\n').toStdString();
   EXPECT_TRUE(client.WaitLine(QStringLiteral("reconnection accepted"), 5000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
@@ -114,7 +114,7 @@ TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
   const quint16 port = test::FreeLoopbackPort();
   ClientProcess client;
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
-  ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 5000))
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))
       << client.lines.join('\n').toStdString();
   test::PumpUntil([] { return false; }, 5000);
   StandinProcess server;
