@@ -24,7 +24,6 @@ ClientApp::ClientApp() {
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
   }
-  SetLobby(std::make_unique<NullLobbyLink>());
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
   tablePorts.ids = &pictureIds_;
@@ -70,16 +69,18 @@ ClientApp::ClientApp() {
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
   timers_.Get(SessionTimer::ReconnectCountdown).setInterval(1000);
   timers_.Get(SessionTimer::ReconnectAttempt).setInterval(3000);
-  connect(&timers_.Get(SessionTimer::Bong), &QTimer::timeout, this, [this] { session_->Tick(); });
-  connect(&timers_.Get(SessionTimer::KeepAlive), &QTimer::timeout, this, [this] { session_->HeartbeatTimer(); });
-  connect(&timers_.Get(SessionTimer::ReconnectCountdown), &QTimer::timeout, this,
-          [this] { session_->ReconnectCountdownTimer(); });
-  connect(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout, this,
-          [this] { session_->ReconnectAttemptTimer(); });
-  connect(&socket_, &GameSocket::DataArrival, this, [this] { session_->OnDataArrival(); });
-  connect(&socket_, &GameSocket::Disconnected, this, [this] { session_->OnSocketClosed(); });
 
-  connect(proxy_.get(), &ProxyConnector::ProxyConnected, this, [this](const QByteArray &leftover) {
+  // Everything that reaches the session from outside runs through the
+  // wiring, which the end cuts before the session goes.
+  wiring_ = std::make_unique<SessionWiring>(*session_, socket_, timers_);
+  wiring_->WireSocket();
+  wiring_->Link(&timers_.Get(SessionTimer::Bong), &QTimer::timeout, [this] { session_->Tick(); });
+  wiring_->Link(&timers_.Get(SessionTimer::KeepAlive), &QTimer::timeout, [this] { session_->HeartbeatTimer(); });
+  wiring_->Link(&timers_.Get(SessionTimer::ReconnectCountdown), &QTimer::timeout,
+                [this] { session_->ReconnectCountdownTimer(); });
+  wiring_->Link(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout,
+                [this] { session_->ReconnectAttemptTimer(); });
+  wiring_->Link(proxy_.get(), &ProxyConnector::ProxyConnected, [this](const QByteArray &leftover) {
     data_.session.ProxyReady = true;
     session_->PostToLobby(lobby_msg::kLoggedIn);
     form_->ClearSysMsg();
@@ -89,17 +90,30 @@ ClientApp::ClientApp() {
     timers_.SetRunning(SessionTimer::Bong, true);
     session_->OnDataArrival();
   });
-  connect(proxy_.get(), &ProxyConnector::ProxyFailed, this,
-          [this](const QString &text) { session_->ShowMessage(text, QString()); });
+  wiring_->Link(proxy_.get(), &ProxyConnector::ProxyFailed,
+                [this](const QString &text) { session_->ShowMessage(text, QString()); });
+  SetLobby(std::make_unique<NullLobbyLink>());
 }
 
-ClientApp::~ClientApp() = default;
+// The end, in an order that cannot call into destroyed objects: the timers
+// stop and every link into the session is cut (the socket dropped) before the
+// session, the dispatcher and the records go.
+ClientApp::~ClientApp() {
+  wiring_->End();
+  form_->onExitConfirmed = nullptr;
+  form_->onOtherExitOk = nullptr;
+  form_->onOtherExitCancel = nullptr;
+  form_->onRestored = nullptr;
+  wiring_.reset();
+  dispatcher_.reset();
+  session_.reset();
+}
 
 void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
   lobby_ = std::move(link);
   lobbyRelay_.target = lobby_.get();
-  connect(lobby_.get(), &LobbyLink::MessageReceived, this,
-          [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+  wiring_->Link(lobby_.get(), &LobbyLink::MessageReceived,
+                [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
 }
 
 void ClientApp::ConnectViaProxy() {
@@ -119,21 +133,8 @@ void ClientApp::ConnectViaProxy() {
 }
 
 void ClientApp::ReadVideoSetting() {
-  const QString name = QStringLiteral("vidiosetting.ini");
-  const QString path = WritableFolder() + QLatin1Char('/') + name;
-  classIniFile ini;
-  ini.INIFileName(path);
-  if (QFileInfo(path).isFile()) {
-    const VideoSetting setting =
-        VideoSettingFromValue(ini.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue")));
-    if (setting.unreadable) {
-      qCWarning(lcStart) << "the video setting is not a number; video stays on";
-    }
-    data_.session.VideoOn = setting.VideoOn;
-  } else {
-    ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("1"));
-    data_.session.VideoOn = -1;
-  }
+  const QString path = WritableFolder() + QStringLiteral("/vidiosetting.ini");
+  data_.session.VideoOn = LoadVideoSetting(path).VideoOn;
   data_.session.VideoIniState = data_.session.VideoOn;
 }
 
@@ -162,9 +163,8 @@ int ClientApp::Start(const QString &commandLine) {
   // A second copy is refused.
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   QDir().mkpath(runtime);
-  instanceLock_ = std::make_unique<QLockFile>(runtime + QStringLiteral("/mj-table.lock"));
-  instanceLock_->setStaleLockTime(0);
-  if (!instanceLock_->tryLock(0)) {
+  instanceLock_ = std::make_unique<InstanceLock>(runtime + QStringLiteral("/mj-table.lock"));
+  if (instanceLock_->Acquire() == InstanceLock::Result::Refused) {
     session_->ShowMessage(session_text::kAlreadyRunning, session_text::kWarning);
     return 2;
   }

@@ -8,8 +8,10 @@
 #include "commands/dispatcher.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
+#include "platform/instance_lock.h"
 #include "platform/lobby_link.h"
 #include "platform/qt_sound_device.h"
+#include "platform/session_wiring.h"
 #include "platform/proxy_connector.h"
 #include "platform/system_clock.h"
 #include "platform/video.h"
@@ -17,7 +19,6 @@
 #include "session/client_data.h"
 #include "session/session.h"
 
-#include <QLockFile>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -94,7 +95,9 @@ class ClientApp : public QObject {
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;
-  std::unique_ptr<QLockFile> instanceLock_;
+  // Declared after the session so that it goes first.
+  std::unique_ptr<SessionWiring> wiring_;
+  std::unique_ptr<InstanceLock> instanceLock_;
   int exitCode_ = -1;
   std::mt19937 random_{std::random_device{}()};
 };

@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "session/log_text.h"
 #include "session/ui/whisper_chat.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ void MainForm::ClearSysMsg() {
 void MainForm::AddSysMsgLine(int line, const QString &text) { surface_->Sysmsg(line & 1)->setText(text.left(45)); }
 
 void MainForm::MessageBox(const QString &text, const QString &title) {
-  qCWarning(lcForm).noquote() << "box:" << title << text;
+  qCWarning(lcForm).noquote() << "box:" << LogSafe(title) << LogSafe(text);
   if (BoxesCloseThemselves()) {
     return;
   }
@@ -111,7 +112,7 @@ void MainForm::CentreOverMe(QWidget *w) const {
 }
 
 void MainForm::ShowOtherExit(const QString &text) {
-  qCInfo(lcForm).noquote() << "the game has ended:" << text;
+  qCInfo(lcForm).noquote() << "the game has ended:" << LogSafe(text);
   otherExit_->SetText(text);
   CentreOverMe(otherExit_);
   otherExit_->show();

@@ -119,8 +119,8 @@ void LocalLobbyLink::OnReadyRead() {
     const LobbyRecord r = DecodeLobbyRecord(pending_.constData() + pos);
     if (IsLobbyToClientMessage(r.message)) {
       emit MessageReceived(r);
-    } else {
-      qCInfo(lcLobby) << "ignoring lobby message" << r.message;
+    } else if (const std::int64_t n = ignored_.Note(r.message); n > 0) {
+      qCInfo(lcLobby) << "ignoring lobby message" << r.message << "(seen" << n << "times)";
     }
   }
   pending_.remove(0, pos);

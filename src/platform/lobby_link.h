@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/lobby.h"
+#include "session/log_text.h"
 
 #include <QByteArray>
 #include <QLocalSocket>
@@ -67,6 +68,7 @@ class LocalLobbyLink : public LobbyLink {
 
   QString path_;
   QByteArray pending_;
+  RepeatCounter ignored_;
   QLocalSocket socket_;
 };
 

@@ -10,6 +10,11 @@ TcpGameSocket::TcpGameSocket(QObject *parent) : GameSocket(parent) {
           [this](QAbstractSocket::SocketError) { emit Error(socket_.errorString()); });
 }
 
+TcpGameSocket::~TcpGameSocket() {
+  socket_.disconnect(this);
+  socket_.abort();
+}
+
 int TcpGameSocket::State() const {
   switch (socket_.state()) {
     case QAbstractSocket::UnconnectedState:

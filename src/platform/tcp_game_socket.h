@@ -11,6 +11,9 @@ class TcpGameSocket : public GameSocket {
   Q_OBJECT
  public:
   explicit TcpGameSocket(QObject *parent = nullptr);
+  // The inner socket's close on destruction is not passed on: whatever
+  // listens may already be gone.
+  ~TcpGameSocket() override;
 
   int State() const override;
   void Connect(const QString &host, quint16 port) override;

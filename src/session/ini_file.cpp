@@ -1,5 +1,6 @@
 #include "session/ini_file.h"
 
+#include "session/regular_file.h"
 #include "session/text.h"
 
 #include <QFile>
@@ -227,14 +228,18 @@ QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView
 
 namespace {
 
-// The file's bytes, or nothing when it cannot be read or is too large.
-// A missing file has no bytes.
+// The file's bytes, or nothing when it cannot be read, is too large or is
+// not a regular file (never waited on). A missing file has no bytes.
 std::optional<QByteArray> ReadIniBytes(const QString &path) {
-  QFile f(path);
-  if (!f.exists()) {
-    return QByteArray();
+  if (IsOtherThanRegularFile(path)) {
+    qCWarning(lcIni) << "not a regular file; left alone:" << path;
+    return std::nullopt;
   }
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  if (!OpenRegularFile(f, path)) {
+    if (!QFile::exists(path)) {
+      return QByteArray();
+    }
     return std::nullopt;
   }
   QByteArray bytes = f.read(kIniFileMaxBytes + 1);

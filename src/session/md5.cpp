@@ -1,5 +1,6 @@
 #include "session/md5.h"
 
+#include "session/regular_file.h"
 #include "session/text.h"
 
 #include <QCryptographicHash>
@@ -30,8 +31,8 @@ QString Md5OfString(QStringView text) {
 }
 
 QString Md5OfFile(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  QFile file;
+  if (!OpenRegularFile(file, path)) {
     return QString();
   }
   QCryptographicHash hash(QCryptographicHash::Md5);

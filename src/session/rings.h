@@ -26,6 +26,13 @@ class ByteRing {
   std::int32_t Room() const { return kRingSize - 1 - Waiting(); }
   bool HasFrame() const { return Waiting() >= kFrameSize; }
   void Reset() { readPos = writePos = 0; }
+  // Drops the bytes after the last whole frame (what a lost connection left
+  // of a frame it never finished); whole frames stay. Returns how many went.
+  std::int32_t DropPartialFrame() {
+    const std::int32_t partial = Waiting() % kFrameSize;
+    writePos = (writePos + kRingSize - partial) % kRingSize;
+    return partial;
+  }
 
   // Appends bytes; refuses (returns false, writes nothing) when they do not fit.
   bool Push(std::span<const std::uint8_t> bytes);

@@ -1,5 +1,7 @@
 #include "session/rules_window.h"
 
+#include "session/regular_file.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -10,8 +12,11 @@ Q_LOGGING_CATEGORY(lcRules, "mj.session.rules")
 namespace mj {
 
 QString ReadRulesText(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  QFile f;
+  if (!OpenRegularFile(f, path)) {
+    if (IsOtherThanRegularFile(path)) qCWarning(lcRules) << "the rules file is not a regular file; nothing is shown";
+    return {};
+  }
   const QByteArray bytes = f.read(kRulesMaxBytes);
   if (!f.atEnd()) qCWarning(lcRules) << "rules file longer than" << kRulesMaxBytes << "bytes; the rest is not shown";
   QStringDecoder gbk("GBK");

@@ -13,10 +13,12 @@ inline const QString kRulesTitle = QStringLiteral("云雀麻将规则");
 inline const QString kRulesFileName = QStringLiteral("rule.ini");
 // 5055 x 8010 twips.
 constexpr QSize kRulesWindowSize{337, 534};
-// A rules file larger than this is shown up to this many bytes.
-constexpr qint64 kRulesMaxBytes = 1 << 20;
+// A rules file larger than this is shown up to this many bytes, so that the
+// window lays its text out at once whatever the file holds.
+constexpr qint64 kRulesMaxBytes = 32 * 1024;
 
-// The file's text, decoded from GBK; empty when it is missing or empty.
+// The file's text, decoded from GBK; empty when it is missing, empty or not
+// a regular file.
 QString ReadRulesText(const QString &path);
 
 // The top-left corner that centres a window of 'size' over 'main'.

@@ -3,6 +3,7 @@
 #include "platform/game_socket.h"
 #include "session/frame_reader.h"
 #include "session/leave.h"
+#include "session/log_text.h"
 #include "session/socket_close.h"
 
 #include <QLoggingCategory>
@@ -20,6 +21,17 @@ constexpr qint64 kSocketReadBuffer = 64 * 1024;
 Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {}
 
 bool Session::Connected() const { return p_.socket != nullptr && p_.socket->State() == kSockConnected; }
+
+bool Session::ConnectionFailed() const {
+  const int state = p_.socket->State();
+  return state == kSockClosed || state == kSockError;
+}
+
+void Session::DropLostBytes() {
+  if (const std::int32_t dropped = d_.net.RecvRing.DropPartialFrame(); dropped > 0) {
+    qCInfo(lcSession) << "dropped" << dropped << "bytes of an unfinished frame from the lost connection";
+  }
+}
 
 void Session::PostToLobby(int message) { mj::PostToLobby(*p_.lobby, message); }
 
@@ -63,7 +75,7 @@ void Session::TableWindowRestored() {
 bool Session::LobbyPresent() { return d_.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
 
 void Session::ShowMessage(const QString &text, const QString &title) {
-  qCWarning(lcSession).noquote() << "message box:" << title << text;
+  qCWarning(lcSession).noquote() << "message box:" << LogSafe(title) << LogSafe(text);
   p_.view->MessageBox(text, title);
 }
 
@@ -74,6 +86,8 @@ void Session::StartConnection() {
   p_.timers->SetRunning(SessionTimer::Bong, false);
   s.ProxyReady = true;
   p_.socket->SetReadBufferSize(kSocketReadBuffer);
+  s.FirstConnectPending = d_.ProxyType == 0;
+  s.ReconnectTries = 0;
   OpenConnection(true);
 }
 
@@ -99,6 +113,9 @@ void Session::OpenConnection(bool startTick) {
 }
 
 void Session::OnDataArrival() {
+  if (ended_) {
+    return;
+  }
   if (!d_.session.ProxyReady) {
     if (proxyBytes_) {
       proxyBytes_();
@@ -114,7 +131,18 @@ void Session::OnDataArrival() {
                                   static_cast<std::size_t>(bytes.size())));
 }
 
-void Session::OnSocketClosed() { p_.socket->Close(); }
+void Session::OnSocketClosed() {
+  if (ended_) {
+    return;
+  }
+  // What arrived before the close is still taken; a frame the connection
+  // never finished cannot be completed by the next one.
+  if (d_.session.ProxyReady) {
+    OnDataArrival();
+  }
+  p_.socket->Close();
+  DropLostBytes();
+}
 
 void Session::WriteStraight(const Frame &f) {
   p_.socket->SendData(QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize));
@@ -225,6 +253,11 @@ void Session::Tick() {
 
 void Session::LoginStep() {
   SessionState &s = d_.session;
+  if (s.FirstConnectPending && s.LoginPending && ConnectionFailed() &&
+      !p_.timers->IsRunning(SessionTimer::ReconnectAttempt)) {
+    qCInfo(lcSession) << "the connection to the server failed; it is tried again every 3 seconds";
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
+  }
   if (s.LoginPending && s.LoginTick >= 4 && d_.net.RecvRing.Waiting() == 0) {
     PostToLobby(lobby_msg::kConnect);
     if (Connected()) {
@@ -235,6 +268,10 @@ void Session::LoginStep() {
       s.WatchdogTick = 0;
       s.LoginPending = false;
       s.LoginTick = 0;
+      if (s.FirstConnectPending) {
+        s.FirstConnectPending = false;
+        p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+      }
       p_.hooks->PluginRecState(true);
     }
   }
@@ -341,6 +378,7 @@ void Session::SendReconnect() {
   MakeReconnectFrame(d_.ReconnectBuf, d_.SessionTag, d_.MyUid);
   s.ProxyReady = true;
   p_.socket->Close();
+  DropLostBytes();
   OpenConnection(false);
 }
 
@@ -367,8 +405,38 @@ void Session::ReconnectCountdownTimer() {
   }
 }
 
+void Session::RetryFirstConnection() {
+  SessionState &s = d_.session;
+  if (Connected() || !s.LoginPending) {
+    // Connected: the login step sends the login frame. No login pending: the
+    // table was left meanwhile.
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+    s.FirstConnectPending = s.FirstConnectPending && s.LoginPending;
+    return;
+  }
+  if (s.ReconnectTries < kMaxReconnectTries) {
+    ++s.ReconnectTries;
+    p_.view->ClearSysMsg();
+    p_.view->AddSysMsgLine(0, session_text::kConnecting);
+    p_.socket->Close();
+    DropLostBytes();
+    OpenConnection(false);
+    return;
+  }
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  s.FirstConnectPending = false;
+  s.LoginPending = false;
+  qCWarning(lcSession) << "the server could not be reached in" << kMaxReconnectTries << "attempts";
+  ShowMessage(session_text::kReconnectFailed, QString());
+  RestoreLobbyOrEnd();
+}
+
 void Session::ReconnectAttemptTimer() {
   SessionState &s = d_.session;
+  if (s.FirstConnectPending) {
+    RetryFirstConnection();
+    return;
+  }
   if (Connected()) {
     p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
     s.ReconnectWindowLoaded = false;

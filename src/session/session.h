@@ -40,6 +40,10 @@ class Session {
   void LoadReconnectWindow();
   void ReconnectCountdownTimer();
   void ReconnectAttemptTimer();
+  // The start-up's connection failed before the login frame left: a new
+  // attempt with the same login frame, or, once the attempts run out, the
+  // failure text and the lobby restored (or the end).
+  void RetryFirstConnection();
 
   // Leaving.
   void CloseGameSession();
@@ -89,6 +93,11 @@ class Session {
   // also starts the main loop) or through the proxy, by ProxyType.
   void OpenConnection(bool startTick);
   void WriteStraight(const Frame &f);
+  // The socket is closed or failed: no connection and none under way.
+  bool ConnectionFailed() const;
+  // What a lost connection left of an unfinished frame goes; whole frames
+  // stay to be handled.
+  void DropLostBytes();
   bool CountdownDue(bool on, double &lastStep);
   void StopClaimCountdown();
 

@@ -19,6 +19,9 @@ struct SessionState {
   bool LoginWait = false;
   bool WatchdogOn = false;
   bool ProxyReady = true;
+  // The start-up's connection has not yet carried the login frame: a failed
+  // attempt is tried again on the reconnection's schedule.
+  bool FirstConnectPending = false;
   std::int16_t LoggedIn = 0;
   std::int16_t TableJoined = 0;
   std::int16_t Reconnected = 0;

@@ -1,5 +1,13 @@
 #include "session/video_setting.h"
 
+#include "session/ini_file.h"
+#include "session/regular_file.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcVideoSetting, "mj.session.video")
+
 namespace mj {
 
 VideoSetting VideoSettingFromValue(const QString &value) {
@@ -9,6 +17,26 @@ VideoSetting VideoSettingFromValue(const QString &value) {
   s.unreadable = !ok;
   s.VideoOn = (ok && v == 0) ? 0 : -1;
   return s;
+}
+
+VideoSetting LoadVideoSetting(const QString &path) {
+  const QString section = QStringLiteral("vidiosetting");
+  const QString key = QStringLiteral("vidiovalue");
+  classIniFile ini;
+  ini.INIFileName(path);
+  if (QFileInfo(path).isFile()) {
+    const VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
+    if (setting.unreadable) {
+      qCWarning(lcVideoSetting) << "the video setting is not a number; video stays on";
+    }
+    return setting;
+  }
+  if (IsOtherThanRegularFile(path)) {
+    qCWarning(lcVideoSetting) << "the video setting is not a regular file; video stays on";
+  } else {
+    ini.WriteIniKey(section, key, QStringLiteral("1"));
+  }
+  return VideoSetting{};
 }
 
 }  // namespace mj

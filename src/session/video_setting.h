@@ -15,4 +15,9 @@ struct VideoSetting {
 // unreadable value counts as on, so a damaged file never stops the client.
 VideoSetting VideoSettingFromValue(const QString &value);
 
+// The setting kept in the file at path: read when it is a regular file;
+// written with video on when nothing is there; anything else in its place (a
+// FIFO, a folder) is neither read nor replaced, and video stays on.
+VideoSetting LoadVideoSetting(const QString &path);
+
 }  // namespace mj

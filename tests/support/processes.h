@@ -58,14 +58,15 @@ class LineProcess {
 // The table-server stand-in playing a script.
 class StandinProcess : public LineProcess {
  public:
-  bool Start(const QString &script) {
+  // Listens on 'port', or on any free port when it is 0.
+  bool Start(const QString &script, int listenPort = 0) {
     if (!dir_.isValid()) return false;
     const QString path = dir_.filePath(QStringLiteral("test.script"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(script.toUtf8());
     f.close();
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), {QStringLiteral("--port"), QStringLiteral("0"),
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), {QStringLiteral("--port"), QString::number(listenPort),
                                                           QStringLiteral("--script"), path});
     if (!proc.waitForStarted(5000) || !WaitLine(QStringLiteral("PORT "))) return false;
     port = lines[IndexOf(QStringLiteral("PORT "))].mid(5).toInt();

@@ -135,6 +135,8 @@ TEST(StandinScript, RefusesBadLinesNamingTheLine) {
       {"send 18 @16=float:1", 1, "unknown byte form 'float:'"},
       {"send 18 timeout=5", 1, "unknown option 'timeout'"},
       {"expect 18 every=3", 1, "unknown option 'every'"},
+      {"send 18 cut=272", 1, "cut '272' is not a number from 1 to 271"},
+      {"expect 18 cut=5", 1, "unknown option 'cut'"},
       {"tag held", 1, "tag takes"},
       {"tag 1,2,3", 1, "two bytes"},
       {"wait", 1, "wait takes"},

@@ -392,15 +392,22 @@ class LineParser {
     std::vector<ByteField> fields;
     bool tagGiven = false;
     int timeoutMs = kDefaultTimeoutMs;
+    int length = kFrameLen;
     for (const auto &[k, v] : a.options) {
+      qint64 cut = 0;
       const bool ok = checking && k == QLatin1String("timeout") ? Timeout(v, &timeoutMs)
-                                                                 : FrameOption(k, v, checking, &fields, &tagGiven);
+                      : !checking && k == QLatin1String("cut")
+                          ? Number(QStringLiteral("cut"), v, 1, kFrameLen - 1, &cut)
+                          : FrameOption(k, v, checking, &fields, &tagGiven);
       if (!ok) {
         return nullptr;
       }
+      if (cut > 0) {
+        length = static_cast<int>(cut);
+      }
     }
     return checking ? MakeExpect(line, cmd, std::move(fields), timeoutMs)
-                    : MakeSend(line, cmd, std::move(fields), tagGiven);
+                    : MakeSend(line, cmd, std::move(fields), tagGiven, length);
   }
 };
 

@@ -210,11 +210,17 @@ void Standin::CloseConnection() {
   }
 }
 
-void Standin::Send(const WireFrame &f) {
+void Standin::Send(const WireFrame &f, int length) {
   if (!socket_) {
     return;
   }
-  socket_->write(reinterpret_cast<const char *>(f.data()), kFrameLen);
+  length = std::clamp(length, 1, kFrameLen);
+  socket_->write(reinterpret_cast<const char *>(f.data()), length);
+  if (length < kFrameLen) {
+    // Part of a frame: the client never takes its tag.
+    emit Output(QStringLiteral("SEND cut=%1 ").arg(length) + DescribeFrame(f));
+    return;
+  }
   if (ClientTakesTag(f[wire_at::kCmdLow])) {
     state_.heldTag = TagOf(f);
   }

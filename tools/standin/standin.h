@@ -43,7 +43,7 @@ class Standin : public QObject, private Context {
   bool Connected() const override;
   bool AcceptNext() override;
   void CloseConnection() override;
-  void Send(const WireFrame &f) override;
+  void Send(const WireFrame &f, int length = kFrameLen) override;
   std::optional<WireFrame> TakeFrame() override;
   void DropFrames() override;
   std::optional<ReceivedFrame> TakeReceived() override;

@@ -128,8 +128,8 @@ class ExpectCloseStep : public Step {
 
 class SendStep : public Step {
  public:
-  SendStep(int line, int cmd, std::vector<ByteField> writes, bool tagGiven)
-      : Step(line), cmd_(cmd), writes_(std::move(writes)), tagGiven_(tagGiven) {}
+  SendStep(int line, int cmd, std::vector<ByteField> writes, bool tagGiven, int length)
+      : Step(line), cmd_(cmd), writes_(std::move(writes)), tagGiven_(tagGiven), length_(length) {}
 
   StepOutcome Run(Context &ctx) override {
     if (!ctx.Connected()) {
@@ -146,7 +146,7 @@ class SendStep : public Step {
       const QByteArray bytes = w.Resolve(s);
       std::copy(bytes.begin(), bytes.end(), f.begin() + w.offset);
     }
-    ctx.Send(f);
+    ctx.Send(f, length_);
     return StepOutcome::Done();
   }
 
@@ -154,6 +154,7 @@ class SendStep : public Step {
   int cmd_;
   std::vector<ByteField> writes_;
   bool tagGiven_;
+  int length_;
 };
 
 class TagStep : public Step {
@@ -329,8 +330,8 @@ std::unique_ptr<Step> MakeExpect(int line, int cmd, std::vector<ByteField> check
 std::unique_ptr<Step> MakeExpectClose(int line, int timeoutMs) {
   return std::make_unique<ExpectCloseStep>(line, timeoutMs);
 }
-std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven) {
-  return std::make_unique<SendStep>(line, cmd, std::move(writes), tagGiven);
+std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven, int length) {
+  return std::make_unique<SendStep>(line, cmd, std::move(writes), tagGiven, length);
 }
 std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed) { return std::make_unique<TagStep>(line, fixed); }
 std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds) { return std::make_unique<IgnoreStep>(line, std::move(cmds)); }

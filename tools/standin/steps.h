@@ -54,8 +54,9 @@ class Context {
   // none waits yet.
   virtual bool AcceptNext() = 0;
   virtual void CloseConnection() = 0;
-  // Writes a frame to the current connection (the caller checks Connected()).
-  virtual void Send(const WireFrame &f) = 0;
+  // Writes a frame, or its first 'length' bytes, to the current connection
+  // (the caller checks Connected()).
+  virtual void Send(const WireFrame &f, int length = kFrameLen) = 0;
   // The oldest received frame not yet taken, passing over ignored commands.
   virtual std::optional<WireFrame> TakeFrame() = 0;
   // Drops every received frame not yet taken.
@@ -134,7 +135,7 @@ std::unique_ptr<Step> MakeAccept(int line, int timeoutMs);
 std::unique_ptr<Step> MakeClose(int line);
 std::unique_ptr<Step> MakeExpect(int line, int cmd, std::vector<ByteField> checks, int timeoutMs);
 std::unique_ptr<Step> MakeExpectClose(int line, int timeoutMs);
-std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven);
+std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes, bool tagGiven, int length);
 std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed);
 std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds);
 std::unique_ptr<Step> MakeWait(int line, int ms);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QWindow>
 
 namespace mj {
@@ -25,26 +24,23 @@ RulesWindow::RulesWindow(const ChromePictures &pictures, QWidget *parent)
   tp.setColor(QPalette::WindowText, QColor(0xe8, 0xc8, 0x6a));
   title_->setPalette(tp);
 
-  auto *scroll = new QScrollArea(this);
-  scroll->setGeometry(14, 46, width() - 28, height() - 60);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  text_ = new QLabel;
-  text_->setTextFormat(Qt::PlainText);
-  text_->setWordWrap(true);
-  text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  QPalette pal = text_->palette();
-  pal.setColor(QPalette::WindowText, QColor(0xf4, 0xf1, 0xe6));
-  text_->setPalette(pal);
-  scroll->setWidget(text_);
+  // A read-only plain-text view lays out only what it shows, so a long
+  // rules text opens at once.
+  text_ = new QPlainTextEdit(this);
+  text_->setReadOnly(true);
+  text_->setGeometry(14, 46, width() - 28, height() - 60);
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_->setContextMenuPolicy(Qt::NoContextMenu);
+  text_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #f4f1e6; }"));
 }
 
 void RulesWindow::Load(const QRect &mainWindow, const QString &programFolder) {
   setWindowState(Qt::WindowNoState);
   move(CentreOver(mainWindow, size()));
-  text_->setText(ReadRulesText(QDir(programFolder).filePath(kRulesFileName)));
+  text_->setPlainText(ReadRulesText(QDir(programFolder).filePath(kRulesFileName)));
 }
 
 void RulesWindow::mousePressEvent(QMouseEvent *e) {

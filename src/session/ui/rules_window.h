@@ -5,6 +5,7 @@
 #include "session/ui/side_window.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace mj {
 
@@ -18,14 +19,14 @@ class RulesWindow : public SideWindow {
   void Load(const QRect &mainWindow, const QString &programFolder);
 
   QLabel *title() const { return title_; }
-  QLabel *text() const { return text_; }
+  QPlainTextEdit *text() const { return text_; }
 
  protected:
   void mousePressEvent(QMouseEvent *e) override;
 
  private:
   QLabel *title_;
-  QLabel *text_;
+  QPlainTextEdit *text_;
 };
 
 }  // namespace mj

@@ -24,8 +24,8 @@ TEST(RulesWindowUi, LoadCentresAndShowsTheFile) {
   EXPECT_EQ(w.size(), QSize(337, 534));
   EXPECT_EQ(w.pos(), QPoint(443, 167));
   EXPECT_EQ(w.title()->text(), QStringLiteral("云雀麻将规则"));
-  EXPECT_EQ(w.text()->text(), QStringLiteral("规则 <i>1</i>"));
-  EXPECT_EQ(w.text()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(w.text()->toPlainText(), QStringLiteral("规则 <i>1</i>"));
+  EXPECT_TRUE(w.text()->isReadOnly());
   EXPECT_DOUBLE_EQ(w.windowOpacity(), 1.0);
 }
 
@@ -34,7 +34,7 @@ TEST(RulesWindowUi, NoFileLeavesTheTextEmpty) {
   RulesWindow w(ChromePictures{});
   w.Load(QRect(0, 0, 800, 600), dir.path());
   EXPECT_EQ(w.title()->text(), QStringLiteral("云雀麻将规则"));
-  EXPECT_TRUE(w.text()->text().isEmpty());
+  EXPECT_TRUE(w.text()->toPlainText().isEmpty());
   // A right press does nothing (no move starts, nothing breaks).
   w.show();
   testing::SendMouse(&w, QEvent::MouseButtonPress, Qt::RightButton);

@@ -1,0 +1,135 @@
+// Drives a whole session through the 50 ms tick with fake ports: the login
+// frame goes out, then arbitrary frames, torn frames, drops, reconnections and
+// timer events arrive in any order, through the frame reader and the
+// dispatcher. The program's end (a refused login or reconnection, the end
+// without a lobby) reaches the injected end port, and the end path then runs
+// as the application runs it: links cut, dispatcher and session destroyed,
+// after which the socket's late events must reach nothing.
+#include "platform/session_wiring.h"
+#include "support/session_fixture.h"
+
+#include <QLoggingCategory>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using mj::Frame;
+using mj::SessionTimer;
+using mj::testing::SessionFixture;
+
+class Input {
+ public:
+  Input(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+  bool More() const { return pos_ < size_; }
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  QByteArray Bytes(std::size_t n) {
+    n = std::min(n, size_ - pos_);
+    QByteArray out(reinterpret_cast<const char *>(data_ + pos_), static_cast<qsizetype>(n));
+    pos_ += n;
+    return out;
+  }
+
+ private:
+  const std::uint8_t *data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// Commands the session and the dispatcher act on, and a few others.
+constexpr std::uint8_t kCommands[] = {18, 22, 29, 16, 3, 21, 24, 19, 28, 0};
+
+QByteArray FrameBytes(Input &in) {
+  Frame f{};
+  f[3] = kCommands[in.Byte() % std::size(kCommands)];
+  if (f[3] == 0) f[3] = in.Byte();
+  f[15] = in.Byte() % 4;  // 0 refused, 1 accepted, 2 refused otherwise, 3 unknown
+  const QByteArray rest = in.Bytes(in.Byte());
+  for (qsizetype i = 0; i < rest.size(); ++i) {
+    const std::size_t at = (16 + static_cast<std::size_t>(i)) % mj::kFrameSize;
+    if (at != 3) f[at] = static_cast<std::uint8_t>(rest[i]);
+  }
+  return QByteArray(reinterpret_cast<const char *>(f.data()), mj::kFrameSize);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static const bool quiet = [] {
+    QLoggingCategory::setFilterRules(QStringLiteral("mj.*=false"));
+    return true;
+  }();
+  (void)quiet;
+  Input in(data, size);
+  auto f = std::make_unique<SessionFixture>();
+  const std::uint8_t setup = in.Byte();
+  f->lobby.exists = (setup & 1) == 0;
+  if ((setup & 2) != 0) f->d.LobbyCaption.clear();
+  auto wiring = std::make_unique<mj::SessionWiring>(*f->session, f->socket, f->timers);
+  wiring->WireSocket();
+
+  // A real login frame leaves first.
+  f->session->StartConnection();
+  f->socket.MakeConnected();
+  f->Tick(4);
+  if (f->socket.sent.isEmpty() || static_cast<std::uint8_t>(f->socket.sent.front()[3]) != 18) std::abort();
+
+  // A bound on the ticks keeps each input quick.
+  int ticks = 3000;
+  const auto tick = [&](int n) {
+    ticks -= n;
+    f->Tick(n);
+  };
+  while (in.More() && !f->session->Ended() && ticks > 0) {
+    switch (in.Byte() % 9) {
+      case 0:
+        f->socket.Deliver(FrameBytes(in));
+        break;
+      case 1:
+        f->socket.Deliver(in.Bytes(in.Byte()));  // torn or junk bytes
+        break;
+      case 2:
+        tick(in.Byte() % 16 + 1);
+        break;
+      case 3:
+        f->socket.DropConnection();
+        break;
+      case 4:
+        if (f->socket.state != mj::kSockConnected) f->socket.MakeConnected();
+        break;
+      case 5:
+        for (SessionTimer t : {SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
+                               SessionTimer::ReconnectAttempt}) {
+          if (!f->timers.IsRunning(t)) continue;
+          if (t == SessionTimer::KeepAlive) f->session->HeartbeatTimer();
+          if (t == SessionTimer::ReconnectCountdown) f->session->ReconnectCountdownTimer();
+          if (t == SessionTimer::ReconnectAttempt) f->session->ReconnectAttemptTimer();
+        }
+        break;
+      case 6:
+        f->clock.Advance(in.Byte() * 0.1);
+        tick(1);
+        break;
+      case 7:
+        f->lobby.exists = !f->lobby.exists;
+        break;
+      default:
+        tick(40);  // a watchdog step
+        break;
+    }
+    if (f->d.net.RecvRing.Waiting() < 0 || f->d.net.RecvRing.Waiting() >= mj::kRingSize) std::abort();
+  }
+  if (f->session->Ended() != !f->ended.empty() || f->ended.size() > 1) std::abort();
+
+  // The end path: the links are cut before the dispatcher and the session go.
+  wiring->End();
+  if (f->timers.IsRunning(SessionTimer::Bong) || f->timers.IsRunning(SessionTimer::ReconnectAttempt)) std::abort();
+  wiring.reset();
+  f->dispatcher.reset();
+  f->session.reset();
+  // Late events of the socket reach nothing.
+  f->socket.state = mj::kSockConnected;
+  f->socket.Deliver(QByteArray(mj::kFrameSize, '\0'));
+  f->socket.DropConnection();
+  return 0;
+}

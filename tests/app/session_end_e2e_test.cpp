@@ -1,0 +1,134 @@
+// The real client's ends, a torn frame at a loss and a server that comes up
+// late, against the stand-in server on loopback.
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using test::ClientProcess;
+using test::DirectLine;
+using test::StandinProcess;
+
+// A client whose lobby caption names a lobby that is not running.
+QString LineWithAbsentLobby(const QString &name, int port) {
+  return QStringLiteral("%1$t$127.0.0.1$%2$Room$0$$0$$$1$NoSuchLobby$Table$0$0$").arg(name).arg(port);
+}
+// A watching client: the line ends with the watched player's number.
+QString WatchingLine(const QString &name, int port) {
+  return QStringLiteral("%1$t$127.0.0.1$%2$Room$3").arg(name).arg(port);
+}
+
+struct EndCase {
+  const char *name;
+  const char *script;
+  QString (*line)(int port);
+  int code;
+};
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
+
+class DeliberateEnd : public ::testing::TestWithParam<EndCase> {};
+
+// Each end exits with its code, never with a signal.
+TEST_P(DeliberateEnd, ExitsWithItsCode) {
+  const EndCase &c = GetParam();
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QString::fromUtf8(c.script)));
+  ClientProcess client;
+  ASSERT_TRUE(client.Start(c.line(server.port)));
+  ASSERT_TRUE(client.WaitFinished(40000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitCode(), c.code) << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code %1").arg(c.code)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Client, DeliberateEnd,
+    ::testing::Values(
+        EndCase{"RefusedLogin", R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,0
+expect-close
+)",
+                [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 4},
+        EndCase{"RefusedReconnection", R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+wait 200
+close
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,0
+expect-close
+)",
+                [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 5},
+        EndCase{"ConnectionLostWithoutTheLobby", R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+wait 200
+close
+)",
+                [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 0},
+        EndCase{"WatchingClient", R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+wait 200
+close
+)",
+                [](int port) { return WatchingLine(QStringLiteral("eve"), port); }, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SessionEndToEnd, TornFrameAtTheLossStillLetsTheReconnectFrameThrough) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18
+tag 0x12,0x34
+send 18 seat=1 v=0,0,0,1
+send 16 seat=1 v=0,0,0,2 cut=100
+wait 300
+close
+accept timeout=20000
+expect 28 tag=held timeout=20000
+send 29 seat=1 v=0,0,0,1
+wait 300
+)")));
+  ClientProcess client;
+  ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("alice"), QStringLiteral("tok"), server.port)));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000)) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("reconnection accepted"), 5000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
+  const quint16 port = test::FreeLoopbackPort();
+  ClientProcess client;
+  ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))
+      << client.lines.join('\n').toStdString();
+  test::PumpUntil([] { return false; }, 5000);
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=10000
+expect 18 @14=1 @16=text:"dan" timeout=10000
+send 18 seat=1 v=0,0,0,1
+wait 300
+)"), port));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace mj
