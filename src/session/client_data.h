@@ -2,6 +2,7 @@
 // by reference, so that every test builds a fresh one.
 #pragma once
 
+#include "hands/claim_state.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -43,6 +44,9 @@ struct ClientData {
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;
+
+  // The action prompt's state and the claim choices.
+  ClaimState claim;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

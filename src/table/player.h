@@ -10,6 +10,7 @@ namespace mj {
 // Hand-entry states: a concealed tile (or an empty entry), or a tile of a
 // meld of that kind.
 constexpr std::int16_t StateFree = 0;
+constexpr std::int16_t StateInHand = 1;  // a concealed tile placed by the deal or a draw
 constexpr std::int16_t StateChi = 2;
 constexpr std::int16_t StatePeng = 3;
 constexpr std::int16_t StateExposedGang = 4;
