@@ -214,6 +214,8 @@ void DealTiles(ClientData &d, TileStepPorts &ports, std::uint8_t seatBit, int co
   const int grows = (count == 1 || count == 4) ? count : 0;
   if (pl.first < 0 || pl.count < 0 || pl.first + pl.count + grows > kHandEntries) {
     qCWarning(lcDeal) << "hand of table position" << pos << "would pass" << kHandEntries << "entries; step skipped";
+  } else if (TilesLeft(t) < grows) {
+    qCWarning(lcDeal) << "the wall holds fewer than" << grows << "tiles; nothing taken";
   } else if (pos == 0) {
     OwnTiles(d, ports, count, tiles);
   } else {

@@ -17,6 +17,12 @@ int FrontTilePosition(const TableState &t) {
 
 int TailTilePosition(const TableState &t) { return InWall(t.WallBack) && Present(t, t.WallBack) ? t.WallBack : -1; }
 
+int TilesLeft(const TableState &t) {
+  int n = 0;
+  for (std::uint8_t v : t.WallPresent) n += v != 0 ? 1 : 0;
+  return n;
+}
+
 int TakeFront(TableState &t) {
   const int P = FrontTilePosition(t);
   if (P < 0) return -1;

@@ -11,6 +11,9 @@ namespace mj {
 int FrontTilePosition(const TableState &t);
 int TailTilePosition(const TableState &t);
 
+// The number of positions still holding a tile.
+int TilesLeft(const TableState &t);
+
 // Takes the front tile and moves the front on past taken positions (one
 // turn at most). Returns the position taken, or -1 (nothing taken) when
 // the wall is empty there.
