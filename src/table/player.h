@@ -24,6 +24,7 @@ struct HandEntry {
   std::int16_t state = StateFree;
   std::int16_t tile = 0;  // tile code; may be stale for another seat's concealed tiles
   std::int16_t img = -1;  // table picture showing the tile, -1 none
+  bool operator==(const HandEntry &) const = default;
 };
 
 // One seat of the table, indexed by table position (0 is the local player).

@@ -53,7 +53,7 @@ inline void SetUpTable(ClientData &d, double scale = 1.0, std::uint8_t ownSeat =
 // The frames queued so far, oldest first (the ring is emptied).
 inline std::vector<Frame> TakeSent(ClientData &d) {
   std::vector<Frame> out;
-  while (auto f = SendStep(d.net, true, 1)) out.push_back(*f);
+  while (d.net.SendRing.HasFrame()) out.push_back(d.net.SendRing.Take());
   return out;
 }
 
