@@ -44,6 +44,8 @@ enum TableSound : int { kSoundTakeTile = 3, kSoundShuffle = 4, kSoundDice = 5 };
 
 class TableSurface : public QWidget, public TileStepPorts {
  public:
+  // table is data.table in the client: the tile moves work on data and
+  // the widgets follow table's tile record.
   TableSurface(ClientData &data, TableState &table, TablePorts ports, QWidget *parent = nullptr);
 
   // Start-up: sizes the surface inside its window and fixes the scale, with
