@@ -3,6 +3,8 @@
 #include "session/hand_helpers.h"
 #include "support/tile_steps.h"
 
+#include "support/seated_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,14 +53,7 @@ class OwnHandInputTest : public testing::Test {
     TablePorts ports;
     ports.pictures = &pictures;
     ports.waits = &waits;
-    surface = std::make_unique<TableSurface>(data, data.table, ports);
-    surface->ApplyWindowFit(FitWindowToScreen({1024, 768}));
-    surface->LayoutTableControls();
-    surface->LayoutTableControls2();
-    const std::uint8_t bits[4] = {1, 8, 4, 2};
-    for (std::size_t p = 0; p < 4; ++p) data.custom[p].seat = bits[p];
-    surface->ClearTableTiles();
-    surface->ResetTableAndBuildWall();
+    surface = testing_support::SeatedSurface(data, ports);
     data.table.WallFront = 0;
     data.table.WallBack = 106;
     // The local player is dealt 13 tiles and draws a 14th.

@@ -2,6 +2,8 @@
 
 #include "session/hand_helpers.h"
 
+#include "support/seated_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,14 +37,7 @@ class TileSurfaceTest : public testing::Test {
     ports.waits = &waits;
     ports.soundOn = [this] { return soundOn; };
     ports.playVoice = [this](const QString &code) { voices.push_back(code); };
-    surface = std::make_unique<TableSurface>(data, data.table, ports);
-    surface->ApplyWindowFit(FitWindowToScreen({1024, 768}));
-    surface->LayoutTableControls();
-    surface->LayoutTableControls2();
-    const std::uint8_t bits[4] = {1, 8, 4, 2};
-    for (std::size_t p = 0; p < 4; ++p) data.custom[p].seat = bits[p];
-    surface->ClearTableTiles();
-    surface->ResetTableAndBuildWall();
+    surface = testing_support::SeatedSurface(data, ports);
     data.table.WallFront = 20;
     data.table.WallBack = 18;
   }
