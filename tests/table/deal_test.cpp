@@ -204,6 +204,27 @@ TEST_F(DealTest, KongDrawTilesLieFaceUpInTheMiddlePerSide) {
   }
 }
 
+TEST_F(DealTest, TheNextDrawFilesTheKongDrawTilesIntoTheirOwnersRows) {
+  SetUpTable(d);
+  d.custom[2].count = 10;
+  d.table.WallFront = 10;
+  d.table.WallBack = 40;
+  d.table.DiceVal = 1;
+  d.GangDraw = 0;
+  d.table.AfterGang = -1;
+  Deal(2, 2, {0, 0, 0x45, 0x46});
+  EXPECT_TRUE(ports.waits.empty());
+  Deal(3, 1);
+  EXPECT_EQ(ports.waits, std::vector<double>{0.4});
+  EXPECT_EQ(Pic(40).rect, QRectF(635, 238, 30, 36));
+  EXPECT_EQ(Pic(41).rect, QRectF(605, 238, 30, 36));
+  EXPECT_EQ(d.session.BlinkCount, 3);
+  EXPECT_EQ(d.table.WallBreak, (std::array<std::int16_t, 2>{-1, -1}));
+  EXPECT_EQ(d.table.GangDrawTiles, (std::array<std::int16_t, 2>{-1, -1}));
+  EXPECT_EQ(QSize(d.table.TileW[2], d.table.TileH[2]), QSize(36, 50));  // hand sizes again
+  EXPECT_EQ(Pic(10).rect.topLeft(), QPointF(945 - 5 * 5, 530 - 35 * 5 / 2.0));
+}
+
 TEST_F(DealTest, BadValuesSkipTheStep) {
   SetUpTable(d);
   d.table.WallFront = 10;
