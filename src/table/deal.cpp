@@ -18,7 +18,7 @@ constexpr int kHandFaceDown = 7;
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
 
-// The local player's tiles. Returns false when the step was skipped.
+// The local player's tiles.
 void OwnTiles(ClientData &d, TileStepPorts &ports, int count, const std::array<std::int16_t, 4> &tiles) {
   TableState &t = d.table;
   TilePictures &tp = t.tiles;

@@ -38,7 +38,7 @@ bool OwnHandInput::eventFilter(QObject *watched, QEvent *e) {
     if (own && !hasHand) tile->setCursor(handCursor_);
     if (!own && hasHand) tile->unsetCursor();
     surface_.SyncTiles();
-    return false;
+    return true;
   }
   const auto *me = static_cast<QMouseEvent *>(e);
   PicLabel *pass = surface_.Operation(4);

@@ -1,7 +1,8 @@
 // The tile pictures' own mouse input: hovering over an own concealed tile
 // raises it and shows the hand cursor; a press discards it during the own
 // turn, or passes the prompt with the right button elsewhere. The tiles
-// take their presses, so the table underneath does not see them too.
+// take their own presses and moves, so the table underneath does not see
+// them too.
 #pragma once
 
 #include "session/client_data.h"

@@ -27,8 +27,10 @@ class NoWaits : public Waits {
 class PressCounter : public QObject {
  public:
   int presses = 0;
+  int moves = 0;
   bool eventFilter(QObject *, QEvent *e) override {
     if (e->type() == QEvent::MouseButtonPress) ++presses;
+    if (e->type() == QEvent::MouseMove) ++moves;
     return false;
   }
 };
@@ -136,6 +138,7 @@ TEST_F(OwnHandInputTest, HoverRaisesTheTileAndShowsTheHandCursor) {
   Send(wall, QEvent::MouseMove, Qt::NoButton);
   EXPECT_FALSE(wall->testAttribute(Qt::WA_SetCursor));
   EXPECT_EQ(tile->geometry().top(), 564);  // stays raised until another own tile is hovered
+  EXPECT_EQ(counter.moves, 0);
 }
 
 }  // namespace
