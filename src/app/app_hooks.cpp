@@ -16,16 +16,16 @@ void AppHooks::BlinkStep() {
   SessionState &s = d_.session;
   TableSurface &t = form_.surface();
   // The tile in the middle of the table.
+  TilePictures &tiles = d_.table.tiles;
   if (s.BlinkCount > 0) {
     --s.BlinkCount;
-    if (PicLabel *cur = t.MJ_Image(s.CurTileImg)) cur->setVisible(!cur->isVisible());
-    if (s.BlinkImg > -1 && s.BlinkImg != s.CurTileImg) {
-      if (PicLabel *old = t.MJ_Image(s.BlinkImg)) old->setVisible(true);
-    }
+    if (const TilePicture *cur = tiles.at(s.CurTileImg)) tiles.SetVisible(s.CurTileImg, !cur->visible);
+    if (s.BlinkImg > -1 && s.BlinkImg != s.CurTileImg) tiles.SetVisible(s.BlinkImg, true);
     s.BlinkImg = s.CurTileImg;
-  } else if (PicLabel *cur = t.MJ_Image(s.CurTileImg)) {
-    cur->setVisible(true);
+  } else {
+    tiles.SetVisible(s.CurTileImg, true);
   }
+  t.SyncTiles();
   // The chat-log button shows its two pictures in turn, ending on the
   // lit one; the period after restores the plain one.
   int btn = 2;

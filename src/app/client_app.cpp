@@ -34,6 +34,10 @@ ClientApp::ClientApp() {
   tablePorts.playWave = [this](int i) {
     if (i >= 0 && i < static_cast<int>(sound_.SoundFile.size())) sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
   };
+  tablePorts.playVoice = [this](const QString &code) {
+    const QString path = VoiceFilePath(sound_.SoundDir, code);
+    if (!path.isEmpty()) sound_.PlayWave(path, false);
+  };
   tablePorts.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
   form_ = std::make_unique<MainForm>(data_, data_.table, tablePorts, pictures_.ForChrome());
   hooks_ = std::make_unique<AppHooks>(data_, *form_, pictures_, pictureIds_);

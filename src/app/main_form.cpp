@@ -146,6 +146,7 @@ void MainForm::WatchTableInput() {
     if (PicLabel *btn = surface_->AnNiu(b)) btn->installEventFilter(this);
   }
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
+  if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
 }
 
 PlayerCardInfo MainForm::CardInfo(int seat) const {

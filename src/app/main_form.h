@@ -3,6 +3,7 @@
 // the session shows goes through here.
 #pragma once
 
+#include "hands/ui/own_hand_input.h"
 #include "session/session_ports.h"
 #include "session/ui/chrome_pictures.h"
 #include "session/ui/exit_dialogs.h"
@@ -78,6 +79,7 @@ class MainForm : public QWidget, public SessionView {
   ReconnectDialog *reconnect_ = nullptr;
   RulesWindow *rules_ = nullptr;
   std::unique_ptr<PlayerCardPresenter> card_;
+  OwnHandInput *handInput_ = nullptr;
   bool titleBar_ = false;
 };
 

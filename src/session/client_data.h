@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/command_state.h"
+#include "hands/claim_state.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -47,6 +48,9 @@ struct ClientData {
 
   // What the server commands keep between frames.
   CommandState commands;
+
+  // The action prompt's state and the claim choices.
+  ClaimState claim;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

@@ -10,6 +10,7 @@ namespace mj {
 // Hand-entry states: a concealed tile (or an empty entry), or a tile of a
 // meld of that kind.
 constexpr std::int16_t StateFree = 0;
+constexpr std::int16_t StateInHand = 1;  // a concealed tile placed by the deal or a draw
 constexpr std::int16_t StateChi = 2;
 constexpr std::int16_t StatePeng = 3;
 constexpr std::int16_t StateExposedGang = 4;
@@ -23,6 +24,7 @@ struct HandEntry {
   std::int16_t state = StateFree;
   std::int16_t tile = 0;  // tile code; may be stale for another seat's concealed tiles
   std::int16_t img = -1;  // table picture showing the tile, -1 none
+  bool operator==(const HandEntry &) const = default;
 };
 
 // One seat of the table, indexed by table position (0 is the local player).

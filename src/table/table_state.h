@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "table/tile_pictures.h"
+
 namespace mj {
 
 // The layout scale: both 1.0, or both 0.78125 on a screen smaller than the
@@ -29,22 +31,33 @@ struct TableState {
   std::array<std::int16_t, 4> TileW{36, 48, 30, 48};
   std::array<std::int16_t, 4> TileH{50, 35, 36, 35};
 
-  // Set by every wall build, by table position.
-  std::array<SeatRows, 4> SeatOrigins{};
-
-  // The wall.
-  std::array<std::uint8_t, 108> WallTaken{};
+  // The wall: 1 while a position still holds its tile.
+  std::array<std::uint8_t, 108> WallPresent{};
   std::int16_t WallFront = 0;
   std::int16_t WallBack = 0;
   std::array<std::int16_t, 2> WallBreak{-1, -1};
-  std::array<std::int16_t, 2> WallBreakTile{-1, -1};
+  std::array<std::int16_t, 2> GangDrawTiles{-1, -1};
+  // Draws taken from the wall's tail while watching, since the wall was laid.
+  std::int16_t TailTakeCount = 0;
   std::array<std::int16_t, 2> BirdSeat{-1, -1};
   std::array<std::int16_t, 2> BirdTiles{};
   std::uint8_t DrawCount = 0;
+  std::int16_t AfterGang = 0;  // -1 from a shown kong to the draw after it
   std::int16_t DiceVal = 0;
   std::array<std::uint8_t, 4> DrawMark{};
   std::uint8_t HasOpeningWin = 0;
   std::uint8_t OpeningWinFlag2 = 0;
+
+  // The claimable tile in the middle: its code and the table position of
+  // the seat whose discard (or kong-draw tiles) lie there.
+  std::int16_t CurTile = 0;
+  std::uint8_t LastTileByte = 0;
+  // The discard-row slot filled last (x, y).
+  std::int16_t DealStep = 0;
+  std::int16_t WallBound = 0;
+
+  // Every table tile picture's place, face and visibility.
+  TilePictures tiles;
 
   // Claimed discards and the tiles taken from the wall's end.
   std::array<std::int16_t, 16> StackImgA{};

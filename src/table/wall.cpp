@@ -142,10 +142,11 @@ void ResetWallRoundState(TableState &t) {
   t.DrawCount = 0;
   t.DiceVal = 0;
   t.WallBreak.fill(-1);
-  t.WallBreakTile.fill(-1);
+  t.GangDrawTiles.fill(-1);
+  t.TailTakeCount = 0;
   t.BirdSeat.fill(-1);
   t.BirdTiles.fill(0);
-  t.WallTaken.fill(1);
+  t.WallPresent.fill(1);
   t.DrawMark.fill(0);
   t.HasOpeningWin = 0;
   t.OpeningWinFlag2 = 0;

@@ -13,7 +13,7 @@
 namespace mj {
 
 constexpr int kWallTiles = 108;
-constexpr int kTableTiles = 136;  // MJ_Image 0-135
+constexpr int kTableTiles = kTablePictures;  // MJ_Image 0-135
 
 // 0 when the own seat bit is 1 or 4, else 2 (also before a seat is known).
 int StackShift(std::uint8_t ownSeat);
@@ -27,14 +27,6 @@ int WallSideStacks(int side, int stackShift);
 // Per-side tile sizes: 36 x 50, 48 x 35, 30 x 36, 48 x 35 design pixels,
 // scaled and rounded halves to even.
 void SetTileSizes(TableState &t);
-
-// One step of the stacking order: bring a wall picture to the front or send
-// it to the back of its siblings.
-struct ZOp {
-  int image;
-  bool front;
-  bool operator==(const ZOp &) const = default;
-};
 
 struct WallPlan {
   int stackShift = 0;

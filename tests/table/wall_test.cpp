@@ -154,23 +154,27 @@ TEST(WallTest, SeatOriginsAtBothScales) {
 
 TEST(WallTest, ResetRoundState) {
   TableState t;
-  t.WallTaken.fill(0);
+  t.WallPresent.fill(0);
   t.WallFront = 12;
   t.WallBack = 10;
   t.DrawCount = 4;
   t.DiceVal = 7;
   t.WallBreak = {3, 4};
+  t.GangDrawTiles = {0x23, 0x24};
+  t.TailTakeCount = 3;
   t.BirdTiles = {5, 6};
   t.DrawMark.fill(1);
   t.HasOpeningWin = 1;
   t.PropRoundGuard = 1;
   ResetWallRoundState(t);
-  for (auto v : t.WallTaken) EXPECT_EQ(v, 1);
+  for (auto v : t.WallPresent) EXPECT_EQ(v, 1);
   EXPECT_EQ(t.WallFront, 12);  // the pointers belong to the round start
   EXPECT_EQ(t.WallBack, 10);
   EXPECT_EQ(t.DrawCount, 0);
   EXPECT_EQ(t.DiceVal, 0);
   EXPECT_EQ(t.WallBreak, (std::array<std::int16_t, 2>{-1, -1}));
+  EXPECT_EQ(t.GangDrawTiles, (std::array<std::int16_t, 2>{-1, -1}));
+  EXPECT_EQ(t.TailTakeCount, 0);
   EXPECT_EQ(t.BirdTiles, (std::array<std::int16_t, 2>{0, 0}));
   EXPECT_EQ(t.DrawMark, (std::array<std::uint8_t, 4>{}));
   EXPECT_EQ(t.HasOpeningWin, 0);

@@ -348,6 +348,30 @@ void CountdownDigit(QPainter &p, QSizeF s, int digit) {
            QString::number(digit), QColor(255, 248, 220), QColor(110, 30, 10), h * 0.04);
 }
 
+// The tile pictures' pointer: a white pointing hand with a dark outline,
+// the fingertip at (12, 4) of 32 x 32.
+void HandCursor(QPainter &p, QSizeF s) {
+  const qreal u = s.width() / 32.0;
+  QPainterPath hand;
+  hand.addRoundedRect(QRectF(10 * u, 3 * u, 5 * u, 15 * u), 2.5 * u, 2.5 * u);  // the index finger
+  hand.addRoundedRect(QRectF(14.5 * u, 11 * u, 4.5 * u, 8 * u), 2.2 * u, 2.2 * u);
+  hand.addRoundedRect(QRectF(18.5 * u, 12 * u, 4.5 * u, 8 * u), 2.2 * u, 2.2 * u);
+  hand.addRoundedRect(QRectF(22.5 * u, 13.5 * u, 4 * u, 8 * u), 2 * u, 2 * u);
+  hand.addRoundedRect(QRectF(10 * u, 15 * u, 16.5 * u, 13 * u), 4 * u, 4 * u);  // the palm
+  QPainterPath thumb;
+  thumb.moveTo(10.5 * u, 18 * u);
+  thumb.lineTo(6 * u, 14.5 * u);
+  thumb.quadTo(3.5 * u, 15 * u, 5 * u, 18.5 * u);
+  thumb.lineTo(10.5 * u, 25 * u);
+  thumb.closeSubpath();
+  const QPainterPath all = hand.united(thumb).simplified();
+  p.setPen(QPen(QColor(20, 20, 20), 1.2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(255, 255, 255));
+  p.drawPath(all);
+  p.setPen(QPen(QColor(90, 90, 90), 0.8 * u));
+  for (qreal x : {14.5, 18.5, 22.5}) p.drawLine(QPointF(x * u, 17 * u), QPointF(x * u, 20 * u));
+}
+
 struct Named {
   NamedPicture pic;
   std::function<void(QPainter &, QSizeF)> paint;
@@ -379,6 +403,7 @@ const std::vector<Named> &NamedTable() {
         {{"ImgShuffle", {400, 220}}, SeatChange},
         {{"Img_bg", {150, 150}}, Glow},
         {{"imgLocation", {394, 39}}, Strip},
+        {{"HandCursor", {32, 32}}, HandCursor},
     };
     for (int state = 0; state < 3; ++state) {
       t.push_back({{QString("CloseBtn%1").arg(state), {16, 16}},

@@ -1,7 +1,10 @@
 #include "table/ui/table_surface.h"
 
 #include "session/hand_helpers.h"
+#include "table/deal.h"
+#include "table/discard_display.h"
 #include "table/table_math.h"
+#include "table/wall_tail.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -222,8 +225,15 @@ void TableSurface::Delay(double s) {
 }
 
 void TableSurface::WaitSeconds(double s) {
+  SyncTiles();
   if (ports_.waits != nullptr) ports_.waits->WaitSeconds(s);
 }
+
+void TableSurface::PlayVoice(const QString &code) {
+  if (ports_.playVoice) ports_.playVoice(code);
+}
+
+bool TableSurface::SoundOn() { return ports_.soundOn && ports_.soundOn(); }
 
 double TableSurface::Random() { return ports_.random ? ports_.random() : 0.0; }
 
@@ -243,6 +253,7 @@ void TableSurface::ApplyWindowFit(const WindowFit &fit) {
   table_.scale = fit.scale;
   InitPictureIds(ownIds_, fit.scale.x);
   setGeometry(Px(fit.pic1));
+  table_.tiles.surface = QSizeF(size());
   background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic1")) : QPixmap();
   if (!fit.scale.Small()) return;
   background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic2")) : QPixmap();
@@ -497,20 +508,77 @@ void TableSurface::PushSysMsgLine(const QString &text) {
 
 bool TableSurface::ShowHandTile(int img, int picIndex) {
   PicLabel *target = MJ_Image(img);
-  if (target == nullptr || !tm::ValidPicIndex(picIndex)) {
+  if (target == nullptr || !table_.tiles.ShowFace(img, picIndex)) {
     qCWarning(lcTable) << "tile picture skipped: element" << img << "picture" << picIndex;
     return false;
   }
   target->hide();
-  if (ports_.pictures != nullptr) target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
+  const bool loaded = ports_.pictures != nullptr &&
+                      target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
+  // A picture that cannot be loaded leaves the one shown before.
+  if (!loaded) table_.tiles.pic[static_cast<std::size_t>(img)].face = target->picId();
   target->show();
   return true;
+}
+
+void TableSurface::SyncTiles() {
+  TilePictures &tp = table_.tiles;
+  for (int i = 0; i < kTableTiles; ++i) {
+    PicLabel *w = MJ_Image(i);
+    if (w == nullptr) continue;
+    TilePicture &p = tp.pic[static_cast<std::size_t>(i)];
+    if (!p.rect.isNull() && w->geometry() != Px(p.rect)) w->setGeometry(Px(p.rect));
+    if (p.face >= 0 && w->picId() != p.face) {
+      // A picture that cannot be loaded leaves the one shown before.
+      if (ports_.pictures == nullptr ||
+          !w->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), p.face)), p.face)) {
+        p.face = w->picId();
+      }
+    }
+    if (w->isVisibleTo(this) != p.visible) w->setVisible(p.visible);
+  }
+  for (const ZOp &op : tp.zops) {
+    if (PicLabel *w = MJ_Image(op.image)) {
+      if (op.front) {
+        w->raise();
+      } else {
+        w->lower();
+      }
+    }
+  }
+  tp.zops.clear();
+}
+
+void TableSurface::DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles) {
+  mj::DealTiles(data_, *this, seatBit, count, tiles);
+  SyncTiles();
+}
+
+void TableSurface::DaPai(std::uint8_t seat, int tile) {
+  mj::DaPai(data_, *this, seat, tile);
+  SyncTiles();
+}
+
+void TableSurface::TakeWallTailTiles(int specialTile2, int tailImg) {
+  mj::TakeWallTailTiles(table_, data_.custom[0].seat, specialTile2, tailImg);
+  SyncTiles();
+}
+
+void TableSurface::CloseClaimButtons() {
+  for (int i = 0; i <= 5; ++i) {
+    PicLabel *op = Operation(i);
+    if (op == nullptr) continue;
+    op->setEnabled(false);
+    op->hide();
+    Load(op, ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+  }
 }
 
 void TableSurface::ClearTableTiles() {
   data_.session.CurTileImg = -1;
   data_.session.BlinkImg = -1;
   SetTileSizes(table_);
+  table_.tiles.HideAll();
   HideAll(mjImage_);
   for (PicLabel *op : operation_) {
     if (op == nullptr) continue;
@@ -524,7 +592,7 @@ void TableSurface::ClearTableTiles() {
 }
 
 void TableSurface::ResetTableAndBuildWall() {
-  for (int i = 0; i < kWallTiles; ++i) Hide(MJ_Image(i));
+  for (int i = 0; i < kWallTiles; ++i) table_.tiles.SetVisible(i, false);
   Hide(timeImg_);
   Hide(number_);
   HideAll(operation_);
@@ -536,17 +604,10 @@ void TableSurface::ResetTableAndBuildWall() {
 
   SetTileSizes(table_);
   const WallPlan plan = PlanWall(table_, data_.custom[0].seat);
-  for (int i = 0; i < kWallTiles; ++i) Place(MJ_Image(i), plan.rect[static_cast<std::size_t>(i)]);
-  for (const ZOp &op : plan.order) {
-    if (PicLabel *w = MJ_Image(op.image)) {
-      if (op.front) {
-        w->raise();
-      } else {
-        w->lower();
-      }
-    }
-  }
-  table_.SeatOrigins = plan.origins;
+  for (int i = 0; i < kWallTiles; ++i) table_.tiles.pic[static_cast<std::size_t>(i)].rect = plan.rect[static_cast<std::size_t>(i)];
+  table_.tiles.zops.insert(table_.tiles.zops.end(), plan.order.begin(), plan.order.end());
+  SyncTiles();
+  ApplySeatOrigins(data_.custom, plan.origins);
 
   const QRect bomb = Px(ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).bombPlayer);
   bombPlayer_->ClearPicture();
@@ -602,6 +663,9 @@ void TableSurface::AnimateWallBuild() {
       if (target == nullptr || source == nullptr) continue;
       target->CopyPictureFrom(*source);
       target->show();
+      TilePicture &rec = table_.tiles.pic[static_cast<std::size_t>(show.position)];
+      rec.face = table_.tiles.pic[static_cast<std::size_t>(show.source)].face;
+      rec.visible = true;
     }
     if (n == 0) continue;
     BringPropsToFront();
@@ -649,17 +713,17 @@ void TableSurface::FlipWindTile(int seatIndex) {
   const double x = width() / 2.0 - 2.0 * w;
   const int y = tm::RoundHalfEven(height() / 2.0 - h);
   for (int i = 0; i < 4; ++i) {
-    PicLabel *tile = MJ_Image(i);
-    if (tile == nullptr) return;
-    Place(tile, QRectF(x + i * w, y, w, h));
+    if (MJ_Image(i) == nullptr) return;
+    table_.tiles.Move(i, x + i * w, y, w, h);
     ShowHandTile(i, tm::StandingBackPicIndex);
-    tile->show();
   }
+  SyncTiles();
   WaitSeconds(0.5);
   const int k = std::clamp(static_cast<int>(std::floor(4 * Random())), 0, 3);
   if (seatIndex >= 0 && seatIndex <= 3) ShowHandTile(k, tm::WindPicIndex(seatIndex));
   WaitSeconds(0.5);
-  for (int i = 0; i < 4; ++i) MJ_Image(i)->hide();
+  for (int i = 0; i < 4; ++i) table_.tiles.SetVisible(i, false);
+  SyncTiles();
 }
 
 void TableSurface::ShowCompass() {

@@ -12,6 +12,7 @@
 #include "table/seat_profile.h"
 #include "table/table_layout.h"
 #include "table/table_state.h"
+#include "table/tile_moves.h"
 #include "table/wall.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/picture_source.h"
@@ -35,13 +36,16 @@ struct TablePorts {
   std::function<bool()> soundOn;  // the game sounds are on
   std::function<void(int)> playWave;  // plays SoundFile(i) once
   std::function<double()> random;     // uniform in [0, 1)
+  std::function<void(const QString &)> playVoice;  // plays a voice file by its code once
 };
 
 // Sounds of the table, by their index in the sound-file table.
 enum TableSound : int { kSoundTakeTile = 3, kSoundShuffle = 4, kSoundDice = 5 };
 
-class TableSurface : public QWidget {
+class TableSurface : public QWidget, public TileStepPorts {
  public:
+  // table is data.table in the client: the tile moves work on data and
+  // the widgets follow table's tile record.
   TableSurface(ClientData &data, TableState &table, TablePorts ports, QWidget *parent = nullptr);
 
   // Start-up: sizes the surface inside its window and fixes the scale, with
@@ -62,6 +66,22 @@ class TableSurface : public QWidget {
   // out of range skips the step (returns false); a missing picture keeps
   // the old one and the element is shown all the same.
   bool ShowHandTile(int img, int picIndex);
+
+  // The tile pictures follow their record (place, face, visibility, then
+  // the pending stacking steps).
+  void SyncTiles();
+  // The moving tiles, with the values the server's commands give.
+  void DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles);
+  void DaPai(std::uint8_t seat, int tile);
+  void TakeWallTailTiles(int specialTile2, int tailImg);
+  // The claim buttons hidden, disabled and showing their unavailable
+  // pictures.
+  void CloseClaimButtons();
+
+  // TileStepPorts: the pause shows the tiles first.
+  void WaitSeconds(double s) override;
+  void PlayVoice(const QString &code) override;
+  bool SoundOn() override;
 
   // Seat panels. p is the table position (0-3); others are ignored.
   // The profile command's panel: avatar, name line and its colour, member
@@ -153,7 +173,6 @@ class TableSurface : public QWidget {
   bool Load(PicLabel *target, int resId);
   void PlaySound(int index);
   void Delay(double s);
-  void WaitSeconds(double s);
   double Random();
   void LayoutPlayerLabels(const LayoutPass1 &p1);
   void ShowSeatDetail(int p, const SeatProfile &prof);

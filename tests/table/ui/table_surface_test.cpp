@@ -260,7 +260,10 @@ TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
         EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
       }
       for (int k = 0; k < kTableTiles; ++k) EXPECT_TRUE(surface->MJ_Image(k)->isEnabled());
-      EXPECT_EQ(table.SeatOrigins, plan.origins);
+      for (std::size_t p = 0; p < 4; ++p) {
+        const Player &pl = data.custom[p];
+        EXPECT_EQ((SeatRows{pl.x0, pl.y0, pl.x1, pl.y1, pl.x2, pl.y2}), plan.origins[p]) << p;
+      }
       EXPECT_EQ(data.IsGang, -1);
       EXPECT_TRUE(surface->Bank()->isVisibleTo(surface.get()));
       EXPECT_EQ(surface->lblDifen()->text(), QStringLiteral("1"));

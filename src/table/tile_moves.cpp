@@ -1,0 +1,58 @@
+#include "table/tile_moves.h"
+
+#include "session/client_data.h"
+#include "session/hand_helpers.h"
+#include "table/player.h"
+#include "table/table_math.h"
+
+namespace mj {
+
+namespace {
+constexpr int kHandW[4] = {48, 35, 36, 35};
+constexpr int kHandH[4] = {78, 66, 50, 66};
+constexpr int kDiscardW[4] = {36, 48, 30, 48};
+constexpr int kDiscardH[4] = {50, 35, 36, 35};
+
+QSize Scaled(const Scale &s, int w, int h) {
+  return QSize(tablemath::RoundHalfEven(w * s.x), tablemath::RoundHalfEven(h * s.y));
+}
+}  // namespace
+
+QSize HandTileSize(const Scale &s, int side) {
+  const int i = side & 3;
+  return Scaled(s, kHandW[i], kHandH[i]);
+}
+
+QSize DiscardTileSize(const Scale &s, int side) {
+  const int i = side & 3;
+  return Scaled(s, kDiscardW[i], kDiscardH[i]);
+}
+
+void SetSideSize(TableState &t, int side, QSize size) {
+  const auto i = static_cast<std::size_t>(side & 3);
+  t.TileW[i] = static_cast<std::int16_t>(size.width());
+  t.TileH[i] = static_cast<std::int16_t>(size.height());
+}
+
+void SetHandSizes(TableState &t) {
+  for (int side = 0; side < 4; ++side) SetSideSize(t, side, HandTileSize(t.scale, side));
+}
+
+void SortOwnHand(ClientData &d, int n) {
+  for (const HandTileDraw &dr : SortHand(d.custom, 0, n, d.SpecialTile)) d.table.tiles.ShowFace(dr.img, dr.picIndex);
+}
+
+void ApplySeatOrigins(std::array<Player, 4> &custom, const std::array<SeatRows, 4> &origins) {
+  for (std::size_t p = 0; p < 4; ++p) {
+    const SeatRows &o = origins[p];
+    Player &pl = custom[p];
+    pl.x0 = o.x0;
+    pl.y0 = o.y0;
+    pl.x1 = o.x1;
+    pl.y1 = o.y1;
+    pl.x2 = o.x2;
+    pl.y2 = o.y2;
+  }
+}
+
+}  // namespace mj
