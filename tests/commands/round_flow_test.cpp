@@ -54,16 +54,12 @@ TEST(RoundStart, WallPointersFollowTheDice) {
       {4, 0, {6, 6, 6, 6}, {76, 74}},  // side 1 from stack 14
       {8, 3, {1, 1, 1, 1}, {62, 60}},  // side 2 from stack 27
       {1, 1, {5, 6, 1, 1}, {0, 106}},  // side 3 from stack 41: front 0
-      {2, 0, {1, 2, 3, 4}, {20, 18}},  // side 2 on the narrow sides: stack 27... wraps
+      {2, 0, {1, 2, 3, 4}, {74, 72}},  // side 2 from stack 27
+      {8, 2, {6, 6, 6, 6}, {20, 18}},  // side 3 from stack 40: 2 x 64 wraps to 20
+      {1, 3, {6, 5, 6, 6}, {74, 72}},  // side 1 from stack 14
   };
   for (const Case &c : cases) {
-    const WallPointers w = WallPointersFromDice(c.own, c.banker, c.dice);
-    if (c.own == 2 && c.banker == 0) {
-      // (0 + 13 - 3) Mod 4 = 2, base 27: 2 x 37 = 74.
-      EXPECT_EQ(w, (WallPointers{74, 72}));
-      continue;
-    }
-    EXPECT_EQ(w, c.want) << int(c.own) << " " << c.banker;
+    EXPECT_EQ(WallPointersFromDice(c.own, c.banker, c.dice), c.want) << int(c.own) << " " << c.banker;
   }
 }
 

@@ -1,6 +1,8 @@
 // The round's flow on the real table window, offscreen: the claim buttons a
 // prompt lights, the clock beside the awaited seat, the dice badge.
+#include "app/app_hooks.h"
 #include "app/round_views.h"
+#include "hands/claim_state.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,28 @@ TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
   EXPECT_FALSE(f.Shown(t.lblDifen()));
   EXPECT_FALSE(f.Shown(t.imgsezi(0)));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i)));
+}
+
+TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
+  RoundViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  AppHooks hooks(f.data, *f.form, f.pictures, f.ids);
+  ClaimLights lights;
+  lights.enabled[4] = true;
+  f.view->ShowClaimButtons(lights);
+  t.Gang(0)->show();
+  t.Chi(5)->show();
+  f.data.custom[0].seat = 1;
+  f.data.custom[0].count = 13;  // another seat's discard: pass only
+  hooks.TimeoutAction();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(f.Shown(t.Operation(i))) << i;
+  EXPECT_FALSE(f.Shown(t.Gang(0)));
+  EXPECT_FALSE(f.Shown(t.Chi(5)));
+  ASSERT_TRUE(f.data.net.SendRing.HasFrame());
+  const Frame pass = f.data.net.SendRing.Take();
+  EXPECT_EQ(pass[3], 7);
+  EXPECT_EQ(pass[9], OpPass);
+  EXPECT_FALSE(f.data.net.SendRing.HasFrame());
 }
 
 }  // namespace
