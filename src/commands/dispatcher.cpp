@@ -23,6 +23,8 @@ Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p
   if (p_.later == nullptr) p_.later = &ownLater_;
   if (p_.match == nullptr) p_.match = &ownMatch_;
   if (p_.props == nullptr) p_.props = &ownProps_;
+  if (p_.round == nullptr) p_.round = &ownRound_;
+  round_ = std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props);
 }
 
 void Dispatcher::ProcessServerMsg() {
@@ -33,9 +35,11 @@ void Dispatcher::ProcessServerMsg() {
   }
   const Route r = RouteOf(cmd);
   switch (r) {
-    case Route::Deal:
-    case Route::Discarded:
-    case Route::Draw:
+    case Route::Deal: round_->Deal(); break;
+    case Route::Discarded: round_->Discard(); break;
+    case Route::Draw: round_->Draw(); break;
+    case Route::RoundStart: round_->RoundStart(); break;
+    case Route::ActionPrompt: round_->ActionPrompt(); break;
     case Route::OperationDone:
       if (d.IsWatching == -1) {
         p_.later->WatchTwin(r);
@@ -43,8 +47,6 @@ void Dispatcher::ProcessServerMsg() {
         p_.later->Handle(r);
       }
       break;
-    case Route::RoundStart:
-    case Route::ActionPrompt:
     case Route::Birds:
     case Route::PlayerResult:
     case Route::HandShown:

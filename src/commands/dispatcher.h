@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/records.h"
+#include "commands/round_flow.h"
 #include "commands/routing.h"
 #include "commands/views.h"
 #include "match/match_port.h"
@@ -9,6 +10,7 @@
 #include "session/session.h"
 
 #include <functional>
+#include <memory>
 
 namespace mj {
 
@@ -19,6 +21,7 @@ struct DispatcherPorts {
   LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
+  RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
 };
 
@@ -56,7 +59,10 @@ class Dispatcher {
   LaterCommands ownLater_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
+  RoundView ownRound_;
   DispatcherPorts p_;
+  // Commands 1, 2, 4, 5 and 6.
+  std::unique_ptr<RoundFlow> round_;
 };
 
 // Texts of the session commands.
