@@ -36,6 +36,7 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  void EmoticonStep() override { form_.surface().ClearEmoticons(); }
   void BadgeStep() override {
     if (commandsView != nullptr) commandsView->BadgeStep();
   }
