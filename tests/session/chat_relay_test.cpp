@@ -205,6 +205,16 @@ TEST(ChatRelay, Emoticons) {
   }
 }
 
+TEST(ChatRelay, KindsAboveThreeAreLines) {
+  for (int kind : {4, 255}) {
+    ChatFixture f;
+    f.Run(ChatFixture::Make(8, kind, 5, "hello", "p1"));
+    EXPECT_EQ(f.port.placed, 0);
+    EXPECT_TRUE(f.port.bubbles.empty());
+    EXPECT_EQ(f.port.lines, QStringList{QStringLiteral("hello")});
+  }
+}
+
 TEST(ChatRelay, UnseatedEmoticonFromAnotherSeatIsALine) {
   ChatFixture f;
   f.d.custom[0].seat = 0;
