@@ -43,6 +43,7 @@ class AppHooks : public TickHooks {
   void PlayPromptSound() override {
     if (playSound) playSound(kPromptSound);
   }
+  void EmoticonStep() override { form_.surface().ClearEmoticons(); }
   void BadgeStep() override {
     if (commandsView != nullptr) commandsView->BadgeStep();
   }

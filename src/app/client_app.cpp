@@ -66,7 +66,11 @@ ClientApp::ClientApp() {
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
   commandPorts.random = tablePorts.random;
+  commandPorts.props = &props_;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_);
+  session_->SetChatHandler(
+      [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };

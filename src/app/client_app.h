@@ -4,6 +4,7 @@
 
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
+#include "app/chat_views.h"
 #include "app/main_form.h"
 #include "app/round_views.h"
 #include "commands/dispatcher.h"
@@ -97,6 +98,8 @@ class ClientApp : public QObject {
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
+  NullPropsPlugin props_;
+  std::unique_ptr<TableChatView> chatView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

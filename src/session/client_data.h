@@ -4,6 +4,7 @@
 
 #include "commands/command_state.h"
 #include "hands/claim_state.h"
+#include "match/sys_msg.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -42,6 +43,8 @@ struct ClientData {
 
   // The whisper target and the chat box's focus.
   WhisperState whisper;
+  // The chat log's lines (kept while the window is not open).
+  TalkLog Talk;
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;

@@ -136,6 +136,7 @@ void LeaveTableResetData(ClientData &d) {
     u.cardValue1 = u.cardValue2 = u.cardValue3 = u.cardValue4 = 0;
     u.vip = 0;
   }
+  d.Talk.Clear();
 }
 
 void Shutdown(ShutdownOps &ops) {

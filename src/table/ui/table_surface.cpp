@@ -1,5 +1,7 @@
 #include "table/ui/table_surface.h"
 
+#include "media/ui/ani_gif.h"
+#include "session/chat_relay.h"
 #include "session/hand_helpers.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
@@ -179,7 +181,13 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   zhuang_ = NewText();
   SetTextColour(zhuang_, kMessageColour);
   zhuang_->setGeometry(QRect(QPoint(45, 193), design::kZhuang.toSize()));
-  bombPlayer_ = NewPic();
+  bombPlayer_ = new ucAniGIF(this);
+  bombPlayer_->hide();
+  // The four emoticon places stay hidden until an emoticon is laid out.
+  for (ucAniGIF *&ani : aniBBQS_) {
+    ani = new ucAniGIF(this);
+    ani->hide();
+  }
   for (std::size_t i = 0; i < chi_.size(); ++i) {
     chi_[i] = NewPic();
     chi_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
@@ -375,6 +383,7 @@ void TableSurface::LayoutTableControls() {
   imgBg_->hide();
   lblMatchtime_->setText(QString());
   lblMatchtime_->hide();
+  ClearEmoticons();
 }
 
 void TableSurface::LayoutPlayerLabels(const LayoutPass1 &p) {
@@ -490,6 +499,33 @@ void TableSurface::LayoutTableControls2() {
   } else {
     vcap1_->hide();
     PushSysMsgLine(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+  }
+}
+
+void TableSurface::PlaceEmoticons() {
+  for (int i = 0; i < 4; ++i) {
+    ucAniGIF *ani = aniBBQS_[static_cast<std::size_t>(i)];
+    Place(ani, EmoticonPlace(i, table_.scale));
+    ani->show();
+    ani->raise();
+  }
+}
+
+bool TableSurface::PlayEmoticon(int p, int resId) {
+  ucAniGIF *ani = ucAni_BBQS(p);
+  if (ani == nullptr || ports_.pictures == nullptr) return false;
+  const QByteArray bytes = ports_.pictures->GifBytes(resId, ani);
+  if (bytes.isEmpty() || !ani->LoadAnimatedGIF_Array(bytes)) {
+    qCWarning(lcTable) << "emoticon picture cannot be shown:" << resId;
+    return false;
+  }
+  return true;
+}
+
+void TableSurface::ClearEmoticons() {
+  for (ucAniGIF *ani : aniBBQS_) {
+    ani->ClearAnimatedGIF();
+    ani->hide();
   }
 }
 
@@ -610,7 +646,7 @@ void TableSurface::ResetTableAndBuildWall() {
   ApplySeatOrigins(data_.custom, plan.origins);
 
   const QRect bomb = Px(ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).bombPlayer);
-  bombPlayer_->ClearPicture();
+  bombPlayer_->ClearAnimatedGIF();
   bombPlayer_->setGeometry(bomb);
   imgBg_->hide();
   imgBg_->setGeometry(bomb);

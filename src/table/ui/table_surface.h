@@ -5,6 +5,7 @@
 #pragma once
 
 #include "media/picture_ids.h"
+#include "media/ui/ani_gif.h"
 #include "platform/video.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -105,6 +106,12 @@ class TableSurface : public QWidget, public TileStepPorts {
   // Writes a line into the two-line message box (newest below).
   void PushSysMsgLine(const QString &text);
 
+  // The dynamic emoticons: the four places laid out and shown; picture
+  // resId played at place p (false when it cannot be); all four emptied.
+  void PlaceEmoticons();
+  bool PlayEmoticon(int p, int resId);
+  void ClearEmoticons();
+
   // Elements, for the parts that own their later use.
   PicLabel *MJ_Image(int i) const { return at(mjImage_, i); }
   PicLabel *Operation(int i) const { return at(operation_, i); }
@@ -155,7 +162,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLabel *lblDifen() const { return lblDifen_; }
   PicLabel *Imgwealth() const { return imgwealth_; }
   QLabel *lbwealth() const { return lbwealth_; }
-  PicLabel *bombPlayer() const { return bombPlayer_; }
+  ucAniGIF *bombPlayer() const { return bombPlayer_; }
+  ucAniGIF *ucAni_BBQS(int i) const { return at(aniBBQS_, i); }
   PicLabel *Img_bg() const { return imgBg_; }
   QLabel *lbl_matchtime() const { return lblMatchtime_; }
   QLabel *vcap1() const { return vcap1_; }
@@ -209,7 +217,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *zhiNan_ = nullptr, *moHe_ = nullptr, *mhImage_ = nullptr, *timeImg_ = nullptr, *bank_ = nullptr;
   PicLabel *imgJadeTask_ = nullptr, *imgJadeExch_ = nullptr, *host_ = nullptr, *imgLocation_ = nullptr;
   PicLabel *imgword1_ = nullptr, *imgword2_ = nullptr, *lbchat_ = nullptr, *bird_ = nullptr;
-  PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *bombPlayer_ = nullptr, *imgBg_ = nullptr;
+  PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *imgBg_ = nullptr;
+  ucAniGIF *bombPlayer_ = nullptr;
+  std::array<ucAniGIF *, 4> aniBBQS_{};
   QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
   QLabel *lblMatchtime_ = nullptr, *vcap1_ = nullptr, *proponeself_ = nullptr;
   QLineEdit *chat_ = nullptr;
