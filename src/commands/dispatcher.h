@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/records.h"
+#include "commands/round_settlement.h"
 #include "commands/routing.h"
 #include "commands/views.h"
 #include "match/match_port.h"
@@ -20,6 +21,11 @@ struct DispatcherPorts {
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
+  // The round's end: result windows, stake and purchase sends, the score
+  // history file's path.
+  ResultView *result = nullptr;
+  RewardsHooks *rewards = nullptr;
+  std::function<QString()> historyPath;
 };
 
 class Dispatcher {
@@ -28,6 +34,9 @@ class Dispatcher {
 
   // Handles the frame in Msg whose header is in Rinfo.
   void ProcessServerMsg();
+
+  // The round's end and the next round's start.
+  RoundSettlement &settlement() { return settle_; }
 
  private:
   void Roster();
@@ -57,6 +66,7 @@ class Dispatcher {
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
   DispatcherPorts p_;
+  RoundSettlement settle_;
 };
 
 // Texts of the session commands.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/command_state.h"
+#include "commands/settlement.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -47,6 +48,8 @@ struct ClientData {
 
   // What the server commands keep between frames.
   CommandState commands;
+  // The round's settlement, the result and history windows' contents.
+  SettleState settle;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;
