@@ -63,9 +63,10 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
   EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Deal, Route::Discarded, Route::RoundStart, Route::Draw,
                                                   Route::ActionPrompt, Route::OperationDone, Route::Birds,
-                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail,
-                                                  Route::PlayerLeft, Route::SeatLayout}));
-  EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
+                                                  Route::HandShown, Route::PlayerLeft, Route::SeatLayout}));
+  // Results, settlement details and the continue query (kind 0) are the
+  // round settlement's own.
+  EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;
   for (int cmd = 72; cmd <= 99; ++cmd) match.push_back(cmd);

@@ -121,14 +121,17 @@ struct CommandFixture : SessionFixture {
   RecordingMatch match;
   double nextRandom = 0.0;
 
-  CommandFixture() {
+  CommandFixture() { dispatcher = std::make_unique<Dispatcher>(*session, Ports()); }
+
+  // The recording parts as dispatcher ports.
+  DispatcherPorts Ports() {
     DispatcherPorts p;
     p.table = &table;
     p.later = &later;
     p.props = &props;
     p.match = &match;
     p.random = [this] { return nextRandom; };
-    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    return p;
   }
 };
 
