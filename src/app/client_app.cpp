@@ -58,7 +58,11 @@ ClientApp::ClientApp() {
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.random = tablePorts.random;
+  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  commandPorts.result = resultView_.get();
+  commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  WireRoundEnd();
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
@@ -154,6 +158,27 @@ int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
   return 1;
+}
+
+void ClientApp::WireRoundEnd() {
+  RoundSettlement &settle = dispatcher_->settlement();
+  hooks_->settlement = &settle;
+  resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
+  resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
+  form_->onBarButton = [this, &settle](int b) {
+    if (b == 2) {
+      settle.ContinueButton();
+      return;
+    }
+    if (data_.table.ButtonFlags[static_cast<std::size_t>(b)]) return;
+    if (b == 6) {
+      resultView_->ToggleHero();
+    } else if (resultView_->ScoreVisible()) {
+      resultView_->score().hide();
+    } else {
+      settle.ShowCurrentResult();
+    }
+  };
 }
 
 int ClientApp::Start(const QString &commandLine) {

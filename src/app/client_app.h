@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_hooks.h"
+#include "app/result_view.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
@@ -69,6 +70,8 @@ class ClientApp : public QObject {
 
  private:
   void ConnectViaProxy();
+  // The round's end: restart countdown, bar buttons, history rows.
+  void WireRoundEnd();
   void ReadVideoSetting();
   void StartSound();
   void SetLobby(std::unique_ptr<LobbyLink> link);
@@ -91,6 +94,7 @@ class ClientApp : public QObject {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
+  std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;
