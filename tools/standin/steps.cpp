@@ -254,6 +254,17 @@ class PlayStep : public Step {
       (*f)[wire_at::kTag + 1] = tag[1];
       ctx.Send(*f);
       nextSendMs_ = now + timing_.paceMs;
+      if (engine_->RoundsSettled() > loggedRounds_) {
+        loggedRounds_ = engine_->RoundsSettled();
+        const auto &c = engine_->LastCoins();
+        ctx.Log(QStringLiteral("SETTLED round=%1 %2 coins=%3,%4,%5,%6")
+                    .arg(loggedRounds_)
+                    .arg(engine_->Outcome())
+                    .arg(c[0])
+                    .arg(c[1])
+                    .arg(c[2])
+                    .arg(c[3]));
+      }
     }
     if (engine_->Over()) {
       ctx.Log(QStringLiteral("PLAYED %1 tag=%2 wall=%3")
@@ -262,6 +273,7 @@ class PlayStep : public Step {
                   .arg(engine_->WallLeft()));
       engine_.reset();  // a loop plays a new round
       awaitingSinceMs_ = -1;
+      loggedRounds_ = 0;
       return StepOutcome::Done();
     }
     if (engine_->AwaitingClient()) {
@@ -317,6 +329,7 @@ class PlayStep : public Step {
   std::unique_ptr<TableEngine> engine_;
   qint64 nextSendMs_ = 0;
   qint64 awaitingSinceMs_ = -1;
+  int loggedRounds_ = 0;
 };
 
 }  // namespace
