@@ -236,7 +236,7 @@ class PlayStep : public Step {
     }
     if (!engine_->AwaitingClient()) {
       awaitingSinceMs_ = -1;
-    } else if (awaitingSinceMs_ >= 0 && now - awaitingSinceMs_ >= AnswerMs()) {
+    } else if (awaitingSinceMs_ >= 0 && now - awaitingSinceMs_ >= WaitMs()) {
       engine_->ClientTimedOut();
       LogViolations(ctx);
       awaitingSinceMs_ = -1;
@@ -280,7 +280,7 @@ class PlayStep : public Step {
       if (awaitingSinceMs_ < 0) {
         awaitingSinceMs_ = now;
       }
-      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + AnswerMs() - now)));
+      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + WaitMs() - now)));
     } else {
       ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, nextSendMs_ - now)));
     }
@@ -294,6 +294,7 @@ class PlayStep : public Step {
 
  private:
   int AnswerMs() const { return timing_.answerMs > 0 ? timing_.answerMs : options_.seconds * 1000 + 20000; }
+  int WaitMs() const { return engine_->AwaitingContinue() ? timing_.continueMs : AnswerMs(); }
 
   // One frame per tick holds for every frame of the client; an answer to a
   // prompt must carry the session tag that came with the prompt (a frame
