@@ -2,6 +2,7 @@
 // doubling) in the Score window and three rounds in the Hero window, over
 // the table, offscreen, into result-screen.png and history-window.png in the
 // folder given (default "docs").
+#include "snapshot_table.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "app/result_view.h"
@@ -48,15 +49,6 @@ void Settle(mj::ClientData &d, int winner, long long amount, bool clean) {
   }
 }
 
-bool Save(const QImage &img, const QString &path) {
-  if (!img.save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("wrote %s\n", qPrintable(path));
-  return true;
-}
-
 QImage Over(mj::MainForm &main, QWidget *w) {
   QImage shot(main.size(), QImage::Format_ARGB32_Premultiplied);
   shot.fill(Qt::transparent);
@@ -72,29 +64,12 @@ QImage Over(mj::MainForm &main, QWidget *w) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
-  QDir().mkpath(out);
-
-  const bool realPictures = mj::RegisterPictureResources(QCoreApplication::applicationDirPath());
-  mj::AppPictures pictures;
-  mj::PictureIds ids;
-  const mj::WindowFit fit = mj::FitWindowToScreen(QSize(1280, 1024));
-  mj::InitPictureIds(ids, fit.scale.x);
-  mj::ClientData d;
-  mj::TablePorts ports;
-  ports.pictures = &pictures;
-  ports.ids = &ids;
-  const mj::ChromePictures chrome = realPictures ? pictures.ForChrome() : mj::ChromePictures{};
-  mj::MainForm main(d, d.table, ports, chrome);
-  main.Fit(fit);
-  main.move(0, 0);
-  main.surface().LayoutTableControls();
-  main.surface().LayoutTableControls2();
+  const QString out = mj::snap::Prepare(argc, argv);
+  mj::snap::Table table;
+  mj::ClientData &d = table.data;
+  mj::MainForm &main = *table.main;
   main.show();
-  mj::AppResultView view(d, main, pictures, ids, chrome);
+  mj::AppResultView view(d, main, table.pictures, table.ids, table.chrome);
 
   const char *names[4] = {"雀友小明", "清一色", "杠上开花", "海底捞月"};
   std::array<QString, 4> shownNames;
@@ -118,9 +93,9 @@ int main(int argc, char **argv) {
   }
   view.ShowHistory(d.settle.hero);
   view.ShowScore(d.settle.score, shownNames, faces, true);
-  bool ok = Save(Over(main, &view.score()), QDir(out).filePath(QStringLiteral("result-screen.png")));
+  bool ok = mj::snap::Save(Over(main, &view.score()), QDir(out).filePath(QStringLiteral("result-screen.png")));
   view.score().hide();
   view.ToggleHero();
-  ok = Save(Over(main, &view.hero()), QDir(out).filePath(QStringLiteral("history-window.png"))) && ok;
+  ok = mj::snap::Save(Over(main, &view.hero()), QDir(out).filePath(QStringLiteral("history-window.png"))) && ok;
   return ok ? 0 : 1;
 }
