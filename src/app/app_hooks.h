@@ -49,6 +49,9 @@ class AppHooks : public TickHooks {
     if (commandsView != nullptr) commandsView->StopCountdownAnimation();
     d_.commands.CountdownAniOn = 0;
   }
+  void RestartContinueSent() override {
+    if (settlement != nullptr) settlement->RestartContinueSent();
+  }
   void NewRoundButtonReset() override {
     if (settlement != nullptr) settlement->NewRoundButtonReset();
   }

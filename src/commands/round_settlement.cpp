@@ -280,7 +280,6 @@ void RoundSettlement::RestartCountdownEnded() {
   } else {
     d.session.StakeDone = 0;
   }
-  StartSeatChange();
 }
 
 void RoundSettlement::ContinueButton() {

@@ -84,9 +84,10 @@ class RoundSettlement {
   // The common first steps of every command 16.
   void RoundEndCommon();
 
-  // The restart countdown ran out: table reset once, the stake, the seat
-  // change (the session then sends the continue).
+  // The restart countdown ran out: table reset once and the stake; the
+  // session then sends the continue, after which the seat change starts.
   void RestartCountdownEnded();
+  void RestartContinueSent() { StartSeatChange(); }
   // The continue button of the bar.
   void ContinueButton();
   // The current-result button (bar button 5) and a double-click on history

@@ -64,6 +64,7 @@ class SettlementHooks : public testing::CountingHooks {
     ++restartEnded;
     dispatcher->settlement().RestartCountdownEnded();
   }
+  void RestartContinueSent() override { dispatcher->settlement().RestartContinueSent(); }
 };
 
 struct RoundEndFixture : CommandFixture {
@@ -129,6 +130,14 @@ struct RoundEndFixture : CommandFixture {
     int n = 0;
     for (const Frame &f : Sent()) n += f[3] == 16 && f[15] == 1 ? 1 : 0;
     return n;
+  }
+  // The seat byte of the last continue sent (-1: none).
+  int ContinueSeat() const {
+    int seat = -1;
+    for (const Frame &f : Sent()) {
+      if (f[3] == 16 && f[15] == 1) seat = f[6];
+    }
+    return seat;
   }
   void RunOutRestartCountdown() {
     for (int i = 0; i < 17 * 20; ++i) Tick();
@@ -318,6 +327,7 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   EXPECT_TRUE(f.view.countdown.back().second);  // red from 5 down
   f.RunOutRestartCountdown();
   EXPECT_EQ(f.ContinuesSent(), 1);
+  EXPECT_EQ(f.ContinueSeat(), 2);  // sent before the seat change clears the seats
   EXPECT_FALSE(f.d.session.RestartOn);
   EXPECT_EQ(f.d.session.TableCleared, -1);
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
@@ -361,6 +371,19 @@ TEST(RoundEnd, ContinueButton) {
   EXPECT_EQ(f.result.buttonPictures.back(), 4);
   f.dispatcher->settlement().LockContinue();
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+}
+
+TEST(RoundEnd, ContinueButtonWithAReseating) {
+  RoundEndFixture f;
+  f.WinRound();
+  f.ContinueQuery(1, 0);
+  f.dispatcher->settlement().ContinueButton();
+  f.Tick(2);
+  EXPECT_EQ(f.ContinueSeat(), 2);
+  EXPECT_EQ(f.result.seatChange.size(), 1);
+  EXPECT_EQ(f.d.custom[0].seat, 0);
+  EXPECT_EQ(f.d.commands.ShuffleShown, -1);
+  EXPECT_EQ(f.d.commands.ShuffleOn, 0);
 }
 
 TEST(RoundEnd, HistoryRowShowsItsRoundAgain) {
