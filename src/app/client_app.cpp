@@ -67,7 +67,11 @@ ClientApp::ClientApp() {
   commandPorts.round = roundView_.get();
   commandPorts.random = tablePorts.random;
   commandPorts.props = &props_;
+  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  commandPorts.result = resultView_.get();
+  commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  WireRoundEnd();
   chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_);
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
@@ -174,6 +178,27 @@ int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
   return 1;
+}
+
+void ClientApp::WireRoundEnd() {
+  RoundSettlement &settle = dispatcher_->settlement();
+  hooks_->settlement = &settle;
+  resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
+  resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
+  form_->onBarButton = [this, &settle](int b) {
+    if (b == 2) {
+      settle.ContinueButton();
+      return;
+    }
+    if (data_.table.ButtonFlags[static_cast<std::size_t>(b)]) return;
+    if (b == 6) {
+      resultView_->ToggleHero();
+    } else if (resultView_->ScoreVisible()) {
+      resultView_->score().hide();
+    } else {
+      settle.ShowCurrentResult();
+    }
+  };
 }
 
 int ClientApp::Start(const QString &commandLine) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_hooks.h"
+#include "app/result_view.h"
 #include "app/app_pictures.h"
 #include "app/chat_views.h"
 #include "app/main_form.h"
@@ -72,6 +73,8 @@ class ClientApp : public QObject {
 
  private:
   void ConnectViaProxy();
+  // The round's end: restart countdown, bar buttons, history rows.
+  void WireRoundEnd();
   void ReadVideoSetting();
   void StartSound();
   // A game sound effect: SoundFile(i) once at the wave volume 3000, while
@@ -100,6 +103,7 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceRoundView> roundView_;
   NullPropsPlugin props_;
   std::unique_ptr<TableChatView> chatView_;
+  std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -142,7 +142,7 @@ void MainForm::WatchTableInput() {
       tou->installEventFilter(this);
     }
   }
-  for (int b : {7, 8}) {
+  for (int b : {2, 5, 6, 7, 8}) {
     if (PicLabel *btn = surface_->AnNiu(b)) btn->installEventFilter(this);
   }
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
@@ -192,6 +192,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
     if (watched == surface_->AnNiu(7)) ShowRules();
     if (watched == surface_->AnNiu(8)) AskExit();
+    for (int b : {2, 5, 6}) {
+      if (watched == surface_->AnNiu(b) && onBarButton) onBarButton(b);
+    }
   }
   return false;
 }

@@ -46,6 +46,9 @@ class MainForm : public QWidget, public SessionView {
   void AskExit();
   QString SysMsgText(int line) const;
   ExitDialog *exitDialog() const { return exitDialog_; }
+  WebAdPanes *ads() const { return ads_.get(); }
+  // Bar buttons 2 (continue), 5 (round result) and 6 (all results).
+  std::function<void(int index)> onBarButton;
   RulesWindow *rulesWindow() const { return rules_; }
   PlayerCardPresenter &card() { return *card_; }
   // After the layout passes: hovering and clicking the seats' avatars, the

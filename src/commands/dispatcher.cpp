@@ -18,14 +18,25 @@ void LaterCommands::VideoBlock(int block, int p) {
   qCDebug(lcDispatch) << "no video yet: block" << block << "position" << p;
 }
 
-Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p_(std::move(ports)) {
-  if (p_.table == nullptr) p_.table = &ownTable_;
-  if (p_.later == nullptr) p_.later = &ownLater_;
-  if (p_.match == nullptr) p_.match = &ownMatch_;
-  if (p_.props == nullptr) p_.props = &ownProps_;
-  if (p_.round == nullptr) p_.round = &ownRound_;
-  round_ = std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props);
+namespace {
+
+DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands &later, MatchPort &match,
+                             PropsPlugin &props, RoundView &round) {
+  if (p.table == nullptr) p.table = &table;
+  if (p.later == nullptr) p.later = &later;
+  if (p.match == nullptr) p.match = &match;
+  if (p.props == nullptr) p.props = &props;
+  if (p.round == nullptr) p.round = &round;
+  return p;
 }
+
+}  // namespace
+
+Dispatcher::Dispatcher(Session &session, DispatcherPorts ports)
+    : s_(session),
+      p_(WithDefaults(std::move(ports), ownTable_, ownLater_, ownMatch_, ownProps_, ownRound_)),
+      round_(std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props)),
+      settle_(session, RoundSettlementPorts{p_.table, p_.result, p_.rewards, p_.props, p_.historyPath}) {}
 
 void Dispatcher::ProcessServerMsg() {
   ClientData &d = s_.data();
@@ -48,9 +59,7 @@ void Dispatcher::ProcessServerMsg() {
       }
       break;
     case Route::Birds:
-    case Route::PlayerResult:
     case Route::HandShown:
-    case Route::SettleDetail:
     case Route::PlayerLeft:
     case Route::SeatLayout:
       p_.later->Handle(r);
@@ -60,6 +69,8 @@ void Dispatcher::ProcessServerMsg() {
     case Route::Nothing:
     case Route::ChatRelay: break;
     case Route::RoundEnd: RoundEnd(); break;
+    case Route::PlayerResult: settle_.PlayerResult(); break;
+    case Route::SettleDetail: settle_.SettleDetail(); break;
     case Route::LoginResult: LoginResult(); break;
     case Route::PlayerInfo: PlayerInfo(); break;
     case Route::SessionClosed: SessionClosed(); break;
@@ -147,7 +158,16 @@ void Dispatcher::CountdownAni() {
 void Dispatcher::RoundEnd() {
   ClientData &d = s_.data();
   if (const auto uid = NewBankerUid(d.Msg)) d.MyUid = *uid;
-  p_.later->RoundEnd(d.Rinfo.Value[3]);
+  settle_.RoundEndCommon();
+  d.Rinfo.seat &= 0x0F;
+  const int kind = d.Msg[15];
+  if (kind == 0) {
+    settle_.ContinueQuery();
+  } else if (kind == 2) {
+    settle_.NewBanker();
+  } else {
+    p_.later->RoundEnd(kind);
+  }
 }
 
 // ----------------------------------------------------------- command 18

@@ -3,6 +3,7 @@
 
 #include "commands/records.h"
 #include "commands/round_flow.h"
+#include "commands/round_settlement.h"
 #include "commands/routing.h"
 #include "commands/views.h"
 #include "match/match_port.h"
@@ -23,6 +24,11 @@ struct DispatcherPorts {
   PropsPlugin *props = nullptr;
   RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
+  // The round's end: result windows, stake and purchase sends, the score
+  // history file's path.
+  ResultView *result = nullptr;
+  RewardsHooks *rewards = nullptr;
+  std::function<QString()> historyPath;
 };
 
 class Dispatcher {
@@ -31,6 +37,9 @@ class Dispatcher {
 
   // Handles the frame in Msg whose header is in Rinfo.
   void ProcessServerMsg();
+
+  // The round's end and the next round's start.
+  RoundSettlement &settlement() { return settle_; }
 
  private:
   void Roster();
@@ -63,6 +72,7 @@ class Dispatcher {
   DispatcherPorts p_;
   // Commands 1, 2, 4, 5 and 6.
   std::unique_ptr<RoundFlow> round_;
+  RoundSettlement settle_;
 };
 
 // Texts of the session commands.

@@ -39,6 +39,8 @@ class PropsPlugin {
   virtual void rec_state(int kind, bool on, int position) = 0;
   // False: the plug-in refused the player.
   virtual bool SetUserinfo(const PropsUserInfo &info) = 0;
+  // The round's result goes to the plug-in's result sequence.
+  virtual void InitShowEnd() {}
 };
 
 // No plug-in installed.

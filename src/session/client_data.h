@@ -5,6 +5,7 @@
 #include "commands/command_state.h"
 #include "hands/claim_state.h"
 #include "match/sys_msg.h"
+#include "commands/settlement.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -51,6 +52,8 @@ struct ClientData {
 
   // What the server commands keep between frames.
   CommandState commands;
+  // The round's settlement, the result and history windows' contents.
+  SettleState settle;
 
   // The action prompt's state and the claim choices.
   ClaimState claim;

@@ -346,9 +346,11 @@ void Session::RestartCountdownStep() {
   }
   p_.view->HideCountdown();
   // Table reset (once per round), the stake and the seat change belong to
-  // the table and stake parts; the continue message is the session's.
+  // the table and stake parts; the continue message is the session's, sent
+  // before the seat change clears the seats.
   p_.hooks->RestartCountdownEnded();
   SendMsg(d_, ContinueMsg(d_.custom[0].seat));
+  p_.hooks->RestartContinueSent();
   s.RestartOn = false;
 }
 

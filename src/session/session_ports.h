@@ -72,7 +72,8 @@ class TickHooks {
   virtual void PeriodicWork() {}  // tournament clock, prize, jade, award steps
   virtual void BlinkStep() {}     // tile in the middle and chat button
   virtual void TimeoutAction() {}
-  virtual void RestartCountdownEnded() {}  // table reset, stake, seat change
+  virtual void RestartCountdownEnded() {}  // table reset, stake
+  virtual void RestartContinueSent() {}    // the seat change, once the continue is queued
   virtual void WordStep() {}
   virtual void PropsStep() {}
   virtual void EmoticonStep() {}

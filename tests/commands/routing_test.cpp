@@ -61,10 +61,11 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::OperationDone, Route::Birds,
-                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail,
+  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::OperationDone, Route::Birds, Route::HandShown,
                                                   Route::PlayerLeft, Route::SeatLayout}));
-  EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
+  // Results, settlement details and the continue query (kind 0) are the
+  // round settlement's own.
+  EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;
   for (int cmd = 72; cmd <= 99; ++cmd) match.push_back(cmd);

@@ -180,7 +180,10 @@ struct CommandFixture : SessionFixture {
   RecordingRound round;
   double nextRandom = 0.0;
 
-  CommandFixture() {
+  CommandFixture() { dispatcher = std::make_unique<Dispatcher>(*session, Ports()); }
+
+  // The recording parts as dispatcher ports.
+  DispatcherPorts Ports() {
     DispatcherPorts p;
     p.table = &table;
     p.later = &later;
@@ -189,7 +192,7 @@ struct CommandFixture : SessionFixture {
     p.round = &round;
     round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
-    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    return p;
   }
 };
 
