@@ -23,6 +23,7 @@ Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p
   if (p_.later == nullptr) p_.later = &ownLater_;
   if (p_.match == nullptr) p_.match = &ownMatch_;
   if (p_.props == nullptr) p_.props = &ownProps_;
+  if (p_.operations == nullptr) p_.operations = &ownOperations_;
 }
 
 void Dispatcher::ProcessServerMsg() {
@@ -36,7 +37,6 @@ void Dispatcher::ProcessServerMsg() {
     case Route::Deal:
     case Route::Discarded:
     case Route::Draw:
-    case Route::OperationDone:
       if (d.IsWatching == -1) {
         p_.later->WatchTwin(r);
       } else {
@@ -53,6 +53,7 @@ void Dispatcher::ProcessServerMsg() {
     case Route::SeatLayout:
       p_.later->Handle(r);
       break;
+    case Route::OperationDone: OperationDone(); break;
     case Route::Roster: Roster(); break;
     case Route::CountdownAni: CountdownAni(); break;
     case Route::Nothing:
@@ -289,6 +290,33 @@ void Dispatcher::BankerWind() {
   d.commands.SpecialTile2 = rec->special2;
   d.commands.BankerInfo = rec->info;
   d.commands.BankerSeat = rec->seat;
+}
+
+// ------------------------------------------------------------ command 7
+
+void Dispatcher::OperationDone() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeOperationDone(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "claim frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "operation"
+                          << d.Msg[9] << "tiles" << d.Msg[11] << d.Msg[13] << d.Msg[15];
+    return;
+  }
+  d.MyTurn = 0;
+  d.session.CountdownOn = false;
+  d.session.CountdownSecs = d.session.CountdownStart;
+  p_.table->ResetClaimBar(false);
+  d.claim.isMyClickMJ = 0;
+  if (rec->kind == 3) {
+    p_.later->Handle(Route::OperationDone);
+    return;
+  }
+  if (d.IsWatching == -1) {
+    p_.later->WatchTwin(Route::OperationDone);
+    return;
+  }
+  ShowPlayerOperation(d, rec->op, rec->seat, rec->tiles, rec->kind, *p_.operations);
+  p_.table->SyncTiles();
 }
 
 // ----------------------------------------------------------- command 20

@@ -4,6 +4,7 @@
 #include "commands/records.h"
 #include "commands/routing.h"
 #include "commands/views.h"
+#include "hands/player_operation.h"
 #include "match/match_port.h"
 #include "platform/props_plugin.h"
 #include "session/session.h"
@@ -19,6 +20,7 @@ struct DispatcherPorts {
   LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
+  OperationView *operations = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
 };
 
@@ -39,6 +41,7 @@ class Dispatcher {
   void ReadyMark();
   void ReconnectResult();
   void BankerWind();
+  void OperationDone();
   void ToPlugin(bool chest);
   // The profile's steps after the target position is known.
   void ProfileToSeat(const ProfileRecord &rec, int p);
@@ -56,6 +59,7 @@ class Dispatcher {
   LaterCommands ownLater_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
+  OperationView ownOperations_;
   DispatcherPorts p_;
 };
 

@@ -59,6 +59,12 @@ class TableView {
   // Brings the table window back to its normal state with the focus.
   virtual void RestoreTableWindow() {}
   virtual void SysMsgLine0(const QString &text) { (void)text; }
+
+  // The claim bar closed: the countdown hidden, the claim buttons chi to
+  // pass (and bu when withBu) disabled, hidden and greyed.
+  virtual void ResetClaimBar(bool withBu) { (void)withBu; }
+  // The tile pictures follow their record.
+  virtual void SyncTiles() {}
 };
 
 // The handlers that later parts bring, and the video blocks of the profile

@@ -62,7 +62,7 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
   EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Deal, Route::Discarded, Route::RoundStart, Route::Draw,
-                                                  Route::ActionPrompt, Route::OperationDone, Route::Birds,
+                                                  Route::ActionPrompt, Route::Birds,
                                                   Route::PlayerResult, Route::HandShown, Route::SettleDetail,
                                                   Route::PlayerLeft, Route::SeatLayout}));
   EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
@@ -85,7 +85,9 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   CommandFixture f;
   f.LogIn();
   f.d.IsWatching = -1;
-  for (int cmd : {1, 2, 5, 7, 4}) f.Receive(ServerFrame(cmd));
+  for (int cmd : {1, 2, 5}) f.Receive(ServerFrame(cmd));
+  f.Receive(ServerFrame(7, {{6, 1}}));
+  f.Receive(ServerFrame(4));
   EXPECT_EQ(f.later.twins, (std::vector<Route>{Route::Deal, Route::Discarded, Route::Draw, Route::OperationDone}));
   EXPECT_EQ(f.later.handled, std::vector<Route>{Route::RoundStart});
 }

@@ -536,6 +536,7 @@ void TableSurface::SyncTiles() {
       }
     }
     if (w->isVisibleTo(this) != p.visible) w->setVisible(p.visible);
+    if (w->isEnabled() != p.enabled) w->setEnabled(p.enabled);
   }
   for (const ZOp &op : tp.zops) {
     if (PicLabel *w = MJ_Image(op.image)) {
@@ -564,14 +565,24 @@ void TableSurface::TakeWallTailTiles(int specialTile2, int tailImg) {
   SyncTiles();
 }
 
-void TableSurface::CloseClaimButtons() {
-  for (int i = 0; i <= 5; ++i) {
+void TableSurface::CloseClaimButtons(bool withBu) {
+  for (int i = 0; i <= (withBu ? 5 : 4); ++i) {
     PicLabel *op = Operation(i);
     if (op == nullptr) continue;
     op->setEnabled(false);
     op->hide();
-    Load(op, ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+    GreyClaimButton(i);
   }
+}
+
+void TableSurface::GreyClaimButton(int i) {
+  if (i < 0 || i > 5) return;
+  Load(Operation(i), ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+}
+
+bool TableSurface::ShowTilePicture(PicLabel *target, int picIndex) {
+  if (target == nullptr || !tm::ValidPicIndex(picIndex) || ports_.pictures == nullptr) return false;
+  return target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
 }
 
 void TableSurface::ClearTableTiles() {
@@ -634,6 +645,7 @@ void TableSurface::ResetTableAndBuildWall() {
   HideAll(imgPicNiao_);
   Hide(moHe_);
   HideAll(imgPiZi_);
+  for (TilePicture &p : table_.tiles.pic) p.enabled = true;
   for (PicLabel *w : mjImage_) {
     if (w != nullptr) w->setEnabled(true);
   }

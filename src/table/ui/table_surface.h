@@ -74,9 +74,14 @@ class TableSurface : public QWidget, public TileStepPorts {
   void DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles);
   void DaPai(std::uint8_t seat, int tile);
   void TakeWallTailTiles(int specialTile2, int tailImg);
-  // The claim buttons hidden, disabled and showing their unavailable
-  // pictures.
-  void CloseClaimButtons();
+  // The claim buttons (chi to pass, and bu when withBu) hidden, disabled
+  // and showing their unavailable pictures.
+  void CloseClaimButtons(bool withBu = true);
+  // Claim button i (0-5) shows its unavailable picture.
+  void GreyClaimButton(int i);
+  // A choice picture shows tile picture picIndex (0-179); false when the
+  // index is out of range or the picture cannot be loaded.
+  bool ShowTilePicture(PicLabel *target, int picIndex);
 
   // TileStepPorts: the pause shows the tiles first.
   void WaitSeconds(double s) override;
@@ -199,7 +204,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   std::array<PicLabel *, 16> imCmd_{}, szImage_{};
   std::array<PicLabel *, 2> saiImage_{}, imgPiZi_{}, imgNiao_{}, imgPicNiao_{}, imgsezi_{};
   std::array<PicLabel *, 6> chi_{};
-  std::array<PicLabel *, 5> gang_{};
+  std::array<PicLabel *, 6> gang_{};
   std::array<QLabel *, 4> nid_{}, cash_{}, level_{}, lblScore_{}, lblSort_{};
   std::array<QLabel *, 3> lbfont_{}, lblMatchinfo_{};
   std::array<QLabel *, 2> sysmsg_{};
