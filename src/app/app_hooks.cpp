@@ -1,5 +1,6 @@
 #include "app/app_hooks.h"
 
+#include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "table/round_state.h"
 
@@ -10,6 +11,19 @@ namespace mj {
 void AppHooks::DeleteScoreHistory() {
   const QString path = WritableFolder() + QStringLiteral("/info.mh");
   if (QFile::exists(path)) QFile::remove(path);
+}
+
+void AppHooks::TimeoutAction() {
+  mj::TimeoutAction(d_);
+  TableSurface &t = form_.surface();
+  t.CloseClaimButtons();
+  for (int i = 0; i < 5; ++i) {
+    if (PicLabel *g = t.Gang(i)) g->setEnabled(false), g->hide();
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (PicLabel *c = t.Chi(i)) c->setEnabled(false), c->hide();
+  }
+  t.SyncTiles();
 }
 
 void AppHooks::BlinkStep() {

@@ -9,6 +9,8 @@
 #include "session/session_ports.h"
 #include "table/round_state.h"
 
+#include <functional>
+
 namespace mj {
 
 class AppHooks : public TickHooks {
@@ -36,6 +38,11 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  void TimeoutAction() override;
+  // The claim countdown's last seconds.
+  void PlayPromptSound() override {
+    if (playSound) playSound(kPromptSound);
+  }
   void BadgeStep() override {
     if (commandsView != nullptr) commandsView->BadgeStep();
   }
@@ -45,6 +52,10 @@ class AppHooks : public TickHooks {
   }
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
+  // Plays SoundFile(i) once at the wave volume 3000 while the game sounds
+  // are on.
+  std::function<void(int)> playSound;
+  static constexpr int kPromptSound = 6;
   // The per-table score history goes when the table is left.
   static void DeleteScoreHistory();
 

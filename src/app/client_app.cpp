@@ -58,8 +58,13 @@ ClientApp::ClientApp() {
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
+  hooks_->playSound = [this](int i) { PlayEffect(i); };
+  roundView_ = std::make_unique<SurfaceRoundView>(data_, *form_, pictures_, pictureIds_);
+  roundView_->soundOn = tablePorts.soundOn;
+  roundView_->playSound = [this](int i) { PlayEffect(i); };
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
+  commandPorts.round = roundView_.get();
   commandPorts.random = tablePorts.random;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
@@ -153,6 +158,12 @@ void ClientApp::StartSound() {
     sound_.PlayWave(sound_.SoundFile[1], true);
     sound_.SetWaveVolume(3000);
   }
+}
+
+void ClientApp::PlayEffect(int i) {
+  if (sound_.SoundOn != -1 || i < 0 || i >= static_cast<int>(sound_.SoundFile.size())) return;
+  sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
+  sound_.SetWaveVolume(3000);
 }
 
 int ClientApp::StartFailed(const char *why) {

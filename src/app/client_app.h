@@ -5,6 +5,7 @@
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
+#include "app/round_views.h"
 #include "commands/dispatcher.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
@@ -72,6 +73,9 @@ class ClientApp : public QObject {
   void ConnectViaProxy();
   void ReadVideoSetting();
   void StartSound();
+  // A game sound effect: SoundFile(i) once at the wave volume 3000, while
+  // the sounds are on.
+  void PlayEffect(int i);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
@@ -92,6 +96,7 @@ class ClientApp : public QObject {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
+  std::unique_ptr<SurfaceRoundView> roundView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

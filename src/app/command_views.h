@@ -41,10 +41,7 @@ class SurfaceTableView : public TableView {
   void CloseOtherExit() override;
   void RestoreTableWindow() override;
   void SysMsgLine0(const QString &text) override { form_.AddSysMsgLine(0, text); }
-  void ResetClaimBar(bool withBu) override {
-    form_.HideCountdown();
-    surface().CloseClaimButtons(withBu);
-  }
+  void ResetClaimBar(bool withBu) override { surface().CloseClaimButtons(withBu); }
   void SyncTiles() override { surface().SyncTiles(); }
 
   // The main loop's member-badge step.

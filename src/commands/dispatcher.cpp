@@ -24,6 +24,8 @@ Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p
   if (p_.match == nullptr) p_.match = &ownMatch_;
   if (p_.props == nullptr) p_.props = &ownProps_;
   if (p_.operations == nullptr) p_.operations = &ownOperations_;
+  if (p_.round == nullptr) p_.round = &ownRound_;
+  round_ = std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props);
 }
 
 void Dispatcher::ProcessServerMsg() {
@@ -34,17 +36,11 @@ void Dispatcher::ProcessServerMsg() {
   }
   const Route r = RouteOf(cmd);
   switch (r) {
-    case Route::Deal:
-    case Route::Discarded:
-    case Route::Draw:
-      if (d.IsWatching == -1) {
-        p_.later->WatchTwin(r);
-      } else {
-        p_.later->Handle(r);
-      }
-      break;
-    case Route::RoundStart:
-    case Route::ActionPrompt:
+    case Route::Deal: round_->Deal(); break;
+    case Route::Discarded: round_->Discard(); break;
+    case Route::Draw: round_->Draw(); break;
+    case Route::RoundStart: round_->RoundStart(); break;
+    case Route::ActionPrompt: round_->ActionPrompt(); break;
     case Route::Birds:
     case Route::PlayerResult:
     case Route::HandShown:
@@ -302,9 +298,8 @@ void Dispatcher::OperationDone() {
                           << d.Msg[9] << "tiles" << d.Msg[11] << d.Msg[13] << d.Msg[15];
     return;
   }
-  d.MyTurn = 0;
-  d.session.CountdownOn = false;
-  d.session.CountdownSecs = d.session.CountdownStart;
+  ResetClaimBar(d);
+  s_.ports().view->HideCountdown();
   p_.table->ResetClaimBar(false);
   d.claim.isMyClickMJ = 0;
   if (rec->kind == 3) {
@@ -314,6 +309,19 @@ void Dispatcher::OperationDone() {
   if (d.IsWatching == -1) {
     p_.later->WatchTwin(Route::OperationDone);
     return;
+  }
+  SeenTable &seen = d.commands.SeenTiles;
+  switch (rec->op) {
+    case OpChi:
+    case OpPeng:
+      CountSeenTile(seen, rec->tiles[0]);
+      CountSeenTile(seen, rec->tiles[1]);
+      break;
+    case OpExposedGang:
+      for (int i = 0; i < 3; ++i) CountSeenTile(seen, rec->tiles[2]);
+      break;
+    case OpAddedGang: CountSeenTile(seen, rec->tiles[2]); break;
+    default: break;
   }
   ShowPlayerOperation(d, rec->op, rec->seat, rec->tiles, rec->kind, *p_.operations);
   p_.table->SyncTiles();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/records.h"
+#include "commands/round_flow.h"
 #include "commands/routing.h"
 #include "commands/views.h"
 #include "hands/player_operation.h"
@@ -10,6 +11,7 @@
 #include "session/session.h"
 
 #include <functional>
+#include <memory>
 
 namespace mj {
 
@@ -21,6 +23,7 @@ struct DispatcherPorts {
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
   OperationView *operations = nullptr;
+  RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
 };
 
@@ -60,7 +63,10 @@ class Dispatcher {
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
   OperationView ownOperations_;
+  RoundView ownRound_;
   DispatcherPorts p_;
+  // Commands 1, 2, 4, 5 and 6.
+  std::unique_ptr<RoundFlow> round_;
 };
 
 // Texts of the session commands.

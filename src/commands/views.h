@@ -60,8 +60,8 @@ class TableView {
   virtual void RestoreTableWindow() {}
   virtual void SysMsgLine0(const QString &text) { (void)text; }
 
-  // The claim bar closed: the countdown hidden, the claim buttons chi to
-  // pass (and bu when withBu) disabled, hidden and greyed.
+  // The claim buttons chi to pass (and bu when withBu) disabled, hidden
+  // and greyed.
   virtual void ResetClaimBar(bool withBu) { (void)withBu; }
   // The tile pictures follow their record.
   virtual void SyncTiles() {}

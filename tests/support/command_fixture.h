@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace mj::testing {
@@ -73,6 +74,63 @@ class RecordingLater : public LaterCommands {
   void VideoBlock(int b, int p) override { video.emplace_back(b, p); }
 };
 
+// The round's flow on the table, as a list of calls.
+class RecordingRound : public RoundView {
+ public:
+  bool soundOn = false;
+  std::vector<int> sounds;
+  QStringList calls;
+  std::vector<std::pair<int, std::array<std::int16_t, 4>>> startDice;
+  std::vector<std::tuple<int, int, int>> badges;
+  QString wealthCaption = QStringLiteral("3");
+  std::vector<ClaimLights> buttons;
+  ClockAnchors anchors;
+  std::vector<ClockPlace> clocks;
+  struct Move {
+    std::uint8_t seat;
+    int count;
+    std::array<std::int16_t, 4> tiles;
+    bool watch;
+    bool operator==(const Move &) const = default;
+  };
+  std::vector<Move> deals;
+  std::vector<std::tuple<int, int, bool>> discards;
+  std::vector<int> dice;
+  std::vector<std::int16_t> diceValAtDraw;  // DiceVal when a kong draw is dealt
+  const std::int16_t *diceVal = nullptr;
+
+  bool SoundOn() override { return soundOn; }
+  void PlaySound(int i) override { sounds.push_back(i); }
+  void CloseExitDialog() override { calls.append("exit"); }
+  void ResetTableAndBuildWall() override { calls.append("wall"); }
+  void AnimateWallBuild() override { calls.append("animate"); }
+  void RollStartDice(int p, std::array<std::int16_t, 4> v) override { startDice.emplace_back(p, v); }
+  void ShowDiceBadge(int sum, int a, int b) override { badges.emplace_back(sum, a, b); }
+  void HideDiceBadge() override { calls.append("no badge"); }
+  QString WealthCaption() const override { return wealthCaption; }
+  void ShowWealthBadge(bool on) override { calls.append(on ? "wealth" : "no wealth"); }
+  void ShowBankerMarks() override { calls.append("banker"); }
+  void CloseClaimButtons() override { calls.append("close"); }
+  void ShowClaimButtons(const ClaimLights &l) override { buttons.push_back(l); }
+  ClockAnchors Anchors() const override { return anchors; }
+  void PlaceClock(const ClockPlace &p) override { clocks.push_back(p); }
+  void HidePropButtons() override { calls.append("props"); }
+  void HideBirdMarkers() override { calls.append("birds"); }
+  void HideMatchTime() override { calls.append("match time"); }
+  void HideScoreWindow() override { calls.append("score"); }
+  void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &t) override {
+    deals.push_back({seat, count, t, false});
+    if (count == 2 && diceVal != nullptr) diceValAtDraw.push_back(*diceVal);
+  }
+  void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &t) override {
+    deals.push_back({seat, count, t, true});
+  }
+  void DaPai(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, false); }
+  void DaPaiWatch(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, true); }
+  void ShowTiles() override { calls.append("tiles"); }
+  void RollDiceAnimation(int face) override { dice.push_back(face); }
+};
+
 class RecordingProps : public PropsPlugin {
  public:
   int state = 0;
@@ -119,6 +177,7 @@ struct CommandFixture : SessionFixture {
   RecordingLater later;
   RecordingProps props;
   RecordingMatch match;
+  RecordingRound round;
   double nextRandom = 0.0;
 
   CommandFixture() {
@@ -127,6 +186,8 @@ struct CommandFixture : SessionFixture {
     p.later = &later;
     p.props = &props;
     p.match = &match;
+    p.round = &round;
+    round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
     dispatcher = std::make_unique<Dispatcher>(*session, p);
   }

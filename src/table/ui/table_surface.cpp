@@ -718,6 +718,21 @@ void TableSurface::RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dic
   }
 }
 
+void TableSurface::RollKongDie(int face) {
+  PlaySound(kSoundDice);
+  PicLabel *die = saiImage_[0];
+  die->move(tm::RoundHalfEven(500 * table_.scale.x), tm::RoundHalfEven(344 * table_.scale.y));
+  die->show();
+  die->raise();
+  const std::vector<int> frames = PlanDieThrow(face, [this] { return Random(); });
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    if (PicLabel *src = SZ_Image(frames[k])) die->CopyPictureFrom(*src);
+    if (k + 1 < frames.size()) Delay(0.002);
+  }
+  WaitSeconds(0.6);
+  die->hide();
+}
+
 void TableSurface::FlipWindTile(int seatIndex) {
   PlaySound(kSoundTakeTile);
   const int w = table_.TileW[0];

@@ -60,6 +60,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   void ResetTableAndBuildWall();
   void AnimateWallBuild();
   void RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dice);
+  // The kong draw's die: it tumbles in the middle, stops on face (1-6),
+  // stays 0.6 s and goes.
+  void RollKongDie(int face);
   void FlipWindTile(int seatIndex);
   void ShowCompass();
   // Shows tile picture picIndex (0-179) in MJ_Image(img) (0-135). An index
