@@ -39,7 +39,7 @@ TimeoutResult TimeoutAction(ClientData &d) {
   tp.ShowFace(e.img, PicIndex(0, e.tile & 0xFF));
   tp.MoveToMiddle(e.img, middle.width(), middle.height());
   tp.Back(e.img);
-  qCInfo(lcTimeout) << "countdown ran out:" << (r.passSent ? "passed and" : "") << "discarded" << e.tile;
+  qCInfo(lcTimeout) << "countdown ran out:" << (r.passSent ? "passed," : "already answered,") << "discarded" << e.tile;
   return r;
 }
 
