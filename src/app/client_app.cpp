@@ -65,6 +65,8 @@ ClientApp::ClientApp() {
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
+  operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
+  commandPorts.operations = operationView_.get();
   commandPorts.random = tablePorts.random;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });

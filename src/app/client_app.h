@@ -96,6 +96,7 @@ class ClientApp : public QObject {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
+  std::unique_ptr<SurfaceOperationView> operationView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;

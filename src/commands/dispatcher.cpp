@@ -1,6 +1,7 @@
 #include "commands/dispatcher.h"
 
 #include "commands/voices.h"
+#include "hands/lay_down.h"
 #include "platform/game_socket.h"
 #include "session/hand_helpers.h"
 #include "session/text.h"
@@ -41,9 +42,9 @@ void Dispatcher::ProcessServerMsg() {
     case Route::Draw: round_->Draw(); break;
     case Route::RoundStart: round_->RoundStart(); break;
     case Route::ActionPrompt: round_->ActionPrompt(); break;
-    case Route::Birds:
+    case Route::Birds: Birds(); break;
+    case Route::HandShown: HandShown(); break;
     case Route::PlayerResult:
-    case Route::HandShown:
     case Route::SettleDetail:
     case Route::PlayerLeft:
     case Route::SeatLayout:
@@ -303,7 +304,7 @@ void Dispatcher::OperationDone() {
   p_.table->ResetClaimBar(false);
   d.claim.isMyClickMJ = 0;
   if (rec->kind == 3) {
-    p_.later->Handle(Route::OperationDone);
+    OpeningHand(*rec);
     return;
   }
   if (d.IsWatching == -1) {
@@ -324,6 +325,39 @@ void Dispatcher::OperationDone() {
     default: break;
   }
   ShowPlayerOperation(d, rec->op, rec->seat, rec->tiles, rec->kind, *p_.operations);
+  p_.table->SyncTiles();
+}
+
+void Dispatcher::OpeningHand(const OperationDoneRecord &rec) {
+  ClientData &d = s_.data();
+  const int pos = TablePosition(d.custom[0].seat, rec.seat);
+  if (pos == 0) return;
+  std::array<std::int16_t, 14> tiles = rec.shown;
+  SortOpeningTiles(tiles, rec.shownCount);
+  LayDownOpeningHand(d, pos, rec.shownCount, tiles);
+  d.table.DrawMark[static_cast<std::size_t>(pos)] = 1;
+  p_.table->SyncTiles();
+}
+
+// ------------------------------------------------------------ command 8
+
+void Dispatcher::Birds() {
+  ClientData &d = s_.data();
+  p_.table->ShowBirds(PlanBirds(d, d.Msg[15], d.Msg[13]));
+}
+
+// ----------------------------------------------------------- command 15
+
+void Dispatcher::HandShown() {
+  ClientData &d = s_.data();
+  const std::uint8_t seat = d.Msg[frame_pos::kSeat] & 0x0F;
+  if (!IsSeatBit(seat)) {
+    qCWarning(lcDispatch) << "shown-hand frame dropped: seat" << seat << "is no seat bit";
+    return;
+  }
+  std::array<std::int16_t, 4> tiles{};
+  for (std::size_t k = 0; k < 4; ++k) tiles[k] = d.Msg[9 + 2 * k];
+  LayDownSeatTiles(d, seat, tiles);
   p_.table->SyncTiles();
 }
 

@@ -45,6 +45,9 @@ class Dispatcher {
   void ReconnectResult();
   void BankerWind();
   void OperationDone();
+  void OpeningHand(const OperationDoneRecord &rec);
+  void Birds();
+  void HandShown();
   void ToPlugin(bool chest);
   // The profile's steps after the target position is known.
   void ProfileToSeat(const ProfileRecord &rec, int p);

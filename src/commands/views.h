@@ -3,6 +3,7 @@
 // blocks. The application binds them to the widgets; tests pass fakes.
 #pragma once
 
+#include "commands/birds.h"
 #include "commands/routing.h"
 #include "match/match_port.h"
 #include "table/seat_profile.h"
@@ -65,6 +66,8 @@ class TableView {
   virtual void ResetClaimBar(bool withBu) { (void)withBu; }
   // The tile pictures follow their record.
   virtual void SyncTiles() {}
+  // Command 8: the bird picture, the birds' faces and markers.
+  virtual void ShowBirds(const BirdsShow &birds) { (void)birds; }
 };
 
 // The handlers that later parts bring, and the video blocks of the profile

@@ -1,6 +1,8 @@
 #include "hands/player_operation.h"
 
 #include "hands/claim_state.h"
+#include "hands/other_melds.h"
+#include "table/discard_display.h"
 #include "session/client_data.h"
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
@@ -131,11 +133,6 @@ void Win(ClientData &d, int p, OperationView &view) {
 
 }  // namespace
 
-void OperationView::OtherSeat(int p, std::int16_t op, const MeldTiles &tiles, std::uint8_t kind) {
-  qCDebug(lcOperation) << "another seat's claim is not shown yet: position" << p << "operation" << op << "tiles"
-                       << tiles[0] << tiles[1] << tiles[2] << "kind" << kind;
-}
-
 void SetMeldSizes(ClientData &d) {
   static constexpr int kW[4] = {45, 45, 34, 45};
   static constexpr int kH[4] = {60, 35, 40, 35};
@@ -155,11 +152,19 @@ void ShowPlayerOperation(ClientData &d, std::int16_t op, std::uint8_t seatBit, c
     d.table.AfterGang = -1;
   }
   if (p != 0) {
-    view.OtherSeat(p, op, tiles, kind);
+    const ClaimWord w = WordOfOperation(op, kind, tiles, d.SpecialTile);
+    const QString voice = w.ending.isEmpty() ? QString() : PlayerVoiceCode(d.Detail[I(p)], w.ending);
+    view.Announce(p, op > 1 ? w.column : -2, voice);
+    d.session.WordOn = true;
+    d.session.WordTick = 0;
+    d.session.WordSeat = static_cast<std::int16_t>(p - 1);
+    OtherSeatMeld(d, p, op, tiles);
   } else {
     OwnSeat(d, op, tiles);
   }
   if (op == OpHu) Win(d, p, view);
+  SideColumnsPass(d);
+  view.RaiseWord();
 }
 
 }  // namespace mj

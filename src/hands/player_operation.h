@@ -5,6 +5,8 @@
 
 #include "hands/own_melds.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace mj {
@@ -18,8 +20,13 @@ class OperationView {
   // The first win of the round: every name of the score window green, the
   // winner's (table position p) red.
   virtual void MarkWinner(int p) { (void)p; }
-  // Another seat's claim: its word bubble, voice and meld (p 1-3).
-  virtual void OtherSeat(int p, std::int16_t op, const MeldTiles &tiles, std::uint8_t kind);
+  // Another seat's claim (p 1-3): the word bubble of column (-1: the
+  // bubble placed, no word loaded; -2: not placed) beside the seat, the
+  // other anchors hidden; while sound is on the discard sound, then the
+  // voice (none when empty).
+  virtual void Announce(int p, int column, const QString &voice) { (void)p, (void)column, (void)voice; }
+  // The word bubble (when shown) brought to the front again.
+  virtual void RaiseWord() {}
 };
 
 // op: the operation bit; seatBit: the claiming seat; tiles: the meld's

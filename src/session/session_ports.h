@@ -74,6 +74,8 @@ class TickHooks {
   virtual void TimeoutAction() {}
   virtual void RestartCountdownEnded() {}  // table reset, stake, seat change
   virtual void WordStep() {}
+  // Every other tick: the shown claim-word anchor kept in front.
+  virtual void RaiseWordAnchor() {}
   virtual void PropsStep() {}
   virtual void EmoticonStep() {}
   virtual void BadgeStep() {}

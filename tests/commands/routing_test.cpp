@@ -61,8 +61,8 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Birds,
-                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail,
+  EXPECT_EQ(f.later.handled, (std::vector<Route>{
+                                                  Route::PlayerResult, Route::SettleDetail,
                                                   Route::PlayerLeft, Route::SeatLayout}));
   EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});

@@ -24,7 +24,7 @@ class Winners : public OperationView {
   std::vector<int> marked;
   std::vector<int> others;
   void MarkWinner(int p) override { marked.push_back(p); }
-  void OtherSeat(int p, std::int16_t, const MeldTiles &, std::uint8_t) override { others.push_back(p); }
+  void Announce(int p, int, const QString &) override { others.push_back(p); }
 };
 
 class OwnMeldsTest : public testing::Test {
