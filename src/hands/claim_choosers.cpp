@@ -91,7 +91,9 @@ std::pair<int, int> SuitRun(const Player &me, int tile) {
 std::vector<std::array<int, 2>> ChiCandidates(const ClientData &d, int tile) {
   std::vector<std::array<int, 2>> pairs;
   const Player &me = d.custom[0];
-  const auto [lo, hi] = SuitRun(me, tile);
+  const std::pair<int, int> run = SuitRun(me, tile);
+  const int lo = run.first;
+  const int hi = run.second;
   if (lo < 0 || hi - lo <= 0) return pairs;
   std::array<int, 10> v{};
   for (int i = lo; i <= hi; ++i) {
