@@ -2,11 +2,17 @@
 // stand-in's table: it answers nothing itself, so every prompt runs out and
 // is passed (its turns discarded) while the stand-in's seats claim and one
 // of them wins. The hands are laid down, the birds shown, and the stand-in
-// finds no fault in what the client sent.
+// finds no fault in what the client sent. With MJ_SNAP_DIR set the table
+// is saved there mid-round, while another seat's claim word shows, as
+// table-round-<screen width>.png.
 #include "app/client_app.h"
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace mj {
 namespace {
@@ -50,6 +56,19 @@ TEST(PlayRoundEndToEnd, TheClientPlaysARoundOutAgainstTheStandinTable) {
     }
   } stopFirst{server, client};
   ASSERT_EQ(client.Start(DirectLine(QStringLiteral("lisi"), QStringLiteral("t"), server.port)), -1);
+  const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
+  if (!snapDir.isEmpty()) {
+    TableSurface &t = client.form().surface();
+    ClientData &d = client.data();
+    // Mid-round: some discards lie in the rows and a claim word shows.
+    const bool claimShown = PumpUntil(
+        [&] { return d.claim.OpCount >= 2 && d.session.WordTick < 20 && t.Words()->isVisibleTo(&t); }, 100000);
+    if (claimShown) {
+      EXPECT_TRUE(QDir().mkpath(snapDir));
+      const int w = QGuiApplication::primaryScreen()->size().width();
+      EXPECT_TRUE(client.form().grab().save(snapDir + QStringLiteral("/table-round-%1.png").arg(w)));
+    }
+  }
   ASSERT_TRUE(PumpUntil([&] { return server.IndexOf(QStringLiteral("PLAYED")) >= 0; }, 110000))
       << server.lines.join('\n').toStdString();
   ASSERT_TRUE(PumpUntil([&] { return server.IndexOf(QStringLiteral("DONE")) >= 0; }, 10000));
