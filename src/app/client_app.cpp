@@ -65,6 +65,8 @@ ClientApp::ClientApp() {
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
+  operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
+  commandPorts.operations = operationView_.get();
   commandPorts.random = tablePorts.random;
   commandPorts.props = &props_;
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());

@@ -100,6 +100,7 @@ class ClientApp : public QObject {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
+  std::unique_ptr<SurfaceOperationView> operationView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
   NullPropsPlugin props_;
   std::unique_ptr<TableChatView> chatView_;

@@ -147,6 +147,7 @@ void MainForm::WatchTableInput() {
   }
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
   if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
+  if (claimInput_ == nullptr) claimInput_ = new ClaimInput(data_, *surface_, *this, this, this);
 }
 
 PlayerCardInfo MainForm::CardInfo(int seat) const {

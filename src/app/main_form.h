@@ -3,6 +3,7 @@
 // the session shows goes through here.
 #pragma once
 
+#include "hands/ui/claim_input.h"
 #include "hands/ui/own_hand_input.h"
 #include "session/session_ports.h"
 #include "session/ui/chrome_pictures.h"
@@ -55,6 +56,7 @@ class MainForm : public QWidget, public SessionView {
   // rules and exit buttons.
   void WatchTableInput();
   OtherExitDialog *otherExitDialog() const { return otherExit_; }
+  ClaimInput *claimInput() const { return claimInput_; }
 
   // What the dialogs' buttons do (the session's logic).
   std::function<void()> onExitConfirmed;
@@ -83,6 +85,7 @@ class MainForm : public QWidget, public SessionView {
   RulesWindow *rules_ = nullptr;
   std::unique_ptr<PlayerCardPresenter> card_;
   OwnHandInput *handInput_ = nullptr;
+  ClaimInput *claimInput_ = nullptr;
   bool titleBar_ = false;
 };
 

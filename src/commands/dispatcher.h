@@ -6,6 +6,7 @@
 #include "commands/round_settlement.h"
 #include "commands/routing.h"
 #include "commands/views.h"
+#include "hands/player_operation.h"
 #include "match/match_port.h"
 #include "platform/props_plugin.h"
 #include "session/session.h"
@@ -22,6 +23,7 @@ struct DispatcherPorts {
   LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
+  OperationView *operations = nullptr;
   RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
   // The round's end: result windows, stake and purchase sends, the score
@@ -51,6 +53,10 @@ class Dispatcher {
   void ReadyMark();
   void ReconnectResult();
   void BankerWind();
+  void OperationDone();
+  void OpeningHand(const OperationDoneRecord &rec);
+  void Birds();
+  void HandShown();
   void ToPlugin(bool chest);
   // The profile's steps after the target position is known.
   void ProfileToSeat(const ProfileRecord &rec, int p);
@@ -68,6 +74,7 @@ class Dispatcher {
   LaterCommands ownLater_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
+  OperationView ownOperations_;
   RoundView ownRound_;
   DispatcherPorts p_;
   // Commands 1, 2, 4, 5 and 6.

@@ -3,6 +3,7 @@
 // blocks. The application binds them to the widgets; tests pass fakes.
 #pragma once
 
+#include "commands/birds.h"
 #include "commands/routing.h"
 #include "match/match_port.h"
 #include "table/seat_profile.h"
@@ -59,6 +60,14 @@ class TableView {
   // Brings the table window back to its normal state with the focus.
   virtual void RestoreTableWindow() {}
   virtual void SysMsgLine0(const QString &text) { (void)text; }
+
+  // The claim buttons chi to pass (and bu when withBu) disabled, hidden
+  // and greyed.
+  virtual void ResetClaimBar(bool withBu) { (void)withBu; }
+  // The tile pictures follow their record.
+  virtual void SyncTiles() {}
+  // Command 8: the bird picture, the birds' faces and markers.
+  virtual void ShowBirds(const BirdsShow &birds) { (void)birds; }
 };
 
 // The handlers that later parts bring, and the video blocks of the profile

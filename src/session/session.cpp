@@ -228,6 +228,8 @@ void Session::Tick() {
   if (s.WordOn && s.WordTick >= 40) {
     hooks.WordStep();
     s.WordTick = 0;
+  } else {
+    hooks.RaiseWordAnchor();
   }
   if (s.WordTick >= 40) {
     s.WordTick = 0;

@@ -75,6 +75,8 @@ class TickHooks {
   virtual void RestartCountdownEnded() {}  // table reset, stake
   virtual void RestartContinueSent() {}    // the seat change, once the continue is queued
   virtual void WordStep() {}
+  // Every other tick: the shown claim-word anchor kept in front.
+  virtual void RaiseWordAnchor() {}
   virtual void PropsStep() {}
   virtual void EmoticonStep() {}
   virtual void BadgeStep() {}

@@ -1,6 +1,7 @@
 // The real client plays the start of a round against the stand-in server:
 // seated, dealt, prompted and left alone, it answers by itself.
 #include "support/processes.h"
+#include "support/standin_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,6 @@ using test::StandinProcess;
 // ends on 9 tiao (0x29), the tile the countdown discards. The other seats
 // draw face down.
 const char *kScript = R"(
-ignore 24
-accept timeout=10000
-expect 18 @14=1 @16=text:"eve" @19=0 timeout=10000
-tag 0x31,0x07
-send 18 seat=1 v=0,8,0,1
-send 3 seat=1 @16=recv:16,16
-send 3 seat=2 @16=text:"bob"
-send 3 seat=4 @16=text:"cat"
-send 3 seat=8 @16=text:"dan"
-send 20 seat=15 @16=recv:16,16 @48=text:"m1" @168=recv:16,16 @255=1
-send 20 seat=2 @16=text:"bob" @48=text:"m2" @168=text:"bob" @255=1
-send 20 seat=4 @16=text:"cat" @48=text:"w1" @168=text:"cat" @255=1
-send 20 seat=8 @16=text:"dan" @48=text:"w2" @168=text:"dan" @255=1
-wait 1500
 send 4 seat=1 v=3,4,2,5
 send 1 v=0,12,0,0 @16=1,2,2,2,3,2,4,2,5,2,6,2,7,2,8,2,9,2,1,4,2,4,3,4
 send 5 seat=1 v=0,1,0,0x85
@@ -50,7 +37,7 @@ wait 4000
 
 TEST(RoundEndToEnd, UnansweredPromptsArePassedAndTheDrawnTileDiscarded) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(QString::fromUtf8(kScript)));
+  ASSERT_TRUE(server.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kScript)));
   ClientProcess client;
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("eve"), QStringLiteral("t"), server.port)));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000)) << server.lines.join('\n').toStdString();

@@ -61,8 +61,7 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::OperationDone, Route::Birds, Route::HandShown,
-                                                  Route::PlayerLeft, Route::SeatLayout}));
+  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::PlayerLeft, Route::SeatLayout}));
   // Results, settlement details and the continue query (kind 0) are the
   // round settlement's own.
   EXPECT_TRUE(f.later.roundEnds.empty());
@@ -89,7 +88,7 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   f.Receive(ServerFrame(1, {{11, 4}, {16, 1}, {17, 2}}));
   f.Receive(ServerFrame(2, {{6, 4}, {15, 0x23}}));
   f.Receive(ServerFrame(5, {{6, 8}, {11, 1}}));
-  f.Receive(ServerFrame(7));
+  f.Receive(ServerFrame(7, {{6, 1}}));
   f.Receive(ServerFrame(4));
   using M = testing::RecordingRound::Move;
   const std::array<std::int16_t, 4> packet{0x21, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include "table/discard_display.h"
 #include "table/table_math.h"
 #include "table/wall_tail.h"
+#include "hands/other_melds.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -196,6 +197,11 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     gang_[i] = NewPic();
     gang_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
   }
+  for (auto &w : speak_) {
+    w = NewPic();
+    w->resize(static_cast<int>(kSpeakSize), static_cast<int>(kSpeakSize));
+  }
+  words_ = NewPic(false);
   for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0], number_, zhuang_, lblDifen_, lbwealth_}) {
     SetFontSize(l, kDesignFontSize);
   }
@@ -572,6 +578,7 @@ void TableSurface::SyncTiles() {
       }
     }
     if (w->isVisibleTo(this) != p.visible) w->setVisible(p.visible);
+    if (w->isEnabled() != p.enabled) w->setEnabled(p.enabled);
   }
   for (const ZOp &op : tp.zops) {
     if (PicLabel *w = MJ_Image(op.image)) {
@@ -600,14 +607,73 @@ void TableSurface::TakeWallTailTiles(int specialTile2, int tailImg) {
   SyncTiles();
 }
 
-void TableSurface::CloseClaimButtons() {
-  for (int i = 0; i <= 5; ++i) {
+void TableSurface::CloseClaimButtons(bool withBu) {
+  for (int i = 0; i <= (withBu ? 5 : 4); ++i) {
     PicLabel *op = Operation(i);
     if (op == nullptr) continue;
     op->setEnabled(false);
     op->hide();
-    Load(op, ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+    GreyClaimButton(i);
   }
+}
+
+void TableSurface::ShowClaimWord(int p, int column) {
+  if (p < 1 || p > 3) return;
+  PicLabel *anchor = speak_[static_cast<std::size_t>(p - 1)];
+  if (column >= -1) {
+    const QRectF tou2 = tou_[2] != nullptr ? QRectF(tou_[2]->geometry()) : QRectF();
+    const QPointF at = SpeakAnchor(p, table_.scale.x, table_.scale.y, tou2);
+    Move(anchor, at);
+    Move(words_, WordsPlace(at));
+    anchor->hide();
+    if (column >= 0 && column <= 8) {
+      Load(words_, ids().WordPicId[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)]);
+    }
+    words_->show();
+    words_->raise();
+  }
+  for (int i = 1; i <= 3; ++i) {
+    if (i != p) speak_[static_cast<std::size_t>(i - 1)]->hide();
+  }
+  RaiseClaimWord(p - 1);
+}
+
+void TableSurface::HideClaimWord(int seat) {
+  if (PicLabel *anchor = Speak(seat)) anchor->hide();
+  words_->hide();
+}
+
+void TableSurface::RaiseClaimWord(int seat) {
+  PicLabel *anchor = Speak(seat);
+  if (anchor == nullptr || !anchor->isVisibleTo(this)) return;
+  anchor->raise();
+  words_->raise();
+}
+
+void TableSurface::ShowBirds(const std::array<int, 2> &picIndex, const std::array<bool, 2> &marked,
+                             const std::array<QPointF, 2> &marker) {
+  moHe_->show();
+  for (std::size_t b = 0; b < 2; ++b) {
+    if (picIndex[b] >= 0) {
+      ShowTilePicture(imgPiZi_[b], picIndex[b]);
+      imgPiZi_[b]->show();
+      imgPiZi_[b]->raise();
+    }
+    if (!marked[b]) continue;
+    Move(imgPicNiao_[b], marker[b]);
+    imgPicNiao_[b]->show();
+    imgPicNiao_[b]->raise();
+  }
+}
+
+void TableSurface::GreyClaimButton(int i) {
+  if (i < 0 || i > 5) return;
+  Load(Operation(i), ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+}
+
+bool TableSurface::ShowTilePicture(PicLabel *target, int picIndex) {
+  if (target == nullptr || !tm::ValidPicIndex(picIndex) || ports_.pictures == nullptr) return false;
+  return target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
 }
 
 void TableSurface::ClearTableTiles() {
@@ -670,6 +736,7 @@ void TableSurface::ResetTableAndBuildWall() {
   HideAll(imgPicNiao_);
   Hide(moHe_);
   HideAll(imgPiZi_);
+  for (TilePicture &p : table_.tiles.pic) p.enabled = true;
   for (PicLabel *w : mjImage_) {
     if (w != nullptr) w->setEnabled(true);
   }

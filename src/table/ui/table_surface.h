@@ -78,9 +78,26 @@ class TableSurface : public QWidget, public TileStepPorts {
   void DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles);
   void DaPai(std::uint8_t seat, int tile);
   void TakeWallTailTiles(int specialTile2, int tailImg);
-  // The claim buttons hidden, disabled and showing their unavailable
-  // pictures.
-  void CloseClaimButtons();
+  // The claim buttons (chi to pass, and bu when withBu) hidden, disabled
+  // and showing their unavailable pictures.
+  void CloseClaimButtons(bool withBu = true);
+  // Another seat's claim word (position p 1-3, column 0-8; -1 keeps the
+  // picture, -2 places nothing) beside the seat; the other anchors hidden.
+  void ShowClaimWord(int p, int column);
+  // The word bubble goes (the main loop, 2 seconds later).
+  void HideClaimWord(int seat);
+  // The shown anchor and the word kept in front.
+  void RaiseClaimWord(int seat);
+  // SoundFile(i) once, while the game sounds are on.
+  void PlayTableSound(int i) { PlaySound(i); }
+  // Command 8's bird picture, faces and markers.
+  void ShowBirds(const std::array<int, 2> &picIndex, const std::array<bool, 2> &marked,
+                 const std::array<QPointF, 2> &marker);
+  // Claim button i (0-5) shows its unavailable picture.
+  void GreyClaimButton(int i);
+  // A choice picture shows tile picture picIndex (0-179); false when the
+  // index is out of range or the picture cannot be loaded.
+  bool ShowTilePicture(PicLabel *target, int picIndex);
 
   // TileStepPorts: the pause shows the tiles first.
   void WaitSeconds(double s) override;
@@ -130,6 +147,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *img_picNiao(int i) const { return at(imgPicNiao_, i); }
   PicLabel *imgsezi(int i) const { return at(imgsezi_, i); }
   PicLabel *Chi(int i) const { return at(chi_, i); }
+  PicLabel *Speak(int i) const { return at(speak_, i); }
+  PicLabel *Words() const { return words_; }
   PicLabel *Gang(int i) const { return at(gang_, i); }
   QWidget *vshow(int i) const { return at(vshow_, i); }
   QLabel *Nid(int i) const { return at(nid_, i); }
@@ -210,7 +229,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   std::array<PicLabel *, 16> imCmd_{}, szImage_{};
   std::array<PicLabel *, 2> saiImage_{}, imgPiZi_{}, imgNiao_{}, imgPicNiao_{}, imgsezi_{};
   std::array<PicLabel *, 6> chi_{};
-  std::array<PicLabel *, 5> gang_{};
+  std::array<PicLabel *, 3> speak_{};
+  PicLabel *words_ = nullptr;
+  std::array<PicLabel *, 6> gang_{};
   std::array<QLabel *, 4> nid_{}, cash_{}, level_{}, lblScore_{}, lblSort_{};
   std::array<QLabel *, 3> lbfont_{}, lblMatchinfo_{};
   std::array<QLabel *, 2> sysmsg_{};
