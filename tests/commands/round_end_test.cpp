@@ -341,8 +341,10 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   // The new banker, then the next round's start reaches its handler.
   f.Receive(ServerFrame(16, {{6, 2}, {15, 2}}));
   EXPECT_EQ(f.result.hidden, 1);
+  const int roundBefore = f.d.session.RoundNo;
   f.Receive(ServerFrame(4, {{6, 2}}));
-  EXPECT_EQ(f.later.handled.back(), Route::RoundStart);
+  EXPECT_EQ(f.d.session.RoundNo, roundBefore + 1);
+  EXPECT_EQ(f.d.RoundRunning, -1);
 }
 
 TEST(RoundEnd, ContinueButton) {

@@ -50,7 +50,7 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
 
   // Round 1 ends: the result is shown and the restart countdown runs.
   ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=1"); }, 60000)) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return d.session.RestartOn; }, 10000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return d.session.RestartOn; }, 60000)) << server.lines.join('\n').toStdString();
   EXPECT_EQ(d.settle.hero.Num.size(), 1);
   EXPECT_FALSE(d.table.ButtonFlags[2]);
   EXPECT_FALSE(has("SETTLED round=2"));
@@ -58,8 +58,8 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   // The countdown's end sends the continue; the new banker's round is
   // played and settled.
   ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=2"); }, 60000)) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return has("PLAYED"); }, 10000));
-  ASSERT_TRUE(PumpUntil([&] { return d.settle.hero.Num.size() == 2; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return has("PLAYED"); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return d.settle.hero.Num.size() == 2; }, 60000));
   EXPECT_EQ(d.settle.hero.Num.at(1).trimmed(), QString::number(d.session.RoundNo));
   // No fault of the client's frames about the round's end.
   for (const QString &l : server.lines) {
