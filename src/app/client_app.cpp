@@ -67,6 +67,9 @@ ClientApp::ClientApp() {
   commandPorts.round = roundView_.get();
   operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
   commandPorts.operations = operationView_.get();
+  operationView_->markWinner = [this](int p) {
+    if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
+  };
   commandPorts.random = tablePorts.random;
   commandPorts.props = &props_;
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());

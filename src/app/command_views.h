@@ -7,6 +7,7 @@
 #include "hands/player_operation.h"
 #include "session/client_data.h"
 
+#include <functional>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -73,6 +74,12 @@ class SurfaceOperationView : public OperationView {
     if (!voice.isEmpty()) t.PlayVoice(voice);
   }
   void RaiseWord() override { form_.surface().RaiseClaimWord(data_.session.WordSeat); }
+  void MarkWinner(int p) override {
+    if (markWinner) markWinner(p);
+  }
+
+  // The score window's names, which the app owns.
+  std::function<void(int p)> markWinner;
 
  private:
   ClientData &data_;

@@ -130,6 +130,14 @@ void ScoreWindow::ShowLists(const ResultLists &lists) {
   }
 }
 
+void ScoreWindow::MarkWinner(int p) {
+  for (std::size_t i = 0; i < id_.size(); ++i) {
+    QPalette pal = id_[i]->palette();
+    pal.setColor(QPalette::WindowText, static_cast<int>(i) == p ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    id_[i]->setPalette(pal);
+  }
+}
+
 void ScoreWindow::ShowSeat(int i, const QString &name, const QPixmap &avatar) {
   id_.at(static_cast<std::size_t>(i))->setText(name);
   SetAvatar(tou_.at(static_cast<std::size_t>(i)), avatar);

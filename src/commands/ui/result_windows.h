@@ -34,6 +34,8 @@ class ScoreWindow : public SideWindow {
   // Lists, colours, names and avatars (pictures given by the caller).
   void ShowLists(const ResultLists &lists);
   void ShowSeat(int i, const QString &name, const QPixmap &avatar);
+  // The round's first win: every name green, the winner's red.
+  void MarkWinner(int p);
 
   QListWidget *State(int i) const { return state_.at(static_cast<std::size_t>(i)); }
   QLabel *ID(int i) const { return id_.at(static_cast<std::size_t>(i)); }
