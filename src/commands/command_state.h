@@ -4,6 +4,7 @@
 
 #include "session/frame.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -42,6 +43,22 @@ struct CommandState {
   std::array<QString, 4> SeatVoiceKind;
   std::array<std::int16_t, 6> MaleVoiceUsed{};
   std::array<std::int16_t, 6> FemaleVoiceUsed{};
+
+  // The other seats' names at the last new-banker notice (position - 1),
+  // and the joining players since then that differ from them.
+  std::array<QString, 3> PrevNames;
+  std::int16_t VideoResetPending = 0;
+  // The video chat per other seat (position - 1): -1 once its first frame
+  // is shown; -1 while the user switched it off; the camera's sending
+  // state towards it; its last received frame.
+  std::array<std::int16_t, 3> VideoSeatState{};
+  std::array<std::int16_t, 3> VideoSeatNo{};
+  std::array<std::int16_t, 3> VideoSeatOn{};
+  std::array<QByteArray, 3> VideoFrame;
+  // The video transport is ready.
+  std::int16_t VideoReady = 0;
+  // The round result still waits for the props plug-in (1), or was shown.
+  std::int16_t ResultPending = 0;
 };
 
 }  // namespace mj

@@ -23,6 +23,7 @@ Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p
   if (p_.later == nullptr) p_.later = &ownLater_;
   if (p_.match == nullptr) p_.match = &ownMatch_;
   if (p_.props == nullptr) p_.props = &ownProps_;
+  if (p_.peers == nullptr) p_.peers = &ownPeers_;
 }
 
 void Dispatcher::ProcessServerMsg() {
@@ -49,7 +50,6 @@ void Dispatcher::ProcessServerMsg() {
     case Route::PlayerResult:
     case Route::HandShown:
     case Route::SettleDetail:
-    case Route::PlayerLeft:
     case Route::SeatLayout:
       p_.later->Handle(r);
       break;
@@ -58,6 +58,7 @@ void Dispatcher::ProcessServerMsg() {
     case Route::Nothing:
     case Route::ChatRelay: break;
     case Route::RoundEnd: RoundEnd(); break;
+    case Route::PlayerLeft: PlayerLeft(); break;
     case Route::LoginResult: LoginResult(); break;
     case Route::PlayerInfo: PlayerInfo(); break;
     case Route::SessionClosed: SessionClosed(); break;
@@ -145,7 +146,16 @@ void Dispatcher::CountdownAni() {
 void Dispatcher::RoundEnd() {
   ClientData &d = s_.data();
   if (const auto uid = NewBankerUid(d.Msg)) d.MyUid = *uid;
-  p_.later->RoundEnd(d.Rinfo.Value[3]);
+  const int kind = d.Rinfo.Value[3];
+  if (kind == 1) {
+    LeavingNotice();
+    return;
+  }
+  if (kind != 0 && kind != 2) {
+    ShortOfCoins();
+    return;
+  }
+  p_.later->RoundEnd(kind);
 }
 
 // ----------------------------------------------------------- command 18
@@ -304,7 +314,7 @@ void Dispatcher::PluginUserInfo(int p, std::uint8_t seat) {
     p_.props->SetState(-1);
   }
   p_.table->HideAvatar(p);
-  if (p != 0) p_.later->VideoBlock(5, p);
+  VideoBlock(5, p);
 }
 
 void Dispatcher::PlayerInfo() {
@@ -362,7 +372,7 @@ void Dispatcher::PlayerInfo() {
   if (rec->seat == 15) {
     d.table.ButtonFlags[2] = false;
   } else if (IsSeatBit(rec->seat)) {
-    p_.later->VideoBlock(1, p);
+    VideoBlock(1, p);
     if (target->ownSeatBit) {
       PluginUserInfo(0, d.custom[0].seat);
       ProfileWealth(*rec, 0, false);
@@ -371,8 +381,8 @@ void Dispatcher::PlayerInfo() {
     }
   } else {
     d.custom[static_cast<std::size_t>(p)].name = rec->uid;
-    p_.later->VideoBlock(2, p);
-    p_.later->VideoBlock(3, p);
+    VideoBlock(2, p);
+    VideoBlock(3, p);
     if (++c.OthersPresent == 3) {
       p_.table->RestoreTableWindow();
       s_.MinimizeLobbyOrEnd();
@@ -386,7 +396,7 @@ void Dispatcher::ProfileToSeat(const ProfileRecord &rec, int p) {
   CommandState &c = d.commands;
   const auto pi = static_cast<std::size_t>(p);
   d.custom[pi].name = rec.uid;
-  if (p == 0) p_.later->VideoBlock(4, 0);
+  if (p == 0) VideoBlock(4, 0);
   if (rec.ready) p_.table->ShowReadyMark(p);
   UserDetail &u = d.Detail[pi];
   const std::uint8_t voiceNo = u.voiceNo;

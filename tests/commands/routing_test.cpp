@@ -64,7 +64,7 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Deal, Route::Discarded, Route::RoundStart, Route::Draw,
                                                   Route::ActionPrompt, Route::OperationDone, Route::Birds,
                                                   Route::PlayerResult, Route::HandShown, Route::SettleDetail,
-                                                  Route::PlayerLeft, Route::SeatLayout}));
+                                                  Route::SeatLayout}));
   EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace mj::testing {
@@ -60,6 +61,26 @@ class RecordingTable : public TableView {
   void HideMatchPanels() override { ++matchHidden; }
   void RestoreTableWindow() override { ++windowRestores; }
   void SysMsgLine0(const QString &t) override { sysLine0.append(t); }
+
+  std::vector<int> panelsCleared, videoHidden, videoReset, videoToAvatar, paneHidden, avatarsShown;
+  bool cameraWorks = false;
+  int cameraStarts = 0, scoreShown = 0;
+  bool minimised = false;
+  void ClearSeatPanel(int p) override {
+    panelsCleared.push_back(p);
+    names[static_cast<std::size_t>(p)].clear();
+  }
+  void HideSeatVideo(int p) override { videoHidden.push_back(p); }
+  void ResetSeatVideo(int p) override { videoReset.push_back(p); }
+  void VideoToAvatar(int p) override { videoToAvatar.push_back(p); }
+  void HideVideoPane(int p) override { paneHidden.push_back(p); }
+  bool StartOwnCamera() override {
+    ++cameraStarts;
+    return cameraWorks;
+  }
+  void ShowScoreWindow() override { ++scoreShown; }
+  bool TableMinimised() const override { return minimised; }
+  void ShowAvatar(int p) override { avatarsShown.push_back(p); }
 };
 
 class RecordingLater : public LaterCommands {
@@ -79,6 +100,8 @@ class RecordingProps : public PropsPlugin {
   bool exists = false;
   bool accept = true;
   std::vector<int> frames, cleared;
+  std::vector<std::tuple<int, bool, int>> states;
+  QStringList ainits;
   std::vector<PropsUserInfo> users;
   int inits = 0, exits = 0;
   int State() const override { return state; }
@@ -92,7 +115,8 @@ class RecordingProps : public PropsPlugin {
   void ExitGameDll(int) override { ++exits; }
   void Rec_MSG(Frame &f) override { frames.push_back(f[3]); }
   void ClearUser(int p) override { cleared.push_back(p); }
-  void rec_state(int, bool, int) override {}
+  void rec_state(int k, bool on, int p) override { states.emplace_back(k, on, p); }
+  void Ainit(const QString &file) override { ainits.append(file); }
   bool SetUserinfo(const PropsUserInfo &u) override {
     users.push_back(u);
     return accept;
@@ -119,6 +143,7 @@ struct CommandFixture : SessionFixture {
   RecordingLater later;
   RecordingProps props;
   RecordingMatch match;
+  FakePeerTransport peers;
   double nextRandom = 0.0;
 
   CommandFixture() {
@@ -127,8 +152,26 @@ struct CommandFixture : SessionFixture {
     p.later = &later;
     p.props = &props;
     p.match = &match;
+    p.peers = &peers;
     p.random = [this] { return nextRandom; };
     dispatcher = std::make_unique<Dispatcher>(*session, p);
+  }
+};
+
+// Byte text written into a frame.
+inline void PutText(Frame &f, int at, const char *text);
+
+// Logged in as "ab" (seat bit 2) after a roster of A, ab, C and D: A sits at
+// position 1, D at 2 and C at 3.
+struct Seated : CommandFixture {
+  Seated() {
+    LogIn();
+    const std::array<const char *, 4> names{"A", "ab", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+      Frame f = ServerFrame(3, {{6, 1 << i}});
+      PutText(f, 16, names[static_cast<std::size_t>(i)]);
+      Receive(f);
+    }
   }
 };
 
