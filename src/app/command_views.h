@@ -50,6 +50,8 @@ class SurfaceTableView : public TableView {
   void PushSysMsgLine(const QString &text) override { surface().PushSysMsgLine(text); }
   bool TableMinimised() const override { return form_.isMinimized(); }
   void ShowAvatar(int p) override;
+  void SyncTiles() override { surface().SyncTiles(); }
+  void ShowSpecialTileUpright(int face) override { surface().ShowSpecialTileUpright(face); }
 
   // The main loop's member-badge step.
   void BadgeStep();

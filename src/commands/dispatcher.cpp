@@ -1,5 +1,6 @@
 #include "commands/dispatcher.h"
 
+#include "commands/seat_layout.h"
 #include "commands/voices.h"
 #include "platform/game_socket.h"
 #include "session/hand_helpers.h"
@@ -50,7 +51,6 @@ void Dispatcher::ProcessServerMsg() {
     case Route::PlayerResult:
     case Route::HandShown:
     case Route::SettleDetail:
-    case Route::SeatLayout:
       p_.later->Handle(r);
       break;
     case Route::Roster: Roster(); break;
@@ -59,6 +59,7 @@ void Dispatcher::ProcessServerMsg() {
     case Route::ChatRelay: break;
     case Route::RoundEnd: RoundEnd(); break;
     case Route::PlayerLeft: PlayerLeft(); break;
+    case Route::SeatLayout: SeatLayout(); break;
     case Route::LoginResult: LoginResult(); break;
     case Route::PlayerInfo: PlayerInfo(); break;
     case Route::SessionClosed: SessionClosed(); break;
@@ -156,6 +157,24 @@ void Dispatcher::RoundEnd() {
     return;
   }
   p_.later->RoundEnd(kind);
+}
+
+// ----------------------------------------------------------- command 40
+
+void Dispatcher::SeatLayout() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeSeatLayout(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "seat layout frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F)
+                          << "is no seat bit";
+    return;
+  }
+  const SeatLayoutResult res = LayOutSeat(d, *rec);
+  p_.table->SyncTiles();
+  if (res.completed) {
+    p_.table->ShowSpecialTileUpright(res.uprightFace);
+    qCInfo(lcDispatch) << "seat layout complete";
+  }
 }
 
 // ----------------------------------------------------------- command 18

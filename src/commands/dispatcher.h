@@ -67,6 +67,8 @@ class Dispatcher {
   QString TimeText() const;
   // A watching client ends after a departure.
   void EndWatching();
+  // Command 40.
+  void SeatLayout();
   // The profile command's video blocks 1-5 for table position p.
   void VideoBlock(int block, int p);
 

@@ -82,6 +82,10 @@ class TableView {
   // The round result window shown (not modal).
   virtual void ShowScoreWindow() {}
   virtual bool TableMinimised() const { return false; }
+  // The table's tile pictures follow their record.
+  virtual void SyncTiles() {}
+  // The special tile's upright face (0-179) in the box beside the wall.
+  virtual void ShowSpecialTileUpright(int face) { (void)face; }
   // Shows the avatar of a seat (the plug-in let it go).
   virtual void ShowAvatar(int p) { (void)p; }
 };

@@ -63,8 +63,7 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
   EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Deal, Route::Discarded, Route::RoundStart, Route::Draw,
                                                   Route::ActionPrompt, Route::OperationDone, Route::Birds,
-                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail,
-                                                  Route::SeatLayout}));
+                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail}));
   EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;

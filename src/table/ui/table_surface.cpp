@@ -519,6 +519,11 @@ void TableSurface::ClearSeatPanel(int p) {
   Hide(ok_[i]);
 }
 
+void TableSurface::ShowSpecialTileUpright(int face) {
+  if (face < 0 || face >= tm::kPicIndexCount || ports_.pictures == nullptr) return;
+  mhImage_->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), face)), face);
+}
+
 void TableSurface::HideSeatVideo(int p) {
   const auto i = static_cast<std::size_t>(p);
   if (i >= 4) return;

@@ -100,6 +100,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   // One seat's panel emptied: avatar picture, name, coins, level and
   // tournament labels, member badge (its animation stopped), ready mark.
   void ClearSeatPanel(int p);
+  // The special tile's upright face (0-179) in MH_Image; another index
+  // leaves the picture as it was.
+  void ShowSpecialTileUpright(int face);
   // One seat's video pane, picture, frame and video-on button hidden.
   void HideSeatVideo(int p);
   // The own camera over the own avatar (the video chat's own profile);
