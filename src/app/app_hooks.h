@@ -36,6 +36,7 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  void AutoPlayStep() override;
   void BadgeStep() override {
     if (commandsView != nullptr) commandsView->BadgeStep();
   }
