@@ -19,9 +19,7 @@ using test::PumpUntil;
 using test::StandinProcess;
 
 QString Script() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString s = QString::fromUtf8(f.readAll());
+  QString s = test::DemoScript();
   s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
   return s + QStringLiteral(R"(
 wait 800
