@@ -1,8 +1,12 @@
 // Random server frames, after an accepted login, through the dispatcher with
 // views that only keep what a player would see of the seats.
+#include "hands/timeout_action.h"
 #include "session/frame_reader.h"
 #include "session/hand_helpers.h"
 #include "support/session_fixture.h"
+#include "support/tile_steps.h"
+#include "table/deal.h"
+#include "table/discard_display.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -46,6 +50,41 @@ struct QuietLater : LaterCommands {
   }
 };
 
+// The round's tiles move on the shared records as on the table; every new
+// round lays the wall out again.
+struct TilesView : RoundView, TileStepPorts {
+  ClientData &d;
+  explicit TilesView(ClientData &data) : d(data) {}
+  void ResetTableAndBuildWall() override {
+    const std::array<std::uint8_t, 4> seats{d.custom[0].seat, d.custom[1].seat, d.custom[2].seat, d.custom[3].seat};
+    testing_support::SetUpTable(d, 1.0, IsSeatBit(d.custom[0].seat) ? d.custom[0].seat : 1);
+    for (std::size_t p = 0; p < 4; ++p) d.custom[p].seat = seats[p];
+  }
+  void RollStartDice(int p, std::array<std::int16_t, 4> dice) override {
+    if (p < 0 || p > 3) __builtin_trap();
+    for (std::int16_t v : dice) {
+      if (v < 1 || v > 6) __builtin_trap();
+    }
+  }
+  void ShowDiceBadge(int sum, int a, int b) override {
+    if (sum < 2 || sum > 12 || a < 0 || a > 5 || b < 0 || b > 5) __builtin_trap();
+  }
+  void RollDiceAnimation(int face) override {
+    if (face < 1 || face > 6) __builtin_trap();
+  }
+  void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
+    if (!IsSeatBit(seat)) __builtin_trap();
+    mj::DealTiles(d, *this, seat, count, tiles);
+  }
+  void DaPai(std::uint8_t seat, int tile) override {
+    if (!IsSeatBit(seat)) __builtin_trap();
+    mj::DaPai(d, *this, seat, tile);
+  }
+  void WaitSeconds(double) override {}
+  void PlayVoice(const QString &) override {}
+  bool SoundOn() override { return false; }
+};
+
 bool ValidSpecial(int t) { return t == -1 || t == 0 || IsValidTile(t); }
 
 }  // namespace
@@ -66,12 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   SeatsView seats;
   QuietLater later;
+  TilesView tiles(d);
   DispatcherPorts dp;
   dp.table = &seats;
   dp.later = &later;
+  dp.round = &tiles;
   dp.random = [] { return 0.5; };
   f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
   f.LogIn();  // a real login frame through the tick
+  // Some inputs answer every open prompt of their own as the countdown does.
+  const bool timeouts = size > 0 && (data[0] & 4) != 0;
 
   auto dispatch = [&](const Frame &frame) {
     d.Msg = frame;
@@ -83,6 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Frame frame{};
     std::copy_n(data + at, std::min<std::size_t>(kFrameSize, size - at), frame.begin());
     dispatch(frame);
+    if (timeouts && d.session.PromptCountdown != 0 && d.session.PromptPhase < 2) {
+      d.session.PromptPhase = 3;
+      TimeoutAction(d);
+    }
+    testing_support::TakeSent(d);
+    const TableState &t = d.table;
+    if (t.WallFront < 0 || t.WallFront > 107 || t.WallBack < 0 || t.WallBack > 107) __builtin_trap();
+    if (t.DiceVal < 0 || t.DiceVal > 6) __builtin_trap();
+    for (std::int16_t a : d.claim.OpAllowed) {
+      if (a != 0 && a != 2) __builtin_trap();
+    }
     const CommandState &c = d.commands;
     if (c.OthersPresent < 0 || c.OthersPresent > 3) __builtin_trap();
     if (!ValidSpecial(d.SpecialTile) || !ValidSpecial(c.SpecialTile2)) __builtin_trap();

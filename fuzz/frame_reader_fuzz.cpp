@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes through the receive ring and the frame reader in
 // arbitrary chunk sizes: every whole frame must be read exactly once and the
-// ring positions must stay in range.
+// ring positions must stay in range. Chat frames go through the chat
+// handling, whose sender position must be a table position.
+#include "session/chat_relay.h"
+#include "session/client_data.h"
 #include "session/frame_reader.h"
 #include "session/rings.h"
 
@@ -16,6 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   mj::Frame msg{};
   mj::MsgInfo rinfo;
   std::array<QString, 4> roster;
+  struct Chat : mj::ChatRelayPort {
+    void PushSysMsgLine(const QString &) override {}
+    bool PropsActive() override { return true; }
+    QString Phrase(int, int index) override { return QString::number(index); }
+  } chatPort;
+  mj::ClientData chatData;
+  chatData.custom[0].seat = data[0] & 0x0F;
+  chatData.Detail[0].username = QStringLiteral("a");
+  const auto chat = [&](const mj::Frame &m, mj::MsgInfo &r) {
+    mj::HandleChatFrame(chatData, m, r, chatPort);
+    if (!mj::DecodeChatFrame(m).props && r.seat > 3) std::abort();
+  };
   const std::size_t chunk = static_cast<std::size_t>(data[0]) * 8 + 1;
   std::size_t pos = 1;
   std::size_t framesRead = 0;
@@ -33,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       now += 50;
       mj::RecvHooks hooks;
       hooks.readFrame = [&] {
-        mj::ReadFrameAndHandleChat(net.RecvRing, msg, rinfo, roster, {});
+        mj::ReadFrameAndHandleChat(net.RecvRing, msg, rinfo, roster, chat);
         if (rinfo.seat > 15 || rinfo.cmd < 0 || rinfo.cmd > 255) std::abort();
       };
       hooks.lastCmd = [&] { return int(rinfo.cmd); };

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   o.seed = data[0];
   o.clientSeat = 1 << (data[1] & 3);
   o.banker = (data[1] & 4) != 0 ? o.clientSeat : 0;
+  o.rounds = (data[1] >> 3) & 3;  // 0: one round without settlement
   TableEngine e(o);
   Drain(e);
   const int client = TableEngine::SeatIndex(o.clientSeat);
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t *p = data + pos;
     if (p[0] == 0xFF) {
       e.ClientTimedOut();
+    } else if (p[0] == 0xFE) {
+      // The client's continue, from its seat or another.
+      WireFrame f = FrameOf(16);
+      f[wire_at::kSeat] = (p[1] & 1) != 0 ? static_cast<std::uint8_t>(o.clientSeat) : p[2];
+      f[15] = 1;
+      e.ClientFrame(f);
     } else {
       const int cmd = (p[0] & 1) != 0 ? 7 : 2;
       WireFrame f = FrameOf(cmd);

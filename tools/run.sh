@@ -9,7 +9,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=OFF -D
 cmake --build build -j "$(nproc)" --target mj-table mj-standin
 
 portfile=$(mktemp)
-build/bin/mj-standin --port 0 --port-file "$portfile" --script tools/scripts/demo.script &
+build/bin/mj-standin --port 0 --port-file "$portfile" --script tools/scripts/play.script &
 standin=$!
 trap 'kill $standin 2>/dev/null || true; rm -f "$portfile"' EXIT
 for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done

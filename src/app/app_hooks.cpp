@@ -1,6 +1,7 @@
 #include "app/app_hooks.h"
 
 #include "hands/auto_play.h"
+#include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "table/round_state.h"
 
@@ -30,6 +31,19 @@ void AppHooks::AutoPlayStep() {
   AppAutoPlayPorts ports(form_.surface());
   mj::AutoPlayStep(d_, d_.autoPlay, ports);
   form_.surface().SyncTiles();
+}
+
+void AppHooks::TimeoutAction() {
+  mj::TimeoutAction(d_);
+  TableSurface &t = form_.surface();
+  t.CloseClaimButtons();
+  for (int i = 0; i < 5; ++i) {
+    if (PicLabel *g = t.Gang(i)) g->setEnabled(false), g->hide();
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (PicLabel *c = t.Chi(i)) c->setEnabled(false), c->hide();
+  }
+  t.SyncTiles();
 }
 
 void AppHooks::BlinkStep() {

@@ -4,10 +4,13 @@
 
 #include "app/command_views.h"
 #include "app/main_form.h"
+#include "commands/round_settlement.h"
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
 #include "table/round_state.h"
+
+#include <functional>
 
 namespace mj {
 
@@ -24,12 +27,17 @@ class AppHooks : public TickHooks {
   void ResetRoundState() override { mj::ResetRoundState(d_, rewards_); }
   void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
   void LeaveTable() override {
+    d_.table.ButtonFlags[2] = true;  // the continue button locked
     form_.surface().LeaveTableResetWidgets();
     DeleteScoreHistory();
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
   }
   void RestartCountdownEnded() override {
+    if (settlement != nullptr) {
+      settlement->RestartCountdownEnded();
+      return;
+    }
     if (d_.session.TableCleared == 0) {
       ResetTable();
       d_.session.TableCleared = -1;
@@ -37,6 +45,14 @@ class AppHooks : public TickHooks {
   }
   void BlinkStep() override;
   void AutoPlayStep() override;
+  void WordStep() override { form_.surface().HideClaimWord(d_.session.WordSeat); }
+  void RaiseWordAnchor() override { form_.surface().RaiseClaimWord(d_.session.WordSeat); }
+  void TimeoutAction() override;
+  // The claim countdown's last seconds.
+  void PlayPromptSound() override {
+    if (playSound) playSound(kPromptSound);
+  }
+  void EmoticonStep() override { form_.surface().ClearEmoticons(); }
   void BadgeStep() override {
     if (commandsView != nullptr) commandsView->BadgeStep();
   }
@@ -44,8 +60,20 @@ class AppHooks : public TickHooks {
     if (commandsView != nullptr) commandsView->StopCountdownAnimation();
     d_.commands.CountdownAniOn = 0;
   }
+  void RestartContinueSent() override {
+    if (settlement != nullptr) settlement->RestartContinueSent();
+  }
+  void NewRoundButtonReset() override {
+    if (settlement != nullptr) settlement->NewRoundButtonReset();
+  }
+  // The round's end (the dispatcher's).
+  RoundSettlement *settlement = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
+  // Plays SoundFile(i) once at the wave volume 3000 while the game sounds
+  // are on.
+  std::function<void(int)> playSound;
+  static constexpr int kPromptSound = 6;
   // The per-table score history goes when the table is left.
   static void DeleteScoreHistory();
 

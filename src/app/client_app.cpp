@@ -60,11 +60,26 @@ ClientApp::ClientApp() {
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
+  hooks_->playSound = [this](int i) { PlayEffect(i); };
+  roundView_ = std::make_unique<SurfaceRoundView>(data_, *form_, pictures_, pictureIds_);
+  roundView_->soundOn = tablePorts.soundOn;
+  roundView_->playSound = [this](int i) { PlayEffect(i); };
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
+  commandPorts.round = roundView_.get();
+  operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
+  commandPorts.operations = operationView_.get();
   commandPorts.random = tablePorts.random;
   commandPorts.peers = &peers_;
+  commandPorts.props = &props_;
+  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  commandPorts.result = resultView_.get();
+  commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  WireRoundEnd();
+  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_);
+  session_->SetChatHandler(
+      [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
@@ -161,10 +176,37 @@ void ClientApp::StartSound() {
   }
 }
 
+void ClientApp::PlayEffect(int i) {
+  if (sound_.SoundOn != -1 || i < 0 || i >= static_cast<int>(sound_.SoundFile.size())) return;
+  sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
+  sound_.SetWaveVolume(3000);
+}
+
 int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
   return 1;
+}
+
+void ClientApp::WireRoundEnd() {
+  RoundSettlement &settle = dispatcher_->settlement();
+  hooks_->settlement = &settle;
+  resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
+  resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
+  form_->onBarButton = [this, &settle](int b) {
+    if (b == 2) {
+      settle.ContinueButton();
+      return;
+    }
+    if (data_.table.ButtonFlags[static_cast<std::size_t>(b)]) return;
+    if (b == 6) {
+      resultView_->ToggleHero();
+    } else if (resultView_->ScoreVisible()) {
+      resultView_->score().hide();
+    } else {
+      settle.ShowCurrentResult();
+    }
+  };
 }
 
 int ClientApp::Start(const QString &commandLine) {

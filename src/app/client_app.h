@@ -3,8 +3,11 @@
 #pragma once
 
 #include "app/app_hooks.h"
+#include "app/result_view.h"
 #include "app/app_pictures.h"
+#include "app/chat_views.h"
 #include "app/main_form.h"
+#include "app/round_views.h"
 #include "commands/dispatcher.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
@@ -70,8 +73,13 @@ class ClientApp : public QObject {
 
  private:
   void ConnectViaProxy();
+  // The round's end: restart countdown, bar buttons, history rows.
+  void WireRoundEnd();
   void ReadVideoSetting();
   void StartSound();
+  // A game sound effect: SoundFile(i) once at the wave volume 3000, while
+  // the sounds are on.
+  void PlayEffect(int i);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
@@ -98,6 +106,11 @@ class ClientApp : public QObject {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
+  std::unique_ptr<SurfaceOperationView> operationView_;
+  std::unique_ptr<SurfaceRoundView> roundView_;
+  NullPropsPlugin props_;
+  std::unique_ptr<TableChatView> chatView_;
+  std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -4,6 +4,7 @@
 #include "app/countdown_animation.h"
 #include "app/main_form.h"
 #include "commands/views.h"
+#include "hands/player_operation.h"
 #include "session/client_data.h"
 
 #include <QTimer>
@@ -52,6 +53,8 @@ class SurfaceTableView : public TableView {
   void ShowAvatar(int p) override;
   void SyncTiles() override { surface().SyncTiles(); }
   void ShowSpecialTileUpright(int face) override { surface().ShowSpecialTileUpright(face); }
+  void ResetClaimBar(bool withBu) override { surface().CloseClaimButtons(withBu); }
+  void ShowBirds(const BirdsShow &b) override { surface().ShowBirds(b.picIndex, b.marked, b.marker); }
 
   // The main loop's member-badge step.
   void BadgeStep();
@@ -66,6 +69,24 @@ class SurfaceTableView : public TableView {
   PictureSource &pictures_;
   const PictureIds &ids_;
   CountdownAnimation countdown_;
+};
+
+// The claim display's word bubble and voices over the table widgets.
+class SurfaceOperationView : public OperationView {
+ public:
+  SurfaceOperationView(ClientData &data, MainForm &form) : data_(data), form_(form) {}
+  void Announce(int p, int column, const QString &voice) override {
+    TableSurface &t = form_.surface();
+    t.ShowClaimWord(p, column);
+    if (!t.SoundOn()) return;
+    t.PlayTableSound(2);
+    if (!voice.isEmpty()) t.PlayVoice(voice);
+  }
+  void RaiseWord() override { form_.surface().RaiseClaimWord(data_.session.WordSeat); }
+
+ private:
+  ClientData &data_;
+  MainForm &form_;
 };
 
 }  // namespace mj

@@ -142,11 +142,12 @@ void MainForm::WatchTableInput() {
       tou->installEventFilter(this);
     }
   }
-  for (int b : {7, 8}) {
+  for (int b : {2, 5, 6, 7, 8}) {
     if (PicLabel *btn = surface_->AnNiu(b)) btn->installEventFilter(this);
   }
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
   if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
+  if (claimInput_ == nullptr) claimInput_ = new ClaimInput(data_, *surface_, *this, this, this);
 }
 
 PlayerCardInfo MainForm::CardInfo(int seat) const {
@@ -192,6 +193,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
     if (watched == surface_->AnNiu(7)) ShowRules();
     if (watched == surface_->AnNiu(8)) AskExit();
+    for (int b : {2, 5, 6}) {
+      if (watched == surface_->AnNiu(b) && onBarButton) onBarButton(b);
+    }
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // the session shows goes through here.
 #pragma once
 
+#include "hands/ui/claim_input.h"
 #include "hands/ui/own_hand_input.h"
 #include "session/session_ports.h"
 #include "session/ui/chrome_pictures.h"
@@ -46,12 +47,16 @@ class MainForm : public QWidget, public SessionView {
   void AskExit();
   QString SysMsgText(int line) const;
   ExitDialog *exitDialog() const { return exitDialog_; }
+  WebAdPanes *ads() const { return ads_.get(); }
+  // Bar buttons 2 (continue), 5 (round result) and 6 (all results).
+  std::function<void(int index)> onBarButton;
   RulesWindow *rulesWindow() const { return rules_; }
   PlayerCardPresenter &card() { return *card_; }
   // After the layout passes: hovering and clicking the seats' avatars, the
   // rules and exit buttons.
   void WatchTableInput();
   OtherExitDialog *otherExitDialog() const { return otherExit_; }
+  ClaimInput *claimInput() const { return claimInput_; }
 
   // What the dialogs' buttons do (the session's logic).
   std::function<void()> onExitConfirmed;
@@ -80,6 +85,7 @@ class MainForm : public QWidget, public SessionView {
   RulesWindow *rules_ = nullptr;
   std::unique_ptr<PlayerCardPresenter> card_;
   OwnHandInput *handInput_ = nullptr;
+  ClaimInput *claimInput_ = nullptr;
   bool titleBar_ = false;
 };
 

@@ -29,6 +29,15 @@ struct CommandState {
   std::int16_t OthersPresent = 0;
   std::int16_t ContinueQuery = 0;
   std::int16_t CanBuyNow = 0;
+  // The round's result is not yet in the score history (command 4 to 9).
+  std::int16_t RoundUnsaved = 0;
+  // The round start's dice-doubling switch and wealth factor text, for the
+  // result screen.
+  std::uint8_t DiceMultiple = 0;
+  QString WealthText = QStringLiteral("0");
+  // Tiles seen this round by suit index (1 tiao, 2 wan, 3 tong) and rank
+  // 1-9, for the automatic play.
+  std::array<std::array<std::int16_t, 10>, 4> SeenTiles{};
   std::int16_t ShuffleOn = 0;
   std::int16_t ShuffleShown = 0;
   std::int16_t ChestAnnounced = 0;
@@ -44,9 +53,8 @@ struct CommandState {
   std::array<std::int16_t, 6> MaleVoiceUsed{};
   std::array<std::int16_t, 6> FemaleVoiceUsed{};
 
-  // The other seats' names at the last new-banker notice (position - 1),
-  // and the joining players since then that differ from them.
-  std::array<QString, 3> PrevNames;
+  // The joining players since the last new-banker notice that differ from
+  // the seats' previous holders (the settlement keeps their names).
   std::int16_t VideoResetPending = 0;
   // The video chat per other seat (position - 1): -1 once its first frame
   // is shown; -1 while the user switched it off; the camera's sending
@@ -57,8 +65,6 @@ struct CommandState {
   std::array<QByteArray, 3> VideoFrame;
   // The video transport is ready.
   std::int16_t VideoReady = 0;
-  // The round result still waits for the props plug-in (1), or was shown.
-  std::int16_t ResultPending = 0;
 };
 
 }  // namespace mj

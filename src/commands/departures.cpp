@@ -54,7 +54,7 @@ void Dispatcher::ClearSeat(int i, bool coins) {
   d.custom[pi].name.clear();
   EmptyUserDetail(d.Detail[pi], !coins);
   if (!coins) return;
-  d.commands.PrevNames[pi - 1].clear();
+  d.settle.PrevNames[pi - 1].clear();
   if (p_.props->State() > 0) p_.props->ClearUser(i);
   WealthAfterDeparture(i);
   SeatVideoOff(i);
@@ -89,7 +89,7 @@ void Dispatcher::PlayerLeft() {
     ClearSeat(i, false);
     s_.ports().view->ClearSysMsg();
     s_.ports().view->AddSysMsgLine(0, username + command_text::kLeftGame + TimeText());
-    c.PrevNames[pi - 1].clear();
+    d.settle.PrevNames[pi - 1].clear();
     d.Detail[pi].ucoin = 0;
     SeatVideoOff(i);
     if (p_.props->State() > 0) p_.props->ClearUser(i);
@@ -196,10 +196,10 @@ void Dispatcher::ShortOfCoins() {
   SessionView &view = *s_.ports().view;
   view.ClearSysMsg();
   view.AddSysMsgLine(0, names + ownName + command_text::kNoCoins);
-  if (!p_.table->TableMinimised()) p_.table->ShowScoreWindow();
+  if (!p_.table->TableMinimised()) settle_.ShowScoreWindow(true);
   if (!ownName.isEmpty()) {
     view.ShowOtherExit((d.Msg[11] & own) != 0 ? command_text::kChangeRoom : command_text::kAllowance);
-    if (c.ResultPending == 1) {
+    if (d.settle.ResultPending == 1) {
       d.table.PropLeaving = -1;
     } else if (p_.props->State() > 0) {
       p_.props->ExitGameDll(0);

@@ -2,6 +2,7 @@
 
 #include "commands/seat_layout.h"
 #include "commands/voices.h"
+#include "hands/lay_down.h"
 #include "platform/game_socket.h"
 #include "session/hand_helpers.h"
 #include "session/text.h"
@@ -19,13 +20,29 @@ void LaterCommands::VideoBlock(int block, int p) {
   qCDebug(lcDispatch) << "no video yet: block" << block << "position" << p;
 }
 
-Dispatcher::Dispatcher(Session &session, DispatcherPorts ports) : s_(session), p_(std::move(ports)) {
-  if (p_.table == nullptr) p_.table = &ownTable_;
-  if (p_.later == nullptr) p_.later = &ownLater_;
-  if (p_.match == nullptr) p_.match = &ownMatch_;
-  if (p_.props == nullptr) p_.props = &ownProps_;
-  if (p_.peers == nullptr) p_.peers = &ownPeers_;
+namespace {
+
+DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands &later, MatchPort &match,
+                             PropsPlugin &props, RoundView &round, OperationView &operations,
+                             PeerTransport &peers) {
+  if (p.table == nullptr) p.table = &table;
+  if (p.later == nullptr) p.later = &later;
+  if (p.match == nullptr) p.match = &match;
+  if (p.props == nullptr) p.props = &props;
+  if (p.round == nullptr) p.round = &round;
+  if (p.operations == nullptr) p.operations = &operations;
+  if (p.peers == nullptr) p.peers = &peers;
+  return p;
 }
+
+}  // namespace
+
+Dispatcher::Dispatcher(Session &session, DispatcherPorts ports)
+    : s_(session),
+      p_(WithDefaults(std::move(ports), ownTable_, ownLater_, ownMatch_, ownProps_, ownRound_, ownOperations_,
+                        ownPeers_)),
+      round_(std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props)),
+      settle_(session, RoundSettlementPorts{p_.table, p_.result, p_.rewards, p_.props, p_.historyPath}) {}
 
 void Dispatcher::ProcessServerMsg() {
   ClientData &d = s_.data();
@@ -35,24 +52,14 @@ void Dispatcher::ProcessServerMsg() {
   }
   const Route r = RouteOf(cmd);
   switch (r) {
-    case Route::Deal:
-    case Route::Discarded:
-    case Route::Draw:
-    case Route::OperationDone:
-      if (d.IsWatching == -1) {
-        p_.later->WatchTwin(r);
-      } else {
-        p_.later->Handle(r);
-      }
-      break;
-    case Route::RoundStart:
-    case Route::ActionPrompt:
-    case Route::Birds:
-    case Route::PlayerResult:
-    case Route::HandShown:
-    case Route::SettleDetail:
-      p_.later->Handle(r);
-      break;
+    case Route::Deal: round_->Deal(); break;
+    case Route::Discarded: round_->Discard(); break;
+    case Route::Draw: round_->Draw(); break;
+    case Route::RoundStart: round_->RoundStart(); break;
+    case Route::ActionPrompt: round_->ActionPrompt(); break;
+    case Route::Birds: Birds(); break;
+    case Route::HandShown: HandShown(); break;
+    case Route::OperationDone: OperationDone(); break;
     case Route::Roster: Roster(); break;
     case Route::CountdownAni: CountdownAni(); break;
     case Route::Nothing:
@@ -60,6 +67,8 @@ void Dispatcher::ProcessServerMsg() {
     case Route::RoundEnd: RoundEnd(); break;
     case Route::PlayerLeft: PlayerLeft(); break;
     case Route::SeatLayout: SeatLayout(); break;
+    case Route::PlayerResult: settle_.PlayerResult(); break;
+    case Route::SettleDetail: settle_.SettleDetail(); break;
     case Route::LoginResult: LoginResult(); break;
     case Route::PlayerInfo: PlayerInfo(); break;
     case Route::SessionClosed: SessionClosed(); break;
@@ -147,16 +156,18 @@ void Dispatcher::CountdownAni() {
 void Dispatcher::RoundEnd() {
   ClientData &d = s_.data();
   if (const auto uid = NewBankerUid(d.Msg)) d.MyUid = *uid;
-  const int kind = d.Rinfo.Value[3];
-  if (kind == 1) {
+  settle_.RoundEndCommon();
+  d.Rinfo.seat &= 0x0F;
+  const int kind = d.Msg[15];
+  if (kind == 0) {
+    settle_.ContinueQuery();
+  } else if (kind == 2) {
+    settle_.NewBanker();
+  } else if (kind == 1) {
     LeavingNotice();
-    return;
-  }
-  if (kind != 0 && kind != 2) {
+  } else {
     ShortOfCoins();
-    return;
   }
-  p_.later->RoundEnd(kind);
 }
 
 // ----------------------------------------------------------- command 40
@@ -318,6 +329,78 @@ void Dispatcher::BankerWind() {
   d.commands.SpecialTile2 = rec->special2;
   d.commands.BankerInfo = rec->info;
   d.commands.BankerSeat = rec->seat;
+}
+
+// ------------------------------------------------------------ command 7
+
+void Dispatcher::OperationDone() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeOperationDone(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "claim frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "operation"
+                          << d.Msg[9] << "tiles" << d.Msg[11] << d.Msg[13] << d.Msg[15];
+    return;
+  }
+  ResetClaimBar(d);
+  s_.ports().view->HideCountdown();
+  p_.table->ResetClaimBar(false);
+  d.claim.isMyClickMJ = 0;
+  if (rec->kind == 3) {
+    OpeningHand(*rec);
+    return;
+  }
+  if (d.IsWatching == -1) {
+    p_.later->WatchTwin(Route::OperationDone);
+    return;
+  }
+  SeenTable &seen = d.commands.SeenTiles;
+  switch (rec->op) {
+    case OpChi:
+    case OpPeng:
+      CountSeenTile(seen, rec->tiles[0]);
+      CountSeenTile(seen, rec->tiles[1]);
+      break;
+    case OpExposedGang:
+      for (int i = 0; i < 3; ++i) CountSeenTile(seen, rec->tiles[2]);
+      break;
+    case OpAddedGang: CountSeenTile(seen, rec->tiles[2]); break;
+    default: break;
+  }
+  ShowPlayerOperation(d, rec->op, rec->seat, rec->tiles, rec->kind, *p_.operations);
+  p_.table->SyncTiles();
+}
+
+void Dispatcher::OpeningHand(const OperationDoneRecord &rec) {
+  ClientData &d = s_.data();
+  const int pos = TablePosition(d.custom[0].seat, rec.seat);
+  if (pos == 0) return;
+  std::array<std::int16_t, 14> tiles = rec.shown;
+  SortOpeningTiles(tiles, rec.shownCount);
+  LayDownOpeningHand(d, pos, rec.shownCount, tiles);
+  d.table.DrawMark[static_cast<std::size_t>(pos)] = 1;
+  p_.table->SyncTiles();
+}
+
+// ------------------------------------------------------------ command 8
+
+void Dispatcher::Birds() {
+  ClientData &d = s_.data();
+  p_.table->ShowBirds(PlanBirds(d, d.Msg[15], d.Msg[13]));
+}
+
+// ----------------------------------------------------------- command 15
+
+void Dispatcher::HandShown() {
+  ClientData &d = s_.data();
+  const std::uint8_t seat = d.Msg[frame_pos::kSeat] & 0x0F;
+  if (!IsSeatBit(seat)) {
+    qCWarning(lcDispatch) << "shown-hand frame dropped: seat" << seat << "is no seat bit";
+    return;
+  }
+  std::array<std::int16_t, 4> tiles{};
+  for (std::size_t k = 0; k < 4; ++k) tiles[k] = d.Msg[9 + 2 * k];
+  LayDownSeatTiles(d, seat, tiles);
+  p_.table->SyncTiles();
 }
 
 // ----------------------------------------------------------- command 20

@@ -2,14 +2,18 @@
 #pragma once
 
 #include "commands/records.h"
+#include "commands/round_flow.h"
+#include "commands/round_settlement.h"
 #include "commands/routing.h"
 #include "commands/views.h"
+#include "hands/player_operation.h"
 #include "match/match_port.h"
 #include "platform/props_plugin.h"
 #include "platform/video.h"
 #include "session/session.h"
 
 #include <functional>
+#include <memory>
 
 namespace mj {
 
@@ -21,7 +25,14 @@ struct DispatcherPorts {
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
   PeerTransport *peers = nullptr;  // the video chat between the seats
+  OperationView *operations = nullptr;
+  RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
+  // The round's end: result windows, stake and purchase sends, the score
+  // history file's path.
+  ResultView *result = nullptr;
+  RewardsHooks *rewards = nullptr;
+  std::function<QString()> historyPath;
 };
 
 class Dispatcher {
@@ -30,6 +41,9 @@ class Dispatcher {
 
   // Handles the frame in Msg whose header is in Rinfo.
   void ProcessServerMsg();
+
+  // The round's end and the next round's start.
+  RoundSettlement &settlement() { return settle_; }
 
  private:
   void Roster();
@@ -41,6 +55,10 @@ class Dispatcher {
   void ReadyMark();
   void ReconnectResult();
   void BankerWind();
+  void OperationDone();
+  void OpeningHand(const OperationDoneRecord &rec);
+  void Birds();
+  void HandShown();
   void ToPlugin(bool chest);
   // The profile's steps after the target position is known.
   void ProfileToSeat(const ProfileRecord &rec, int p);
@@ -78,7 +96,12 @@ class Dispatcher {
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
   NullPeerTransport ownPeers_;
+  OperationView ownOperations_;
+  RoundView ownRound_;
   DispatcherPorts p_;
+  // Commands 1, 2, 4, 5 and 6.
+  std::unique_ptr<RoundFlow> round_;
+  RoundSettlement settle_;
 };
 
 // Texts of the session commands.

@@ -3,6 +3,8 @@
 #include "session/hand_helpers.h"
 #include "session/text.h"
 
+#include <algorithm>
+
 namespace mj {
 
 namespace {
@@ -34,6 +36,29 @@ SessionClosedRecord DecodeSessionClosed(const Frame &f) {
 }
 
 ReadyMarkRecord DecodeReadyMark(const Frame &f) { return ReadyMarkRecord{f[15] == 1, ByteCharText(f, 16, 32)}; }
+
+std::optional<OperationDoneRecord> DecodeOperationDone(const Frame &f) {
+  OperationDoneRecord r;
+  r.seat = SeatNibble(f);
+  if (!IsSeatBit(r.seat)) return std::nullopt;
+  r.op = static_cast<std::int16_t>(Value(f, 0));
+  for (int k = 0; k < 3; ++k) r.tiles[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Value(f, k + 1));
+  r.kind = f[frame_pos::kPayload];
+  if (r.kind == 3) {
+    const int n = std::min<int>(f[19], static_cast<int>(r.shown.size()));
+    while (r.shownCount < n && f[static_cast<std::size_t>(20 + r.shownCount)] > 0) {
+      r.shown[static_cast<std::size_t>(r.shownCount)] = f[static_cast<std::size_t>(20 + r.shownCount)];
+      ++r.shownCount;
+    }
+    return r;
+  }
+  // The meld's tiles must be tiles where the claim lays them out.
+  const bool meld = r.op == 4 || r.op == 8;
+  const bool kong = r.op == 16 || r.op == 32 || r.op == 64;
+  if ((meld || kong) && !IsValidTile(r.tiles[2])) return std::nullopt;
+  if (meld && !(IsValidTile(r.tiles[0]) && IsValidTile(r.tiles[1]))) return std::nullopt;
+  return r;
+}
 
 std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f) {
   BankerWindRecord r;

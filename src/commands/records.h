@@ -92,6 +92,20 @@ struct PlayerLeftRecord {
   int restartSecs = 15;  // 10 when byte 11 is 1
 };
 std::optional<PlayerLeftRecord> DecodePlayerLeft(const Frame &f);
+// Command 7: a seat's claim as the server confirms it. The meld's tiles
+// are checked for the operations that lay them out; an opening-hand win
+// (kind 3) carries its laid-down tiles instead.
+struct OperationDoneRecord {
+  std::uint8_t seat = 0;
+  std::int16_t op = 0;
+  std::array<std::int16_t, 3> tiles{};
+  std::uint8_t kind = 0;
+  // Kind 3: the tiles up to the first zero byte or the 14th, and their
+  // number.
+  std::array<std::int16_t, 14> shown{};
+  int shownCount = 0;
+};
+std::optional<OperationDoneRecord> DecodeOperationDone(const Frame &f);
 
 // Command 16's new-banker notice carries the local user's id.
 std::optional<std::uint32_t> NewBankerUid(const Frame &f);

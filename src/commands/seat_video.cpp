@@ -26,7 +26,7 @@ void Dispatcher::VideoBlock(int block, int p) {
       return;
     case 2: {  // a joining player differs from the seat's previous holder
       if (p <= 0 || p > 3) return;
-      const QString &prev = c.PrevNames[static_cast<std::size_t>(p - 1)];
+      const QString &prev = d.settle.PrevNames[static_cast<std::size_t>(p - 1)];
       if (prev.isEmpty() || prev == d.custom[static_cast<std::size_t>(p)].name) return;
       ++c.VideoResetPending;
       if (!videoOn || c.VideoResetPending != 1) return;
@@ -34,7 +34,7 @@ void Dispatcher::VideoBlock(int block, int p) {
         const auto v = static_cast<std::size_t>(i - 1);
         p_.table->VideoToAvatar(i);
         for (int j = 1; j <= 3; ++j) {
-          if (peers.SlotName(j) == c.PrevNames[v]) peers.DropPeer(j);
+          if (peers.SlotName(j) == d.settle.PrevNames[v]) peers.DropPeer(j);
         }
         c.VideoSeatState[v] = 0;
         c.VideoSeatNo[v] = 0;

@@ -3,6 +3,7 @@
 // blocks. The application binds them to the widgets; tests pass fakes.
 #pragma once
 
+#include "commands/birds.h"
 #include "commands/routing.h"
 #include "match/match_port.h"
 #include "table/seat_profile.h"
@@ -79,8 +80,6 @@ class TableView {
   virtual bool StartOwnCamera() { return false; }
   // A line into the two-line message box (newest below).
   virtual void PushSysMsgLine(const QString &text) { (void)text; }
-  // The round result window shown (not modal).
-  virtual void ShowScoreWindow() {}
   virtual bool TableMinimised() const { return false; }
   // The table's tile pictures follow their record.
   virtual void SyncTiles() {}
@@ -88,6 +87,11 @@ class TableView {
   virtual void ShowSpecialTileUpright(int face) { (void)face; }
   // Shows the avatar of a seat (the plug-in let it go).
   virtual void ShowAvatar(int p) { (void)p; }
+  // The claim buttons chi to pass (and bu when withBu) disabled, hidden
+  // and greyed.
+  virtual void ResetClaimBar(bool withBu) { (void)withBu; }
+  // Command 8: the bird picture, the birds' faces and markers.
+  virtual void ShowBirds(const BirdsShow &birds) { (void)birds; }
 };
 
 // The handlers that later parts bring, and the video blocks of the profile

@@ -26,11 +26,12 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
   ClaimState &cl = d.claim;
   TableState &t = d.table;
   Player &me = d.custom[0];
+  ap.eval.SeenTiles = d.commands.SeenTiles;
   ports.CloseClaimButtons();
   bool acted = false;
   auto live = [&](int i) { return cl.OpAllowed[static_cast<std::size_t>(i)] == 2 && cl.OpSent == 0 && !acted; };
 
-  if (live(3) && ap.OpCount > 9) {
+  if (live(3) && cl.OpCount > 9) {
     cl.OpSent = -1;
     acted = true;
     ports.PlayOwnVoice(QStringLiteral("09.wav"));

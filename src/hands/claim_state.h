@@ -35,6 +35,8 @@ struct ClaimState {
   // ends in ChiPair 0 and 1, the chosen kong tile in GangCand 0.
   std::array<std::int16_t, 6> ChiPair{};
   std::array<std::int16_t, 10> GangCand{};
+  // Claims the server announced this round (cleared by the round start).
+  std::int16_t OpCount = 0;
 };
 
 }  // namespace mj

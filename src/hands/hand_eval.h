@@ -48,13 +48,12 @@ class HandEvaluator {
   bool ShouldGang(Player &own, const SpecialTiles &sp);
 };
 
-// The automatic play's records: the evaluator, the tiles its count leaves
-// out, and the claim announcements shown this round (the win is claimed
-// only after ten).
+// The automatic play's records: the evaluator and the tiles its count
+// leaves out. The tiles seen and the claims shown this round are the round
+// flow's (the win is claimed only after ten claims).
 struct AutoPlayState {
   HandEvaluator eval;
   SpecialTiles special;
-  std::int16_t OpCount = 0;
 };
 
 }  // namespace mj

@@ -41,6 +41,8 @@ class PropsPlugin {
   virtual bool SetUserinfo(const PropsUserInfo &info) = 0;
   // Reloads the plug-in's table file (a player left after a round).
   virtual void Ainit(const QString &file) { (void)file; }
+  // The round's result goes to the plug-in's result sequence.
+  virtual void InitShowEnd() {}
 };
 
 // No plug-in installed.

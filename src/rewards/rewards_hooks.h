@@ -1,6 +1,8 @@
 // What the table's round reset asks of the rewards part.
 #pragma once
 
+#include <cstdint>
+
 namespace mj {
 
 class RewardsHooks {
@@ -8,6 +10,13 @@ class RewardsHooks {
   virtual ~RewardsHooks() = default;
   // Hides the jade-task panel and empties the list of jade tasks done.
   virtual void ResetJadeTask() = 0;
+  // Command 93: kind 2 buys cigarettes (goods 3), kind 3 stakes.
+  virtual void SendCmd93(int kind, std::int32_t goodsId, std::int32_t count) { (void)kind, (void)goodsId, (void)count; }
+  // The stake for the coming round, sent unless unchanged.
+  virtual void SendRoundStake(bool flag) { (void)flag; }
+  // The award digits jump to their end and the round's award sequence
+  // starts; true when that sequence will send the continue at its end.
+  virtual bool FinishAwardAnimations() { return false; }
 };
 
 // Rewards that show nothing.

@@ -5,6 +5,8 @@
 #include "commands/command_state.h"
 #include "hands/claim_state.h"
 #include "hands/hand_eval.h"
+#include "match/sys_msg.h"
+#include "commands/settlement.h"
 #include "session/frame.h"
 #include "session/rings.h"
 #include "session/session_state.h"
@@ -43,12 +45,16 @@ struct ClientData {
 
   // The whisper target and the chat box's focus.
   WhisperState whisper;
+  // The chat log's lines (kept while the window is not open).
+  TalkLog Talk;
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;
 
   // What the server commands keep between frames.
   CommandState commands;
+  // The round's settlement, the result and history windows' contents.
+  SettleState settle;
 
   // The action prompt's state and the claim choices.
   ClaimState claim;

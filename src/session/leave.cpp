@@ -125,6 +125,7 @@ void LeaveTableResetData(ClientData &d) {
     p.seat = 0;
   }
   for (UserDetail &u : d.Detail) EmptyUserDetail(u, false);
+  d.Talk.Clear();
 }
 
 void EmptyUserDetail(UserDetail &u, bool keepCoins) {

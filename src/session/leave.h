@@ -90,7 +90,7 @@ constexpr int CloseSessionDelayMs(bool reconnected) { return reconnected ? 800 :
 void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &ops);
 
 // The data steps of resetting the table on leaving: the round flags and the
-// seat records' names and seat bits.
+// seat records' names and seat bits, and the chat log.
 void LeaveTableResetData(ClientData &d);
 // One seat's profile emptied (member mark included); 'keepCoins' keeps its
 // coins.

@@ -228,6 +228,8 @@ void Session::Tick() {
   if (s.WordOn && s.WordTick >= 40) {
     hooks.WordStep();
     s.WordTick = 0;
+  } else {
+    hooks.RaiseWordAnchor();
   }
   if (s.WordTick >= 40) {
     s.WordTick = 0;
@@ -350,9 +352,11 @@ void Session::RestartCountdownStep() {
   }
   p_.view->HideCountdown();
   // Table reset (once per round), the stake and the seat change belong to
-  // the table and stake parts; the continue message is the session's.
+  // the table and stake parts; the continue message is the session's, sent
+  // before the seat change clears the seats.
   p_.hooks->RestartCountdownEnded();
   SendMsg(d_, ContinueMsg(d_.custom[0].seat));
+  p_.hooks->RestartContinueSent();
   s.RestartOn = false;
 }
 

@@ -74,8 +74,11 @@ class TickHooks {
   virtual void TimeoutAction() {}
   // In place of the timeout action while the automatic play is on.
   virtual void AutoPlayStep() {}
-  virtual void RestartCountdownEnded() {}  // table reset, stake, seat change
+  virtual void RestartCountdownEnded() {}  // table reset, stake
+  virtual void RestartContinueSent() {}    // the seat change, once the continue is queued
   virtual void WordStep() {}
+  // Every other tick: the shown claim-word anchor kept in front.
+  virtual void RaiseWordAnchor() {}
   virtual void PropsStep() {}
   virtual void EmoticonStep() {}
   virtual void BadgeStep() {}

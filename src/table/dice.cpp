@@ -37,6 +37,15 @@ std::vector<DiceFrame> PlanDiceThrow(std::int16_t finalLeft, std::int16_t finalR
   return frames;
 }
 
+std::vector<int> PlanDieThrow(int value, const std::function<double()> &random) {
+  const int n = Pick(random, 5) + 20;
+  std::vector<int> frames;
+  frames.reserve(static_cast<std::size_t>(n + 2));
+  for (int f = 0; f <= n; ++f) frames.push_back(Pick(random, kTumbleCount) + kTumbleFirst);
+  frames.push_back(DieFaceIndex(value));
+  return frames;
+}
+
 void FixZeroDie(std::array<std::int16_t, 4> &dice, int k) {
   auto &v = dice[static_cast<std::size_t>(k & 3)];
   if (v == 0) v = 1;

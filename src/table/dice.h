@@ -25,6 +25,10 @@ struct DiceFrame {
 std::vector<DiceFrame> PlanDiceThrow(std::int16_t finalLeft, std::int16_t finalRight,
                                      const std::function<double()> &random);
 
+// The kong draw's single die: 21 to 25 tumbling pictures (holder indexes
+// 6 to 15), then the face of value (kept inside 1 to 6) as the last entry.
+std::vector<int> PlanDieThrow(int value, const std::function<double()> &random);
+
 // A die value of 0 becomes 1 in the caller's array (the wall's break point
 // is computed from the corrected values).
 void FixZeroDie(std::array<std::int16_t, 4> &dice, int k);

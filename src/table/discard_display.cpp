@@ -85,6 +85,11 @@ void OtherDiscard(ClientData &d, int pos, int tile) {
 
 }  // namespace
 
+QString PlayerVoiceCode(const UserDetail &who, const QString &ending) {
+  return QStringLiteral("v") + who.voiceLang + who.voiceKind + QString::number(who.sex) +
+         QString::number(who.voiceNo) + ending;
+}
+
 QString DiscardVoiceCode(const UserDetail &who, int tile) {
   if (!IsValidTile(tile & 0xFF)) return {};
   int suit = TileSuit(tile);
@@ -93,8 +98,7 @@ QString DiscardVoiceCode(const UserDetail &who, int tile) {
   } else if (suit == SuitTong) {
     suit = SuitWan;
   }
-  return QStringLiteral("v") + who.voiceLang + who.voiceKind + QString::number(who.sex) +
-         QString::number(who.voiceNo) + QString::number(suit) + QString::number(TileRank(tile));
+  return PlayerVoiceCode(who, QString::number(suit) + QString::number(TileRank(tile)));
 }
 
 void DaPai(ClientData &d, TileStepPorts &ports, std::uint8_t seat, int tile) {

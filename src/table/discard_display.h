@@ -12,6 +12,10 @@ struct ClientData;
 struct UserDetail;
 class TileStepPorts;
 
+// A player's voice code with this ending: "v", the voice language and
+// kind, the decimal sex and voice number, then the ending.
+QString PlayerVoiceCode(const UserDetail &who, const QString &ending);
+
 // The voice code of a discarded tile in a player's voice: "v", the voice
 // language and kind, the decimal sex and voice number, the suit digit (2
 // tiao, 8 wan, 4 tong) and the rank. Empty for a code that is no tile.

@@ -24,6 +24,7 @@ struct TilePicture {
   QRectF rect;           // pixels of the table surface, unrounded
   int face = -1;         // tile picture index 0-179 shown, -1 none
   bool visible = false;
+  bool enabled = true;   // takes the pointer's clicks
   bool operator==(const TilePicture &) const = default;
 };
 

@@ -14,7 +14,7 @@ struct Table : Seated {
       const auto i = static_cast<std::size_t>(p);
       d.Detail[i].username = QStringLiteral("u") + d.custom[i].name;
       d.Detail[i].ucoin = 500;
-      d.commands.PrevNames[i - 1] = d.custom[i].name;
+      d.settle.PrevNames[i - 1] = d.custom[i].name;
     }
     d.commands.OthersPresent = 3;
     clock.secs = 9 * 3600 + 5 * 60 + 7;
@@ -42,7 +42,7 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   EXPECT_TRUE(f.d.custom[2].name.isEmpty());
   EXPECT_TRUE(f.d.Detail[2].username.isEmpty());
   EXPECT_EQ(f.d.Detail[2].ucoin, 0);
-  EXPECT_TRUE(f.d.commands.PrevNames[1].isEmpty());
+  EXPECT_TRUE(f.d.settle.PrevNames[1].isEmpty());
   EXPECT_EQ(f.d.commands.OthersPresent, 2);
   EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("uD退出了游戏 9:5:7"));
   EXPECT_TRUE(f.view.lines[1].isEmpty());
@@ -189,7 +189,7 @@ TEST(ShortOfCoins, OthersAreOnlyNamed) {
   EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("玩家uA，uC金币不够，退出游戏！"));
   EXPECT_TRUE(f.view.otherExit.isEmpty());
   EXPECT_TRUE(f.table.panelsCleared.empty());
-  EXPECT_EQ(f.table.scoreShown, 1);
+  EXPECT_EQ(f.scoreWindow.scoreShown, 1);
   EXPECT_TRUE(f.ended.empty());
   EXPECT_EQ(f.d.session.TableJoined, -1);
 }
@@ -205,7 +205,7 @@ TEST(ShortOfCoins, TheLocalPlayerLeavesTheTable) {
                        Case{1, 1, "您的金币不够，请领取低保或充值后继续游戏！", 0}}) {
     Table f;
     f.props.state = 1;
-    f.d.commands.ResultPending = c.resultPending;
+    f.d.settle.ResultPending = c.resultPending;
     f.Receive(RoundEndFrame(5, 4, c.byte11));  // bits 2 (own) and 8 lack coins
     EXPECT_EQ(f.view.otherExit.last(), QString::fromUtf8(c.text));
     EXPECT_EQ(f.props.exits, c.exits);
@@ -215,7 +215,7 @@ TEST(ShortOfCoins, TheLocalPlayerLeavesTheTable) {
     EXPECT_EQ(f.d.commands.OthersPresent, 0);
     for (int i = 1; i <= 3; ++i) {
       EXPECT_EQ(f.d.Detail[static_cast<std::size_t>(i)].ucoin, 0);
-      EXPECT_TRUE(f.d.commands.PrevNames[static_cast<std::size_t>(i - 1)].isEmpty());
+      EXPECT_TRUE(f.d.settle.PrevNames[static_cast<std::size_t>(i - 1)].isEmpty());
     }
     EXPECT_EQ(f.d.session.TableJoined, 0);
     EXPECT_FALSE(f.d.session.WatchdogOn);
@@ -236,7 +236,9 @@ TEST(RoundEndKinds, ContinueAndNewBankerStayWithTheSettlement) {
   Table f;
   f.Receive(RoundEndFrame(15, 0));
   f.Receive(RoundEndFrame(15, 2));
-  EXPECT_EQ(f.later.roundEnds, (std::vector<int>{0, 2}));
+  EXPECT_TRUE(f.later.roundEnds.empty());
+  EXPECT_TRUE(f.view.otherExit.isEmpty());
+  EXPECT_TRUE(f.ended.empty());
 }
 
 }  // namespace

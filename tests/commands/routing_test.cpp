@@ -61,10 +61,10 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::Deal, Route::Discarded, Route::RoundStart, Route::Draw,
-                                                  Route::ActionPrompt, Route::OperationDone, Route::Birds,
-                                                  Route::PlayerResult, Route::HandShown, Route::SettleDetail}));
-  EXPECT_EQ(f.later.roundEnds, std::vector<int>{0});
+  // Every command has its own handler now; results, settlement details and
+  // the continue query (kind 0) are the round settlement's own.
+  EXPECT_TRUE(f.later.handled.empty());
+  EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;
   for (int cmd = 72; cmd <= 99; ++cmd) match.push_back(cmd);
@@ -84,9 +84,20 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   CommandFixture f;
   f.LogIn();
   f.d.IsWatching = -1;
-  for (int cmd : {1, 2, 5, 7, 4}) f.Receive(ServerFrame(cmd));
-  EXPECT_EQ(f.later.twins, (std::vector<Route>{Route::Deal, Route::Discarded, Route::Draw, Route::OperationDone}));
-  EXPECT_EQ(f.later.handled, std::vector<Route>{Route::RoundStart});
+  f.d.custom[0].seat = 1;
+  f.Receive(ServerFrame(1, {{11, 4}, {16, 1}, {17, 2}}));
+  f.Receive(ServerFrame(2, {{6, 4}, {15, 0x23}}));
+  f.Receive(ServerFrame(5, {{6, 8}, {11, 1}}));
+  f.Receive(ServerFrame(7, {{6, 1}}));
+  f.Receive(ServerFrame(4));
+  using M = testing::RecordingRound::Move;
+  const std::array<std::int16_t, 4> packet{0x21, 0, 0, 0};
+  EXPECT_EQ(f.round.deals, (std::vector<M>{{1, 4, packet, true}, {2, 4, packet, true}, {4, 4, packet, true},
+                                           {8, 4, packet, true}, {8, 1, {0, 1, 0, 0}, true}}));
+  EXPECT_EQ(f.round.discards, (std::vector<std::tuple<int, int, bool>>{{4, 0x23, true}}));
+  EXPECT_EQ(f.d.commands.SeenTiles[1][3], 0);  // a watching client does not count
+  EXPECT_EQ(f.later.twins, std::vector<Route>{Route::OperationDone});
+  EXPECT_TRUE(f.later.handled.empty());
 }
 
 TEST(Routing, MatchInformationEmptiesTheProfileCounter) {

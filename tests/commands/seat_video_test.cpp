@@ -29,7 +29,7 @@ TEST(SeatVideo, ASeatBitProfileResetsTheRemotePanels) {
 
 TEST(SeatVideo, JoinersThatDifferResetOnceAndCount) {
   Video f;
-  f.d.commands.PrevNames = {QStringLiteral("old1"), QStringLiteral("old2"), QString()};
+  f.d.settle.PrevNames = {QStringLiteral("old1"), QStringLiteral("old2"), QString()};
   f.peers.names[3] = QStringLiteral("old1");
   f.Receive(ProfileFrame(0, "new1"));  // position 1
   EXPECT_EQ(f.d.commands.VideoResetPending, 1);
@@ -46,7 +46,7 @@ TEST(SeatVideo, JoinersThatDifferResetOnceAndCount) {
 
 TEST(SeatVideo, AJoinerLikeThePreviousHolderChangesNothing) {
   Video f;
-  f.d.commands.PrevNames = {QStringLiteral("same"), QString(), QString()};
+  f.d.settle.PrevNames = {QStringLiteral("same"), QString(), QString()};
   f.Receive(ProfileFrame(0, "same"));
   EXPECT_EQ(f.d.commands.VideoResetPending, 0);
   EXPECT_TRUE(f.table.videoToAvatar.empty());
@@ -91,7 +91,7 @@ TEST(SeatVideo, TheOwnProfileLogsInAndStartsTheCameraOnce) {
 TEST(SeatVideo, VideoOffDoesNothingButTheResets) {
   Video f;
   f.d.session.VideoOn = 0;
-  f.d.commands.PrevNames = {QStringLiteral("old"), QString(), QString()};
+  f.d.settle.PrevNames = {QStringLiteral("old"), QString(), QString()};
   f.Receive(ProfileFrame(15, "ab"));
   f.Receive(ProfileFrame(0, "n"));
   EXPECT_EQ(f.table.cameraStarts, 0);

@@ -104,7 +104,7 @@ TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
   for (const int count : {5, 10}) {
     Step f;
     f.d.claim.OpAllowed[3] = 2;
-    f.d.autoPlay.OpCount = static_cast<std::int16_t>(count);
+    f.d.claim.OpCount = static_cast<std::int16_t>(count);
     AutoPlayStep(f.d, f.d.autoPlay, f.ports);
     EXPECT_EQ(f.ports.voices, count > 9 ? QStringList{QStringLiteral("09.wav")} : QStringList{}) << count;
     EXPECT_EQ(f.d.claim.isMyClickMJ, count > 9 ? 0 : 0x89) << count;

@@ -55,3 +55,22 @@ TEST(RulesWindow, HugeFileIsCut) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+// The build lays the shipped rules beside the program; they read as GBK and
+// explain the tiles, the claims, the ways of winning, the birds and the
+// scoring.
+TEST(RulesFile, ShippedRulesExplainTheGame) {
+  const QString text = ReadRulesText(QStringLiteral(MJ_BIN_DIR "/rule.ini"));
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
+  for (const char *word : {"108", "吃", "碰", "暗杠", "补", "起手胡", "板板胡", "清一色", "七对", "中鸟", "黄庄", "底金",
+                           "骰子加倍", "财富加倍"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  }
+}
+
+}  // namespace
+}  // namespace mj

@@ -2,6 +2,7 @@
 // tournament part that count what reaches them.
 #pragma once
 
+#include "commands/round_settlement.h"
 #include "support/session_fixture.h"
 
 #include <QStringList>
@@ -64,7 +65,7 @@ class RecordingTable : public TableView {
 
   std::vector<int> panelsCleared, videoHidden, videoReset, videoToAvatar, paneHidden, avatarsShown;
   bool cameraWorks = false;
-  int cameraStarts = 0, scoreShown = 0;
+  int cameraStarts = 0;
   bool minimised = false;
   void ClearSeatPanel(int p) override {
     panelsCleared.push_back(p);
@@ -78,9 +79,17 @@ class RecordingTable : public TableView {
     ++cameraStarts;
     return cameraWorks;
   }
-  void ShowScoreWindow() override { ++scoreShown; }
   bool TableMinimised() const override { return minimised; }
   void ShowAvatar(int p) override { avatarsShown.push_back(p); }
+};
+
+// Counts the Score window's showings.
+class ScoreCounter : public ResultView {
+ public:
+  int scoreShown = 0;
+  void ShowScore(const ResultLists &, const std::array<QString, 4> &, const std::array<int, 4> &, bool show) override {
+    if (show) ++scoreShown;
+  }
 };
 
 class RecordingLater : public LaterCommands {
@@ -92,6 +101,63 @@ class RecordingLater : public LaterCommands {
   void WatchTwin(Route r) override { twins.push_back(r); }
   void RoundEnd(int kind) override { roundEnds.push_back(kind); }
   void VideoBlock(int b, int p) override { video.emplace_back(b, p); }
+};
+
+// The round's flow on the table, as a list of calls.
+class RecordingRound : public RoundView {
+ public:
+  bool soundOn = false;
+  std::vector<int> sounds;
+  QStringList calls;
+  std::vector<std::pair<int, std::array<std::int16_t, 4>>> startDice;
+  std::vector<std::tuple<int, int, int>> badges;
+  QString wealthCaption = QStringLiteral("3");
+  std::vector<ClaimLights> buttons;
+  ClockAnchors anchors;
+  std::vector<ClockPlace> clocks;
+  struct Move {
+    std::uint8_t seat;
+    int count;
+    std::array<std::int16_t, 4> tiles;
+    bool watch;
+    bool operator==(const Move &) const = default;
+  };
+  std::vector<Move> deals;
+  std::vector<std::tuple<int, int, bool>> discards;
+  std::vector<int> dice;
+  std::vector<std::int16_t> diceValAtDraw;  // DiceVal when a kong draw is dealt
+  const std::int16_t *diceVal = nullptr;
+
+  bool SoundOn() override { return soundOn; }
+  void PlaySound(int i) override { sounds.push_back(i); }
+  void CloseExitDialog() override { calls.append("exit"); }
+  void ResetTableAndBuildWall() override { calls.append("wall"); }
+  void AnimateWallBuild() override { calls.append("animate"); }
+  void RollStartDice(int p, std::array<std::int16_t, 4> v) override { startDice.emplace_back(p, v); }
+  void ShowDiceBadge(int sum, int a, int b) override { badges.emplace_back(sum, a, b); }
+  void HideDiceBadge() override { calls.append("no badge"); }
+  QString WealthCaption() const override { return wealthCaption; }
+  void ShowWealthBadge(bool on) override { calls.append(on ? "wealth" : "no wealth"); }
+  void ShowBankerMarks() override { calls.append("banker"); }
+  void CloseClaimButtons() override { calls.append("close"); }
+  void ShowClaimButtons(const ClaimLights &l) override { buttons.push_back(l); }
+  ClockAnchors Anchors() const override { return anchors; }
+  void PlaceClock(const ClockPlace &p) override { clocks.push_back(p); }
+  void HidePropButtons() override { calls.append("props"); }
+  void HideBirdMarkers() override { calls.append("birds"); }
+  void HideMatchTime() override { calls.append("match time"); }
+  void HideScoreWindow() override { calls.append("score"); }
+  void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &t) override {
+    deals.push_back({seat, count, t, false});
+    if (count == 2 && diceVal != nullptr) diceValAtDraw.push_back(*diceVal);
+  }
+  void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &t) override {
+    deals.push_back({seat, count, t, true});
+  }
+  void DaPai(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, false); }
+  void DaPaiWatch(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, true); }
+  void ShowTiles() override { calls.append("tiles"); }
+  void RollDiceAnimation(int face) override { dice.push_back(face); }
 };
 
 class RecordingProps : public PropsPlugin {
@@ -144,17 +210,25 @@ struct CommandFixture : SessionFixture {
   RecordingProps props;
   RecordingMatch match;
   FakePeerTransport peers;
+  RecordingRound round;
+  ScoreCounter scoreWindow;
   double nextRandom = 0.0;
 
-  CommandFixture() {
+  CommandFixture() { dispatcher = std::make_unique<Dispatcher>(*session, Ports()); }
+
+  // The recording parts as dispatcher ports.
+  DispatcherPorts Ports() {
     DispatcherPorts p;
     p.table = &table;
     p.later = &later;
     p.props = &props;
     p.match = &match;
     p.peers = &peers;
+    p.round = &round;
+    p.result = &scoreWindow;
+    round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
-    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    return p;
   }
 };
 

@@ -8,10 +8,19 @@
 
 namespace mj::test {
 
-// Returns whether pred() held before msecs passed.
+// The instrumented tree runs child processes several times slower, and a
+// loaded machine slower still: its limits are stretched so that they only
+// ever end a wait that would never succeed.
+#ifdef MJ_SANITIZER_TREE
+inline constexpr int kWaitStretch = 3;
+#else
+inline constexpr int kWaitStretch = 1;
+#endif
+
+// Returns whether pred() held before msecs (stretched as above) passed.
 template <class Pred>
 bool PumpUntil(Pred pred, int msecs = 5000) {
-  QDeadlineTimer deadline(msecs);
+  QDeadlineTimer deadline(static_cast<qint64>(msecs) * kWaitStretch);
   while (!pred()) {
     if (deadline.hasExpired()) {
       return false;

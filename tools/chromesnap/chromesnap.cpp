@@ -1,6 +1,7 @@
 // Renders the player card over the table and the exit dialog, offscreen,
 // into player-card.png and exit-dialog.png in the folder given (default
 // "docs").
+#include "snapshot_table.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "media/picture_format.h"
@@ -24,42 +25,17 @@ void PaintTranslucent(QPainter &p, QWidget *w, QPoint at) {
   p.restore();
 }
 
-bool Save(const QImage &img, const QString &path) {
-  if (!img.save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("wrote %s\n", qPrintable(path));
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
-  QDir().mkpath(out);
+  const QString out = mj::snap::Prepare(argc, argv);
 
-  // The table window with the client's own pictures (when they are there),
-  // its chrome and four seated players.
-  const bool realPictures = mj::RegisterPictureResources(QCoreApplication::applicationDirPath());
-  mj::AppPictures pictures;
-  mj::PictureIds ids;
-  const mj::WindowFit fit = mj::FitWindowToScreen(QSize(1280, 1024));
-  mj::InitPictureIds(ids, fit.scale.x);
-  mj::ClientData data;
-  mj::TablePorts ports;
-  ports.pictures = &pictures;
-  ports.ids = &ids;
-  mj::MainForm main(data, data.table, ports, realPictures ? pictures.ForChrome() : mj::ChromePictures{});
-  main.Fit(fit);
-  main.move(0, 0);
-  main.surface().LayoutTableControls();
-  main.surface().LayoutTableControls2();
+  // The table window with its chrome and four seated players.
+  mj::snap::Table table;
+  mj::ClientData &data = table.data;
+  mj::MainForm &main = *table.main;
   main.surface().Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
   const char *names[4][4] = {{"雀友小明", "m3", "雀士", "东风"},
                              {"清一色", "w2", "雀豪", "南风"},
@@ -96,7 +72,7 @@ int main(int argc, char **argv) {
     p.drawPixmap(0, 0, main.grab());
     PaintTranslucent(p, main.card().window(), main.card().window()->pos() - main.pos());
   }
-  bool ok = Save(shot, QDir(out).filePath(QStringLiteral("player-card.png")));
+  bool ok = mj::snap::Save(shot, QDir(out).filePath(QStringLiteral("player-card.png")));
   main.card().Hide();
 
   // The exit dialog over the table, during a round.
@@ -111,6 +87,6 @@ int main(int argc, char **argv) {
     p.drawPixmap(QPoint(0, 0), main.grab(crop));
     PaintTranslucent(p, &exit, at - crop.topLeft());
   }
-  ok = Save(dialogShot, QDir(out).filePath(QStringLiteral("exit-dialog.png"))) && ok;
+  ok = mj::snap::Save(dialogShot, QDir(out).filePath(QStringLiteral("exit-dialog.png"))) && ok;
   return ok ? 0 : 1;
 }

@@ -340,7 +340,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [pace=MS] [answer=MS] [gap=MS] [timeout=MS]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -361,8 +361,12 @@ class LineParser {
         ok = SeatBit(k, v, &options.banker);
       } else if (k == QLatin1String("secs")) {
         ok = Int(k, v, 1, 255, &options.seconds);
+      } else if (k == QLatin1String("rounds")) {
+        ok = Int(k, v, 1, 1000, &options.rounds);
       } else if (k == QLatin1String("pace")) {
         ok = Int(k, v, 0, 60000, &timing.paceMs);
+      } else if (k == QLatin1String("continue")) {
+        ok = Int(k, v, 1, 86400000, &timing.continueMs);
       } else if (k == QLatin1String("answer")) {
         ok = Int(k, v, 1, 86400000, &timing.answerMs);
       } else if (k == QLatin1String("gap")) {

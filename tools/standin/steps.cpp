@@ -237,7 +237,7 @@ class PlayStep : public Step {
     }
     if (!engine_->AwaitingClient()) {
       awaitingSinceMs_ = -1;
-    } else if (awaitingSinceMs_ >= 0 && now - awaitingSinceMs_ >= AnswerMs()) {
+    } else if (awaitingSinceMs_ >= 0 && now - awaitingSinceMs_ >= WaitMs()) {
       engine_->ClientTimedOut();
       LogViolations(ctx);
       awaitingSinceMs_ = -1;
@@ -255,6 +255,17 @@ class PlayStep : public Step {
       (*f)[wire_at::kTag + 1] = tag[1];
       ctx.Send(*f);
       nextSendMs_ = now + timing_.paceMs;
+      if (engine_->RoundsSettled() > loggedRounds_) {
+        loggedRounds_ = engine_->RoundsSettled();
+        const auto &c = engine_->LastCoins();
+        ctx.Log(QStringLiteral("SETTLED round=%1 %2 coins=%3,%4,%5,%6")
+                    .arg(loggedRounds_)
+                    .arg(engine_->Outcome())
+                    .arg(c[0])
+                    .arg(c[1])
+                    .arg(c[2])
+                    .arg(c[3]));
+      }
     }
     if (engine_->Over()) {
       ctx.Log(QStringLiteral("PLAYED %1 tag=%2 wall=%3")
@@ -263,13 +274,14 @@ class PlayStep : public Step {
                   .arg(engine_->WallLeft()));
       engine_.reset();  // a loop plays a new round
       awaitingSinceMs_ = -1;
+      loggedRounds_ = 0;
       return StepOutcome::Done();
     }
     if (engine_->AwaitingClient()) {
       if (awaitingSinceMs_ < 0) {
         awaitingSinceMs_ = now;
       }
-      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + AnswerMs() - now)));
+      ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + WaitMs() - now)));
     } else {
       ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, nextSendMs_ - now)));
     }
@@ -283,6 +295,7 @@ class PlayStep : public Step {
 
  private:
   int AnswerMs() const { return timing_.answerMs > 0 ? timing_.answerMs : options_.seconds * 1000 + 20000; }
+  int WaitMs() const { return engine_->AwaitingContinue() ? timing_.continueMs : AnswerMs(); }
 
   // One frame per tick holds for every frame of the client; an answer to a
   // prompt must carry the session tag that came with the prompt (a frame
@@ -318,6 +331,7 @@ class PlayStep : public Step {
   std::unique_ptr<TableEngine> engine_;
   qint64 nextSendMs_ = 0;
   qint64 awaitingSinceMs_ = -1;
+  int loggedRounds_ = 0;
 };
 
 }  // namespace

@@ -145,6 +145,7 @@ std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body);
 struct PlayTiming {
   int paceMs = 200;      // between two frames the stand-in sends
   int answerMs = 0;      // the wait for an answer to a prompt; 0: the countdown plus 20 s
+  int continueMs = 40000;  // the wait for the client's continue (its restart countdown is 15 s)
   int tickGapMs = 20;    // two client frames closer than this break one frame per tick
   int timeoutMs = 600000;
 };

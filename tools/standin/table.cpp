@@ -170,7 +170,8 @@ std::optional<WireFrame> TableEngine::NextFrame() {
 }
 
 bool TableEngine::AwaitingClient() const {
-  return started_ && out_.empty() && (phase_ == Phase::ClientTurn || phase_ == Phase::ClientClaim);
+  return started_ && out_.empty() &&
+         (phase_ == Phase::ClientTurn || phase_ == Phase::ClientClaim || phase_ == Phase::WaitContinue);
 }
 
 bool TableEngine::Over() const { return phase_ == Phase::Over && out_.empty(); }
@@ -445,11 +446,14 @@ void TableEngine::Win(int seat, bool selfDrawn) {
     Announce(seat, op::kHu, 0, 0, 0, 0);
   }
   outcome_ = QStringLiteral("win seat=%1 by=%2").arg(Bit(seat)).arg(selfDrawn ? QStringLiteral("self") : QStringLiteral("discard"));
+  winner_ = seat;
+  selfDrawn_ = selfDrawn;
   ShowHandsAndBirds(true);
 }
 
 void TableEngine::Drawn() {
   outcome_ = QStringLiteral("drawn");
+  winner_ = -1;
   ShowHandsAndBirds(false);
 }
 
@@ -474,7 +478,120 @@ void TableEngine::ShowHandsAndBirds(bool birds) {
     PutValue(f, 2, WallLeft() > 0 ? TakeFront() : 0);
     Emit(f);
   }
-  phase_ = Phase::Over;
+  EndRound();
+}
+
+// ---- the round's end ----
+
+WireFrame ResultFrame(int seatBit, qint64 coins) {
+  WireFrame f = FrameOf(9);
+  f[wire_at::kSeat] = static_cast<std::uint8_t>(seatBit);
+  f[11] = 1;  // the amount stands as it is
+  const QByteArray amount = LittleEndian(static_cast<quint64>(coins), 8);
+  std::copy(amount.begin(), amount.end(), f.begin() + 16);
+  return f;
+}
+
+namespace {
+
+// Cell k of the settlement details lies in frame byte k + 14.
+void PutCell(WireFrame &f, int cell, int v) { f[static_cast<std::size_t>(cell + 14)] = static_cast<std::uint8_t>(v); }
+
+void PutCellAmount(WireFrame &f, int low, qint64 v) {
+  const quint64 m = static_cast<quint64>(v < 0 ? -v : v);
+  for (int k = 0; k < 8; ++k) PutCell(f, low + k, static_cast<int>((m >> (8 * k)) & 0xFF));
+  PutCell(f, low + 8, v < 0 ? 3 : 0);
+}
+
+}  // namespace
+
+WireFrame SettleFrame(int seatBit, int base, const SettleCells &c) {
+  WireFrame f = FrameOf(17);
+  f[wire_at::kSeat] = static_cast<std::uint8_t>(seatBit);
+  PutValue(f, 1, base);
+  PutValue(f, 3, 1);  // coins
+  PutCell(f, 10, c.dealtIn ? 1 : 0);
+  PutCell(f, 11, c.bankerWon ? 1 : 0);
+  PutCell(f, 12, c.selfDrawn ? 1 : 0);
+  PutCellAmount(f, 13, c.finalScore);
+  if (const std::optional<QByteArray> title = GbkText(c.title.left(8))) {
+    for (qsizetype k = 0; k < title->size() && k < 16; ++k) PutCell(f, 22 + static_cast<int>(k), static_cast<std::uint8_t>(title->at(k)));
+  }
+  if (c.winScore != 0) {
+    PutCell(f, 42, c.sevenPairs ? 0x20 : 0x02);
+    PutCellAmount(f, 55, c.winScore);
+  }
+  return f;
+}
+
+void TableEngine::EndRound() {
+  if (options_.rounds <= 0) {
+    phase_ = Phase::Over;
+    return;
+  }
+  Settle();
+  ++settled_;
+  // The continue query: no re-seating, no wealth factor.
+  WireFrame q = FrameOf(16);
+  PutValue(q, 3, 0);
+  Emit(q);
+  phase_ = settled_ >= options_.rounds ? Phase::Over : Phase::WaitContinue;
+}
+
+// A self-drawn win takes the base from every other seat; a win on a
+// discard takes three times the base from the discarder.
+void TableEngine::Settle() {
+  lastCoins_ = {};
+  const qint64 base = options_.base;
+  if (winner_ >= 0) {
+    for (int s = 0; s < 4; ++s) {
+      if (s == winner_) continue;
+      const qint64 pay = selfDrawn_ ? base : (s == discarder_ ? 3 * base : 0);
+      lastCoins_[static_cast<std::size_t>(s)] = -pay;
+      lastCoins_[static_cast<std::size_t>(winner_)] += pay;
+    }
+  }
+  for (int s = 0; s < 4; ++s) Emit(ResultFrame(Bit(s), lastCoins_[static_cast<std::size_t>(s)]));
+  if (winner_ < 0) return;  // a drawn round has no settlement details
+  for (int s = 0; s < 4; ++s) {
+    SettleCells c;
+    c.finalScore = lastCoins_[static_cast<std::size_t>(s)];
+    c.title = s == client_ ? QStringLiteral("新手") : QStringLiteral("雀士");
+    if (s == winner_) {
+      c.winScore = c.finalScore;
+      c.selfDrawn = selfDrawn_;
+      c.bankerWon = s == banker_;
+    }
+    c.dealtIn = !selfDrawn_ && s == discarder_ && s != winner_;
+    Emit(SettleFrame(Bit(s), options_.base, c));
+  }
+}
+
+// The winner, or the next seat after a drawn round, deals the next round.
+void TableEngine::NextRound() {
+  banker_ = winner_ >= 0 ? winner_ : (banker_ + 1) % 4;
+  WireFrame nb = FrameOf(16);
+  nb[wire_at::kSeat] = static_cast<std::uint8_t>(Bit(banker_));
+  PutValue(nb, 3, 2);
+  const QByteArray uid = LittleEndian(200000 + static_cast<quint64>(client_), 4);
+  std::copy(uid.begin(), uid.end(), nb.begin() + 268);
+  Emit(nb);
+  wall_ = options_.wall.empty() ? ShuffledWall(options_.seed + static_cast<std::uint64_t>(settled_)) : options_.wall;
+  front_ = 0;
+  back_ = kWallSize - 1;
+  seats_ = {};
+  outcome_.clear();
+  winner_ = -1;
+  selfDrawn_ = false;
+  offered_ = 0;
+  gangTiles_.clear();
+  passSeen_ = false;
+  lastDrawn_ = 0;
+  discarder_ = -1;
+  discard_ = 0;
+  claims_ = {};
+  phase_ = Phase::Playing;
+  StartRound();
 }
 
 // ---- rules ----
@@ -600,6 +717,18 @@ int TableEngine::ChooseDiscard(int seat) const {
 
 void TableEngine::ClientFrame(const WireFrame &f) {
   const int cmd = CommandOf(f);
+  // The client's continue (command 16, value 3 = 1) after the query.
+  if (cmd == 16 && f[15] == 1) {
+    if (!AwaitingContinue()) {
+      Violation(QStringLiteral("a continue while no continue query waits"));
+      return;
+    }
+    if (f[wire_at::kSeat] != Bit(client_)) {
+      Violation(QStringLiteral("the continue names seat %1, the client sits at seat %2").arg(f[wire_at::kSeat]).arg(Bit(client_)));
+    }
+    NextRound();
+    return;
+  }
   if (cmd != 2 && cmd != 7) {
     return;
   }
@@ -610,7 +739,7 @@ void TableEngine::ClientFrame(const WireFrame &f) {
                   .arg(Bit(client_)));
     return;
   }
-  if (!AwaitingClient()) {
+  if (!AwaitingClient() || phase_ == Phase::WaitContinue) {
     Violation(QStringLiteral("command %1 with action tag %2 while no prompt waits for the client")
                   .arg(cmd)
                   .arg(f[wire_at::kAux]));
@@ -767,6 +896,11 @@ void TableEngine::ClientClaimAnswer(const WireFrame &f) {
 
 void TableEngine::ClientTimedOut() {
   if (!AwaitingClient()) {
+    return;
+  }
+  if (phase_ == Phase::WaitContinue) {
+    Violation(QStringLiteral("no continue after round %1; the stand-in went on for the client").arg(settled_));
+    NextRound();
     return;
   }
   Violation(QStringLiteral("no answer to the prompt with action tag %1; the stand-in played for the client").arg(tag_));

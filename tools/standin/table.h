@@ -66,7 +66,28 @@ struct TableOptions {
   int clientSeat = 1;     // the client's seat bit
   int banker = 0;         // the banker's seat bit; 0: chosen by the seed
   int seconds = 10;       // the prompts' countdown (frame byte 100)
+  // Rounds played with their settlement: 0 plays one round and ends with
+  // the hands shown; N settles every round (results, settlement details,
+  // the continue query) and starts the next one, under a new banker, once
+  // the client continues, N rounds in all.
+  int rounds = 0;
+  int base = 100;  // the room's base stake of the settlement
 };
+
+// The settlement's frames, written apart from the client's decoders: a
+// seat's result (command 9, a 64-bit two's-complement amount lowest byte
+// first) and its details (command 17, cells from byte 16 on).
+WireFrame ResultFrame(int seatBit, qint64 coins);
+struct SettleCells {
+  qint64 finalScore = 0;
+  qint64 winScore = 0;  // the first win's score (0: no win line)
+  bool selfDrawn = false;
+  bool dealtIn = false;  // this seat's discard was won on
+  bool bankerWon = false;
+  bool sevenPairs = false;
+  QString title;  // the level title, up to eight double-byte characters
+};
+WireFrame SettleFrame(int seatBit, int base, const SettleCells &cells);
 
 class TableEngine {
  public:
@@ -101,6 +122,12 @@ class TableEngine {
   int BankerIndex() const { return banker_; }
   // "win seat=2 by=discard", "win seat=1 by=self", "drawn"; empty while playing.
   const QString &Outcome() const { return outcome_; }
+  // Rounds settled so far; the round being played counts from 1.
+  int RoundsSettled() const { return settled_; }
+  // The client's continue after a round's continue query is awaited.
+  bool AwaitingContinue() const { return started_ && out_.empty() && phase_ == Phase::WaitContinue; }
+  // Each seat's coins of the last settled round.
+  const std::array<qint64, 4> &LastCoins() const { return lastCoins_; }
 
  private:
   struct Meld {
@@ -119,7 +146,7 @@ class TableEngine {
     int b = 0;
     int kind = 1;  // gang: 1 gang, 0 bu (frame byte 16)
   };
-  enum class Phase { Playing, ClientTurn, ClientClaim, Over };
+  enum class Phase { Playing, ClientTurn, ClientClaim, WaitContinue, Over };
 
   int Bit(int seatIndex) const { return 1 << seatIndex; }
   bool IsClient(int seatIndex) const { return seatIndex == client_; }
@@ -139,6 +166,9 @@ class TableEngine {
   void Win(int seat, bool selfDrawn);
   void Drawn();
   void ShowHandsAndBirds(bool birds);
+  void EndRound();
+  void Settle();
+  void NextRound();
   void Announce(int seat, int opBit, int t1, int t2, int t3, int kind);
 
   // Rules.
@@ -170,6 +200,10 @@ class TableEngine {
   bool started_ = false;
   QStringList violations_;
   QString outcome_;
+  int winner_ = -1;  // -1: drawn
+  bool selfDrawn_ = false;
+  int settled_ = 0;
+  std::array<qint64, 4> lastCoins_{};
 
   // The open prompt to the client.
   int offered_ = 0;

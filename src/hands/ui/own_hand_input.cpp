@@ -32,6 +32,8 @@ bool OwnHandInput::eventFilter(QObject *watched, QEvent *e) {
   const int img = IndexOf(watched);
   if (img < 0) return false;
   PicLabel *tile = surface_.MJ_Image(img);
+  // A disabled tile takes no clicks: they go to the table underneath.
+  if (!tile->isEnabled()) return false;
   if (e->type() == QEvent::MouseMove) {
     const bool own = HoverTilePicture(data_, img);
     const bool hasHand = tile->testAttribute(Qt::WA_SetCursor);

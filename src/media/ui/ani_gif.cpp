@@ -3,6 +3,7 @@
 #include "media/gif_compose.h"
 #include "media/ui/canvas_widget.h"
 #include "media/ui/gif_downloader.h"
+#include "session/regular_file.h"
 
 #include <QFile>
 #include <QImage>
@@ -63,8 +64,9 @@ bool ucAniGIF::LoadAnimatedGIF_Array(QByteArrayView bytes) {
 
 bool ucAniGIF::LoadAnimatedGIF_File(const QString &fileName) {
   QByteArray bytes;
-  QFile file(fileName);
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  QFile file;
+  // Only a regular file, and no more of it than a download may bring.
+  if (OpenRegularFile(file, fileName) && file.size() <= NetworkGifDownloader::kMaxBytes) bytes = file.readAll();
   return LoadAnimatedGIF_Array(bytes);
 }
 

@@ -3,6 +3,7 @@
 // picture is missing; the widget then keeps the picture it had.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,12 @@ class PictureSource {
   virtual QPixmap Picture(int resId) = 0;
   virtual QPixmap Named(const QString &name) {
     (void)name;
+    return {};
+  }
+  // The bytes of a GIF picture, at the scale of the screen 'target' is on;
+  // empty when there is none.
+  virtual QByteArray GifBytes(int resId, QObject *target) {
+    (void)resId, (void)target;
     return {};
   }
 };

@@ -1,10 +1,13 @@
 #include "table/ui/table_surface.h"
 
+#include "media/ui/ani_gif.h"
+#include "session/chat_relay.h"
 #include "session/hand_helpers.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
 #include "table/table_math.h"
 #include "table/wall_tail.h"
+#include "hands/other_melds.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -179,7 +182,13 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   zhuang_ = NewText();
   SetTextColour(zhuang_, kMessageColour);
   zhuang_->setGeometry(QRect(QPoint(45, 193), design::kZhuang.toSize()));
-  bombPlayer_ = NewPic();
+  bombPlayer_ = new ucAniGIF(this);
+  bombPlayer_->hide();
+  // The four emoticon places stay hidden until an emoticon is laid out.
+  for (ucAniGIF *&ani : aniBBQS_) {
+    ani = new ucAniGIF(this);
+    ani->hide();
+  }
   for (std::size_t i = 0; i < chi_.size(); ++i) {
     chi_[i] = NewPic();
     chi_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
@@ -188,6 +197,11 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     gang_[i] = NewPic();
     gang_[i]->setGeometry(QRect(QPoint(308 + 56 * static_cast<int>(i), 380), design::kChoice.toSize()));
   }
+  for (auto &w : speak_) {
+    w = NewPic();
+    w->resize(static_cast<int>(kSpeakSize), static_cast<int>(kSpeakSize));
+  }
+  words_ = NewPic(false);
   for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0], number_, zhuang_, lblDifen_, lbwealth_}) {
     SetFontSize(l, kDesignFontSize);
   }
@@ -375,6 +389,7 @@ void TableSurface::LayoutTableControls() {
   imgBg_->hide();
   lblMatchtime_->setText(QString());
   lblMatchtime_->hide();
+  ClearEmoticons();
 }
 
 void TableSurface::LayoutPlayerLabels(const LayoutPass1 &p) {
@@ -533,6 +548,33 @@ void TableSurface::HideSeatVideo(int p) {
   }
 }
 
+void TableSurface::PlaceEmoticons() {
+  for (int i = 0; i < 4; ++i) {
+    ucAniGIF *ani = aniBBQS_[static_cast<std::size_t>(i)];
+    Place(ani, EmoticonPlace(i, table_.scale));
+    ani->show();
+    ani->raise();
+  }
+}
+
+bool TableSurface::PlayEmoticon(int p, int resId) {
+  ucAniGIF *ani = ucAni_BBQS(p);
+  if (ani == nullptr || ports_.pictures == nullptr) return false;
+  const QByteArray bytes = ports_.pictures->GifBytes(resId, ani);
+  if (bytes.isEmpty() || !ani->LoadAnimatedGIF_Array(bytes)) {
+    qCWarning(lcTable) << "emoticon picture cannot be shown:" << resId;
+    return false;
+  }
+  return true;
+}
+
+void TableSurface::ClearEmoticons() {
+  for (ucAniGIF *ani : aniBBQS_) {
+    ani->ClearAnimatedGIF();
+    ani->hide();
+  }
+}
+
 void TableSurface::PushSysMsgLine(const QString &text) {
   if (!sysmsg_[1]->text().isEmpty()) {
     sysmsg_[0]->setText(sysmsg_[1]->text());
@@ -576,6 +618,7 @@ void TableSurface::SyncTiles() {
       }
     }
     if (w->isVisibleTo(this) != p.visible) w->setVisible(p.visible);
+    if (w->isEnabled() != p.enabled) w->setEnabled(p.enabled);
   }
   for (const ZOp &op : tp.zops) {
     if (PicLabel *w = MJ_Image(op.image)) {
@@ -604,14 +647,73 @@ void TableSurface::TakeWallTailTiles(int specialTile2, int tailImg) {
   SyncTiles();
 }
 
-void TableSurface::CloseClaimButtons() {
-  for (int i = 0; i <= 5; ++i) {
+void TableSurface::CloseClaimButtons(bool withBu) {
+  for (int i = 0; i <= (withBu ? 5 : 4); ++i) {
     PicLabel *op = Operation(i);
     if (op == nullptr) continue;
     op->setEnabled(false);
     op->hide();
-    Load(op, ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+    GreyClaimButton(i);
   }
+}
+
+void TableSurface::ShowClaimWord(int p, int column) {
+  if (p < 1 || p > 3) return;
+  PicLabel *anchor = speak_[static_cast<std::size_t>(p - 1)];
+  if (column >= -1) {
+    const QRectF tou2 = tou_[2] != nullptr ? QRectF(tou_[2]->geometry()) : QRectF();
+    const QPointF at = SpeakAnchor(p, table_.scale.x, table_.scale.y, tou2);
+    Move(anchor, at);
+    Move(words_, WordsPlace(at));
+    anchor->hide();
+    if (column >= 0 && column <= 8) {
+      Load(words_, ids().WordPicId[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)]);
+    }
+    words_->show();
+    words_->raise();
+  }
+  for (int i = 1; i <= 3; ++i) {
+    if (i != p) speak_[static_cast<std::size_t>(i - 1)]->hide();
+  }
+  RaiseClaimWord(p - 1);
+}
+
+void TableSurface::HideClaimWord(int seat) {
+  if (PicLabel *anchor = Speak(seat)) anchor->hide();
+  words_->hide();
+}
+
+void TableSurface::RaiseClaimWord(int seat) {
+  PicLabel *anchor = Speak(seat);
+  if (anchor == nullptr || !anchor->isVisibleTo(this)) return;
+  anchor->raise();
+  words_->raise();
+}
+
+void TableSurface::ShowBirds(const std::array<int, 2> &picIndex, const std::array<bool, 2> &marked,
+                             const std::array<QPointF, 2> &marker) {
+  moHe_->show();
+  for (std::size_t b = 0; b < 2; ++b) {
+    if (picIndex[b] >= 0) {
+      ShowTilePicture(imgPiZi_[b], picIndex[b]);
+      imgPiZi_[b]->show();
+      imgPiZi_[b]->raise();
+    }
+    if (!marked[b]) continue;
+    Move(imgPicNiao_[b], marker[b]);
+    imgPicNiao_[b]->show();
+    imgPicNiao_[b]->raise();
+  }
+}
+
+void TableSurface::GreyClaimButton(int i) {
+  if (i < 0 || i > 5) return;
+  Load(Operation(i), ids().OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]);
+}
+
+bool TableSurface::ShowTilePicture(PicLabel *target, int picIndex) {
+  if (target == nullptr || !tm::ValidPicIndex(picIndex) || ports_.pictures == nullptr) return false;
+  return target->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), picIndex)), picIndex);
 }
 
 void TableSurface::ClearTableTiles() {
@@ -650,7 +752,7 @@ void TableSurface::ResetTableAndBuildWall() {
   ApplySeatOrigins(data_.custom, plan.origins);
 
   const QRect bomb = Px(ComputeLayoutPass2(table_.scale, pass1_, QSizeF(size())).bombPlayer);
-  bombPlayer_->ClearPicture();
+  bombPlayer_->ClearAnimatedGIF();
   bombPlayer_->setGeometry(bomb);
   imgBg_->hide();
   imgBg_->setGeometry(bomb);
@@ -674,6 +776,7 @@ void TableSurface::ResetTableAndBuildWall() {
   HideAll(imgPicNiao_);
   Hide(moHe_);
   HideAll(imgPiZi_);
+  for (TilePicture &p : table_.tiles.pic) p.enabled = true;
   for (PicLabel *w : mjImage_) {
     if (w != nullptr) w->setEnabled(true);
   }
@@ -744,6 +847,21 @@ void TableSurface::RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dic
     WaitSeconds(0.6);
     HideAll(saiImage_);
   }
+}
+
+void TableSurface::RollKongDie(int face) {
+  PlaySound(kSoundDice);
+  PicLabel *die = saiImage_[0];
+  die->move(tm::RoundHalfEven(500 * table_.scale.x), tm::RoundHalfEven(344 * table_.scale.y));
+  die->show();
+  die->raise();
+  const std::vector<int> frames = PlanDieThrow(face, [this] { return Random(); });
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    if (PicLabel *src = SZ_Image(frames[k])) die->CopyPictureFrom(*src);
+    if (k + 1 < frames.size()) Delay(0.002);
+  }
+  WaitSeconds(0.6);
+  die->hide();
 }
 
 void TableSurface::FlipWindTile(int seatIndex) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "media/picture_ids.h"
+#include "media/ui/ani_gif.h"
 #include "platform/video.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -60,6 +61,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   void ResetTableAndBuildWall();
   void AnimateWallBuild();
   void RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dice);
+  // The kong draw's die: it tumbles in the middle, stops on face (1-6),
+  // stays 0.6 s and goes.
+  void RollKongDie(int face);
   void FlipWindTile(int seatIndex);
   void ShowCompass();
   // Shows tile picture picIndex (0-179) in MJ_Image(img) (0-135). An index
@@ -74,9 +78,26 @@ class TableSurface : public QWidget, public TileStepPorts {
   void DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles);
   void DaPai(std::uint8_t seat, int tile);
   void TakeWallTailTiles(int specialTile2, int tailImg);
-  // The claim buttons hidden, disabled and showing their unavailable
-  // pictures.
-  void CloseClaimButtons();
+  // The claim buttons (chi to pass, and bu when withBu) hidden, disabled
+  // and showing their unavailable pictures.
+  void CloseClaimButtons(bool withBu = true);
+  // Another seat's claim word (position p 1-3, column 0-8; -1 keeps the
+  // picture, -2 places nothing) beside the seat; the other anchors hidden.
+  void ShowClaimWord(int p, int column);
+  // The word bubble goes (the main loop, 2 seconds later).
+  void HideClaimWord(int seat);
+  // The shown anchor and the word kept in front.
+  void RaiseClaimWord(int seat);
+  // SoundFile(i) once, while the game sounds are on.
+  void PlayTableSound(int i) { PlaySound(i); }
+  // Command 8's bird picture, faces and markers.
+  void ShowBirds(const std::array<int, 2> &picIndex, const std::array<bool, 2> &marked,
+                 const std::array<QPointF, 2> &marker);
+  // Claim button i (0-5) shows its unavailable picture.
+  void GreyClaimButton(int i);
+  // A choice picture shows tile picture picIndex (0-179); false when the
+  // index is out of range or the picture cannot be loaded.
+  bool ShowTilePicture(PicLabel *target, int picIndex);
 
   // TileStepPorts: the pause shows the tiles first.
   void WaitSeconds(double s) override;
@@ -113,6 +134,12 @@ class TableSurface : public QWidget, public TileStepPorts {
   // Writes a line into the two-line message box (newest below).
   void PushSysMsgLine(const QString &text);
 
+  // The dynamic emoticons: the four places laid out and shown; picture
+  // resId played at place p (false when it cannot be); all four emptied.
+  void PlaceEmoticons();
+  bool PlayEmoticon(int p, int resId);
+  void ClearEmoticons();
+
   // Elements, for the parts that own their later use.
   PicLabel *MJ_Image(int i) const { return at(mjImage_, i); }
   PicLabel *Operation(int i) const { return at(operation_, i); }
@@ -131,6 +158,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *img_picNiao(int i) const { return at(imgPicNiao_, i); }
   PicLabel *imgsezi(int i) const { return at(imgsezi_, i); }
   PicLabel *Chi(int i) const { return at(chi_, i); }
+  PicLabel *Speak(int i) const { return at(speak_, i); }
+  PicLabel *Words() const { return words_; }
   PicLabel *Gang(int i) const { return at(gang_, i); }
   QWidget *vshow(int i) const { return at(vshow_, i); }
   QLabel *Nid(int i) const { return at(nid_, i); }
@@ -163,7 +192,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLabel *lblDifen() const { return lblDifen_; }
   PicLabel *Imgwealth() const { return imgwealth_; }
   QLabel *lbwealth() const { return lbwealth_; }
-  PicLabel *bombPlayer() const { return bombPlayer_; }
+  ucAniGIF *bombPlayer() const { return bombPlayer_; }
+  ucAniGIF *ucAni_BBQS(int i) const { return at(aniBBQS_, i); }
   PicLabel *Img_bg() const { return imgBg_; }
   QLabel *lbl_matchtime() const { return lblMatchtime_; }
   QLabel *vcap1() const { return vcap1_; }
@@ -211,14 +241,18 @@ class TableSurface : public QWidget, public TileStepPorts {
   std::array<PicLabel *, 16> imCmd_{}, szImage_{};
   std::array<PicLabel *, 2> saiImage_{}, imgPiZi_{}, imgNiao_{}, imgPicNiao_{}, imgsezi_{};
   std::array<PicLabel *, 6> chi_{};
-  std::array<PicLabel *, 5> gang_{};
+  std::array<PicLabel *, 3> speak_{};
+  PicLabel *words_ = nullptr;
+  std::array<PicLabel *, 6> gang_{};
   std::array<QLabel *, 4> nid_{}, cash_{}, level_{}, lblScore_{}, lblSort_{};
   std::array<QLabel *, 3> lbfont_{}, lblMatchinfo_{};
   std::array<QLabel *, 2> sysmsg_{};
   PicLabel *zhiNan_ = nullptr, *moHe_ = nullptr, *mhImage_ = nullptr, *timeImg_ = nullptr, *bank_ = nullptr;
   PicLabel *imgJadeTask_ = nullptr, *imgJadeExch_ = nullptr, *host_ = nullptr, *imgLocation_ = nullptr;
   PicLabel *imgword1_ = nullptr, *imgword2_ = nullptr, *lbchat_ = nullptr, *bird_ = nullptr;
-  PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *bombPlayer_ = nullptr, *imgBg_ = nullptr;
+  PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *imgBg_ = nullptr;
+  ucAniGIF *bombPlayer_ = nullptr;
+  std::array<ucAniGIF *, 4> aniBBQS_{};
   QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
   QLabel *lblMatchtime_ = nullptr, *vcap1_ = nullptr, *proponeself_ = nullptr;
   QLineEdit *chat_ = nullptr;

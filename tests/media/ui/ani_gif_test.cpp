@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -195,6 +197,12 @@ TEST(AniGif, LoadsFromArraysAndFiles) {
   EXPECT_FALSE(gif.LoadAnimatedGIF_File(dir.filePath(QStringLiteral("missing.gif"))))
       << "nothing read: the bytes of the last build are gone";
   EXPECT_EQ(gif.FrameCount(), 0);
+
+  // A folder or a FIFO in the file's place is refused at once, never waited on.
+  const QString fifo = dir.filePath(QStringLiteral("fifo.gif"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(gif.LoadAnimatedGIF_File(fifo));
+  EXPECT_FALSE(gif.LoadAnimatedGIF_File(dir.path()));
 }
 
 TEST(AniGif, RemoteLoads) {

@@ -1,0 +1,70 @@
+// The round's end on the real widgets: the Score and Hero windows, the
+// seat-change display with its caption timer, and the table's labels and
+// buttons that the settlement sets.
+#pragma once
+
+#include "app/main_form.h"
+#include "commands/round_settlement.h"
+#include "commands/ui/result_windows.h"
+#include "media/picture_ids.h"
+#include "session/client_data.h"
+#include "table/ui/picture_source.h"
+
+#include <QTimer>
+#include <functional>
+
+namespace mj {
+
+class AppResultView : public ResultView {
+ public:
+  AppResultView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids,
+                ChromePictures chrome);
+
+  void ShowScore(const ResultLists &lists, const std::array<QString, 4> &names, const std::array<int, 4> &faces,
+                 bool show) override;
+  void ShowHistory(const HistoryRows &rows) override;
+  void ShowLevel(int p, const QString &text) override;
+  void ShowCash(int p, const QString &text) override;
+  void ShowRestartClock() override;
+  void PlaceSeatChange() override;
+  void ShowSeatChange(const QString &caption, const QString &adUrl) override;
+  void SetSeatChangeCaption(const QString &caption) override;
+  void HideSeatChange() override;
+  void StopSeatChangeTimer() override { shuffleTimer_.stop(); }
+  void ShowBankerWind(const QString &wind) override;
+  void ResetExitLabels() override;
+  void ContinueButtonPicture(int entry) override;
+  void ShowOwnReadyMark() override;
+  void HideRestartClock() override { form_.HideCountdown(); }
+  void HideResultWindows() override;
+  void BringTableBack() override;
+
+  // The bar's "all results" button: the history window shown or hidden.
+  void ToggleHero();
+  bool ScoreVisible() const { return score_ != nullptr && score_->isVisible(); }
+
+  ScoreWindow &score();
+  HeroWindow &hero();
+
+  // A double-click on history row 'row'; one tick of the caption timer.
+  std::function<void(int row)> onOpenRound;
+  std::function<void()> onShuffleTick;
+
+ private:
+  QPixmap Avatar(int face) const;
+  void CentreOverTable(QWidget *w) const;
+  void EnsureShuffleWidgets();
+
+  ClientData &d_;
+  MainForm &form_;
+  PictureSource &pictures_;
+  const PictureIds &ids_;
+  ChromePictures chrome_;
+  ScoreWindow *score_ = nullptr;
+  HeroWindow *hero_ = nullptr;
+  PicLabel *imgShuffle_ = nullptr;
+  QLabel *lblShuffle_ = nullptr;
+  QTimer shuffleTimer_;
+};
+
+}  // namespace mj

@@ -1,0 +1,60 @@
+// The round's flow over the table window's widgets.
+#pragma once
+
+#include "app/main_form.h"
+#include "commands/round_view.h"
+#include "session/client_data.h"
+
+#include <functional>
+
+namespace mj {
+
+class SurfaceRoundView : public RoundView {
+ public:
+  SurfaceRoundView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids)
+      : data_(data), form_(form), pictures_(pictures), ids_(ids) {}
+
+  // Plays SoundFile(i) once at the wave volume 3000; soundOn tells whether
+  // the game sounds are on.
+  std::function<void(int)> playSound;
+  std::function<bool()> soundOn;
+
+  bool SoundOn() override { return soundOn && soundOn(); }
+  void PlaySound(int index) override {
+    if (playSound) playSound(index);
+  }
+  void CloseExitDialog() override;
+  void ResetTableAndBuildWall() override { surface().ResetTableAndBuildWall(); }
+  void AnimateWallBuild() override { surface().AnimateWallBuild(); }
+  void RollStartDice(int bankerPos, std::array<std::int16_t, 4> dice) override {
+    surface().RollStartDice(bankerPos, dice);
+  }
+  void ShowDiceBadge(int sum, int face1, int face2) override;
+  void HideDiceBadge() override;
+  QString WealthCaption() const override { return surface().lbwealth()->text(); }
+  void ShowWealthBadge(bool on) override;
+  void ShowBankerMarks() override;
+  void CloseClaimButtons() override { surface().CloseClaimButtons(); }
+  void ShowClaimButtons(const ClaimLights &lights) override;
+  ClockAnchors Anchors() const override;
+  void PlaceClock(const ClockPlace &place) override;
+  void HideBirdMarkers() override;
+  void HideMatchTime() override;
+  void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
+    surface().DealTiles(seat, count, tiles);
+  }
+  void DaPai(std::uint8_t seat, int tile) override { surface().DaPai(seat, tile); }
+  void ShowTiles() override { surface().SyncTiles(); }
+  void RollDiceAnimation(int face) override { surface().RollKongDie(face); }
+
+ private:
+  TableSurface &surface() const { return form_.surface(); }
+  void Load(PicLabel *target, int resId);
+
+  ClientData &data_;
+  MainForm &form_;
+  PictureSource &pictures_;
+  const PictureIds &ids_;
+};
+
+}  // namespace mj

@@ -1,0 +1,96 @@
+#include "commands/score_history.h"
+
+#include "session/ini_file.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <cmath>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcHistory, "mj.history")
+
+namespace mj {
+
+namespace {
+
+QString CountKey(int i) { return QStringLiteral("count( %1 )").arg(i); }
+QString LineKey(int i, int j) { return CountKey(i) + QStringLiteral("( %1 )").arg(j); }
+QString ColorKey(int i) { return CountKey(i) + QStringLiteral(" ForeColor"); }
+
+QByteArray ReadAll(const QString &path, bool *tooLarge) {
+  *tooLarge = false;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (f.size() > kIniFileMaxBytes) {
+    *tooLarge = true;
+    return {};
+  }
+  return f.readAll();
+}
+
+// A stored number's whole part, when it is a finite number.
+std::optional<double> WholeNumber(const QString &v) {
+  bool ok = false;
+  const double n = v.toDouble(&ok);
+  if (!ok || !std::isfinite(n)) return std::nullopt;
+  return std::trunc(n);
+}
+
+}  // namespace
+
+QString HistorySection(int juNum) { return QStringLiteral("juNum:") + QString::number(juNum); }
+
+void SaveScoreHistory(const QString &path, const ResultLists &lists, int juNum) {
+  bool tooLarge = false;
+  QByteArray content = ReadAll(path, &tooLarge);
+  if (tooLarge) {
+    qCWarning(lcHistory) << "score history too large; round" << juNum << "not saved";
+    return;
+  }
+  const QString section = HistorySection(juNum);
+  for (int i = 0; i < 8; ++i) {
+    const QStringList &list = lists.State[static_cast<std::size_t>(i)];
+    content = IniWithValue(content, section, CountKey(i), QString::number(list.size()));
+    for (int j = 0; j < list.size(); ++j) content = IniWithValue(content, section, LineKey(i, j), list.at(j));
+  }
+  for (int i = 0; i < 4; ++i) {
+    content = IniWithValue(content, section, ColorKey(i), QString::number(lists.Color[static_cast<std::size_t>(i)]));
+  }
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+    qCWarning(lcHistory) << "score history not written:" << out.errorString();
+  }
+}
+
+void LoadScoreHistory(const QString &path, ResultLists &lists, int juNum) {
+  if (juNum == 0) return;
+  bool tooLarge = false;
+  const QByteArray content = ReadAll(path, &tooLarge);
+  const QString section = HistorySection(juNum);
+  lists.Color.fill(0);
+  lists.IdColor.fill(0xFF);
+  for (int i = 0; i < 8; ++i) {
+    const QString v = IniValue(content, section, CountKey(i));
+    if (v.isEmpty()) return;
+    const auto c = WholeNumber(v);
+    if (!c || *c < 0 || *c > kMaxHistoryLines) {
+      qCWarning(lcHistory) << "round" << juNum << "list" << i << "has a bad line count; kept as it is";
+      continue;
+    }
+    QStringList &list = lists.State[static_cast<std::size_t>(i)];
+    const int n = static_cast<int>(*c);
+    while (list.size() < n) list.append(QStringLiteral(" "));
+    while (list.size() > n) list.removeLast();
+    for (int j = 0; j < n; ++j) {
+      const QString line = IniValue(content, section, LineKey(i, j));
+      list[j] = line.isEmpty() ? QStringLiteral(" ") : line;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const auto colour = WholeNumber(IniValue(content, section, ColorKey(i)));
+    if (colour && *colour >= 0 && *colour <= 0xFFFFFF) lists.Color[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(*colour);
+  }
+}
+
+}  // namespace mj

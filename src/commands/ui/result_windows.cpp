@@ -1,0 +1,254 @@
+#include "commands/ui/result_windows.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWindow>
+
+namespace mj {
+
+namespace {
+
+constexpr QSize kScoreSize(640, 440);
+constexpr QSize kHeroSize(540, 380);
+constexpr QSize kZhahuSize(240, 120);
+constexpr int kAvatar = 40;
+
+void StartMove(QWidget *w) {
+  if (QWindow *h = w->windowHandle()) h->startSystemMove();
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &text, QColor colour, int pixelSize, bool bold = false) {
+  auto *l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  l->setPalette(pal);
+  QFont f = l->font();
+  f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  l->setFont(f);
+  return l;
+}
+
+// The close button: a small cross drawn on a rim.
+QLabel *NewCloseButton(QWidget *parent, const ChromePictures &pictures) {
+  auto *b = new QLabel(parent);
+  QPixmap pm = pictures.Named(QStringLiteral("CloseBtn0"));
+  if (pm.isNull()) {
+    pm = QPixmap(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xe8, 0xc8, 0x6a), 2));
+    p.drawLine(4, 4, 12, 12);
+    p.drawLine(12, 4, 4, 12);
+  }
+  b->setPixmap(pm);
+  b->setScaledContents(true);
+  b->setFixedSize(16, 16);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setObjectName(QStringLiteral("Image1"));
+  return b;
+}
+
+void SetAvatar(QLabel *tou, const QPixmap &avatar) {
+  if (avatar.isNull()) {
+    tou->clear();
+  } else {
+    tou->setPixmap(avatar);
+  }
+}
+
+}  // namespace
+
+QColor ColorOfBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+QListWidget *NewResultList(QWidget *parent) {
+  auto *l = new QListWidget(parent);
+  l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  l->setFrameShape(QFrame::NoFrame);
+  l->setStyleSheet(QStringLiteral("QListWidget { background: rgba(255, 255, 250, 235); }"));
+  QFont f = l->font();
+  f.setPixelSize(12);
+  l->setFont(f);
+  return l;
+}
+
+void SetLines(QListWidget *list, const QStringList &lines) {
+  list->clear();
+  list->addItems(lines);  // items show their text as plain text
+}
+
+QStringList LinesOf(const QListWidget *list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+  return out;
+}
+
+// --------------------------------------------------------------- Score
+
+ScoreWindow::ScoreWindow(const ChromePictures &pictures, QWidget *parent)
+    : SideWindow(pictures, result_picture::kScore, true, parent) {
+  setObjectName(QStringLiteral("Score"));
+  setFixedSize(kScoreSize);
+  const int colW = (width() - 30) / 4;
+  for (int i = 0; i < 4; ++i) {
+    const int x = 15 + i * colW;
+    auto *tou = new QLabel(this);
+    tou->setGeometry(x + 4, 14, kAvatar, kAvatar);
+    tou->setScaledContents(true);
+    tou_[static_cast<std::size_t>(i)] = tou;
+    QLabel *id = NewLabel(this, QString(), QColor(0xf4, 0xf1, 0xe6), 13, true);
+    id->setGeometry(x + kAvatar + 10, 24, colW - kAvatar - 14, 20);
+    id_[static_cast<std::size_t>(i)] = id;
+    QListWidget *col = NewResultList(this);
+    col->setGeometry(x + 2, 62, colW - 6, 310);
+    col->setObjectName(QStringLiteral("State%1").arg(i));
+    QListWidget *fin = NewResultList(this);
+    fin->setGeometry(x + 2, 378, colW - 6, 46);
+    fin->setObjectName(QStringLiteral("State%1").arg(i + 4));
+    state_[static_cast<std::size_t>(i)] = col;
+    state_[static_cast<std::size_t>(i + 4)] = fin;
+  }
+  close_ = NewCloseButton(this, pictures);
+  close_->move(width() - 24, 6);
+  close_->installEventFilter(this);
+}
+
+void ScoreWindow::ShowLists(const ResultLists &lists) {
+  for (std::size_t i = 0; i < 8; ++i) SetLines(state_[i], lists.State[i]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    QPalette pal = state_[i]->palette();
+    pal.setColor(QPalette::Text, ColorOfBgr(lists.Color[i]));
+    state_[i]->setPalette(pal);
+    QPalette idp = id_[i]->palette();
+    idp.setColor(QPalette::WindowText, lists.IdColor[i] == 0 ? QColor(0xf4, 0xf1, 0xe6) : ColorOfBgr(lists.IdColor[i]));
+    id_[i]->setPalette(idp);
+  }
+}
+
+void ScoreWindow::ShowSeat(int i, const QString &name, const QPixmap &avatar) {
+  id_.at(static_cast<std::size_t>(i))->setText(name);
+  SetAvatar(tou_.at(static_cast<std::size_t>(i)), avatar);
+}
+
+void ScoreWindow::mousePressEvent(QMouseEvent *) { StartMove(this); }
+
+bool ScoreWindow::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == close_ && e->type() == QEvent::MouseButtonRelease) {
+    hide();
+    return true;
+  }
+  return SideWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- Hero
+
+HeroWindow::HeroWindow(const ChromePictures &pictures, QWidget *parent)
+    : SideWindow(pictures, result_picture::kHero, true, parent) {
+  setObjectName(QStringLiteral("Hero"));
+  setFixedSize(kHeroSize);
+  label1_ = NewLabel(this, QStringLiteral("历史成绩"), QColor(0xe8, 0xc8, 0x6a), 16, true);
+  label1_->setGeometry(0, 8, width(), 22);
+  label1_->setAlignment(Qt::AlignCenter);
+  label2_ = NewLabel(this, QStringLiteral("总计"), QColor(0xe8, 0xc8, 0x6a), 13, true);
+  label2_->setGeometry(15, height() - 34, 80, 20);
+  num_ = NewResultList(this);
+  num_->setObjectName(QStringLiteral("Num"));
+  num_->setGeometry(15, 92, 80, height() - 134);
+  const int colW = (width() - 110) / 4;
+  for (int i = 0; i < 4; ++i) {
+    const int x = 100 + i * colW;
+    auto *tou = new QLabel(this);
+    tou->setGeometry(x + (colW - kAvatar) / 2, 32, kAvatar, kAvatar);
+    tou->setScaledContents(true);
+    tou_[static_cast<std::size_t>(i)] = tou;
+    QLabel *id = NewLabel(this, QString(), QColor(0xf4, 0xf1, 0xe6), 12);
+    id->setGeometry(x, 72, colW - 4, 18);
+    id->setAlignment(Qt::AlignCenter);
+    id_[static_cast<std::size_t>(i)] = id;
+    QListWidget *g = NewResultList(this);
+    g->setObjectName(QStringLiteral("Grade%1").arg(i));
+    g->setGeometry(x, 92, colW - 4, height() - 134);
+    grade_[static_cast<std::size_t>(i)] = g;
+    QLabel *sum = NewLabel(this, QString(), QColor(0xff, 0xe0, 0x80), 13, true);
+    sum->setGeometry(x, height() - 34, colW - 4, 20);
+    sum->setAlignment(Qt::AlignCenter);
+    sum_[static_cast<std::size_t>(i)] = sum;
+  }
+  for (QListWidget *l : {num_, grade_[0], grade_[1], grade_[2], grade_[3]}) {
+    l->viewport()->installEventFilter(this);
+    connect(l, &QListWidget::currentRowChanged, this, [this, l] { FollowRow(l); });
+  }
+  close_ = NewCloseButton(this, pictures);
+  close_->move(width() - 24, 6);
+  close_->installEventFilter(this);
+}
+
+void HeroWindow::ShowRows(const HistoryRows &rows) {
+  SetLines(num_, rows.Num);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SetLines(grade_[i], rows.Grade[i]);
+    sum_[i]->setText(rows.sumScore[i]);
+  }
+}
+
+void HeroWindow::ShowSeat(int i, const QString &name, const QPixmap &avatar) {
+  id_.at(static_cast<std::size_t>(i))->setText(name);
+  SetAvatar(tou_.at(static_cast<std::size_t>(i)), avatar);
+}
+
+void HeroWindow::ScrollToNewest() {
+  for (QListWidget *g : grade_) {
+    if (g->count() > 0) g->scrollToItem(g->item(g->count() - 1), QAbstractItemView::PositionAtTop);
+  }
+}
+
+void HeroWindow::FollowRow(QListWidget *from) {
+  static bool busy = false;
+  if (busy) return;
+  busy = true;
+  const int row = from->currentRow();
+  for (QListWidget *l : {num_, grade_[0], grade_[1], grade_[2], grade_[3]}) {
+    if (l != from) l->setCurrentRow(row);
+  }
+  busy = false;
+}
+
+void HeroWindow::mousePressEvent(QMouseEvent *) { StartMove(this); }
+
+bool HeroWindow::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == close_ && e->type() == QEvent::MouseButtonRelease) {
+    hide();
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    for (QListWidget *l : {num_, grade_[0], grade_[1], grade_[2], grade_[3]}) {
+      if (watched != l->viewport()) continue;
+      const QModelIndex at = l->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+      if (at.isValid()) l->setCurrentRow(at.row());
+      if (onOpenRound) onOpenRound(l->currentRow());
+      return true;
+    }
+  }
+  return SideWindow::eventFilter(watched, e);
+}
+
+// --------------------------------------------------------------- Zhahu
+
+ZhahuWindow::ZhahuWindow(const ChromePictures &pictures, std::int16_t &zhahuShown, QWidget *parent)
+    : SideWindow(pictures, result_picture::kZhahu, false, parent), shown_(zhahuShown) {
+  setObjectName(QStringLiteral("frmZhahu"));
+  setWindowTitle(QStringLiteral("Form1"));
+  setFixedSize(kZhahuSize);
+}
+
+void ZhahuWindow::mousePressEvent(QMouseEvent *) {
+  hide();
+  shown_ = 0;
+}
+
+}  // namespace mj

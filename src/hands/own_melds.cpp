@@ -1,0 +1,185 @@
+#include "hands/own_melds.h"
+
+#include "session/client_data.h"
+#include "session/hand_helpers.h"
+#include "table/table_math.h"
+#include "table/tile_moves.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOwnMelds, "mj.hands.melds")
+
+namespace mj {
+
+namespace {
+
+std::size_t I(int i) { return static_cast<std::size_t>(i); }
+bool InHand(int i) { return i >= 0 && i < kHandEntries; }
+int Rounded(double v) { return tablemath::RoundHalfEven(v); }
+
+struct Geometry {
+  int W, H;  // a standing own tile
+  int M, N;  // an own meld tile
+  double sx, sy;
+};
+
+Geometry Sizes(const ClientData &d) {
+  const Scale &s = d.table.scale;
+  return {Rounded(48 * s.x), Rounded(78 * s.y), Rounded(45 * s.x), Rounded(60 * s.y), s.x, s.y};
+}
+
+void SetOwnSize(ClientData &d, int w, int h) {
+  d.table.TileW[0] = static_cast<std::int16_t>(w);
+  d.table.TileH[0] = static_cast<std::int16_t>(h);
+}
+
+// The row f .. f + c (one past the row for the moves to the right) and the
+// meld slots must lie inside the hand.
+bool RowFits(const Player &me, bool withSlots) {
+  const int f = me.first;
+  const int c = me.count;
+  if (f < 0 || c < 0 || f + c > kHandEntries - 1) return false;
+  return !withSlots || (InHand(me.meldEnd - 2) && InHand(me.meldEnd) && me.meldEnd < f);
+}
+
+bool Refuse(const char *what, int a, int b = -1) {
+  qCWarning(lcOwnMelds) << what << "confirmation not laid out: the row does not hold entries" << a << b;
+  return false;
+}
+
+// Moves entry from's triple to entry to, its picture by dx pixels.
+void Shift(ClientData &d, int to, int from, double dx) {
+  Player &me = d.custom[0];
+  me.hand[I(to)] = me.hand[I(from)];
+  TilePictures &tp = d.table.tiles;
+  if (const TilePicture *p = tp.at(me.hand[I(to)].img)) {
+    const QRectF r = p->rect;
+    tp.Move(me.hand[I(to)].img, r.left() + dx, r.top(), r.width(), r.height());
+  }
+}
+
+double MeldLeft(const ClientData &d, const Geometry &g, int k) { return d.custom[0].x0 + (k + 1) * (g.M - 2 * g.sx); }
+
+// Places the three meld slots; faces: the picture index per slot, or the
+// back for all; keepSize for the exposed kong.
+void PlaceSlots(ClientData &d, const Geometry &g, const MeldTiles &tiles, bool backs, bool keepSize, bool front,
+                bool sameFace) {
+  Player &me = d.custom[0];
+  TilePictures &tp = d.table.tiles;
+  SetOwnSize(d, g.M, g.N);
+  for (int s = 0; s < 3; ++s) {
+    const int k = me.meldEnd - 2 + s;
+    const int img = me.hand[I(k)].img;
+    const TilePicture *p = tp.at(img);
+    if (p == nullptr) {
+      qCWarning(lcOwnMelds) << "meld slot" << k << "has no picture; skipped";
+      continue;
+    }
+    const double w = keepSize ? p->rect.width() : g.M;
+    const double h = keepSize ? p->rect.height() : g.N;
+    tp.Move(img, MeldLeft(d, g, k), me.y0 + g.N / 3.0, w, h);
+    const int face = backs ? tablemath::BackPicIndex(0) : PicIndex(0, tiles[I(sameFace ? 2 : s)]);
+    if (!tp.ShowFace(img, face)) qCWarning(lcOwnMelds) << "meld slot" << k << "has no face for" << tiles[I(s)];
+    if (front) tp.Front(img);
+  }
+}
+
+// The kong's fourth tile above the middle slot.
+void PlaceFourth(ClientData &d, const Geometry &g, const MeldTiles &tiles) {
+  Player &me = d.custom[0];
+  TilePictures &tp = d.table.tiles;
+  const TilePicture *middle = tp.at(me.hand[I(me.meldEnd - 1)].img);
+  const int img = d.session.CurTileImg;
+  if (middle == nullptr || tp.at(img) == nullptr) {
+    qCWarning(lcOwnMelds) << "kong's fourth tile not placed: picture" << img;
+    return;
+  }
+  tp.Move(img, middle->rect.left(), me.y0 - 18 * g.sy + g.N / 3.0, g.M, g.N);
+  tp.Front(img);
+  tp.ShowFace(img, PicIndex(0, tiles[2]));
+}
+
+}  // namespace
+
+bool LayoutOwnChi(ClientData &d, int a, int b, const MeldTiles &tiles) {
+  Player &me = d.custom[0];
+  const int f = me.first;
+  const int c = me.count;
+  if (!RowFits(me, true) || a >= b || a < f || b > f + c - 1) return Refuse("chow", a, b);
+  const Geometry g = Sizes(d);
+  PlaceSlots(d, g, tiles, false, false, true, false);
+  SetOwnSize(d, g.W, g.H);
+  for (int i = b; i >= a + 2; --i) Shift(d, i, i - 1, g.W);
+  for (int i = a + 1; i >= f + 2; --i) Shift(d, i, i - 2, 2.0 * g.W);
+  for (int i = f + c; i >= f + 3; --i) Shift(d, i, i - 1, g.W);
+  return true;
+}
+
+bool LayoutOwnPeng(ClientData &d, const MeldTiles &tiles) {
+  Player &me = d.custom[0];
+  const int f = me.first;
+  const int c = me.count;
+  if (!RowFits(me, true)) return Refuse("peng", f, c);
+  const int want = tiles[0] & 0xFF;
+  int p = -1;
+  for (int i = f; i <= f + c - 2; ++i) {
+    if (me.hand[I(i)].tile == want && me.hand[I(i + 1)].tile == want) {
+      p = i;
+      break;
+    }
+  }
+  if (p < 0) return Refuse("peng: no pair of the tile; entries from", f, c);
+  const Geometry g = Sizes(d);
+  PlaceSlots(d, g, tiles, false, false, true, false);
+  SetOwnSize(d, g.W, g.H);
+  for (int i = p + 1; i >= f + 2; --i) Shift(d, i, i - 2, 2.0 * g.W);
+  for (int i = f + c; i >= f + 3; --i) Shift(d, i, i - 1, g.W);
+  return true;
+}
+
+bool LayoutOwnExposedGang(ClientData &d, int g0, const MeldTiles &tiles) {
+  Player &me = d.custom[0];
+  const int f = me.first;
+  const int c = me.count;
+  if (!RowFits(me, true) || g0 < f || g0 + 2 > f + c - 1) return Refuse("exposed kong", g0);
+  const Geometry g = Sizes(d);
+  PlaceSlots(d, g, tiles, false, true, false, true);
+  PlaceFourth(d, g, tiles);
+  SetOwnSize(d, g.W, g.H);
+  for (int i = g0 + 2; i >= f + 3; --i) Shift(d, i, i - 3, 3.0 * g.W);
+  return true;
+}
+
+bool LayoutOwnConcealedGang(ClientData &d, int g0, const MeldTiles &tiles) {
+  Player &me = d.custom[0];
+  const int f = me.first;
+  const int c = me.count;
+  if (!RowFits(me, true) || g0 < f || g0 + 3 > f + c - 1) return Refuse("concealed kong", g0);
+  const Geometry g = Sizes(d);
+  d.session.CurTileImg = me.hand[I(g0 + 3)].img;
+  PlaceSlots(d, g, tiles, true, false, false, false);
+  PlaceFourth(d, g, tiles);
+  SetOwnSize(d, g.W, g.H);
+  for (int i = g0 + 3; i >= f + 4; --i) me.hand[I(i)] = me.hand[I(i - 4)];
+  TilePictures &tp = d.table.tiles;
+  for (int i = f + 3; i <= f + c - 2; ++i) {
+    me.hand[I(i)] = me.hand[I(i + 1)];
+    tp.Move(me.hand[I(i)].img, me.x0 + i * g.W, me.y0, g.W, g.H);
+  }
+  return true;
+}
+
+bool LayoutOwnAddedGang(ClientData &d, int g0) {
+  Player &me = d.custom[0];
+  const int f = me.first;
+  const int c = me.count;
+  if (!RowFits(me, false) || !InHand(me.meldEnd - 2) || g0 < f || g0 > f + c - 1) return Refuse("added kong", g0);
+  const Geometry g = Sizes(d);
+  d.session.CurTileImg = me.hand[I(me.meldEnd - 2)].img;
+  d.table.CurTile = me.hand[I(g0)].tile;
+  SetOwnSize(d, g.W, g.H);
+  for (int i = g0; i <= f + c - 2; ++i) Shift(d, i, i + 1, -g.W);
+  return true;
+}
+
+}  // namespace mj

@@ -1,0 +1,45 @@
+// The claim bar's input: clicks on the six claim buttons and on the chow
+// and kong choice pictures, and the right button released over the table
+// (the surface or the window around it) as a quick pass. Each reads the
+// bar from the widgets, runs the claim step and applies the bar again.
+#pragma once
+
+#include "hands/claim_bar.h"
+#include "session/client_data.h"
+#include "session/session_ports.h"
+#include "table/ui/table_surface.h"
+
+#include <QObject>
+#include <functional>
+
+namespace mj {
+
+class ClaimInput : public QObject {
+ public:
+  // around: the window area around the table surface (may be null).
+  ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around, QObject *parent = nullptr);
+
+  // The false-win notice is hidden when a step says so.
+  std::function<void()> hideZhahu;
+
+  // The bar as the widgets show it, and a bar applied to them.
+  ClaimBar ReadBar() const;
+  void ApplyBar(const ClaimBar &bar);
+
+  // The clicks, as the widgets raise them.
+  void OperationClicked(int index);
+  void ChiClicked(int index);
+  void GangClicked(int index);
+  void TableReleased(bool rightButton);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+ private:
+  ClientData &data_;
+  TableSurface &surface_;
+  SessionView &view_;
+  QWidget *around_;
+};
+
+}  // namespace mj

@@ -1,0 +1,36 @@
+// The system-message list: a notice goes to the chat log and to the two-line
+// message box on the table.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mj {
+
+// The chat log's lines and the index of its top line in view.
+struct TalkLog {
+  QStringList Text1;
+  int TopIndex = 0;
+  // Adds text wrapped at width display columns and scrolls to the last line.
+  void AddWrapped(QStringView text, int width);
+  void Clear() {
+    Text1.clear();
+    TopIndex = 0;
+  }
+};
+
+// The two-line message box: a new line goes below, the lower line moves up.
+class SysMsgLines {
+ public:
+  virtual ~SysMsgLines() = default;
+  virtual void PushSysMsgLine(const QString &text) = 0;
+};
+
+// The text is empty or holds only blanks.
+bool IsBlank(QStringView text);
+
+// A blank text does nothing; any other goes whole to the log (wrapped at 44
+// columns) and by its first 45 characters to the message box.
+void AddSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text);
+
+}  // namespace mj

@@ -1,0 +1,74 @@
+// The client, in this process, against the stand-in's demo table: a chat
+// line relayed from another seat reaches the message box and the log, and
+// a dynamic emoticon plays at its sender's seat. With MJ_SNAP_DIR set the
+// table is also saved there as table-chat.png.
+#include "app/client_app.h"
+#include "session/chat_relay.h"
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace mj {
+namespace {
+
+using test::DirectLine;
+using test::PumpUntil;
+using test::StandinProcess;
+
+// The demo table up to its seated players, then the relayed chat.
+QString ChatScript() {
+  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString script = QString::fromUtf8(f.readAll());
+  script.truncate(script.indexOf(QStringLiteral("# Keep the table")));
+  script += QStringLiteral(
+      "wait 300\n"
+      "send 19 seat=4 v=0,0,0,0 @16=gbk:\"laozhang: 大家好，player1 来了\"\n"
+      "wait 300\n"
+      "send 19 seat=8 v=3,0,0,5 @16=gbk:\"dongfang\" @217=text:\"dongfang\"\n"
+      "wait 600000\n");
+  return script;
+}
+
+TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
+  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(ChatScript()));
+  ClientApp client;
+  struct StopFirst {
+    StandinProcess &server;
+    ClientApp &client;
+    ~StopFirst() {
+      server.Stop();
+      PumpUntil([&] { return !client.session().Connected(); }, 5000);
+    }
+  } stopFirst{server, client};
+  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  TableSurface &t = client.form().surface();
+  ClientData &d = client.data();
+  ucAniGIF *place = t.ucAni_BBQS(1);
+  ASSERT_TRUE(PumpUntil([&] { return place->FrameCount() > 0; }, 20000)) << server.lines.join('\n').toStdString();
+
+  const QString line = QStringLiteral("laozhang: 大家好，你 来了");
+  EXPECT_EQ(client.form().SysMsgText(1), line);
+  EXPECT_EQ(d.Talk.Text1.last(), u' ' + line);
+  EXPECT_EQ(d.session.ChatBlinkCount > 0, true);
+  EXPECT_TRUE(place->isVisibleTo(&t));
+  EXPECT_EQ(place->geometry(), QRectF(EmoticonPlace(1, d.table.scale)).toRect());
+  for (int i : {0, 2, 3}) EXPECT_EQ(t.ucAni_BBQS(i)->FrameCount(), 0);
+
+  const QByteArray dir = qgetenv("MJ_SNAP_DIR");
+  if (!dir.isEmpty()) {
+    PumpUntil([] { return false; }, 400);  // a few frames of the emoticon
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
+    EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-chat.png")));
+  }
+  // Three seconds later the emoticon is gone.
+  EXPECT_TRUE(PumpUntil([&] { return place->FrameCount() == 0; }, 6000));
+}
+
+}  // namespace
+}  // namespace mj

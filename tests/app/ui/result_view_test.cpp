@@ -1,0 +1,141 @@
+// The round's end on the real windows, offscreen: the result and history
+// windows filled by the dispatcher, a past round opened from the history.
+#include "app/main_form.h"
+#include "app/result_view.h"
+#include "support/command_fixture.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::ServerFrame;
+
+struct ResultWindowsFixture : testing::CommandFixture {
+  FakePictureSource pictures;
+  PictureIds ids;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<AppResultView> result;
+  QTemporaryDir dir;
+
+  ResultWindowsFixture() {
+    InitPictureIds(ids, 1.0);
+    TablePorts tp;
+    tp.pictures = &pictures;
+    tp.ids = &ids;
+    form = std::make_unique<MainForm>(d, d.table, tp, ChromePictures{});
+    form->Fit(FitWindowToScreen(QSize(1024, 768)));
+    form->surface().LayoutTableControls();
+    form->surface().LayoutTableControls2();
+    form->show();
+    result = std::make_unique<AppResultView>(d, *form, pictures, ids, ChromePictures{});
+    DispatcherPorts p = Ports();
+    p.result = result.get();
+    p.historyPath = [this] { return dir.filePath(QStringLiteral("info.mh")); };
+    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    RoundSettlement &settle = dispatcher->settlement();
+    result->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
+    LogIn();
+    const std::array<std::uint8_t, 4> seats{2, 1, 8, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+      d.custom[i].seat = seats[i];
+      d.commands.ScoreSeat[i].name = QStringLiteral("<b>p%1</b>").arg(i);
+      d.commands.ScoreSeat[i].faceIndex = QString::number(i);
+    }
+  }
+
+  // One round: the four results and, unless drawn, the four settlements
+  // with the given final scores.
+  void PlayRound(int no, std::array<int, 4> finals) {
+    d.session.RoundNo = static_cast<std::int16_t>(no);
+    d.table.HasOpeningWin = 0;
+    const std::array<int, 4> seats{2, 1, 8, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int v = finals[i];
+      Frame r = ServerFrame(9, {{6, seats[i]}, {11, v < 0 ? 0 : 1}, {16, std::abs(v) & 0xFF}, {17, std::abs(v) >> 8}});
+      Receive(r);
+    }
+    if (finals == std::array<int, 4>{}) return;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int v = finals[i];
+      Receive(ServerFrame(17, {{6, seats[i]}, {11, 100}, {15, 1}, {27, std::abs(v) & 0xFF}, {28, std::abs(v) >> 8},
+                               {35, v < 0 ? 3 : 0}}));
+    }
+  }
+
+  static void DoubleClick(QListWidget *list, int row) {
+    QWidget *vp = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &press);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &dbl);
+  }
+};
+
+TEST(ResultWindows, FullResultFillsScoreAndHero) {
+  ResultWindowsFixture f;
+  f.PlayRound(1, {300, -100, -100, -100});
+  ScoreWindow &s = f.result->score();
+  EXPECT_TRUE(s.isVisible());
+  EXPECT_EQ(LinesOf(s.State(4)), (QStringList{QStringLiteral("最终分：300金币")}));
+  EXPECT_EQ(s.ID(1)->text(), QStringLiteral("<b>p1</b>"));
+  EXPECT_EQ(s.ID(1)->textFormat(), Qt::PlainText);
+  HeroWindow &h = f.result->hero();
+  EXPECT_EQ(LinesOf(h.Num()), (QStringList{QStringLiteral("           1")}));
+  EXPECT_EQ(LinesOf(h.Grade(3)), (QStringList{QStringLiteral("     -100金币")}));
+  EXPECT_EQ(h.sumScore(0)->text(), QStringLiteral("300金币"));
+  EXPECT_EQ(f.form->surface().Cash(0)->text(), QStringLiteral("300金币"));
+  // The close button hides the window and keeps its lines.
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QCoreApplication::sendEvent(s.Image1(), &up);
+  EXPECT_FALSE(s.isVisible());
+  EXPECT_EQ(s.State(4)->count(), 1);
+}
+
+TEST(ResultWindows, DoubleClickOnAHistoryRowShowsThatRound) {
+  ResultWindowsFixture f;
+  f.PlayRound(1, {300, -100, -100, -100});
+  f.PlayRound(2, {});  // drawn
+  ScoreWindow &s = f.result->score();
+  EXPECT_EQ(LinesOf(s.State(0)), (QStringList{QStringLiteral("      黄  庄")}));
+  s.hide();
+  HeroWindow &h = f.result->hero();
+  ASSERT_EQ(h.Num()->count(), 2);
+  f.DoubleClick(h.Num(), 0);
+  EXPECT_TRUE(s.isVisible());
+  EXPECT_EQ(LinesOf(s.State(4)), (QStringList{QStringLiteral("最终分：300金币")}));
+  EXPECT_EQ(LinesOf(s.State(0)).first(), QStringLiteral("初始金币：0"));
+  // The other lists followed the row.
+  EXPECT_EQ(h.Grade(2)->currentRow(), 0);
+  // Round 2 from a Grade list.
+  f.DoubleClick(h.Grade(1), 1);
+  EXPECT_EQ(LinesOf(s.State(0)), (QStringList{QStringLiteral("黄  庄")}));
+  EXPECT_EQ(h.Num()->currentRow(), 1);
+}
+
+TEST(ResultWindows, SeatChangeCaptionsCycle) {
+  ResultWindowsFixture f;
+  f.d.session.SeatChangeDone = -1;
+  f.Receive(ServerFrame(16, {{13, 1}, {15, 0}}));
+  auto *lbl = f.form->surface().findChild<QLabel *>(QStringLiteral("LblShuffle"));
+  ASSERT_NE(lbl, nullptr);
+  EXPECT_TRUE(lbl->isVisible());
+  EXPECT_EQ(lbl->text(), QStringLiteral("正在随机换座中.."));
+  f.dispatcher->settlement().ShuffleTick();
+  f.dispatcher->settlement().ShuffleTick();
+  EXPECT_EQ(lbl->text(), QStringLiteral("正在随机换座中..."));
+  // The new banker hides the display.
+  f.Receive(ServerFrame(16, {{6, 2}, {15, 2}}));
+  EXPECT_FALSE(lbl->isVisible());
+  EXPECT_EQ(f.form->surface().Zhuang()->text(), QStringLiteral("西"));
+}
+
+}  // namespace
+}  // namespace mj

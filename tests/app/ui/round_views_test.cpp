@@ -1,0 +1,116 @@
+// The round's flow on the real table window, offscreen: the claim buttons a
+// prompt lights, the clock beside the awaited seat, the dice badge.
+#include "app/app_hooks.h"
+#include "app/round_views.h"
+#include "hands/claim_state.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+struct RoundViewFixture {
+  ClientData data;
+  FakePictureSource pictures;
+  PictureIds ids;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<SurfaceRoundView> view;
+
+  explicit RoundViewFixture(QSize screen) {
+    const WindowFit fit = FitWindowToScreen(screen);
+    InitPictureIds(ids, fit.scale.x);
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.ids = &ids;
+    form = std::make_unique<MainForm>(data, data.table, ports, ChromePictures{});
+    form->Fit(fit);
+    form->surface().LayoutTableControls();
+    form->surface().LayoutTableControls2();
+    form->show();
+    view = std::make_unique<SurfaceRoundView>(data, *form, pictures, ids);
+  }
+  bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
+};
+
+TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
+  RoundViewFixture f(QSize(1280, 1024));
+  ClaimLights lights;
+  lights.enabled[4] = true;
+  lights.picture[4] = 13;
+  lights.enabled[3] = true;
+  lights.picture[3] = 21;
+  f.view->ShowClaimButtons(lights);
+  TableSurface &t = f.form->surface();
+  for (int i = 0; i < 6; ++i) {
+    PicLabel *op = t.Operation(i);
+    EXPECT_TRUE(f.Shown(op)) << i;
+    EXPECT_EQ(op->isEnabled(), i == 3 || i == 4) << i;
+    EXPECT_EQ(op->picId(), f.ids.OpPicId[static_cast<std::size_t>(lights.picture[static_cast<std::size_t>(i)])]) << i;
+  }
+  f.view->CloseClaimButtons();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(f.Shown(t.Operation(i))) << i;
+    EXPECT_FALSE(t.Operation(i)->isEnabled()) << i;
+    EXPECT_EQ(t.Operation(i)->picId(), f.ids.OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]) << i;
+  }
+}
+
+TEST(RoundViews, ClockStandsBesideTheAwaitedSeatAtBothScales) {
+  for (QSize screen : {QSize(1280, 1024), QSize(800, 600)}) {
+    RoundViewFixture f(screen);
+    TableSurface &t = f.form->surface();
+    const ClockAnchors a = f.view->Anchors();
+    EXPECT_EQ(a.host, t.Host()->geometry());
+    for (int pos : {1, 2, 3}) {
+      const ClockPlace p = PlaceClock(false, pos, a, f.data.table.scale);
+      f.view->PlaceClock(p);
+      f.form->ShowCountdown(7, false);
+      EXPECT_EQ(t.Time_Img()->pos(), p.timeImg) << pos;
+      EXPECT_EQ(t.Number()->pos(), p.number) << pos;
+      EXPECT_TRUE(f.Shown(t.Time_Img()));
+      EXPECT_EQ(t.Number()->text(), "7");
+    }
+    f.form->HideCountdown();
+    EXPECT_FALSE(f.Shown(t.Time_Img()));
+  }
+}
+
+TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
+  RoundViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  f.view->ShowDiceBadge(7, 1, 4);
+  EXPECT_EQ(t.lblDifen()->text(), "7");
+  EXPECT_TRUE(f.Shown(t.lblDifen()));
+  EXPECT_TRUE(f.Shown(t.imgBeishu()));
+  EXPECT_EQ(t.imgsezi(0)->picId(), f.ids.DicePicId[1]);
+  EXPECT_EQ(t.imgsezi(1)->picId(), f.ids.DicePicId[4]);
+  f.view->HideDiceBadge();
+  EXPECT_FALSE(f.Shown(t.lblDifen()));
+  EXPECT_FALSE(f.Shown(t.imgsezi(0)));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i)));
+}
+
+TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
+  RoundViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  AppHooks hooks(f.data, *f.form, f.pictures, f.ids);
+  ClaimLights lights;
+  lights.enabled[4] = true;
+  f.view->ShowClaimButtons(lights);
+  t.Gang(0)->show();
+  t.Chi(5)->show();
+  f.data.custom[0].seat = 1;
+  f.data.custom[0].count = 13;  // another seat's discard: pass only
+  hooks.TimeoutAction();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(f.Shown(t.Operation(i))) << i;
+  EXPECT_FALSE(f.Shown(t.Gang(0)));
+  EXPECT_FALSE(f.Shown(t.Chi(5)));
+  ASSERT_TRUE(f.data.net.SendRing.HasFrame());
+  const Frame pass = f.data.net.SendRing.Take();
+  EXPECT_EQ(pass[3], 7);
+  EXPECT_EQ(pass[9], OpPass);
+  EXPECT_FALSE(f.data.net.SendRing.HasFrame());
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,75 @@
+// The client, in this process, against the stand-in's table playing two
+// rounds: the stand-in answers the prompts for the client; the round's
+// results and settlement show the result and history windows, the 15 s
+// restart countdown sends the continue, and the new banker's round is
+// played and settled in turn.
+#include "app/client_app.h"
+#include "platform/app_folders.h"
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace mj {
+namespace {
+
+using test::DirectLine;
+using test::PumpUntil;
+using test::StandinProcess;
+
+QString TwoRoundScript() {
+  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/play.script"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString s = QString::fromUtf8(f.readAll());
+  // Two rounds; the stand-in plays a prompt for the client after 300 ms.
+  s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
+            QStringLiteral("play seed=2026 seat=2 secs=15 rounds=2 answer=300 pace=20 timeout=0"));
+  s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
+  return s;
+}
+
+TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
+  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(TwoRoundScript()));
+  ClientApp client;
+  struct StopFirst {
+    StandinProcess &server;
+    ClientApp &client;
+    ~StopFirst() {
+      server.Stop();
+      PumpUntil([&] { return !client.session().Connected(); }, 5000);
+      QFile::remove(WritableFolder() + QStringLiteral("/info.mh"));
+    }
+  } stopFirst{server, client};
+  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  ClientData &d = client.data();
+  auto has = [&](const char *prefix) { return server.IndexOf(QString::fromLatin1(prefix)) >= 0; };
+
+  // Round 1 ends: the result is shown and the restart countdown runs.
+  ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=1"); }, 60000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return d.session.RestartOn; }, 60000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(d.settle.hero.Num.size(), 1);
+  EXPECT_FALSE(d.table.ButtonFlags[2]);
+  EXPECT_FALSE(has("SETTLED round=2"));
+
+  // The countdown's end sends the continue; the new banker's round is
+  // played and settled.
+  ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=2"); }, 60000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return has("PLAYED"); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return d.settle.hero.Num.size() == 2; }, 60000));
+  EXPECT_EQ(d.settle.hero.Num.at(1).trimmed(), QString::number(d.session.RoundNo));
+  // No fault of the client's frames about the round's end.
+  for (const QString &l : server.lines) {
+    EXPECT_FALSE(l.contains(QLatin1String("violation")) && l.contains(QLatin1String("continue"))) << l.toStdString();
+  }
+  const qsizetype first = server.IndexOf(QStringLiteral("SETTLED round=1"));
+  const qsizetype second = server.IndexOf(QStringLiteral("SETTLED round=2"));
+  EXPECT_LT(first, second);
+  EXPECT_TRUE(QFile::exists(WritableFolder() + QStringLiteral("/info.mh")));
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,406 @@
+// The dispatcher at a round's end: results and settlement details, the
+// continue query, the new banker, the restart countdown and the continue
+// button, through to the next round's start.
+#include "support/command_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::CommandFixture;
+using testing::ServerFrame;
+
+class RecordingResult : public ResultView {
+ public:
+  int scoreShows = 0, restartClocks = 0, placed = 0, hidden = 0, exitResets = 0, stakeReady = 0, readyMarks = 0;
+  int clockHides = 0, windowsHidden = 0, tableBack = 0;
+  ResultLists lastLists;
+  std::array<QString, 4> names;
+  std::array<int, 4> faces{};
+  HistoryRows rows;
+  QStringList seatChange, captions, winds;
+  std::vector<int> buttonPictures;
+  std::array<QString, 4> cash, level;
+  void ShowScore(const ResultLists &l, const std::array<QString, 4> &n, const std::array<int, 4> &f, bool show) override {
+    lastLists = l;
+    names = n;
+    faces = f;
+    if (show) ++scoreShows;
+  }
+  void ShowHistory(const HistoryRows &r) override { rows = r; }
+  void ShowLevel(int p, const QString &t) override { level[static_cast<std::size_t>(p)] = t; }
+  void ShowCash(int p, const QString &t) override { cash[static_cast<std::size_t>(p)] = t; }
+  void ShowRestartClock() override { ++restartClocks; }
+  void PlaceSeatChange() override { ++placed; }
+  void ShowSeatChange(const QString &c, const QString &) override { seatChange.append(c); }
+  void SetSeatChangeCaption(const QString &c) override { captions.append(c); }
+  void HideSeatChange() override { ++hidden; }
+  void ShowBankerWind(const QString &w) override { winds.append(w); }
+  void ResetExitLabels() override { ++exitResets; }
+  void ContinueButtonPicture(int e) override { buttonPictures.push_back(e); }
+  void StakeButtonReady() override { ++stakeReady; }
+  void ShowOwnReadyMark() override { ++readyMarks; }
+  void HideRestartClock() override { ++clockHides; }
+  void HideResultWindows() override { ++windowsHidden; }
+  void BringTableBack() override { ++tableBack; }
+};
+
+class RecordingRewards : public RewardsHooks {
+ public:
+  std::vector<std::array<int, 3>> cmd93;
+  std::vector<bool> stakes;
+  void ResetJadeTask() override {}
+  void SendCmd93(int k, std::int32_t g, std::int32_t c) override { cmd93.push_back({k, g, c}); }
+  void SendRoundStake(bool flag) override { stakes.push_back(flag); }
+};
+
+// The table's hooks as the application forwards them to the settlement.
+class SettlementHooks : public testing::CountingHooks {
+ public:
+  Dispatcher *dispatcher = nullptr;
+  void RestartCountdownEnded() override {
+    ++restartEnded;
+    dispatcher->settlement().RestartCountdownEnded();
+  }
+  void RestartContinueSent() override { dispatcher->settlement().RestartContinueSent(); }
+};
+
+struct RoundEndFixture : CommandFixture {
+  SettlementHooks settleHooks;
+  RecordingResult result;
+  RecordingRewards rewards;
+  QTemporaryDir dir;
+
+  RoundEndFixture() {
+    DispatcherPorts p = Ports();
+    p.result = &result;
+    p.rewards = &rewards;
+    p.historyPath = [this] { return dir.filePath(QStringLiteral("info.mh")); };
+    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    settleHooks.dispatcher = dispatcher.get();
+    ports.hooks = &settleHooks;
+    LogIn();
+    // Seat bits: the local player sits at 2; positions 1, 2, 3 are 1, 8, 4.
+    const std::array<std::uint8_t, 4> seats{2, 1, 8, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+      d.custom[i].seat = seats[i];
+      d.custom[i].name = QStringLiteral("p%1").arg(i);
+      d.commands.ScoreSeat[i].name = QStringLiteral("p%1").arg(i);
+      d.commands.ScoreSeat[i].faceIndex = QString::number(i + 3);
+    }
+    d.commands.ScoreSeat[3].faceIndex = QStringLiteral("77");  // bad: avatar 0
+    d.session.RoundNo = 1;
+    d.session.SeatChangeDone = -1;
+    d.session.TableCleared = -1;
+    d.RoundRunning = -1;
+  }
+
+  void Result(int seat, std::int64_t coins) {
+    Frame f = ServerFrame(9, {{6, seat}, {11, coins < 0 ? 0 : 1}});
+    const std::uint64_t m = static_cast<std::uint64_t>(coins < 0 ? -coins : coins);
+    for (int k = 0; k < 8; ++k) f[static_cast<std::size_t>(16 + k)] = static_cast<std::uint8_t>(m >> (8 * k));
+    Receive(f);
+  }
+  // A settlement detail: unit coins, base 100, the final score in cells
+  // 13-21 (frame bytes 27-35).
+  void Detail(int seat, std::int64_t fin) {
+    Frame f = ServerFrame(17, {{6, seat}, {11, 100}, {15, 1}});
+    const std::uint64_t m = static_cast<std::uint64_t>(fin < 0 ? -fin : fin);
+    for (int k = 0; k < 8; ++k) f[static_cast<std::size_t>(27 + k)] = static_cast<std::uint8_t>(m >> (8 * k));
+    f[35] = fin < 0 ? 3 : 0;
+    Receive(f);
+  }
+  void WinRound() {
+    Result(2, 300);
+    Result(1, -100);
+    Result(8, -100);
+    Result(4, -100);
+    Detail(2, 300);
+    Detail(1, -100);
+    Detail(8, -100);
+    Detail(4, -100);
+  }
+  void ContinueQuery(int byte11, int byte13, std::array<int, 4> wealth = {}) {
+    Receive(ServerFrame(16, {{11, byte11}, {13, byte13}, {15, 0}, {16, wealth[0]}, {17, wealth[1]}, {18, wealth[2]},
+                             {19, wealth[3]}}));
+  }
+  int ContinuesSent() const {
+    int n = 0;
+    for (const Frame &f : Sent()) n += f[3] == 16 && f[15] == 1 ? 1 : 0;
+    return n;
+  }
+  // The seat byte of the last continue sent (-1: none).
+  int ContinueSeat() const {
+    int seat = -1;
+    for (const Frame &f : Sent()) {
+      if (f[3] == 16 && f[15] == 1) seat = f[6];
+    }
+    return seat;
+  }
+  void RunOutRestartCountdown() {
+    for (int i = 0; i < 17 * 20; ++i) Tick();
+  }
+};
+
+TEST(RoundEnd, FullResultAfterTheFourthSettlement) {
+  RoundEndFixture f;
+  f.Result(2, 300);
+  f.Result(1, -100);
+  f.Result(8, -100);
+  EXPECT_EQ(f.d.ResultShown, -1);
+  f.Result(4, -100);
+  EXPECT_EQ(f.d.table.HasOpeningWin, 1);
+  EXPECT_EQ(f.rewards.stakes, (std::vector<bool>{false}));
+  EXPECT_EQ(f.result.stakeReady, 1);
+  EXPECT_EQ(f.result.scoreShows, 0);
+  for (int seat : {2, 1, 8}) f.Detail(seat, seat == 2 ? 300 : -100);
+  EXPECT_EQ(f.result.scoreShows, 0);
+  f.Detail(4, -100);
+  EXPECT_EQ(f.result.scoreShows, 1);
+  EXPECT_EQ(f.result.lastLists.State[4], (QStringList{QStringLiteral("最终分：300金币")}));
+  EXPECT_EQ(f.result.lastLists.State[6], (QStringList{QStringLiteral("最终分：-100金币")}));
+  EXPECT_EQ(f.result.names[1], QStringLiteral("p1"));
+  EXPECT_EQ(f.result.faces, (std::array<int, 4>{3, 4, 5, 0}));
+  EXPECT_EQ(f.result.rows.Num, (QStringList{QStringLiteral("           1")}));
+  EXPECT_EQ(f.d.ResultShown, 0);
+  EXPECT_EQ(f.d.RoundRunning, 0);
+  EXPECT_EQ(f.d.session.TableCleared, 0);
+  EXPECT_FALSE(f.d.table.ButtonFlags[2]);
+  EXPECT_TRUE(f.d.session.RestartOn);
+  EXPECT_EQ(f.d.session.CountdownSecs, 15);
+  EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("请点击【继续】按钮继续游戏！"));
+  EXPECT_EQ(f.view.lines[1].last(), QStringLiteral("游戏将在15秒内开始"));
+  EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("info.mh"))));
+}
+
+TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
+  RoundEndFixture f;
+  for (int seat : {2, 1, 8, 4}) {
+    Frame d = ServerFrame(17, {{6, seat}, {11, 100}, {15, 1}, {18, seat == 1 ? 0x01 : 0}});
+    f.Receive(d);
+  }
+  EXPECT_EQ(f.result.scoreShows, 1);
+  EXPECT_TRUE(f.result.lastLists.State[1].contains(QStringLiteral("板板胡")));
+  EXPECT_FALSE(f.d.session.RestartOn);  // no countdown on the brief screen
+  EXPECT_TRUE(f.result.rows.Num.isEmpty());
+  EXPECT_EQ(f.d.table.OpeningWinFlag2, 1);
+  EXPECT_EQ(f.d.table.HasOpeningWin, 0);
+  // The round's results and final settlement follow as usual; the opening
+  // win's score now has its line.
+  f.WinRound();
+  EXPECT_EQ(f.result.scoreShows, 2);
+  EXPECT_EQ(f.result.rows.Num.size(), 1);
+}
+
+TEST(RoundEnd, DrawnRound) {
+  for (bool watching : {false, true}) {
+    RoundEndFixture f;
+    f.d.IsWatching = watching ? -1 : 0;
+    for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+    EXPECT_EQ(f.result.scoreShows, 1);
+    EXPECT_EQ(f.result.lastLists.State[0], (QStringList{QStringLiteral("      黄  庄")}));
+    EXPECT_EQ(f.result.lastLists.State[7], (QStringList{QStringLiteral("最终分：0金币")}));
+    EXPECT_EQ(f.result.rows.Grade[2], (QStringList{QStringLiteral("        0金币")}));
+    EXPECT_EQ(f.d.RoundRunning, 0);
+    EXPECT_EQ(f.d.ResultShown, 0);
+    EXPECT_EQ(f.d.session.RestartOn, !watching);
+    EXPECT_EQ(f.result.restartClocks, watching ? 0 : 1);
+  }
+}
+
+TEST(RoundEnd, ThreeResultsChangeOnlyCoinsAndLists) {
+  RoundEndFixture f;
+  f.Result(2, 0);
+  f.Result(1, 0);
+  f.Result(8, 0);
+  EXPECT_EQ(f.result.scoreShows, 0);
+  EXPECT_EQ(f.d.ResultCount, 3);
+  EXPECT_FALSE(f.d.session.RestartOn);
+  EXPECT_EQ(f.d.ResultShown, -1);
+}
+
+TEST(RoundEnd, PurchaseOrderedDuringTheRoundIsSentAtItsEnd) {
+  RoundEndFixture f;
+  f.d.settle.g_can_buy_flg = -1;
+  f.d.settle.g_buy_smoke_num = 5;
+  f.d.session.StakeDone = -1;
+  f.WinRound();
+  EXPECT_EQ(f.rewards.cmd93, (std::vector<std::array<int, 3>>{{2, 3, 5}}));
+  EXPECT_TRUE(f.rewards.stakes.empty());  // the stake was sent already
+  EXPECT_EQ(f.d.session.StakeDone, 0);
+  EXPECT_EQ(f.d.settle.g_can_buy_flg, 0);
+}
+
+TEST(RoundEnd, ContinueQueryLatch) {
+  RoundEndFixture f;
+  f.d.table.WealthRate = 5;
+  f.d.commands.CanBuyNow = -1;
+  f.ContinueQuery(1, 0, {120, 0, 0, 0});
+  EXPECT_EQ(f.d.session.SeatChangeDone, 0);
+  EXPECT_EQ(f.d.RoundRunning, 0);
+  EXPECT_EQ(f.d.commands.CanBuyNow, 0);
+  EXPECT_EQ(f.d.commands.ContinueQuery, -1);
+  EXPECT_EQ(f.d.commands.ShuffleOn, -1);
+  EXPECT_EQ(f.result.placed, 1);
+  EXPECT_TRUE(f.result.seatChange.isEmpty());  // shown only when the player continues
+  EXPECT_EQ(f.table.wealth, 120);
+  EXPECT_EQ(f.table.wealthPoints, 13);
+  EXPECT_EQ(f.table.aniStops, 1);
+  EXPECT_EQ(f.result.exitResets, 1);
+  // A second query in the same round refreshes only the wealth badge.
+  f.d.RoundRunning = -1;
+  f.d.commands.CanBuyNow = -1;
+  f.ContinueQuery(0, 1, {2, 0, 0, 0});
+  EXPECT_EQ(f.d.RoundRunning, -1);
+  EXPECT_EQ(f.d.commands.CanBuyNow, -1);
+  EXPECT_EQ(f.result.placed, 1);
+  EXPECT_TRUE(f.result.seatChange.isEmpty());
+  EXPECT_EQ(f.table.wealth, 2);
+  EXPECT_EQ(f.table.wealthPoints, 18);
+  // The factor reads unsigned.
+  f.ContinueQuery(0, 0, {0, 0, 0, 0x80});
+  EXPECT_EQ(f.table.wealth, 0x80000000LL);
+}
+
+TEST(RoundEnd, ContinueQueryWhileWatchingAndWithoutWealth) {
+  RoundEndFixture f;
+  f.d.IsWatching = -1;
+  f.d.table.WealthRate = 0;
+  f.table.wealthShown = true;
+  f.ContinueQuery(1, 1, {9, 0, 0, 0});
+  EXPECT_EQ(f.d.session.SeatChangeDone, 0);
+  EXPECT_EQ(f.d.RoundRunning, 0);
+  EXPECT_EQ(f.d.commands.ContinueQuery, 0);
+  EXPECT_EQ(f.result.placed, 0);
+  EXPECT_TRUE(f.result.seatChange.isEmpty());
+  EXPECT_FALSE(f.table.wealthShown);
+  EXPECT_EQ(f.d.table.WealthRate, 0);
+}
+
+TEST(RoundEnd, ContinueQueryShowsTheSeatChangeAtOnce) {
+  RoundEndFixture f;
+  f.ContinueQuery(0, 1);
+  EXPECT_EQ(f.result.seatChange, (QStringList{QStringLiteral("正在随机换座中..")}));
+  EXPECT_EQ(f.d.commands.ShuffleShown, -1);
+  EXPECT_EQ(f.d.commands.ContinueQuery, 0);
+  // The caption's timer cycles the four texts.
+  for (int i = 0; i < 5; ++i) f.dispatcher->settlement().ShuffleTick();
+  EXPECT_EQ(f.result.captions, (QStringList{QStringLiteral("正在随机换座中.."), QStringLiteral("正在随机换座中..."),
+                                            QStringLiteral("正在随机换座中...."), QStringLiteral("正在随机换座中....."),
+                                            QStringLiteral("正在随机换座中..")}));
+}
+
+TEST(RoundEnd, NewBanker) {
+  RoundEndFixture f;
+  f.d.session.SeatChangeDone = 0;
+  f.d.commands.CanBuyNow = 0;
+  f.Receive(ServerFrame(16, {{6, 0x18}, {15, 2}, {268, 1}, {269, 2}}));
+  EXPECT_EQ(f.result.winds, (QStringList{QStringLiteral("东")}));
+  EXPECT_EQ(f.d.custom[2].isBanker, -1);
+  EXPECT_EQ(f.d.custom[0].isBanker, 0);
+  EXPECT_EQ(f.d.MyUid, 513u);
+  EXPECT_EQ(f.d.session.SeatChangeDone, -1);
+  EXPECT_EQ(f.d.commands.CanBuyNow, -1);
+  EXPECT_EQ(f.result.hidden, 1);
+  EXPECT_EQ(f.result.tableBack, 1);
+  EXPECT_EQ(f.d.settle.PrevNames, (std::array<QString, 3>{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")}));
+  // Seat byte 0 names 北 and marks no seat here.
+  f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
+  EXPECT_EQ(f.result.winds.last(), QStringLiteral("北"));
+}
+
+TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
+  RoundEndFixture f;
+  f.WinRound();
+  f.ContinueQuery(1, 0);
+  ASSERT_TRUE(f.d.session.RestartOn);
+  EXPECT_EQ(f.ContinuesSent(), 0);
+  f.Tick(20 * 10);
+  EXPECT_EQ(f.ContinuesSent(), 0);
+  EXPECT_EQ(f.view.countdown.back().first, 5);
+  EXPECT_TRUE(f.view.countdown.back().second);  // red from 5 down
+  f.RunOutRestartCountdown();
+  EXPECT_EQ(f.ContinuesSent(), 1);
+  EXPECT_EQ(f.ContinueSeat(), 2);  // sent before the seat change clears the seats
+  EXPECT_FALSE(f.d.session.RestartOn);
+  EXPECT_EQ(f.d.session.TableCleared, -1);
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.result.buttonPictures.back(), 6);
+  EXPECT_EQ(f.rewards.stakes.back(), true);
+  // The server asked for a re-seating: the seats wait for the roster.
+  EXPECT_EQ(f.result.seatChange.size(), 1);
+  EXPECT_EQ(f.d.custom[1].seat, 0);
+  EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+  EXPECT_EQ(f.d.commands.ShuffleShown, -1);
+  // The new banker, then the next round's start reaches its handler.
+  f.Receive(ServerFrame(16, {{6, 2}, {15, 2}}));
+  EXPECT_EQ(f.result.hidden, 1);
+  const int roundBefore = f.d.session.RoundNo;
+  f.Receive(ServerFrame(4, {{6, 2}}));
+  EXPECT_EQ(f.d.session.RoundNo, roundBefore + 1);
+  EXPECT_EQ(f.d.RoundRunning, -1);
+}
+
+TEST(RoundEnd, ContinueButton) {
+  RoundEndFixture f;
+  f.WinRound();
+  f.ContinueQuery(0, 0);
+  f.settleHooks.resets = 0;
+  f.dispatcher->settlement().ContinueButton();
+  f.Tick(2);
+  EXPECT_EQ(f.ContinuesSent(), 1);
+  EXPECT_FALSE(f.d.session.RestartOn);
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.settleHooks.resets, 1);
+  EXPECT_EQ(f.d.session.TableCleared, -1);
+  EXPECT_EQ(f.result.readyMarks, 1);
+  EXPECT_EQ(f.result.windowsHidden, 1);
+  EXPECT_TRUE(f.result.seatChange.isEmpty());  // no re-seating asked
+  // A second press is locked out.
+  f.dispatcher->settlement().ContinueButton();
+  f.Tick(2);
+  EXPECT_EQ(f.ContinuesSent(), 1);
+  EXPECT_EQ(f.settleHooks.resets, 1);
+  // Connect-again accepts it again; leaving locks it.
+  f.dispatcher->settlement().NewRoundButtonReset();
+  EXPECT_FALSE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.result.buttonPictures.back(), 4);
+  f.dispatcher->settlement().LockContinue();
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+}
+
+TEST(RoundEnd, ContinueButtonWithAReseating) {
+  RoundEndFixture f;
+  f.WinRound();
+  f.ContinueQuery(1, 0);
+  f.dispatcher->settlement().ContinueButton();
+  f.Tick(2);
+  EXPECT_EQ(f.ContinueSeat(), 2);
+  EXPECT_EQ(f.result.seatChange.size(), 1);
+  EXPECT_EQ(f.d.custom[0].seat, 0);
+  EXPECT_EQ(f.d.commands.ShuffleShown, -1);
+  EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+}
+
+TEST(RoundEnd, HistoryRowShowsItsRoundAgain) {
+  RoundEndFixture f;
+  f.WinRound();
+  const ResultLists first = f.d.settle.score;
+  f.d.session.RoundNo = 2;
+  for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+  EXPECT_EQ(f.result.rows.Num.size(), 2);
+  EXPECT_EQ(f.d.settle.score.State[0], (QStringList{QStringLiteral("      黄  庄")}));
+  f.dispatcher->settlement().ShowHistoryRound(0);
+  EXPECT_EQ(f.result.lastLists.State[4], first.State[4]);
+  EXPECT_EQ(f.result.lastLists.State[0].first(), first.State[0].first().trimmed());
+  // The current-result button during a round loads the round before.
+  f.d.settle.RoundUnsaved = -1;
+  f.d.session.RoundNo = 2;
+  f.dispatcher->settlement().ShowCurrentResult();
+  EXPECT_EQ(f.result.lastLists.State[4], first.State[4]);
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,520 @@
+// The round's flow: round start, deal, draws, discards and the action
+// prompt, through the dispatcher with a recording table.
+#include "commands/round_rules.h"
+#include "hands/claim_state.h"
+#include "session/frame_reader.h"
+#include "support/command_fixture.h"
+#include "support/tile_steps.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::CommandFixture;
+using testing::ServerFrame;
+using M = testing::RecordingRound::Move;
+
+// A frame with the low bytes of its four values.
+Frame WithValues(int cmd, int seat, std::array<int, 4> v, std::initializer_list<std::pair<int, int>> more = {}) {
+  Frame f = ServerFrame(cmd, more);
+  f[6] = static_cast<std::uint8_t>(seat);
+  for (int k = 0; k < 4; ++k) f[static_cast<std::size_t>(9 + 2 * k)] = static_cast<std::uint8_t>(v[static_cast<std::size_t>(k)]);
+  return f;
+}
+
+struct RoundFixture : CommandFixture {
+  RoundFixture(std::uint8_t ownSeat = 1) {
+    LogIn();
+    testing_support::SetUpTable(d, 1.0, ownSeat);
+  }
+  void Handle(const Frame &f) {
+    d.Msg = f;
+    d.Rinfo = DecodeHeader(f);
+    dispatcher->ProcessServerMsg();
+  }
+  void GiveOwnTiles(int n) {
+    Player &me = d.custom[0];
+    me.count = static_cast<std::int16_t>(n);
+    for (int i = 0; i < n; ++i) me.hand[static_cast<std::size_t>(me.first + i)] = HandEntry{StateInHand, 0x21, static_cast<std::int16_t>(108 + i)};
+  }
+};
+
+// ---------------------------------------------------------------- command 4
+
+TEST(RoundStart, WallPointersFollowTheDice) {
+  struct Case {
+    std::uint8_t own;
+    int banker;
+    std::array<std::int16_t, 4> dice;
+    WallPointers want;
+  };
+  const Case cases[] = {
+      {2, 1, {3, 5, 2, 6}, {86, 84}},  // side 2 from stack 27
+      {4, 0, {6, 6, 6, 6}, {76, 74}},  // side 1 from stack 14
+      {8, 3, {1, 1, 1, 1}, {62, 60}},  // side 2 from stack 27
+      {1, 1, {5, 6, 1, 1}, {0, 106}},  // side 3 from stack 41: front 0
+      {2, 0, {1, 2, 3, 4}, {74, 72}},  // side 2 from stack 27
+      {8, 2, {6, 6, 6, 6}, {20, 18}},  // side 3 from stack 40: 2 x 64 wraps to 20
+      {1, 3, {6, 5, 6, 6}, {74, 72}},  // side 1 from stack 14
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(WallPointersFromDice(c.own, c.banker, c.dice), c.want) << int(c.own) << " " << c.banker;
+  }
+}
+
+TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
+  RoundFixture f(2);
+  ClientData &d = f.d;
+  d.session.TableCleared = 0;
+  d.session.BossKey = -1;
+  d.session.TimeoutCount = 3;
+  d.net.HoldFlag1 = -1;
+  d.net.HoldFlag2 = -1;
+  d.ResultShown = -1;
+  d.commands.SeenTiles[2][5] = 4;
+  d.claim.OpCount = 2;
+  d.session.RoundNo = 4;
+  const int resets = f.hooks.resets;
+  f.Handle(WithValues(4, 1, {3, 5, 2, 6}));
+  EXPECT_TRUE(d.session.BlinkOn);
+  EXPECT_EQ(d.session.TableCleared, 0);  // only a watching client clears here
+  EXPECT_EQ(f.hooks.resets, resets);
+  EXPECT_EQ(d.session.BossKey, 0);
+  EXPECT_EQ(d.session.TimeoutCount, 0);
+  EXPECT_EQ(d.net.HoldFlag1, 0);
+  EXPECT_EQ(d.net.HoldFlag2, -1);
+  EXPECT_EQ(d.ResultShown, 0);
+  EXPECT_EQ(d.session.RoundStartSeen, 1);
+  EXPECT_EQ(d.RoundRunning, -1);
+  EXPECT_EQ(d.commands.RoundUnsaved, -1);
+  EXPECT_EQ(d.commands.CanBuyNow, -1);
+  EXPECT_EQ(d.session.RoundNo, 5);
+  EXPECT_EQ(d.commands.SeenTiles[2][5], 0);
+  EXPECT_EQ(d.claim.OpCount, 0);
+  // Own seat 2: seat 1 sits at table position 1.
+  EXPECT_EQ(d.custom[1].isBanker, -1);
+  ASSERT_EQ(f.round.startDice.size(), 1u);
+  EXPECT_EQ(f.round.startDice[0].first, 1);
+  EXPECT_EQ(d.table.WallFront, 86);
+  EXPECT_EQ(d.table.WallBack, 84);
+  EXPECT_EQ(f.round.calls, (QStringList{"exit", "wall", "animate", "no badge", "no wealth", "banker", "close"}));
+  EXPECT_EQ(d.commands.WealthText, "0");
+  EXPECT_EQ(d.commands.DiceMultiple, 0);
+}
+
+TEST(RoundStart, WatchingClientClearsTheTableFirst) {
+  RoundFixture f;
+  f.d.IsWatching = -1;
+  const int resets = f.hooks.resets;
+  f.Handle(WithValues(4, 1, {1, 1, 1, 1}));
+  EXPECT_EQ(f.hooks.resets, resets + 1);
+  EXPECT_EQ(f.d.session.TableCleared, -1);
+}
+
+TEST(RoundStart, DiceBadgeWealthAndOutOfRangeDice) {
+  RoundFixture f;
+  f.d.table.WealthRate = 5;
+  // Dice 0 and 9 are kept inside 1 to 6 before any use.
+  f.Handle(WithValues(4, 1, {0, 9, 2, 5}, {{16, 1}}));
+  ASSERT_EQ(f.round.startDice.size(), 1u);
+  EXPECT_EQ(f.round.startDice[0].second, (std::array<std::int16_t, 4>{1, 6, 2, 5}));
+  EXPECT_EQ(f.round.badges, (std::vector<std::tuple<int, int, int>>{{7, 1, 4}}));
+  EXPECT_EQ(f.d.commands.DiceMultiple, 1);
+  EXPECT_EQ(f.d.commands.WealthText, "3");
+  EXPECT_TRUE(f.round.calls.contains("wealth"));
+  EXPECT_EQ(f.d.table.WallFront, WallPointersFromDice(1, 0, {1, 6, 2, 5}).front);
+
+  RoundFixture g;
+  g.Handle(WithValues(4, 0, {6, 6, 0, 200}, {{16, 1}}));
+  EXPECT_EQ(g.round.badges, (std::vector<std::tuple<int, int, int>>{{7, 0, 5}}));
+}
+
+TEST(RoundStart, NoSeatWithTheBankersBitKeepsThePointers) {
+  RoundFixture f;
+  f.d.table.WallFront = 40;
+  f.d.table.WallBack = 38;
+  f.Handle(WithValues(4, 3, {2, 2, 2, 2}));
+  EXPECT_TRUE(f.round.startDice.empty());
+  EXPECT_EQ(f.d.table.WallFront, 40);
+  EXPECT_EQ(f.d.table.WallBack, 38);
+  EXPECT_TRUE(f.d.session.BlinkOn);
+}
+
+TEST(RoundStart, HeldFramesAreSentOnceAndDisarmed) {
+  RoundFixture f(4);
+  NetRings &n = f.d.net;
+  n.HeldFrame1 = ServerFrame(45, {{20, 7}});
+  n.HoldFlag1 = 0;
+  n.HeldFrame2 = ServerFrame(45, {{20, 8}});
+  n.HoldFlag2 = -1;  // nothing was caught: stays held
+  f.Handle(WithValues(4, 4, {1, 1, 1, 1}, {{260, 0x31}, {261, 0x07}}));
+  const std::vector<Frame> sent = testing_support::TakeSent(f.d);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][3], 45);
+  EXPECT_EQ(sent[0][6], 4);
+  EXPECT_EQ(sent[0][20], 7);
+  EXPECT_EQ(sent[0][260], 0x31);
+  EXPECT_EQ(sent[0][261], 0x07);
+  EXPECT_EQ(n.HeldFrame1[3], 0);
+  EXPECT_EQ(n.HeldFrame2[3], 45);
+  EXPECT_EQ(n.HoldFlag1, 0);
+  EXPECT_EQ(n.HoldFlag2, -1);
+  // The next round start sends nothing more.
+  f.Handle(WithValues(4, 4, {1, 1, 1, 1}));
+  EXPECT_TRUE(testing_support::TakeSent(f.d).empty());
+}
+
+// ---------------------------------------------------------------- command 1
+
+TEST(Deal, PacketsPerCount) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 1}, {6, 1}, {7, 2}, {8, 2},
+                                       {9, 2}, {10, 3}, {12, 3}, {14, 3}, {15, 4}, {255, 64}};
+  for (auto [n, packets] : cases) EXPECT_EQ(PacketsAskedFor(n), packets) << n;
+  EXPECT_EQ(DealSeatOrder(4), (std::array<std::uint8_t, 4>{4, 8, 1, 2}));
+  EXPECT_EQ(DealSeatOrder(1), (std::array<std::uint8_t, 4>{1, 2, 4, 8}));
+  EXPECT_EQ(DealSeatOrder(8), (std::array<std::uint8_t, 4>{8, 1, 2, 4}));
+}
+
+Frame DealFrame(int n) {
+  Frame f = WithValues(1, 0, {0, n, 0, 0});
+  for (int i = 0; i < 12; ++i) {
+    f[static_cast<std::size_t>(16 + 2 * i)] = static_cast<std::uint8_t>(i % 9 + 1);
+    f[static_cast<std::size_t>(17 + 2 * i)] = static_cast<std::uint8_t>(i < 9 ? 2 : 4);
+  }
+  return f;
+}
+
+TEST(Deal, OrderPacketsAndSounds) {
+  for (int n : {0, 4, 6, 12, 14, 40}) {
+    RoundFixture f(4);
+    f.round.soundOn = true;
+    f.d.claim.isMyClickMJ = 5;
+    f.d.table.AfterGang = -1;
+    f.Handle(DealFrame(n));
+    const int packets = std::min(PacketsAskedFor(n), 3);
+    ASSERT_EQ(f.round.deals.size(), static_cast<std::size_t>(4 * packets)) << n;
+    for (int p = 0; p < packets; ++p) {
+      std::array<std::int16_t, 4> codes{};
+      for (int k = 0; k < 4; ++k) {
+        const int i = 4 * p + k;
+        codes[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(i % 9 + 1 + 16 * (i < 9 ? 2 : 4));
+      }
+      const std::uint8_t order[4] = {4, 8, 1, 2};
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(f.round.deals[static_cast<std::size_t>(4 * p + j)], (M{order[j], 4, codes, false})) << n;
+      }
+    }
+    EXPECT_EQ(f.round.sounds, std::vector<int>(static_cast<std::size_t>(4 * packets), 3));
+    EXPECT_EQ(f.d.claim.isMyClickMJ, 0);
+    EXPECT_EQ(f.d.table.AfterGang, 0);
+    EXPECT_TRUE(f.round.calls.contains("birds"));
+    EXPECT_TRUE(f.round.calls.contains("match time"));
+  }
+}
+
+TEST(Deal, SilentWithSoundOffAndPropButtonsOnlyBeforeTheFirstTiles) {
+  RoundFixture f;
+  f.props.state = 1;
+  f.Handle(DealFrame(4));
+  EXPECT_TRUE(f.round.sounds.empty());
+  EXPECT_EQ(f.round.calls.count("props"), 1);
+  f.GiveOwnTiles(4);
+  f.Handle(DealFrame(4));
+  EXPECT_EQ(f.round.calls.count("props"), 1);
+}
+
+// ---------------------------------------------------------------- command 5
+
+TEST(Draw, KongBound) {
+  struct Case {
+    int front, back, bound;
+    std::int16_t die, want;
+  };
+  const Case cases[] = {
+      {10, 30, 11, 6, 6}, {28, 30, 2, 5, 1}, {11, 16, 2, 2, 2}, {11, 16, 2, 3, 1},
+      {11, 20, 4, 4, 4},  {11, 20, 4, 5, 1}, {11, 11, -1, 1, 1}, {11, 11, -1, 6, 1},
+      {30, 30, 1, 1, 1},  {0, 106, 54, 6, 6}, {12, 13, 0, 3, 1},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(KongBound(c.front, c.back), c.bound) << c.front << " " << c.back;
+    EXPECT_EQ(KongDie(c.die, c.front, c.back), c.want) << c.front << " " << c.back << " " << c.die;
+  }
+}
+
+TEST(Draw, KongDrawRollsTheDieAndPlacesTheDraw) {
+  RoundFixture f;
+  f.d.table.WallFront = 28;
+  f.d.table.WallBack = 30;
+  f.d.claim.isMyClickMJ = 4;
+  f.d.MyTurn = -1;
+  f.d.session.CountdownOn = true;
+  f.Handle(WithValues(5, 2, {5, 2, 0x23, 0x24}));
+  EXPECT_EQ(f.round.dice, std::vector<int>{5});
+  EXPECT_EQ(f.round.diceValAtDraw, std::vector<std::int16_t>{1});
+  EXPECT_EQ(f.round.deals, (std::vector<M>{{2, 2, {5, 2, 0x23, 0x24}, false}}));
+  EXPECT_EQ(f.d.claim.isMyClickMJ, 0);
+  EXPECT_EQ(f.d.MyTurn, 0);
+  EXPECT_FALSE(f.d.session.CountdownOn);
+  EXPECT_TRUE(f.round.calls.contains("close"));
+
+  // A die of 9 is a 6 before the bound is applied.
+  f.d.table.WallFront = 10;
+  f.d.table.WallBack = 30;
+  f.Handle(WithValues(5, 2, {9, 2, 0, 0}));
+  EXPECT_EQ(f.round.dice.back(), 6);
+  EXPECT_EQ(f.d.table.DiceVal, 6);
+}
+
+TEST(Draw, OrdinaryDrawKeepsTheDie) {
+  RoundFixture f;
+  f.d.table.DiceVal = 4;
+  f.Handle(WithValues(5, 1, {6, 1, 0, 0x25}));
+  EXPECT_EQ(f.d.table.DiceVal, 4);
+  EXPECT_TRUE(f.round.dice.empty());
+  EXPECT_EQ(f.round.deals, (std::vector<M>{{1, 1, {6, 1, 0, 0x25}, false}}));
+  // A seat value that is no seat bit is dropped.
+  f.Handle(WithValues(5, 3, {0, 1, 0, 0x25}));
+  EXPECT_EQ(f.round.deals.size(), 1u);
+}
+
+TEST(Draw, OpeningWinTilesStandUpBeforeTheDraw) {
+  RoundFixture f;
+  ClientData &d = f.d;
+  Player &top = d.custom[2];
+  top.first = 4;
+  top.count = 3;
+  for (int j = 4; j < 7; ++j) top.hand[static_cast<std::size_t>(j)].img = static_cast<std::int16_t>(110 + j);
+  d.table.DrawMark[2] = 1;
+  d.table.TileW = {1, 1, 1, 1};
+  f.Handle(WithValues(5, 8, {0, 1, 0, 0}));
+  EXPECT_EQ(d.table.DrawMark[2], 0);
+  EXPECT_EQ(d.table.TileW, (std::array<std::int16_t, 4>{48, 35, 36, 35}));
+  EXPECT_EQ(d.table.TileH, (std::array<std::int16_t, 4>{78, 66, 50, 66}));
+  for (int j = 4; j < 7; ++j) {
+    const TilePicture &p = d.table.tiles.pic[static_cast<std::size_t>(110 + j)];
+    EXPECT_EQ(p.face, 36 * 2 + 7);
+    EXPECT_TRUE(p.visible);
+    EXPECT_EQ(p.rect, QRectF(top.x0 - j * 36, top.y0, 36, 50));
+  }
+  EXPECT_EQ(f.round.calls.mid(f.round.calls.indexOf("score")), (QStringList{"score", "tiles"}));
+  EXPECT_EQ(f.round.deals.size(), 1u);
+
+  // Positions 1 and 3 step sideways and along their columns.
+  RoundFixture g;
+  for (int k : {1, 3}) {
+    Player &pl = g.d.custom[static_cast<std::size_t>(k)];
+    pl.first = 4;
+    pl.count = 1;
+    pl.hand[4].img = static_cast<std::int16_t>(120 + k);
+    g.d.table.DrawMark[static_cast<std::size_t>(k)] = 1;
+  }
+  g.Handle(WithValues(5, 8, {0, 1, 0, 0}));
+  const Player &l = g.d.custom[1];
+  const Player &r = g.d.custom[3];
+  EXPECT_EQ(g.d.table.tiles.pic[121].rect, QRectF(l.x0 - 20, l.y0 + 4 * 35 * 0.5, 35, 66));
+  EXPECT_EQ(g.d.table.tiles.pic[123].rect, QRectF(r.x0 - 25, r.y0 - 5 * 35 * 0.5 - 10, 35, 66));
+  EXPECT_EQ(g.d.table.tiles.pic[123].face, 36 * 3 + 7);
+
+  // Without a mark nothing stands up and the score window stays.
+  RoundFixture h;
+  h.Handle(WithValues(5, 8, {0, 1, 0, 0}));
+  EXPECT_FALSE(h.round.calls.contains("score"));
+}
+
+TEST(Draw, WatchingClientUsesTheSpectatorDraw) {
+  RoundFixture f;
+  f.d.IsWatching = -1;
+  f.d.table.DrawMark[1] = 1;
+  f.Handle(WithValues(5, 2, {3, 2, 0, 0}));
+  EXPECT_EQ(f.round.deals, (std::vector<M>{{2, 1, {3, 2, 0, 0}, true}}));
+  EXPECT_TRUE(f.round.dice.empty());
+  EXPECT_EQ(f.d.table.DrawMark[1], 1);
+}
+
+// ---------------------------------------------------------------- command 2
+
+TEST(Discard, ShownCountedAndHeard) {
+  RoundFixture f;
+  f.round.soundOn = true;
+  f.d.MyTurn = -1;
+  f.d.session.CountdownOn = true;
+  f.d.session.CountdownSecs = 2;
+  f.Handle(WithValues(2, 4, {0, 0, 0, 0x43}));
+  f.Handle(WithValues(2, 4, {0, 0, 0, 0x43}));
+  f.Handle(WithValues(2, 2, {0, 0, 0, 0x29}));
+  f.Handle(WithValues(2, 2, {0, 0, 0, 0x20}));  // rank 0: not counted
+  f.Handle(WithValues(2, 2, {0, 0, 0, 0x2A}));  // rank 10: not counted
+  f.Handle(WithValues(2, 0, {0, 0, 0, 0x21}));  // no seat: dropped
+  EXPECT_EQ(f.round.discards.size(), 5u);
+  EXPECT_EQ(f.round.discards[0], (std::tuple<int, int, bool>{4, 0x43, false}));
+  EXPECT_EQ(f.d.commands.SeenTiles[2][3], 2);  // wan
+  EXPECT_EQ(f.d.commands.SeenTiles[3][3], 0);
+  EXPECT_EQ(f.d.commands.SeenTiles[1][9], 1);  // tiao
+  int total = 0;
+  for (const auto &suit : f.d.commands.SeenTiles)
+    for (int v : suit) total += v;
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(f.round.sounds, std::vector<int>(5, 2));
+  EXPECT_EQ(f.d.MyTurn, 0);
+  EXPECT_FALSE(f.d.session.CountdownOn);
+  EXPECT_EQ(f.d.session.CountdownSecs, f.d.session.CountdownStart);
+  EXPECT_GT(f.view.hides, 0);
+}
+
+// ---------------------------------------------------------------- command 6
+
+Frame Prompt(int seat, int ops, std::initializer_list<std::pair<int, int>> more = {}) {
+  Frame f = WithValues(6, seat, {ops, 0, 0, 0}, more);
+  f[7] = 9;     // action tag
+  f[100] = 12;  // seconds
+  return f;
+}
+
+TEST(Prompt, PassOnlyLightsThePassButton) {
+  RoundFixture f;
+  f.GiveOwnTiles(13);
+  f.d.claim.OpSent = -1;
+  f.d.session.PromptPhase = 3;
+  f.Handle(Prompt(1, OpPass));
+  ASSERT_EQ(f.round.buttons.size(), 1u);
+  ClaimLights want;
+  want.enabled[4] = true;
+  want.picture[4] = 13;
+  EXPECT_EQ(f.round.buttons[0], want);
+  EXPECT_EQ(f.d.claim.OpAllowed, (std::array<std::int16_t, 6>{0, 0, 0, 0, 2, 0}));
+  EXPECT_EQ(f.d.ActionTag, 9);
+  EXPECT_EQ(f.d.claim.OpSent, 0);
+  EXPECT_EQ(f.d.session.PromptPhase, 0);
+  EXPECT_EQ(f.d.session.PromptCountdown, -1);
+  EXPECT_EQ(f.d.session.CountdownSecs, 12);
+  EXPECT_TRUE(f.d.session.CountdownOn);
+  EXPECT_EQ(f.d.MyTurn, 0);  // 13 tiles: not the own discard
+  ASSERT_FALSE(f.view.countdown.empty());
+  EXPECT_EQ(f.view.countdown.back(), (std::pair<int, bool>{12, false}));
+}
+
+TEST(Prompt, ButtonsAndStateByOperation) {
+  struct Case {
+    const char *what;
+    int ops;
+    std::initializer_list<std::pair<int, int>> bytes;
+    std::array<int, 6> picture;
+    std::array<std::int16_t, 6> allowed;
+    std::array<std::int16_t, 3> canGang;
+    std::int16_t opMask;
+    std::uint8_t noAutoDiscard;
+  };
+  const Case cases[] = {
+      {"chi peng pass", OpChi | OpPeng | OpPass | 2, {}, {1, 4, 6, 9, 13, 18}, {2, 2, 0, 0, 2, 0}, {7, 7, 7}, 0, 0},
+      {"gang 16+64, two tiles", 16 | 64, {{16, 2}, {17, 0x23}, {18, 0x45}}, {0, 3, 7, 9, 12, 19}, {0, 0, 2, 0, 0, 2},
+       {0x23, 0x45, 7}, 80, 0},
+      {"gang without tiles: bu only", 32, {{16, 0}}, {0, 3, 6, 9, 12, 19}, {0, 0, 0, 0, 0, 2}, {7, 7, 7}, 32, 0},
+      {"more than three gang tiles", 32, {{16, 5}, {17, 1}, {18, 2}, {19, 3}, {20, 4}}, {0, 3, 7, 9, 12, 19},
+       {0, 0, 2, 0, 0, 2}, {1, 2, 3}, 32, 0},
+      {"hu with 捞", OpHu, {{16, 4}}, {0, 3, 6, 21, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
+      {"hu, no discard", OpHu | OpPass, {{101, 2}}, {0, 3, 6, 10, 13, 18}, {0, 0, 0, 2, 2, 0}, {7, 7, 7}, 0, 1},
+      {"no discard mark without hu", OpPass, {{101, 2}}, {0, 3, 6, 9, 13, 18}, {0, 0, 0, 0, 2, 0}, {7, 7, 7}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    RoundFixture f;
+    f.GiveOwnTiles(14);
+    f.d.claim.canGang = {7, 7, 7};
+    f.d.claim.NoAutoDiscard = 1;
+    f.Handle(Prompt(1, c.ops, c.bytes));
+    ASSERT_EQ(f.round.buttons.size(), 1u) << c.what;
+    EXPECT_EQ(f.round.buttons[0].picture, c.picture) << c.what;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(f.round.buttons[0].enabled[static_cast<std::size_t>(i)], c.allowed[static_cast<std::size_t>(i)] == 2)
+          << c.what;
+    }
+    EXPECT_EQ(f.d.claim.OpAllowed, c.allowed) << c.what;
+    EXPECT_EQ(f.d.claim.canGang, c.canGang) << c.what;
+    EXPECT_EQ(f.d.claim.OpMask, c.opMask) << c.what;
+    EXPECT_EQ(f.d.claim.NoAutoDiscard, c.noAutoDiscard) << c.what;
+    EXPECT_EQ(f.d.MyTurn, c.noAutoDiscard ? 0 : -1) << c.what;
+  }
+}
+
+TEST(Prompt, OwnTurnByTileCount) {
+  for (auto [n, turn] : {std::pair{11, -1}, {13, 0}, {14, -1}, {2, -1}, {0, 0}}) {
+    RoundFixture f;
+    f.GiveOwnTiles(n);
+    f.Handle(Prompt(1, OpPass));
+    EXPECT_EQ(f.d.MyTurn, turn) << n;
+  }
+}
+
+TEST(Prompt, BossKeyRunsAOneSecondClock) {
+  RoundFixture f;
+  f.d.session.BossKey = -1;
+  f.Handle(Prompt(1, OpPass));
+  EXPECT_EQ(f.d.session.CountdownSecs, 1);
+  f.Handle(Prompt(4, OpPass));
+  EXPECT_EQ(f.d.session.CountdownSecs, 1);
+}
+
+TEST(Prompt, AnotherSeatsPromptWithdrawsTheOwnButtons) {
+  RoundFixture f;
+  f.GiveOwnTiles(14);
+  f.Handle(Prompt(1, OpPass | OpHu));
+  const ClaimState before = f.d.claim;
+  const std::uint8_t tag = f.d.ActionTag;
+  f.round.calls.clear();
+  f.d.claim.isMyClickMJ = 0x21;
+  Frame other = Prompt(8, OpPass | OpPeng);
+  other[7] = 44;
+  f.Handle(other);
+  EXPECT_EQ(f.round.calls, QStringList{"close"});
+  EXPECT_EQ(f.round.buttons.size(), 1u);  // no new row
+  EXPECT_EQ(f.d.MyTurn, 0);
+  EXPECT_EQ(f.d.session.PromptCountdown, 0);
+  EXPECT_EQ(f.d.claim.OpAllowed, before.OpAllowed);
+  EXPECT_EQ(f.d.ActionTag, tag);
+  EXPECT_EQ(f.d.claim.isMyClickMJ, 0);
+  EXPECT_EQ(f.view.countdown.back(), (std::pair<int, bool>{12, false}));
+}
+
+TEST(Prompt, ClockBesideTheAwaitedSeat) {
+  ClockAnchors a;
+  a.wealth = QRect(700, 30, 60, 40);
+  a.host = QRect(20, 200, 50, 60);
+  a.tou2 = QRect(400, 10, 70, 70);
+  a.mohe = QRect(900, 300, 80, 30);
+  a.timeImg = QPoint(5, 6);
+  struct Case {
+    bool own;
+    int pos;
+    double scale;
+    QPoint time, number;
+  };
+  const Case cases[] = {
+      {true, 0, 1.0, {700, 230}, {748, 235}},
+      {false, 1, 1.0, {20, 280}, {68, 285}},
+      {false, 2, 1.0, {380, 160}, {428, 165}},
+      {false, 3, 1.0, {900, 330}, {948, 335}},
+      {false, 0, 1.0, {5, 6}, {53, 11}},  // no place: the clock stays
+      {true, 0, 0.78125, {700, 186}, {738, 190}},
+      {false, 1, 0.78125, {20, 276}, {58, 280}},
+      {false, 2, 0.78125, {384, 169}, {422, 173}},
+  };
+  for (const Case &c : cases) {
+    const ClockPlace p = PlaceClock(c.own, c.pos, a, Scale{c.scale, c.scale});
+    EXPECT_EQ(p, (ClockPlace{c.time, c.number})) << c.own << " " << c.pos << " " << c.scale;
+  }
+  // The handler places by the table position of the prompted seat.
+  RoundFixture f;  // own seat 1: seats 8, 4, 2 at positions 1, 2, 3
+  f.round.anchors = a;
+  f.Handle(Prompt(2, OpPass));
+  f.Handle(Prompt(4, OpPass));
+  f.Handle(Prompt(8, OpPass));
+  f.Handle(Prompt(1, OpPass));
+  ASSERT_EQ(f.round.clocks.size(), 4u);
+  EXPECT_EQ(f.round.clocks[0].timeImg, QPoint(900, 330));
+  EXPECT_EQ(f.round.clocks[1].timeImg, QPoint(380, 160));
+  EXPECT_EQ(f.round.clocks[2].timeImg, QPoint(20, 280));
+  EXPECT_EQ(f.round.clocks[3].timeImg, QPoint(700, 230));
+}
+
+}  // namespace
+}  // namespace mj

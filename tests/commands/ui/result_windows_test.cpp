@@ -1,0 +1,66 @@
+// The result, history and false-win windows on their own, offscreen.
+#include "commands/ui/result_windows.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+void Press(QWidget *w) {
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(ResultWindowsLook, TranslucencyAndPlainText) {
+  ScoreWindow score{ChromePictures{}};
+  HeroWindow hero{ChromePictures{}};
+  std::int16_t shown = -1;
+  ZhahuWindow zhahu{ChromePictures{}, shown};
+  EXPECT_LT(score.windowOpacity(), 1.0);
+  EXPECT_LT(hero.windowOpacity(), 1.0);
+  EXPECT_EQ(zhahu.windowOpacity(), 1.0);
+  ResultLists lists;
+  lists.State[0] = {QStringLiteral("<b>x</b>")};
+  lists.Color[0] = 0x0000FF;  // red in the stored form
+  score.ShowLists(lists);
+  EXPECT_EQ(score.State(0)->item(0)->text(), QStringLiteral("<b>x</b>"));
+  EXPECT_EQ(score.State(0)->palette().color(QPalette::Text), QColor(255, 0, 0));
+  // A click on the notice hides it and clears its flag.
+  zhahu.show();
+  Press(&zhahu);
+  EXPECT_FALSE(zhahu.isVisible());
+  EXPECT_EQ(shown, 0);
+}
+
+TEST(ResultWindowsLook, HistoryRowsFollowEachOtherAndOpenTheirRound) {
+  HeroWindow hero{ChromePictures{}};
+  HistoryRows rows;
+  rows.Num = {QStringLiteral("1"), QStringLiteral("2")};
+  for (auto &g : rows.Grade) g = {QStringLiteral("10金币"), QStringLiteral("-10金币")};
+  rows.sumScore[2] = QStringLiteral("0金币");
+  hero.ShowRows(rows);
+  EXPECT_EQ(hero.sumScore(2)->text(), QStringLiteral("0金币"));
+  hero.Grade(3)->setCurrentRow(1);
+  EXPECT_EQ(hero.Num()->currentRow(), 1);
+  EXPECT_EQ(hero.Grade(0)->currentRow(), 1);
+  std::vector<int> opened;
+  hero.onOpenRound = [&](int row) { opened.push_back(row); };
+  QWidget *vp = hero.Num()->viewport();
+  const QPoint at = hero.Num()->visualItemRect(hero.Num()->item(0)).center();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(vp, &dbl);
+  EXPECT_EQ(opened, std::vector<int>{0});
+  // A double-click below the rows opens what is selected.
+  const QPoint below(at.x(), vp->height() - 2);
+  QMouseEvent dbl2(QEvent::MouseButtonDblClick, below, vp->mapToGlobal(below), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(vp, &dbl2);
+  EXPECT_EQ(opened.back(), 0);
+}
+
+}  // namespace
+}  // namespace mj

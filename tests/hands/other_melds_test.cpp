@@ -1,0 +1,210 @@
+#include "hands/other_melds.h"
+
+#include "commands/birds.h"
+#include "commands/records.h"
+#include "hands/claim_state.h"
+#include "hands/lay_down.h"
+#include "hands/player_operation.h"
+#include "session/hand_helpers.h"
+#include "support/tile_steps.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing_support::SetUpTable;
+
+std::size_t I(int i) { return static_cast<std::size_t>(i); }
+
+class Announcements : public OperationView {
+ public:
+  std::vector<std::tuple<int, int, QString>> said;
+  void Announce(int p, int column, const QString &voice) override { said.emplace_back(p, column, voice); }
+};
+
+// Position p's concealed row: count face-down tiles from entry 4, pictures
+// 60 + 14 p + k.
+void FaceDownRow(ClientData &d, int p, int count, std::vector<int> tiles = {}) {
+  Player &pl = d.custom[I(p)];
+  pl.first = 4;
+  pl.meldEnd = 4;
+  pl.count = static_cast<std::int16_t>(count);
+  for (int k = 0; k < count; ++k) {
+    const int img = 60 + 14 * (p - 1) + k;
+    const int tile = k < static_cast<int>(tiles.size()) ? tiles[I(k)] : 0;
+    pl.hand[I(4 + k)] = HandEntry{StateInHand, static_cast<std::int16_t>(tile), static_cast<std::int16_t>(img)};
+    d.table.tiles.Move(img, pl.x0, pl.y0 + 10 * k, 35, 66);
+  }
+}
+
+class OtherMeldsTest : public testing::Test {
+ protected:
+  ClientData d;
+  Announcements view;
+  void SetUp() override {
+    SetUpTable(d);
+    const QPoint origin[4] = {{50, 574}, {150, 170}, {820, 120}, {945, 530}};
+    for (int p = 0; p < 4; ++p) {
+      d.custom[I(p)].x0 = static_cast<std::int16_t>(origin[p].x());
+      d.custom[I(p)].y0 = static_cast<std::int16_t>(origin[p].y());
+    }
+    d.session.CurTileImg = 120;
+    d.table.tiles.Move(120, 494, 359, 36, 50);
+    for (int p = 1; p <= 3; ++p) FaceDownRow(d, p, 13);
+  }
+};
+
+TEST_F(OtherMeldsTest, TheFirstMeldOfEachSideLiesAtItsSlots) {
+  const std::vector<std::vector<QPointF>> want = {
+      {{140, 206}, {135, 224}, {130, 242}},
+      {{752, 120}, {718, 120}, {684, 120}},
+      {{925, 494}, {920, 476}, {915, 458}},
+  };
+  for (int p = 1; p <= 3; ++p) {
+    d.session.CurTileImg = 120;
+    ShowPlayerOperation(d, OpPeng, d.custom[I(p)].seat, {0x45, 0x45, 0x45}, 0, view);
+    const Player &pl = d.custom[I(p)];
+    EXPECT_EQ(pl.count, 11);
+    EXPECT_EQ(pl.first, 7);
+    EXPECT_EQ(pl.meldEnd, 7);
+    for (int s = 0; s < 3; ++s) {
+      const HandEntry &e = pl.hand[I(2 + s)];
+      EXPECT_EQ(e.state, StatePeng);
+      EXPECT_EQ(e.tile, 0x45);
+      const TilePicture &pic = d.table.tiles.pic[I(e.img)];
+      EXPECT_EQ(pic.rect.topLeft(), want[I(p - 1)][I(s)]) << p << " slot " << s;
+      EXPECT_EQ(pic.face, PicIndex(p, 0x45));
+    }
+    EXPECT_EQ(pl.hand[I(4)].img, 120);  // the claimed discard
+    EXPECT_EQ(std::get<1>(view.said.back()), 2);
+    EXPECT_TRUE(std::get<2>(view.said.back()).endsWith(QStringLiteral("02")));
+    EXPECT_EQ(d.session.WordSeat, p - 1);
+    EXPECT_TRUE(d.session.WordOn);
+    // Position 2's last face-down tile closes the row.
+    if (p == 2) {
+      const int last = pl.first + pl.count - 1;
+      EXPECT_DOUBLE_EQ(d.table.tiles.pic[I(pl.hand[I(last)].img)].rect.left(), 820 - (last + 1.2) * 34);
+    }
+  }
+  // The other sides keep the meld sizes.
+  EXPECT_EQ(d.table.TileW, (std::array<std::int16_t, 4>{45, 45, 34, 45}));
+}
+
+TEST_F(OtherMeldsTest, KongsOfAnotherSeat) {
+  ShowPlayerOperation(d, OpConcealedGang, d.custom[2].seat, {0x45, 0x45, 0x45}, 1, view);
+  const Player &pl = d.custom[2];
+  EXPECT_EQ(pl.count, 9);
+  EXPECT_EQ(pl.first, 7);
+  EXPECT_EQ(pl.meldEnd, 7);
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(d.table.tiles.pic[I(pl.hand[I(k)].img)].face, 80);  // backs
+  const int fourth = d.session.CurTileImg;
+  EXPECT_EQ(d.table.tiles.pic[I(fourth)].face, 80);
+  EXPECT_EQ(d.table.tiles.pic[I(fourth)].rect.topLeft(), QPointF(820 - 3 * 34, 120 - 18));
+  EXPECT_EQ(d.GangDraw, 0);
+  EXPECT_EQ(std::get<1>(view.said.back()), 4);
+}
+
+TEST_F(OtherMeldsTest, WordsAndVoicesOfTheOperations) {
+  const MeldTiles special{0, 0, 0x81};
+  const MeldTiles plain{0, 0, 0x45};
+  struct Case {
+    std::int16_t op;
+    std::uint8_t kind;
+    MeldTiles tiles;
+    ClaimWord word;
+  };
+  const std::vector<Case> cases = {
+      {OpChi, 0, plain, {1, "01"}},          {OpPeng, 0, plain, {2, "02"}},
+      {OpExposedGang, 1, plain, {3, "03"}},  {OpExposedGang, 0, plain, {0, "05"}},
+      {OpConcealedGang, 1, plain, {4, "04"}}, {OpConcealedGang, 2, plain, {0, "05"}},
+      {OpAddedGang, 1, special, {6, "05"}},  {OpAddedGang, 0, special, {0, "05"}},
+      {OpAddedGang, 1, plain, {7, "03"}},    {OpAddedGang, 0, plain, {0, "05"}},
+      {OpHu, 0, plain, {8, "09"}},           {OpPass, 0, plain, {}},
+      {2, 0, plain, {}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(WordOfOperation(c.op, c.kind, c.tiles, 0x81), c.word) << c.op << int(c.kind);
+}
+
+TEST_F(OtherMeldsTest, AnAddedKongOfTheSpecialTileGoesOnThePile) {
+  d.SpecialTile = 0x81;
+  for (int n = 0; n < 5; ++n) ShowPlayerOperation(d, OpAddedGang, d.custom[1].seat, {0, 0, 0x81}, 1, view);
+  const Player &pl = d.custom[1];
+  EXPECT_EQ(pl.meldCount2, 4);  // a fifth is not placed
+  const TilePicture &first = d.table.tiles.pic[I(d.MeldImg[1][4])];
+  const TilePicture &second = d.table.tiles.pic[I(d.MeldImg[1][5])];
+  EXPECT_EQ(first.rect.topLeft(), QPointF(145, 170 + (35 - 17)));
+  EXPECT_DOUBLE_EQ(second.rect.top(), first.rect.top() - 18);
+  EXPECT_EQ(d.table.CurTile, 0x81);
+}
+
+TEST_F(OtherMeldsTest, OpeningHandTilesAreSortedAndCountedAsRead) {
+  std::array<std::int16_t, 14> t{0x21, 0x83, 0x41, 0x81, 0x29, 0x43};
+  SortOpeningTiles(t, 6);
+  EXPECT_EQ((std::vector<int>(t.begin(), t.begin() + 6)), (std::vector<int>{0x81, 0x83, 0x41, 0x43, 0x21, 0x29}));
+
+  Frame f{};
+  f[frame_pos::kCmd] = 7;
+  f[frame_pos::kSeat] = 4;
+  f[16] = 3;
+  f[19] = 6;
+  f[20] = 0x21;
+  f[21] = 0x22;
+  auto rec = DecodeOperationDone(f);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->shownCount, 2);
+  f[19] = 20;
+  for (int i = 0; i < 20; ++i) f[I(20 + i)] = 0x21;
+  rec = DecodeOperationDone(f);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->shownCount, 14);
+  // A meld whose tile is no tile is dropped.
+  f[16] = 1;
+  f[9] = OpPeng;
+  f[11] = f[13] = f[15] = 0x2A;
+  EXPECT_FALSE(DecodeOperationDone(f));
+}
+
+TEST_F(OtherMeldsTest, BirdsPointFromTheBanker) {
+  d.custom[0].isBanker = -1;
+  BirdsShow b = PlanBirds(d, 0x21, 0x42);
+  EXPECT_EQ(b.marker[0], QPointF(104, 568));
+  EXPECT_EQ(b.marker[1], QPointF(770, 112));
+  EXPECT_EQ(d.table.BirdSeat, (std::array<std::int16_t, 2>{0, 3}));
+  EXPECT_EQ(b.picIndex[0], PicIndex(kOwnHandBlock, 0x21));
+  b = PlanBirds(d, 0x25, 0);  // no second bird: the first twice
+  EXPECT_EQ(d.table.BirdTiles, (std::array<std::int16_t, 2>{0x25, 0x25}));
+  EXPECT_EQ(b.marker[0], b.marker[1]);
+  b = PlanBirds(d, 0x2A, 0x21);  // no tile: no face, no marker
+  EXPECT_FALSE(b.marked[0]);
+  EXPECT_EQ(b.picIndex[0], -1);
+  EXPECT_TRUE(b.marked[1]);
+}
+
+TEST_F(OtherMeldsTest, RevealedHandsAreLaidDownOnceAllThreeAreKnown) {
+  for (int p = 1; p <= 3; ++p) FaceDownRow(d, p, p == 1 ? 13 : 1);
+  d.HuSeat = 1;
+  d.table.CurTile = 0x29;
+  const std::uint8_t left = d.custom[1].seat;
+  const std::array<std::array<std::int16_t, 4>, 4> frames = {{{0x24, 0x23, 0x22, 0x21},
+                                                               {0x28, 0x27, 0x26, 0x25},
+                                                               {0x43, 0x42, 0x41, 0x21},
+                                                               {0x11, 0x11, 0x11, 0x44}}};
+  for (const auto &f : frames) LayDownSeatTiles(d, left, f);
+  EXPECT_EQ(d.custom[1].count, 0);
+  EXPECT_EQ(d.LaidTiles[0][12], 0x44);
+  EXPECT_EQ(d.LaidTiles[0][13], 0);  // the fourth frame's other three are dropped
+  EXPECT_NE(d.table.tiles.pic[I(60)].face / 36, 1);  // not laid down yet
+  LayDownSeatTiles(d, d.custom[2].seat, {0, 0, 0, 0x45});
+  LayDownSeatTiles(d, d.custom[3].seat, {0, 0, 0, 0x46});
+  const Player &pl = d.custom[1];
+  for (int j = 4; j <= 16; ++j) EXPECT_EQ(d.table.tiles.pic[I(pl.hand[I(j)].img)].face / 36, 1) << j;
+  // The winning discard at the end of the winner's row, in front.
+  const TilePicture &last = d.table.tiles.pic[I(pl.hand[16].img)];
+  EXPECT_EQ(d.table.tiles.pic[120].rect, QRectF(last.rect.left() - 5, last.rect.top() + 35 - 13, 45, 35));
+  EXPECT_EQ(d.table.tiles.pic[120].face, PicIndex(1, 0x29));
+  EXPECT_EQ(d.table.TileW, (std::array<std::int16_t, 4>{48, 45, 36, 45}));
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,230 @@
+#include "hands/own_melds.h"
+
+#include "hands/claim_senders.h"
+#include "hands/claim_state.h"
+#include "hands/player_operation.h"
+#include "session/hand_helpers.h"
+#include "support/own_hand_setup.h"
+#include "support/tile_steps.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing_support::kFirstPicture;
+using testing_support::SetOwnRow;
+using testing_support::SetUpTable;
+using testing_support::TakeSent;
+
+std::size_t I(int i) { return static_cast<std::size_t>(i); }
+
+class Winners : public OperationView {
+ public:
+  std::vector<int> marked;
+  std::vector<int> others;
+  void MarkWinner(int p) override { marked.push_back(p); }
+  void Announce(int p, int, const QString &) override { others.push_back(p); }
+};
+
+class OwnMeldsTest : public testing::Test {
+ protected:
+  ClientData d;
+  Winners view;
+  // The own row origin of the worked examples at scale 1, or its scaled
+  // twin.
+  void Table(double scale = 1.0) {
+    SetUpTable(d, scale);
+    d.custom[0].x0 = static_cast<std::int16_t>(scale == 1.0 ? 50 : 39);
+    d.custom[0].y0 = static_cast<std::int16_t>(scale == 1.0 ? 574 : 448);
+    d.session.CurTileImg = 100;
+    d.table.tiles.Move(100, 494, 359, 36, 50);
+  }
+  const TilePicture &Pic(int img) const { return d.table.tiles.pic[I(img)]; }
+  int Img(int entry) const { return d.custom[0].hand[I(entry)].img; }
+  void Confirm(std::int16_t op, MeldTiles tiles) { ShowPlayerOperation(d, op, d.custom[0].seat, tiles, 1, view); }
+  void ExpectRowInPlace(int from, int to) {
+    const Player &me = d.custom[0];
+    const int w = HandTileSize(d.table.scale, 0).width();
+    for (int i = from; i <= to; ++i) {
+      EXPECT_DOUBLE_EQ(Pic(Img(i)).rect.left(), me.x0 + i * w) << "entry " << i;
+      EXPECT_DOUBLE_EQ(Pic(Img(i)).rect.top(), me.y0) << "entry " << i;
+    }
+  }
+  std::vector<int> Imgs(int from, int to) const {
+    std::vector<int> out;
+    for (int i = from; i <= to; ++i) out.push_back(Img(i));
+    return out;
+  }
+};
+
+TEST_F(OwnMeldsTest, AChowIsLaidOutAndTheRowClosesUpAtBothScales) {
+  for (const double scale : {1.0, 0.78125}) {
+    Table(scale);
+    SetOwnRow(d, {0x81, 0x82, 0x22, 0x83, 0x84, 0x24, 0x85, 0x86, 0x87, 0x88, 0x89, 0x41, 0x42});
+    d.table.CurTile = 0x23;
+    ASSERT_TRUE(SendChi(d, 6, 9));
+    TakeSent(d);
+    d.claim.ChiPair = {6, 9, 0, 0, 0, 0};
+    Confirm(OpChi, {0x22, 0x23, 0x24});
+
+    const int M = scale == 1.0 ? 45 : 35;
+    const int N = scale == 1.0 ? 60 : 47;
+    const double step = M - 2 * scale;  // each meld tile overlaps its neighbour
+    const Player &me = d.custom[0];
+    const std::vector<int> meld{kFirstPicture + 6, kFirstPicture + 9, 100};
+    for (int s = 0; s < 3; ++s) {
+      const TilePicture &p = Pic(meld[I(s)]);
+      EXPECT_EQ(p.rect, QRectF(me.x0 + (s + 2) * step, me.y0 + N / 3.0, M, N)) << s << " at " << scale;
+      EXPECT_EQ(p.face, PicIndex(0, 0x22 + s));
+    }
+    if (scale == 1.0) {
+      // The worked meld: Left 136, 179 and 222, Top 594.
+      EXPECT_EQ(Pic(meld[0]).rect.topLeft(), QPointF(136, 594));
+      EXPECT_EQ(Pic(meld[2]).rect.topLeft(), QPointF(222, 594));
+    }
+    // Entries 7-17 hold the former 4, 5, 7, 8 and 10-16, each in its place.
+    std::vector<int> expected{44, 45, 47, 48};
+    for (int i = 10; i <= 16; ++i) expected.push_back(kFirstPicture + i);
+    EXPECT_EQ(Imgs(7, 17), expected);
+    ExpectRowInPlace(7, 17);
+    EXPECT_EQ(me.first, 7);
+    EXPECT_EQ(me.count, 11);
+    EXPECT_EQ(me.meldEnd, 6);
+    EXPECT_EQ(d.table.TileW[0], scale == 1.0 ? 48 : 38);
+    EXPECT_EQ(d.table.TileH[0], scale == 1.0 ? 78 : 61);
+    EXPECT_EQ(d.table.TileW[1], scale == 1.0 ? 45 : 35);  // the other sides keep the meld sizes
+    EXPECT_EQ(d.claim.OpCount, 1);
+    d.claim.OpCount = 0;
+  }
+}
+
+TEST_F(OwnMeldsTest, APengTakesThePairAndTheRowClosesUp) {
+  Table();
+  SetOwnRow(d, {0x81, 0x45, 0x45, 0x46, 0x47});
+  d.table.CurTile = 0x45;
+  ASSERT_TRUE(SendPeng(d, 0x45));
+  Confirm(OpPeng, {0x45, 0x45, 0x45});
+  EXPECT_EQ(Imgs(1, 3), (std::vector<int>{45, 46, 100}));
+  EXPECT_EQ(Imgs(7, 9), (std::vector<int>{44, 47, 48}));
+  ExpectRowInPlace(7, 9);
+  EXPECT_EQ(d.custom[0].count, 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(d.custom[0].hand[I(k)].state, StatePeng);
+}
+
+TEST_F(OwnMeldsTest, AnExposedKongTakesTheDiscardAsItsFourthTile) {
+  Table();
+  SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x81, 0x82});
+  d.table.CurTile = 0x45;
+  ASSERT_TRUE(SendExposedGang(d, 5));
+  d.claim.GangCand[0] = 5;
+  Confirm(OpExposedGang, {0x45, 0x45, 0x45});
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(Pic(kFirstPicture + 5 + s).rect, QRectF(136 + 43 * s, 594, 45, 60)) << s;
+    EXPECT_EQ(Pic(kFirstPicture + 5 + s).face, PicIndex(0, 0x45));
+  }
+  // The fourth tile over the middle slot: Left 179, Top 576, in front.
+  EXPECT_EQ(Pic(100).rect, QRectF(179, 576, 45, 60));
+  EXPECT_EQ(Pic(100).face, PicIndex(0, 0x45));
+  EXPECT_EQ(d.table.tiles.zops.back(), (ZOp{100, true}));
+  EXPECT_EQ(Imgs(7, 9), (std::vector<int>{44, 48, 49}));
+  ExpectRowInPlace(7, 9);
+  const Player &me = d.custom[0];
+  EXPECT_EQ(me.count, 3);
+  EXPECT_EQ(me.first, 7);
+  EXPECT_EQ(me.meldEnd, 6);
+  EXPECT_EQ(d.GangDraw, 0);
+  EXPECT_EQ(d.table.AfterGang, -1);
+}
+
+TEST_F(OwnMeldsTest, AConcealedKongShowsBacksAndItsFourthTileFromTheRow) {
+  Table(0.78125);
+  SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82});
+  ASSERT_TRUE(SendConcealedGang(d, 5));
+  d.claim.GangCand[0] = 5;
+  Confirm(OpConcealedGang, {0x45, 0x45, 0x45});
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(Pic(kFirstPicture + 5 + s).face, 8);
+  EXPECT_EQ(d.session.CurTileImg, kFirstPicture + 8);
+  const Player &me = d.custom[0];
+  EXPECT_EQ(Pic(kFirstPicture + 8).rect, QRectF(Pic(kFirstPicture + 6).rect.left(), 448 - 18 * 0.78125 + 47 / 3.0, 35, 47));
+  EXPECT_EQ(Pic(kFirstPicture + 8).face, PicIndex(0, 0x45));
+  EXPECT_EQ(Imgs(7, 9), (std::vector<int>{44, 49, 50}));
+  ExpectRowInPlace(7, 9);
+  EXPECT_EQ(me.count, 3);
+  EXPECT_EQ(me.first, 7);
+  EXPECT_EQ(me.meldEnd, 6);
+}
+
+TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {
+  for (const bool special : {false, true}) {
+    Table();
+    Player &me = d.custom[0];
+    const int tile = special ? 0x81 : 0x29;
+    d.SpecialTile = special ? 0x81 : -1;
+    SetOwnRow(d, {0x21, tile, 0x45, 0x46}, 7, 6);
+    for (int k = 1; k <= 3; ++k) {
+      me.hand[I(k)] = HandEntry{StatePeng, 0x29, static_cast<std::int16_t>(20 + k)};
+      d.table.tiles.Move(20 + k, 136 + 43 * (k - 1), 594, 45, 60);
+    }
+    ASSERT_TRUE(SendAddedGang(d, 8));
+    d.claim.GangCand[0] = 8;
+    Confirm(OpAddedGang, {0, 0, static_cast<std::int16_t>(tile)});
+    EXPECT_EQ(d.table.CurTile, tile);
+    EXPECT_EQ(d.session.CurTileImg, kFirstPicture + 8);
+    EXPECT_EQ(Imgs(8, 9), (std::vector<int>{kFirstPicture + 9, kFirstPicture + 10}));
+    ExpectRowInPlace(7, 9);
+    EXPECT_EQ(me.count, 3);
+    EXPECT_EQ(me.first, 7);
+    EXPECT_EQ(me.meldEnd, 6);
+    const TilePicture &a = Pic(kFirstPicture + 8);
+    EXPECT_EQ(a.face, PicIndex(0, tile));
+    if (special) {
+      EXPECT_EQ(a.rect, QRectF(50 + 48 - 5, 574 + 78 / 4.0, 45, 60));
+      EXPECT_EQ(d.MeldImg[0][4], kFirstPicture + 8);
+      EXPECT_EQ(me.meldCount2, 1);
+    } else {
+      EXPECT_EQ(a.rect, QRectF(179, 574 - 18 + 78 / 4.0, 45, 60));
+    }
+  }
+}
+
+TEST_F(OwnMeldsTest, AConfirmationTheRowDoesNotHoldChangesNothing) {
+  Table();
+  SetOwnRow(d, {0x81, 0x22, 0x24, 0x45, 0x46});
+  ASSERT_TRUE(SendChi(d, 5, 6));
+  const Player before = d.custom[0];
+  const TilePictures pictures = d.table.tiles;
+  // A chow whose entries are out of order.
+  d.claim.ChiPair = {6, 5, 0, 0, 0, 0};
+  Confirm(OpChi, {0x22, 0x23, 0x24});
+  // A peng without its pair.
+  Confirm(OpPeng, {0x29, 0x29, 0x29});
+  EXPECT_EQ(d.custom[0].hand, before.hand);
+  EXPECT_EQ(d.custom[0].count, before.count);
+  EXPECT_EQ(d.custom[0].first, before.first);
+  EXPECT_EQ(d.table.tiles.pic, pictures.pic);
+  // A kong whose tiles lie past the row keeps the row and the counters.
+  d.claim.GangCand[0] = 7;
+  Confirm(OpConcealedGang, {0x45, 0x45, 0x45});
+  EXPECT_EQ(d.custom[0].hand, before.hand);
+  EXPECT_EQ(d.custom[0].count, before.count);
+}
+
+TEST_F(OwnMeldsTest, TheFirstWinMarksTheWinnerAndMovesTheWinningDiscard) {
+  Table();
+  SetOwnRow(d, {0x21, 0x22, 0x23, 0x24});  // no extra tile: the win is on the discard
+  d.table.CurTile = 0x25;
+  ShowPlayerOperation(d, OpHu, d.custom[0].seat, {0, 0, 0}, 0, view);
+  EXPECT_EQ(d.HuSeat, 0);
+  EXPECT_EQ(view.marked, std::vector<int>{0});
+  EXPECT_EQ(Pic(100).rect, QRectF(50 + 7 * 48 + 48, 574, 48, 78));
+  EXPECT_EQ(Pic(100).face, PicIndex(0, 0x25));
+  // A later win of another seat changes nothing.
+  ShowPlayerOperation(d, OpHu, d.custom[2].seat, {0, 0, 0}, 0, view);
+  EXPECT_EQ(d.HuSeat, 0);
+  EXPECT_EQ(view.marked, std::vector<int>{0});
+  EXPECT_EQ(view.others, std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,199 @@
+// The claim bar on the real table widgets, offscreen: a click on a lit claim
+// button answers the prompt, the right button released over the table
+// passes (also over a tile whose clicks a kong stopped), and against the
+// stand-in a peng goes out with the prompt's tag and comes back laid out.
+#include "hands/ui/claim_input.h"
+
+#include "app/client_app.h"
+#include "hands/claim_state.h"
+#include "support/own_hand_setup.h"
+#include "support/processes.h"
+#include "support/standin_scripts.h"
+#include "support/seated_surface.h"
+#include "support/tile_steps.h"
+#include "table/table_math.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace mj {
+namespace {
+
+using testing_support::SeatedSurface;
+using testing_support::SetOwnRow;
+using testing_support::TakeSent;
+
+void Release(QWidget *w, Qt::MouseButton b) {
+  const QPointF at(4, 4);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), b, b, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), b, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+class CountdownView : public SessionView {
+ public:
+  int shown = -1;
+  bool hidden = false;
+  void ShowCountdown(int secs, bool) override { shown = secs; }
+  void HideCountdown() override { hidden = true; }
+};
+
+struct Bar {
+  ClientData d;
+  FakePictureSource pictures;
+  std::unique_ptr<TableSurface> surface;
+  CountdownView view;
+  std::unique_ptr<ClaimInput> input;
+  std::unique_ptr<OwnHandInput> hand;
+  Bar() {
+    TablePorts ports;
+    ports.pictures = &pictures;
+    surface = SeatedSurface(d, ports);
+    surface->show();
+    input = std::make_unique<ClaimInput>(d, *surface, view, nullptr);
+    hand = std::make_unique<OwnHandInput>(d, *surface, QPixmap());
+    SetOwnRow(d, {0x21, 0x22, 0x23, 0x23});
+    surface->SyncTiles();
+    d.session.LoggedIn = -1;
+    d.session.PromptPhase = 0;
+    d.session.CountdownOn = true;
+    d.claim.OpAllowed[4] = 2;
+    for (int i = 0; i < 6; ++i) surface->Operation(i)->show();
+    surface->Operation(4)->setEnabled(true);
+  }
+};
+
+TEST(ClaimInput, ThePassButtonAnswersAndGreysTheRow) {
+  Bar b;
+  Release(b.surface->Operation(1), Qt::LeftButton);  // not offered: nothing
+  EXPECT_TRUE(TakeSent(b.d).empty());
+  Release(b.surface->Operation(4), Qt::LeftButton);
+  EXPECT_EQ(TakeSent(b.d).size(), 1u);
+  EXPECT_EQ(b.d.session.PromptPhase, 1);
+  EXPECT_TRUE(b.view.hidden);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(b.surface->Operation(i)->isVisibleTo(b.surface.get())) << i;
+    EXPECT_FALSE(b.surface->Operation(i)->isEnabled()) << i;
+  }
+}
+
+TEST(ClaimInput, TheRightButtonPassesOverTheTableAndOverADisabledTile) {
+  {
+    Bar b;
+    Release(b.surface.get(), Qt::LeftButton);
+    EXPECT_TRUE(TakeSent(b.d).empty());
+    Release(b.surface.get(), Qt::RightButton);
+    EXPECT_EQ(TakeSent(b.d).size(), 1u);
+    EXPECT_FALSE(b.surface->Operation(4)->isEnabled());
+  }
+  // A kong declared with the gang button stopped the hand's clicks: a right
+  // click on such a tile is the table's quick pass, and never a discard.
+  Bar b;
+  b.d.MyTurn = -1;
+  for (int i = 4; i <= 7; ++i) b.d.table.tiles.pic[static_cast<std::size_t>(testing_support::kFirstPicture + i)].enabled = false;
+  b.surface->SyncTiles();
+  PicLabel *tile = b.surface->MJ_Image(testing_support::kFirstPicture + 5);
+  ASSERT_FALSE(tile->isEnabled());
+  Release(tile, Qt::LeftButton);
+  EXPECT_TRUE(TakeSent(b.d).empty());
+  EXPECT_EQ(b.d.custom[0].count, 4);
+  Release(tile, Qt::RightButton);
+  const auto sent = TakeSent(b.d);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][frame_pos::kCmd], 7);
+  EXPECT_EQ(b.d.session.PromptPhase, 1);
+}
+
+TEST(ClaimInput, ChowChoicesShowAboveTheButtonsAndAClickSendsItsPair) {
+  Bar b;
+  SetOwnRow(b.d, {0x83, 0x84, 0x86, 0x87, 0x21});
+  b.surface->SyncTiles();
+  b.d.claim.OpAllowed[0] = 2;
+  b.d.table.CurTile = 0x85;
+  b.surface->Operation(0)->setEnabled(true);
+  Release(b.surface->Operation(0), Qt::LeftButton);
+  EXPECT_TRUE(TakeSent(b.d).empty());
+  const QRect op0 = b.surface->Operation(0)->geometry();
+  const QRect op1 = b.surface->Operation(1)->geometry();
+  for (int k = 0; k < 6; ++k) {
+    PicLabel *c = b.surface->Chi(k);
+    EXPECT_TRUE(c->isVisibleTo(b.surface.get()) && c->isEnabled()) << k;
+    EXPECT_EQ(c->size(), QSize(38, 62)) << k;
+    EXPECT_EQ(c->x(), op1.x() + (k % 2) * 38) << k;
+    EXPECT_NEAR(c->y(), op0.y() - (k / 2) * 0.8 * 62, 0.5) << k;
+  }
+  EXPECT_EQ(b.view.shown, b.d.session.CountdownStart);
+  Release(b.surface->Chi(3), Qt::LeftButton);
+  const auto sent = TakeSent(b.d);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][frame_pos::kCmd], 7);
+  EXPECT_EQ(sent[0][9], OpChi);
+  for (int k = 0; k < 6; ++k) EXPECT_FALSE(b.surface->Chi(k)->isVisibleTo(b.surface.get())) << k;
+}
+
+// The client at seat 1, bob the banker at seat 2. The client holds two 3
+// tiao when bob discards one; the prompt offers peng (and pass).
+const char *kPengScript = R"(
+send 4 seat=2 v=3,4,2,5
+send 1 v=0,12,0,0 @16=1,2,2,2,3,2,4,2,5,2,6,2,7,2,8,2,9,2,1,4,2,4,3,4
+send 5 seat=2 v=0,1,0,0
+send 5 seat=1 v=0,1,0,0x23
+send 5 seat=8 v=0,1,0,0
+send 5 seat=4 v=0,1,0,0
+send 5 seat=2 v=0,1,0,0
+send 2 seat=2 v=0,0,0,0x23
+send 6 seat=1 aux=5 v=9,0,0,0 @100=10
+expect 7 seat=1 aux=5 v=8,0x2023,0x2023,0x2023 tag=held timeout=20000
+send 7 seat=1 v=8,0x23,0x23,0x23
+wait 3000
+)";
+
+TEST(ClaimInput, APengAnsweredWithTheButtonIsLaidOutWhenTheServerConfirmsIt) {
+  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
+  test::StandinProcess server;
+  ASSERT_TRUE(server.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kPengScript)));
+  ClientApp client;
+  struct StopFirst {
+    test::StandinProcess &server;
+    ClientApp &client;
+    ~StopFirst() {
+      server.Stop();
+      test::PumpUntil([&] { return !client.session().Connected(); }, 5000);
+    }
+  } stopFirst{server, client};
+  ASSERT_EQ(client.Start(test::DirectLine(QStringLiteral("eve"), QStringLiteral("t"), server.port)), -1);
+  TableSurface &t = client.form().surface();
+  ClientData &d = client.data();
+  PicLabel *peng = t.Operation(1);
+  ASSERT_TRUE(test::PumpUntil([&] { return peng->isVisibleTo(&t) && peng->isEnabled(); }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(d.claim.OpAllowed[1], 2);
+  Release(peng, Qt::LeftButton);
+  EXPECT_EQ(d.session.PromptPhase, 1);
+  EXPECT_EQ(d.claim.OpSent, -1);
+  ASSERT_TRUE(test::PumpUntil([&] { return d.custom[0].meldEnd == 6; }, 10000))
+      << server.lines.join('\n').toStdString();
+  const Player &me = d.custom[0];
+  EXPECT_EQ(me.first, 7);
+  EXPECT_EQ(me.count, 11);
+  const double s = d.table.scale.x;
+  const int M = tablemath::RoundHalfEven(45 * s);
+  const int N = tablemath::RoundHalfEven(60 * d.table.scale.y);
+  for (int k = 1; k <= 3; ++k) {
+    const HandEntry &e = me.hand[static_cast<std::size_t>(k)];
+    EXPECT_EQ(e.state, StatePeng);
+    PicLabel *w = t.MJ_Image(e.img);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisibleTo(&t));
+    EXPECT_EQ(w->picId(), PicIndex(0, 0x23)) << k;
+    const QRectF want(me.x0 + (k + 1) * (M - 2 * s), me.y0 + N / 3.0, M, N);
+    EXPECT_EQ(w->geometry(), want.toRect()) << k;
+  }
+  EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace mj

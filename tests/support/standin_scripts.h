@@ -1,0 +1,26 @@
+// Stand-in script lines the end-to-end tests share.
+#pragma once
+
+namespace mj::test {
+
+// The login of "eve" (tag 0x31, 0x07), seated at seat 1 with bob, cat and
+// dan at seats 2, 4 and 8, their profiles sent, and a pause for the
+// profile batch's wind tile.
+inline constexpr const char *kSeatedEve = R"(
+ignore 24
+accept timeout=10000
+expect 18 @14=1 @16=text:"eve" @19=0 timeout=10000
+tag 0x31,0x07
+send 18 seat=1 v=0,8,0,1
+send 3 seat=1 @16=recv:16,16
+send 3 seat=2 @16=text:"bob"
+send 3 seat=4 @16=text:"cat"
+send 3 seat=8 @16=text:"dan"
+send 20 seat=15 @16=recv:16,16 @48=text:"m1" @168=recv:16,16 @255=1
+send 20 seat=2 @16=text:"bob" @48=text:"m2" @168=text:"bob" @255=1
+send 20 seat=4 @16=text:"cat" @48=text:"w1" @168=text:"cat" @255=1
+send 20 seat=8 @16=text:"dan" @48=text:"w2" @168=text:"dan" @255=1
+wait 1500
+)";
+
+}  // namespace mj::test

@@ -1,0 +1,164 @@
+// The stand-in table's round ends: results, settlement details, the
+// continue query, the client's continue, the new banker and further rounds.
+#include "commands/settlement.h"
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace mj::standin {
+namespace {
+
+std::vector<WireFrame> Drain(TableEngine &e) {
+  std::vector<WireFrame> out;
+  while (auto f = e.NextFrame()) out.push_back(*f);
+  return out;
+}
+
+Frame AsClientFrame(const WireFrame &w) {
+  Frame f{};
+  std::copy(w.begin(), w.end(), f.begin());
+  return f;
+}
+
+WireFrame Continue(int seatBit) {
+  WireFrame f = FrameOf(16);
+  f[wire_at::kSeat] = static_cast<std::uint8_t>(seatBit);
+  PutValue(f, 3, 1);
+  return f;
+}
+
+// Plays until the engine waits for a continue or is over, letting every
+// prompt run out; returns the frames handed out.
+std::vector<WireFrame> PlayToRoundEnd(TableEngine &e) {
+  std::vector<WireFrame> all;
+  for (int guard = 0; guard < 3000 && !e.Over() && !e.AwaitingContinue(); ++guard) {
+    for (const WireFrame &f : Drain(e)) all.push_back(f);
+    if (e.AwaitingClient() && !e.AwaitingContinue()) e.ClientTimedOut();
+  }
+  for (const WireFrame &f : Drain(e)) all.push_back(f);
+  return all;
+}
+
+TEST(StandinSettle, FramesReadByTheClientsDecoders) {
+  for (qint64 coins : {0LL, 300LL, -300LL, 9223372036854775807LL, -9223372036854775807LL - 1}) {
+    const auto r = DecodePlayerResult(AsClientFrame(ResultFrame(4, coins)));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->coins, static_cast<double>(coins));
+  }
+  SettleCells c;
+  c.finalScore = -1200;
+  c.winScore = 1200;
+  c.selfDrawn = true;
+  c.title = QStringLiteral("雀士");
+  const auto d = DecodeSettleDetail(AsClientFrame(SettleFrame(8, 100, c)));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->value1, 100);
+  EXPECT_EQ(d->value3, 1);
+  HuRow row{};
+  for (std::size_t k = 0; k < d->cells.size(); ++k) row[k + 2] = d->cells[k];
+  EXPECT_EQ(CellAmount(row, 13), -1200);
+  EXPECT_EQ(CellAmount(row, 55), 1200);
+  EXPECT_EQ(row[12], 1);
+  EXPECT_EQ(row[42], 0x02);
+  EXPECT_EQ(LevelTitle(row), QStringLiteral("雀士"));
+}
+
+TEST(StandinSettle, TwoRoundsWithAContinueAndANewBanker) {
+  TableOptions o;
+  o.seed = 7;
+  o.clientSeat = 2;
+  o.rounds = 2;
+  TableEngine e(o);
+  std::vector<WireFrame> first = PlayToRoundEnd(e);
+  ASSERT_TRUE(e.AwaitingContinue());
+  EXPECT_EQ(e.RoundsSettled(), 1);
+  // The round's end: four results, details after a win, the continue query.
+  std::vector<int> tail;
+  for (const WireFrame &f : first) {
+    const int cmd = CommandOf(f);
+    if (cmd == 9 || cmd == 17 || cmd == 16) tail.push_back(cmd);
+  }
+  const bool won = e.Outcome().startsWith(QLatin1String("win"));
+  std::vector<int> expected{9, 9, 9, 9};
+  if (won) expected.insert(expected.end(), {17, 17, 17, 17});
+  expected.push_back(16);
+  EXPECT_EQ(tail, expected);
+  EXPECT_EQ(ValueOf(first.back(), 3), 0);
+  qint64 sum = 0;
+  for (qint64 v : e.LastCoins()) sum += v;
+  EXPECT_EQ(sum, 0);
+  const int winnerBit = won ? e.Outcome().section(QLatin1Char('='), 1, 1).section(QLatin1Char(' '), 0, 0).toInt() : 0;
+  const int oldBanker = e.BankerIndex();
+
+  // A frame that is not the continue changes nothing; the continue brings
+  // the new banker and the next round's start.
+  e.ClientFrame(FrameOf(24));
+  EXPECT_TRUE(e.AwaitingContinue());
+  e.ClientFrame(Continue(2));
+  const std::vector<WireFrame> next = Drain(e);
+  ASSERT_GE(next.size(), 2u);
+  EXPECT_EQ(CommandOf(next[0]), 16);
+  EXPECT_EQ(ValueOf(next[0], 3), 2);
+  const int bankerBit = next[0][wire_at::kSeat];
+  EXPECT_EQ(bankerBit, won ? winnerBit : 1 << ((oldBanker + 1) % 4));
+  EXPECT_EQ(next[0][268] | (next[0][269] << 8), 200000 % 65536 + 1);
+  EXPECT_EQ(CommandOf(next[1]), 4);
+  EXPECT_EQ(next[1][wire_at::kSeat], bankerBit);
+  EXPECT_TRUE(e.Outcome().isEmpty());
+  EXPECT_GE(e.FrontTaken(), 53);
+  EXPECT_EQ(e.FrontTaken() + e.TailTaken() + e.WallLeft(), kWallSize);
+
+  PlayToRoundEnd(e);
+  EXPECT_TRUE(e.Over());
+  EXPECT_EQ(e.RoundsSettled(), 2);
+}
+
+TEST(StandinSettle, DrawnRoundHasZeroResultsAndNoDetails) {
+  // Seed 81 plays to an empty wall when every prompt runs out.
+  bool seen = false;
+  for (std::uint64_t seed = 81; seed <= 3000 && !seen; ++seed) {
+    TableOptions o;
+    o.seed = seed;
+    o.rounds = 1;
+    TableEngine e(o);
+    const std::vector<WireFrame> frames = PlayToRoundEnd(e);
+    if (e.Outcome() != QLatin1String("drawn")) continue;
+    seen = true;
+    EXPECT_EQ(e.WallLeft(), 0);
+    std::vector<WireFrame> results;
+    for (const WireFrame &f : frames) {
+      if (CommandOf(f) == 9) results.push_back(f);
+      EXPECT_NE(CommandOf(f), 17);
+    }
+    ASSERT_EQ(results.size(), 4u);
+    for (const WireFrame &f : results) EXPECT_EQ(DecodePlayerResult(AsClientFrame(f))->coins, 0);
+    EXPECT_TRUE(e.Over());
+  }
+  EXPECT_TRUE(seen) << "no seed gave a drawn round";
+}
+
+TEST(StandinSettle, ContinueFaults) {
+  TableOptions o;
+  o.seed = 3;
+  o.rounds = 2;
+  o.clientSeat = 4;
+  TableEngine e(o);
+  e.ClientFrame(Continue(4));  // no query yet
+  EXPECT_EQ(e.TakeViolations().size(), 1);
+  PlayToRoundEnd(e);
+  e.TakeViolations();
+  ASSERT_TRUE(e.AwaitingContinue());
+  // Letting the continue run out: the stand-in goes on for the client.
+  e.ClientTimedOut();
+  const QStringList v = e.TakeViolations();
+  ASSERT_EQ(v.size(), 1);
+  EXPECT_TRUE(v.first().contains(QStringLiteral("no continue")));
+  const std::vector<WireFrame> next = Drain(e);
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(CommandOf(next[0]), 16);
+}
+
+}  // namespace
+}  // namespace mj::standin

@@ -1,0 +1,101 @@
+// Renders a full round result (a self-drawn clean-suit win with a bird, dice
+// doubling) in the Score window and three rounds in the Hero window, over
+// the table, offscreen, into result-screen.png and history-window.png in the
+// folder given (default "docs").
+#include "snapshot_table.h"
+#include "app/app_pictures.h"
+#include "app/main_form.h"
+#include "app/result_view.h"
+#include "commands/settlement.h"
+#include "media/picture_format.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+void PutAmount(mj::HuRow &row, int low, long long v) {
+  const unsigned long long m = static_cast<unsigned long long>(v < 0 ? -v : v);
+  for (int k = 0; k < 8; ++k) row[static_cast<std::size_t>(low + k)] = static_cast<std::int16_t>((m >> (8 * k)) & 0xFF);
+  row[static_cast<std::size_t>(low + 8)] = v < 0 ? 3 : 0;
+}
+
+void PutTitle(mj::HuRow &row, const char *gbk) {
+  for (int k = 0; gbk[k] != 0 && k < 16; ++k) row[static_cast<std::size_t>(22 + k)] = static_cast<std::uint8_t>(gbk[k]);
+}
+
+// One settled round into the records: seat 'winner' wins 'amount' from each
+// other seat, self-drawn.
+void Settle(mj::ClientData &d, int winner, long long amount, bool clean) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    mj::HuRow &row = d.HuInfo[i];
+    row.fill(0);
+    row[0] = 200;
+    row[1] = 1;
+    const bool won = static_cast<int>(i) == winner;
+    const long long coins = won ? 3 * amount : -amount;
+    d.custom[i].coins = static_cast<double>(coins) / 2;  // before the dice doubling of 2
+    PutAmount(row, 13, coins);
+    PutTitle(row, i == 0 ? "\xC8\xB8\xCA\xBF" : "\xD0\xC2\xCA\xD6");  // 雀士, 新手
+    if (won) {
+      row[11] = 1;
+      row[12] = 1;
+      row[41] = clean ? 0x10 : 0;
+      row[42] = clean ? 0 : 0x02;
+      PutAmount(row, 55, coins);
+    }
+  }
+}
+
+QImage Over(mj::MainForm &main, QWidget *w) {
+  QImage shot(main.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  QPainter p(&shot);
+  p.drawPixmap(0, 0, main.grab());
+  p.setOpacity(w->windowOpacity());
+  p.drawPixmap(w->pos() - main.pos(), w->grab());
+  return shot;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QString out = mj::snap::Prepare(argc, argv);
+  mj::snap::Table table;
+  mj::ClientData &d = table.data;
+  mj::MainForm &main = *table.main;
+  main.show();
+  mj::AppResultView view(d, main, table.pictures, table.ids, table.chrome);
+
+  const char *names[4] = {"雀友小明", "清一色", "杠上开花", "海底捞月"};
+  std::array<QString, 4> shownNames;
+  const std::array<int, 4> faces{2, 11, 6, 14};
+  for (std::size_t i = 0; i < 4; ++i) {
+    shownNames[i] = QString::fromUtf8(names[i]);
+    d.Detail[i].ucoin = 12860.0 * static_cast<double>(i + 1);
+  }
+  d.settle.doubling = {1, QStringLiteral("2"), QString()};
+  d.table.BirdTiles = {0x25, 0x83};
+  d.table.BirdSeat = {0, -1};
+  d.table.HasOpeningWin = 1;
+
+  // Three rounds; the last one's result screen stays.
+  const int winners[3] = {2, 1, 0};
+  for (int r = 1; r <= 3; ++r) {
+    d.session.RoundNo = static_cast<std::int16_t>(r);
+    for (auto &l : d.settle.score.State) l.clear();
+    Settle(d, winners[r - 1], 200LL * r, r == 3);
+    mj::BuildFullResult(d, d.settle);
+  }
+  view.ShowHistory(d.settle.hero);
+  view.ShowScore(d.settle.score, shownNames, faces, true);
+  bool ok = mj::snap::Save(Over(main, &view.score()), QDir(out).filePath(QStringLiteral("result-screen.png")));
+  view.score().hide();
+  view.ToggleHero();
+  ok = mj::snap::Save(Over(main, &view.hero()), QDir(out).filePath(QStringLiteral("history-window.png"))) && ok;
+  return ok ? 0 : 1;
+}

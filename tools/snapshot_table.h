@@ -1,0 +1,59 @@
+// What the documentation snapshots share: the offscreen application's font
+// and output folder, saving a picture, and the table window with the
+// client's own pictures (when they are there) at 1040 x 796.
+#pragma once
+
+#include "app/app_pictures.h"
+#include "app/main_form.h"
+#include "media/picture_format.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+
+namespace mj::snap {
+
+// Sets the documentation font; returns the output folder (argv[1] or
+// "docs"), created.
+inline QString Prepare(int argc, char **argv) {
+  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+  QDir().mkpath(out);
+  return out;
+}
+
+inline bool Save(const QImage &img, const QString &path) {
+  if (!img.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("wrote %s\n", qPrintable(path));
+  return true;
+}
+
+struct Table {
+  bool realPictures = RegisterPictureResources(QCoreApplication::applicationDirPath());
+  AppPictures pictures;
+  PictureIds ids;
+  ClientData data;
+  ChromePictures chrome = realPictures ? pictures.ForChrome() : ChromePictures{};
+  std::unique_ptr<MainForm> main;
+
+  Table() {
+    const WindowFit fit = FitWindowToScreen(QSize(1280, 1024));
+    InitPictureIds(ids, fit.scale.x);
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.ids = &ids;
+    main = std::make_unique<MainForm>(data, data.table, ports, chrome);
+    main->Fit(fit);
+    main->move(0, 0);
+    main->surface().LayoutTableControls();
+    main->surface().LayoutTableControls2();
+  }
+};
+
+}  // namespace mj::snap
