@@ -1,5 +1,6 @@
 #include "app/app_hooks.h"
 
+#include "hands/auto_play.h"
 #include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "table/round_state.h"
@@ -11,6 +12,25 @@ namespace mj {
 void AppHooks::DeleteScoreHistory() {
   const QString path = WritableFolder() + QStringLiteral("/info.mh");
   if (QFile::exists(path)) QFile::remove(path);
+}
+
+namespace {
+
+class AppAutoPlayPorts : public AutoPlayPorts {
+ public:
+  explicit AppAutoPlayPorts(TableSurface &surface) : surface_(surface) {}
+  void CloseClaimButtons() override { surface_.CloseClaimButtons(); }
+
+ private:
+  TableSurface &surface_;
+};
+
+}  // namespace
+
+void AppHooks::AutoPlayStep() {
+  AppAutoPlayPorts ports(form_.surface());
+  mj::AutoPlayStep(d_, d_.autoPlay, ports);
+  form_.surface().SyncTiles();
 }
 
 void AppHooks::TimeoutAction() {

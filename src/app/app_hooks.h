@@ -44,6 +44,7 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  void AutoPlayStep() override;
   void WordStep() override { form_.surface().HideClaimWord(d_.session.WordSeat); }
   void RaiseWordAnchor() override { form_.surface().RaiseClaimWord(d_.session.WordSeat); }
   void TimeoutAction() override;

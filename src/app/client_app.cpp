@@ -4,8 +4,10 @@
 #include "platform/app_folders.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
+#include "session/leave.h"
 #include "session/video_setting.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,7 +55,7 @@ ClientApp::ClientApp() {
   ports_.connectViaProxy = [this] { ConnectViaProxy(); };
   ports_.endProgram = [this](int code) {
     exitCode_ = code;
-    QCoreApplication::exit(code);
+    RunShutdown(code);
   };
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
@@ -71,6 +73,7 @@ ClientApp::ClientApp() {
     if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
   };
   commandPorts.random = tablePorts.random;
+  commandPorts.peers = &peers_;
   commandPorts.props = &props_;
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
@@ -121,6 +124,9 @@ ClientApp::ClientApp() {
 // stop and every link into the session is cut (the socket dropped) before the
 // session, the dispatcher and the records go.
 ClientApp::~ClientApp() {
+  // Closing the window ends here without an end code: the orderly end runs
+  // now, unless an earlier end ran it.
+  RunShutdown(-1);
   wiring_->End();
   form_->onExitConfirmed = nullptr;
   form_->onOtherExitOk = nullptr;
@@ -282,6 +288,59 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.Reconnected = 0;
   data_.session.TableClosed = 0;
   return exitCode_;
+}
+
+namespace {
+
+class AppShutdown : public ShutdownOps {
+ public:
+  AppShutdown(LobbyLink *lobby, PeerTransport &peers, SoundOutput &sound, VideoCamera &camera,
+              bool cameraStarted, int code)
+      : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
+        code_(code) {}
+  void DetachLobbyMessages() override {
+    if (lobby_ != nullptr) QObject::disconnect(lobby_, nullptr, nullptr, nullptr);
+  }
+  void StopVideoTransport() override { peers_.Stop(); }
+  bool MusicOn() override { return sound_.MusicOn == -1; }
+  void StopMusic() override { sound_.StopMusic(); }
+  bool SoundOn() override { return sound_.SoundOn == -1; }
+  void StopWave() override { sound_.StopWave(); }
+  bool CaptureStarted() override { return cameraStarted_; }
+  void ReleaseCamera() override { camera_.Stop(); }
+  void CloseVideoAndSpeechWindows() override {}
+  // The table client runs no props plug-in of its own here.
+  bool PropsActive() override { return false; }
+  void ExitProps(int) override {}
+  void ReleaseProps() override {}
+  void CloseAllWindows() override {
+    // The end code is set below; the last window's close must not quit
+    // with another.
+    if (code_ >= 0) QGuiApplication::setQuitOnLastWindowClosed(false);
+    for (QWidget *w : QApplication::topLevelWidgets()) w->close();
+  }
+  // -1: the event loop has ended already (the window was closed).
+  void Quit() override {
+    if (code_ >= 0) QCoreApplication::exit(code_);
+  }
+
+ private:
+  LobbyLink *lobby_;
+  PeerTransport &peers_;
+  SoundOutput &sound_;
+  VideoCamera &camera_;
+  bool cameraStarted_;
+  int code_;
+};
+
+}  // namespace
+
+void ClientApp::RunShutdown(int code) {
+  if (shutdownDone_) return;
+  shutdownDone_ = true;
+  qCInfo(lcStart) << "orderly end";
+  AppShutdown ops(lobby_.get(), peers_, sound_, camera_, data_.table.VideoDevice, code);
+  Shutdown(ops);
 }
 
 }  // namespace mj

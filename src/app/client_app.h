@@ -83,6 +83,10 @@ class ClientApp : public QObject {
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
+  // The program's orderly end, once: lobby messages, video, sound, camera,
+  // props, the windows, then the event loop's exit with 'code' (-1: the
+  // loop has ended already).
+  void RunShutdown(int code);
 
   ClientData data_;
   SystemClock clock_;
@@ -97,6 +101,8 @@ class ClientApp : public QObject {
   LobbyRelay lobbyRelay_;
   AppPictures pictures_;
   NullVideoCamera camera_;
+  NullPeerTransport peers_;
+  bool shutdownDone_ = false;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;

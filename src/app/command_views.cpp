@@ -117,4 +117,21 @@ void SurfaceTableView::BadgeStep() {
   }
 }
 
+void SurfaceTableView::VideoToAvatar(int p) {
+  surface().HideSeatVideo(p);
+  ShowAvatar(p);
+}
+
+void SurfaceTableView::HideVideoPane(int p) {
+  if (QWidget *w = surface().vshow(p)) w->hide();
+  if (PicLabel *k = surface().ImgKuang(p)) k->hide();
+}
+
+void SurfaceTableView::ShowAvatar(int p) {
+  if (PicLabel *tou = surface().Tou(p)) {
+    tou->show();
+    tou->raise();
+  }
+}
+
 }  // namespace mj

@@ -43,8 +43,18 @@ class SurfaceTableView : public TableView {
   void CloseOtherExit() override;
   void RestoreTableWindow() override;
   void SysMsgLine0(const QString &text) override { form_.AddSysMsgLine(0, text); }
-  void ResetClaimBar(bool withBu) override { surface().CloseClaimButtons(withBu); }
+  void ClearSeatPanel(int p) override { surface().ClearSeatPanel(p); }
+  void HideSeatVideo(int p) override { surface().HideSeatVideo(p); }
+  void ResetSeatVideo(int p) override { surface().HideSeatVideo(p); }
+  void VideoToAvatar(int p) override;
+  void HideVideoPane(int p) override;
+  bool StartOwnCamera() override { return surface().StartOwnCamera(); }
+  void PushSysMsgLine(const QString &text) override { surface().PushSysMsgLine(text); }
+  bool TableMinimised() const override { return form_.isMinimized(); }
+  void ShowAvatar(int p) override;
   void SyncTiles() override { surface().SyncTiles(); }
+  void ShowSpecialTileUpright(int face) override { surface().ShowSpecialTileUpright(face); }
+  void ResetClaimBar(bool withBu) override { surface().CloseClaimButtons(withBu); }
   void ShowBirds(const BirdsShow &b) override { surface().ShowBirds(b.picIndex, b.marked, b.marker); }
 
   // The main loop's member-badge step.

@@ -4,6 +4,7 @@
 
 #include "session/frame.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -35,9 +36,8 @@ struct CommandState {
   std::uint8_t DiceMultiple = 0;
   QString WealthText = QStringLiteral("0");
   // Tiles seen this round by suit index (1 tiao, 2 wan, 3 tong) and rank
-  // 1-9, for the automatic play; claims shown this round.
+  // 1-9, for the automatic play.
   std::array<std::array<std::int16_t, 10>, 4> SeenTiles{};
-  std::int16_t OpCount = 0;
   std::int16_t ShuffleOn = 0;
   std::int16_t ShuffleShown = 0;
   std::int16_t ChestAnnounced = 0;
@@ -52,6 +52,19 @@ struct CommandState {
   std::array<QString, 4> SeatVoiceKind;
   std::array<std::int16_t, 6> MaleVoiceUsed{};
   std::array<std::int16_t, 6> FemaleVoiceUsed{};
+
+  // The joining players since the last new-banker notice that differ from
+  // the seats' previous holders (the settlement keeps their names).
+  std::int16_t VideoResetPending = 0;
+  // The video chat per other seat (position - 1): -1 once its first frame
+  // is shown; -1 while the user switched it off; the camera's sending
+  // state towards it; its last received frame.
+  std::array<std::int16_t, 3> VideoSeatState{};
+  std::array<std::int16_t, 3> VideoSeatNo{};
+  std::array<std::int16_t, 3> VideoSeatOn{};
+  std::array<QByteArray, 3> VideoFrame;
+  // The video transport is ready.
+  std::int16_t VideoReady = 0;
 };
 
 }  // namespace mj

@@ -1,5 +1,6 @@
 #include "commands/dispatcher.h"
 
+#include "commands/seat_layout.h"
 #include "commands/voices.h"
 #include "hands/lay_down.h"
 #include "platform/game_socket.h"
@@ -22,13 +23,15 @@ void LaterCommands::VideoBlock(int block, int p) {
 namespace {
 
 DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands &later, MatchPort &match,
-                             PropsPlugin &props, RoundView &round, OperationView &operations) {
+                             PropsPlugin &props, RoundView &round, OperationView &operations,
+                             PeerTransport &peers) {
   if (p.table == nullptr) p.table = &table;
   if (p.later == nullptr) p.later = &later;
   if (p.match == nullptr) p.match = &match;
   if (p.props == nullptr) p.props = &props;
   if (p.round == nullptr) p.round = &round;
   if (p.operations == nullptr) p.operations = &operations;
+  if (p.peers == nullptr) p.peers = &peers;
   return p;
 }
 
@@ -36,7 +39,8 @@ DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands 
 
 Dispatcher::Dispatcher(Session &session, DispatcherPorts ports)
     : s_(session),
-      p_(WithDefaults(std::move(ports), ownTable_, ownLater_, ownMatch_, ownProps_, ownRound_, ownOperations_)),
+      p_(WithDefaults(std::move(ports), ownTable_, ownLater_, ownMatch_, ownProps_, ownRound_, ownOperations_,
+                        ownPeers_)),
       round_(std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props)),
       settle_(session, RoundSettlementPorts{p_.table, p_.result, p_.rewards, p_.props, p_.historyPath}) {}
 
@@ -55,16 +59,14 @@ void Dispatcher::ProcessServerMsg() {
     case Route::ActionPrompt: round_->ActionPrompt(); break;
     case Route::Birds: Birds(); break;
     case Route::HandShown: HandShown(); break;
-    case Route::PlayerLeft:
-    case Route::SeatLayout:
-      p_.later->Handle(r);
-      break;
     case Route::OperationDone: OperationDone(); break;
     case Route::Roster: Roster(); break;
     case Route::CountdownAni: CountdownAni(); break;
     case Route::Nothing:
     case Route::ChatRelay: break;
     case Route::RoundEnd: RoundEnd(); break;
+    case Route::PlayerLeft: PlayerLeft(); break;
+    case Route::SeatLayout: SeatLayout(); break;
     case Route::PlayerResult: settle_.PlayerResult(); break;
     case Route::SettleDetail: settle_.SettleDetail(); break;
     case Route::LoginResult: LoginResult(); break;
@@ -161,8 +163,28 @@ void Dispatcher::RoundEnd() {
     settle_.ContinueQuery();
   } else if (kind == 2) {
     settle_.NewBanker();
+  } else if (kind == 1) {
+    LeavingNotice();
   } else {
-    p_.later->RoundEnd(kind);
+    ShortOfCoins();
+  }
+}
+
+// ----------------------------------------------------------- command 40
+
+void Dispatcher::SeatLayout() {
+  ClientData &d = s_.data();
+  const auto rec = DecodeSeatLayout(d.Msg);
+  if (!rec) {
+    qCWarning(lcDispatch) << "seat layout frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F)
+                          << "is no seat bit";
+    return;
+  }
+  const SeatLayoutResult res = LayOutSeat(d, *rec);
+  p_.table->SyncTiles();
+  if (res.completed) {
+    p_.table->ShowSpecialTileUpright(res.uprightFace);
+    qCInfo(lcDispatch) << "seat layout complete";
   }
 }
 
@@ -394,7 +416,7 @@ void Dispatcher::PluginUserInfo(int p, std::uint8_t seat) {
     p_.props->SetState(-1);
   }
   p_.table->HideAvatar(p);
-  if (p != 0) p_.later->VideoBlock(5, p);
+  VideoBlock(5, p);
 }
 
 void Dispatcher::PlayerInfo() {
@@ -452,7 +474,7 @@ void Dispatcher::PlayerInfo() {
   if (rec->seat == 15) {
     d.table.ButtonFlags[2] = false;
   } else if (IsSeatBit(rec->seat)) {
-    p_.later->VideoBlock(1, p);
+    VideoBlock(1, p);
     if (target->ownSeatBit) {
       PluginUserInfo(0, d.custom[0].seat);
       ProfileWealth(*rec, 0, false);
@@ -461,8 +483,8 @@ void Dispatcher::PlayerInfo() {
     }
   } else {
     d.custom[static_cast<std::size_t>(p)].name = rec->uid;
-    p_.later->VideoBlock(2, p);
-    p_.later->VideoBlock(3, p);
+    VideoBlock(2, p);
+    VideoBlock(3, p);
     if (++c.OthersPresent == 3) {
       p_.table->RestoreTableWindow();
       s_.MinimizeLobbyOrEnd();
@@ -476,7 +498,7 @@ void Dispatcher::ProfileToSeat(const ProfileRecord &rec, int p) {
   CommandState &c = d.commands;
   const auto pi = static_cast<std::size_t>(p);
   d.custom[pi].name = rec.uid;
-  if (p == 0) p_.later->VideoBlock(4, 0);
+  if (p == 0) VideoBlock(4, 0);
   if (rec.ready) p_.table->ShowReadyMark(p);
   UserDetail &u = d.Detail[pi];
   const std::uint8_t voiceNo = u.voiceNo;

@@ -9,6 +9,7 @@
 #include "hands/player_operation.h"
 #include "match/match_port.h"
 #include "platform/props_plugin.h"
+#include "platform/video.h"
 #include "session/session.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ struct DispatcherPorts {
   LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
+  PeerTransport *peers = nullptr;  // the video chat between the seats
   OperationView *operations = nullptr;
   RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
@@ -69,11 +71,31 @@ class Dispatcher {
   void ReadyResetCheck();
   std::array<bool, 4> NameLinesEmpty() const;
 
+  // Departures: command 21 and command 16's leaving and short-of-coins
+  // notices.
+  void PlayerLeft();
+  void LeavingNotice();
+  void ShortOfCoins();
+  // One other seat (1-3) emptied; 'coins' adds the short-of-coins steps
+  // (coins zeroed, names forgotten, plug-in, wealth badge, video).
+  void ClearSeat(int i, bool coins);
+  void WealthAfterDeparture(int i);
+  void SeatVideoOff(int i);
+  // "h:m:s" of the present time, without leading zeros.
+  QString TimeText() const;
+  // A watching client ends after a departure.
+  void EndWatching();
+  // Command 40.
+  void SeatLayout();
+  // The profile command's video blocks 1-5 for table position p.
+  void VideoBlock(int block, int p);
+
   Session &s_;
   TableView ownTable_;
   LaterCommands ownLater_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
+  NullPeerTransport ownPeers_;
   OperationView ownOperations_;
   RoundView ownRound_;
   DispatcherPorts p_;
@@ -91,6 +113,16 @@ inline const QString kVerifyFailed = QStringLiteral("验证错误，请重新登
 inline const QString kReconnectOk = QStringLiteral("正在重连服务器，请等待...！");
 inline const QString kReconnectRefused = QStringLiteral("重连服务器失败，退出后请重新入座！");
 inline const QString kStartsSoon = QStringLiteral("游戏将在15秒内开始");
+inline const QString kLeftGame = QStringLiteral("退出了游戏 ");
+inline const QString kWatchingEnds = QStringLiteral("有用户退出，旁观结束！");
+inline const QString kLeftGameBang = QStringLiteral("退出了游戏！ ");
+inline const QString kStartAgain = QStringLiteral("请您退出重新开始游戏.");
+inline const QString kPlayer = QStringLiteral("玩家");
+inline const QString kGameOver = QStringLiteral("退出了游戏！游戏结束！");
+inline const QString kNoCoins = QStringLiteral("金币不够，退出游戏！");
+inline const QString kNameComma = QStringLiteral("，");
+inline const QString kChangeRoom = QStringLiteral("您的金币不够，请更换房间或充值后继续游戏！");
+inline const QString kAllowance = QStringLiteral("您的金币不够，请领取低保或充值后继续游戏！");
 }  // namespace command_text
 
 }  // namespace mj

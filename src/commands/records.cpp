@@ -114,4 +114,14 @@ std::optional<std::uint32_t> NewBankerUid(const Frame &f) {
          (static_cast<std::uint32_t>(f[270]) << 16) | (static_cast<std::uint32_t>(f[271]) << 24);
 }
 
+std::optional<PlayerLeftRecord> DecodePlayerLeft(const Frame &f) {
+  const bool raised = f[8] == 1;
+  if (raised && f[16] == 0) return std::nullopt;
+  PlayerLeftRecord rec;
+  rec.name = QChar(static_cast<char16_t>(raised ? f[16] - 1 : f[16]));
+  rec.name += ByteCharText(f, 17, 32);
+  rec.restartSecs = f[11] == 1 ? 10 : 15;
+  return rec;
+}
+
 }  // namespace mj

@@ -83,6 +83,15 @@ struct ProfileTarget {
 std::optional<ProfileTarget> TargetOfProfile(std::uint8_t seat, std::uint8_t ownSeat, int othersPresent,
                                              const std::array<bool, 4> &nameLineEmpty);
 
+// Command 21: the name of the player who left (byte text from byte 16, its
+// first byte always taken, one lower when byte 8 is 1) and the restart
+// countdown's length. A frame that marks the first byte as raised but
+// carries 0 there is refused.
+struct PlayerLeftRecord {
+  QString name;
+  int restartSecs = 15;  // 10 when byte 11 is 1
+};
+std::optional<PlayerLeftRecord> DecodePlayerLeft(const Frame &f);
 // Command 7: a seat's claim as the server confirms it. The meld's tiles
 // are checked for the operations that lay them out; an opening-hand win
 // (kind 3) carries its laid-down tiles instead.

@@ -104,7 +104,7 @@ void RoundFlow::RoundStart() {
   view_.ShowWealthBadge(d.table.WealthRate != 0);
   view_.ShowBankerMarks();
   for (auto &suit : c.SeenTiles) suit.fill(0);
-  c.OpCount = 0;
+  d.claim.OpCount = 0;
   view_.CloseClaimButtons();
   qCInfo(lcRound) << "round" << st.RoundNo << "started; banker seat" << rec.seat << "wall front" << d.table.WallFront;
 }

@@ -61,11 +61,35 @@ class TableView {
   virtual void RestoreTableWindow() {}
   virtual void SysMsgLine0(const QString &text) { (void)text; }
 
+  // A seat's panel emptied: ready mark and member badge hidden, avatar
+  // picture removed, name, coins, level and tournament labels empty.
+  virtual void ClearSeatPanel(int p) { (void)p; }
+  // A seat's video hidden: remote pane, picture, frame, video-on button and
+  // its enlarged window (positions 1-3).
+  virtual void HideSeatVideo(int p) { (void)p; }
+  // The remote video panes reset on a seat-bit profile: picture, button,
+  // frame and pane hidden, the enlarged window closed.
+  virtual void ResetSeatVideo(int p) { (void)p; }
+  // After a joining player differs from the previous one: the seat's video
+  // hidden and its avatar shown in front.
+  virtual void VideoToAvatar(int p) { (void)p; }
+  // The plug-in took the seat's video state: pane and frame hidden.
+  virtual void HideVideoPane(int p) { (void)p; }
+  // The own camera over the own avatar; true when a capture device works,
+  // else the missing device is reported in the message box.
+  virtual bool StartOwnCamera() { return false; }
+  // A line into the two-line message box (newest below).
+  virtual void PushSysMsgLine(const QString &text) { (void)text; }
+  virtual bool TableMinimised() const { return false; }
+  // The table's tile pictures follow their record.
+  virtual void SyncTiles() {}
+  // The special tile's upright face (0-179) in the box beside the wall.
+  virtual void ShowSpecialTileUpright(int face) { (void)face; }
+  // Shows the avatar of a seat (the plug-in let it go).
+  virtual void ShowAvatar(int p) { (void)p; }
   // The claim buttons chi to pass (and bu when withBu) disabled, hidden
   // and greyed.
   virtual void ResetClaimBar(bool withBu) { (void)withBu; }
-  // The tile pictures follow their record.
-  virtual void SyncTiles() {}
   // Command 8: the bird picture, the birds' faces and markers.
   virtual void ShowBirds(const BirdsShow &birds) { (void)birds; }
 };

@@ -39,6 +39,8 @@ class PropsPlugin {
   virtual void rec_state(int kind, bool on, int position) = 0;
   // False: the plug-in refused the player.
   virtual bool SetUserinfo(const PropsUserInfo &info) = 0;
+  // Reloads the plug-in's table file (a player left after a round).
+  virtual void Ainit(const QString &file) { (void)file; }
   // The round's result goes to the plug-in's result sequence.
   virtual void InitShowEnd() {}
 };

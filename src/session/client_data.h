@@ -4,6 +4,7 @@
 
 #include "commands/command_state.h"
 #include "hands/claim_state.h"
+#include "hands/hand_eval.h"
 #include "match/sys_msg.h"
 #include "commands/settlement.h"
 #include "session/frame.h"
@@ -57,6 +58,8 @@ struct ClientData {
 
   // The action prompt's state and the claim choices.
   ClaimState claim;
+  // The automatic play (off unless TrusteeFlag is set).
+  AutoPlayState autoPlay;
 
   // Seats, indexed by table position; custom[0] is the local player.
   std::array<Player, 4> custom;

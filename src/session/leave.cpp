@@ -124,19 +124,23 @@ void LeaveTableResetData(ClientData &d) {
     p.name.clear();
     p.seat = 0;
   }
-  // The profiles are emptied but for the user id, nickname, voice codes and
-  // watch number, which the next table's profiles replace.
-  for (UserDetail &u : d.Detail) {
-    u.username.clear();
-    u.face.clear();
-    u.title.clear();
-    u.levelText.clear();
-    u.sex = 0;
-    u.cardAmount = u.memberLevel = u.ucoin = u.detailNum1 = u.detailNum2 = u.detailNum3 = u.room = 0;
-    u.cardValue1 = u.cardValue2 = u.cardValue3 = u.cardValue4 = 0;
-    u.vip = 0;
-  }
+  for (UserDetail &u : d.Detail) EmptyUserDetail(u, false);
   d.Talk.Clear();
+}
+
+void EmptyUserDetail(UserDetail &u, bool keepCoins) {
+  // Emptied but for the user id, nickname, voice codes and watch number,
+  // which the next profile replaces.
+  u.username.clear();
+  u.face.clear();
+  u.title.clear();
+  u.levelText.clear();
+  u.sex = 0;
+  const double coins = u.ucoin;
+  u.cardAmount = u.memberLevel = u.ucoin = u.detailNum1 = u.detailNum2 = u.detailNum3 = u.room = 0;
+  u.cardValue1 = u.cardValue2 = u.cardValue3 = u.cardValue4 = 0;
+  u.vip = 0;
+  if (keepCoins) u.ucoin = coins;
 }
 
 void Shutdown(ShutdownOps &ops) {

@@ -92,6 +92,9 @@ void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &op
 // The data steps of resetting the table on leaving: the round flags and the
 // seat records' names and seat bits, and the chat log.
 void LeaveTableResetData(ClientData &d);
+// One seat's profile emptied (member mark included); 'keepCoins' keeps its
+// coins.
+void EmptyUserDetail(UserDetail &u, bool keepCoins);
 
 // The shutdown sequence of the main window's unload, in order.
 class ShutdownOps {

@@ -330,7 +330,11 @@ void Session::ClaimCountdownStep() {
     }
     s.ZhahuShown = 0;
     StopClaimCountdown();
-    p_.hooks->TimeoutAction();
+    if (s.TrusteeFlag != 0) {
+      p_.hooks->AutoPlayStep();
+    } else {
+      p_.hooks->TimeoutAction();
+    }
     return;
   }
   StopClaimCountdown();

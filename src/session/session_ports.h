@@ -72,6 +72,8 @@ class TickHooks {
   virtual void PeriodicWork() {}  // tournament clock, prize, jade, award steps
   virtual void BlinkStep() {}     // tile in the middle and chat button
   virtual void TimeoutAction() {}
+  // In place of the timeout action while the automatic play is on.
+  virtual void AutoPlayStep() {}
   virtual void RestartCountdownEnded() {}  // table reset, stake
   virtual void RestartContinueSent() {}    // the seat change, once the continue is queued
   virtual void WordStep() {}

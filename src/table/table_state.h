@@ -93,6 +93,17 @@ struct TableState {
 
   // A capture device is present and usable.
   bool VideoDevice = false;
+
+  // The seat layout of a round in progress (four frames, one per seat):
+  // each seat's discard count, the wall pictures taken from WallFront on,
+  // the cycle's largest front and smallest tail values, the picture of the
+  // tile on the wall's tail, and -1 once a layout frame was handled.
+  std::array<std::int16_t, 4> SeatLayoutMode{};
+  std::int16_t ImgCursor = 0;
+  std::int16_t WallFrontSaved = 0;
+  std::int16_t WallBackSaved = 0;
+  std::int16_t TailCount = 0;
+  std::int16_t WatchReady = 0;
 };
 
 }  // namespace mj

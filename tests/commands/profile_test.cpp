@@ -13,21 +13,8 @@ namespace {
 using testing::CommandFixture;
 using testing::ProfileFrame;
 using testing::PutText;
+using testing::Seated;
 using testing::ServerFrame;
-
-// Logged in and seated by a roster in which the local player "ab" has seat
-// bit 2: position 1 holds bit 1 (A), 2 bit 8 (D), 3 bit 4 (C).
-struct Seated : CommandFixture {
-  Seated() {
-    LogIn();
-    const std::array<const char *, 4> names{"A", "ab", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-      Frame f = ServerFrame(3, {{6, 1 << i}});
-      PutText(f, 16, names[static_cast<std::size_t>(i)]);
-      Receive(f);
-    }
-  }
-};
 
 TEST(Profile, TargetPositionBySeatValue) {
   struct Case {
@@ -71,7 +58,7 @@ TEST(Profile, TheOwnSeatBitOnlyTellsThePluginAndSetsTheWealth) {
   EXPECT_TRUE(f.table.avatarHidden[0]);
   EXPECT_EQ(f.d.table.SeatWealth[0], 7);
   EXPECT_TRUE(f.table.wealthShown);
-  EXPECT_EQ(f.later.video, (std::vector<std::pair<int, int>>{{1, 0}}));  // the remote panels' reset
+  EXPECT_EQ(f.table.videoReset, (std::vector<int>{1, 2, 3}));  // the remote panels' reset
 }
 
 TEST(Profile, AJoiningPlayerTakesAFreePlaceOrIsIgnored) {

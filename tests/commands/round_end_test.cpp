@@ -309,10 +309,6 @@ TEST(RoundEnd, NewBanker) {
   // Seat byte 0 names 北 and marks no seat here.
   f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
   EXPECT_EQ(f.result.winds.last(), QStringLiteral("北"));
-  // Kinds 1 and others are still the later handler's.
-  f.Receive(ServerFrame(16, {{15, 1}}));
-  f.Receive(ServerFrame(16, {{15, 7}}));
-  EXPECT_EQ(f.later.roundEnds, (std::vector<int>{1, 7}));
 }
 
 TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {

@@ -73,7 +73,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   d.net.HoldFlag2 = -1;
   d.ResultShown = -1;
   d.commands.SeenTiles[2][5] = 4;
-  d.commands.OpCount = 2;
+  d.claim.OpCount = 2;
   d.session.RoundNo = 4;
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {3, 5, 2, 6}));
@@ -91,7 +91,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   EXPECT_EQ(d.commands.CanBuyNow, -1);
   EXPECT_EQ(d.session.RoundNo, 5);
   EXPECT_EQ(d.commands.SeenTiles[2][5], 0);
-  EXPECT_EQ(d.commands.OpCount, 0);
+  EXPECT_EQ(d.claim.OpCount, 0);
   // Own seat 2: seat 1 sits at table position 1.
   EXPECT_EQ(d.custom[1].isBanker, -1);
   ASSERT_EQ(f.round.startDice.size(), 1u);

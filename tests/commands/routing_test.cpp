@@ -61,9 +61,9 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  EXPECT_EQ(f.later.handled, (std::vector<Route>{Route::PlayerLeft, Route::SeatLayout}));
-  // Results, settlement details and the continue query (kind 0) are the
-  // round settlement's own.
+  // Every command has its own handler now; results, settlement details and
+  // the continue query (kind 0) are the round settlement's own.
+  EXPECT_TRUE(f.later.handled.empty());
   EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;

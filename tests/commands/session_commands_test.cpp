@@ -80,7 +80,7 @@ TEST(Dispatcher, TagIsNotTakenFromReconnectAndTournamentCommands) {
 TEST(Dispatcher, NewBankerCarriesTheUserIdLowByteFirst) {
   SessionFixture f;
   f.LogIn();
-  f.Receive(ServerFrame(16, {{15, 1}, {268, 1}, {269, 2}, {270, 3}, {271, 4}}));
+  f.Receive(ServerFrame(16, {{6, 15}, {15, 1}, {268, 1}, {269, 2}, {270, 3}, {271, 4}}));
   EXPECT_EQ(f.d.MyUid, 0u);  // not a new-banker frame
   f.Receive(ServerFrame(16, {{15, 2}, {268, 0xFF}, {269, 0x80}, {270, 0x01}, {271, 0xC0}}));
   EXPECT_EQ(f.d.MyUid, 0xC00180FFu);

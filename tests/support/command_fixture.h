@@ -2,6 +2,7 @@
 // tournament part that count what reaches them.
 #pragma once
 
+#include "commands/round_settlement.h"
 #include "support/session_fixture.h"
 
 #include <QStringList>
@@ -61,6 +62,34 @@ class RecordingTable : public TableView {
   void HideMatchPanels() override { ++matchHidden; }
   void RestoreTableWindow() override { ++windowRestores; }
   void SysMsgLine0(const QString &t) override { sysLine0.append(t); }
+
+  std::vector<int> panelsCleared, videoHidden, videoReset, videoToAvatar, paneHidden, avatarsShown;
+  bool cameraWorks = false;
+  int cameraStarts = 0;
+  bool minimised = false;
+  void ClearSeatPanel(int p) override {
+    panelsCleared.push_back(p);
+    names[static_cast<std::size_t>(p)].clear();
+  }
+  void HideSeatVideo(int p) override { videoHidden.push_back(p); }
+  void ResetSeatVideo(int p) override { videoReset.push_back(p); }
+  void VideoToAvatar(int p) override { videoToAvatar.push_back(p); }
+  void HideVideoPane(int p) override { paneHidden.push_back(p); }
+  bool StartOwnCamera() override {
+    ++cameraStarts;
+    return cameraWorks;
+  }
+  bool TableMinimised() const override { return minimised; }
+  void ShowAvatar(int p) override { avatarsShown.push_back(p); }
+};
+
+// Counts the Score window's showings.
+class ScoreCounter : public ResultView {
+ public:
+  int scoreShown = 0;
+  void ShowScore(const ResultLists &, const std::array<QString, 4> &, const std::array<int, 4> &, bool show) override {
+    if (show) ++scoreShown;
+  }
 };
 
 class RecordingLater : public LaterCommands {
@@ -137,6 +166,8 @@ class RecordingProps : public PropsPlugin {
   bool exists = false;
   bool accept = true;
   std::vector<int> frames, cleared;
+  std::vector<std::tuple<int, bool, int>> states;
+  QStringList ainits;
   std::vector<PropsUserInfo> users;
   int inits = 0, exits = 0;
   int State() const override { return state; }
@@ -150,7 +181,8 @@ class RecordingProps : public PropsPlugin {
   void ExitGameDll(int) override { ++exits; }
   void Rec_MSG(Frame &f) override { frames.push_back(f[3]); }
   void ClearUser(int p) override { cleared.push_back(p); }
-  void rec_state(int, bool, int) override {}
+  void rec_state(int k, bool on, int p) override { states.emplace_back(k, on, p); }
+  void Ainit(const QString &file) override { ainits.append(file); }
   bool SetUserinfo(const PropsUserInfo &u) override {
     users.push_back(u);
     return accept;
@@ -177,7 +209,9 @@ struct CommandFixture : SessionFixture {
   RecordingLater later;
   RecordingProps props;
   RecordingMatch match;
+  FakePeerTransport peers;
   RecordingRound round;
+  ScoreCounter scoreWindow;
   double nextRandom = 0.0;
 
   CommandFixture() { dispatcher = std::make_unique<Dispatcher>(*session, Ports()); }
@@ -189,10 +223,29 @@ struct CommandFixture : SessionFixture {
     p.later = &later;
     p.props = &props;
     p.match = &match;
+    p.peers = &peers;
     p.round = &round;
+    p.result = &scoreWindow;
     round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
     return p;
+  }
+};
+
+// Byte text written into a frame.
+inline void PutText(Frame &f, int at, const char *text);
+
+// Logged in as "ab" (seat bit 2) after a roster of A, ab, C and D: A sits at
+// position 1, D at 2 and C at 3.
+struct Seated : CommandFixture {
+  Seated() {
+    LogIn();
+    const std::array<const char *, 4> names{"A", "ab", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+      Frame f = ServerFrame(3, {{6, 1 << i}});
+      PutText(f, 16, names[static_cast<std::size_t>(i)]);
+      Receive(f);
+    }
   }
 };
 

@@ -4,12 +4,22 @@
 
 #include "support/pump.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace mj::test {
+
+#ifdef MJ_SOURCE_DIR
+// The demo table's script (tools/scripts/demo.script).
+inline QString DemoScript() {
+  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+#endif
 
 // A child process whose output lines are collected as they arrive.
 class LineProcess {

@@ -81,10 +81,11 @@ class RecordingView : public SessionView {
 class CountingHooks : public TickHooks {
  public:
   int periodic = 0, blink = 0, timeout = 0, restartEnded = 0, word = 0, emoticon = 0, prompt = 0, boss = 0,
-      resets = 0;
+      resets = 0, autoPlays = 0;
   void PeriodicWork() override { ++periodic; }
   void BlinkStep() override { ++blink; }
   void TimeoutAction() override { ++timeout; }
+  void AutoPlayStep() override { ++autoPlays; }
   void RestartCountdownEnded() override { ++restartEnded; }
   void WordStep() override { ++word; }
   void EmoticonStep() override { ++emoticon; }

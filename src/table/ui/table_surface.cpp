@@ -488,9 +488,13 @@ void TableSurface::LayoutTableControls2() {
   }
 
   // The camera over the local avatar.
+  StartCamera(p.vcap1, p.proponeself, true);
+}
+
+bool TableSurface::StartCamera(const QRectF &cam, const QRectF &frame, bool raiseLocal) {
   if (ports_.camera != nullptr) ports_.camera->Start();
-  Place(vcap1_, p.vcap1);
-  Place(proponeself_, p.proponeself);
+  Place(vcap1_, cam);
+  Place(proponeself_, frame);
   proponeself_->setEnabled(true);
   proponeself_->raise();
   if (ports_.camera != nullptr) ports_.camera->Configure(true, true, 2, false);
@@ -501,10 +505,46 @@ void TableSurface::LayoutTableControls2() {
     picLocal_[0]->show();
     vcap1_->show();
     vcap1_->raise();
-    picLocal_[0]->raise();
+    if (raiseLocal) picLocal_[0]->raise();
   } else {
     vcap1_->hide();
     PushSysMsgLine(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+  }
+  return device;
+}
+
+bool TableSurface::StartOwnCamera() {
+  // Over the own avatar, a little shorter; the frame 10 pixels around it.
+  const QRect tou = tou_[0]->geometry();
+  const QRectF cam(tou.left(), tou.top(), tou.width(), tou.height() - 7 * table_.scale.x);
+  const QRectF frame(cam.left() - 10, cam.top() - 10, cam.width() + 15, cam.height() + 35);
+  return StartCamera(cam, frame, false);
+}
+
+void TableSurface::ClearSeatPanel(int p) {
+  const auto i = static_cast<std::size_t>(p);
+  if (i >= 4) return;
+  if (tou_[i] != nullptr) tou_[i]->ClearPicture();
+  for (QLabel *l : {nid_[i], cash_[i], level_[i], lblScore_[i], lblSort_[i]}) {
+    if (l != nullptr) l->setText(QString());
+  }
+  Hide(imgVip_[i]);
+  table_.VipBlinkCount[i] = 0;
+  table_.VipBlinkFrame[i] = 0;
+  Hide(ok_[i]);
+}
+
+void TableSurface::ShowSpecialTileUpright(int face) {
+  if (face < 0 || face >= tm::kPicIndexCount || ports_.pictures == nullptr) return;
+  mhImage_->SetPicture(ports_.pictures->Picture(TilePictureId(ids(), face)), face);
+}
+
+void TableSurface::HideSeatVideo(int p) {
+  const auto i = static_cast<std::size_t>(p);
+  if (i >= 4) return;
+  for (QWidget *w : {static_cast<QWidget *>(vshow_[i]), static_cast<QWidget *>(picLocal_[i]),
+                     static_cast<QWidget *>(imgKuang_[i]), static_cast<QWidget *>(imgShow_[i])}) {
+    if (w != nullptr) w->hide();
   }
 }
 
@@ -891,16 +931,7 @@ void TableSurface::ShowReadyMark(int p) {
 
 void TableSurface::LeaveTableResetWidgets() {
   for (QLabel *l : sysmsg_) l->clear();
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (tou_[i] != nullptr) tou_[i]->ClearPicture();
-    for (QLabel *l : {nid_[i], cash_[i], level_[i], lblScore_[i], lblSort_[i]}) {
-      if (l != nullptr) l->setText(QString());
-    }
-    imgVip_[i]->hide();
-    table_.VipBlinkCount[i] = 0;
-    table_.VipBlinkFrame[i] = 0;
-    Hide(ok_[i]);
-  }
+  for (int i = 0; i < 4; ++i) ClearSeatPanel(i);
   table_.VipBlinkOn = false;
   Hide(mhImage_);
   HideAll(imgPiZi_);

@@ -118,6 +118,17 @@ class TableSurface : public QWidget, public TileStepPorts {
 
   // The table's part of leaving the table and of minimising the window.
   void LeaveTableResetWidgets();
+  // One seat's panel emptied: avatar picture, name, coins, level and
+  // tournament labels, member badge (its animation stopped), ready mark.
+  void ClearSeatPanel(int p);
+  // The special tile's upright face (0-179) in MH_Image; another index
+  // leaves the picture as it was.
+  void ShowSpecialTileUpright(int face);
+  // One seat's video pane, picture, frame and video-on button hidden.
+  void HideSeatVideo(int p);
+  // The own camera over the own avatar (the video chat's own profile);
+  // true when a capture device works, else the message box says so.
+  bool StartOwnCamera();
   void WindowMinimised();
 
   // Writes a line into the two-line message box (newest below).
@@ -209,6 +220,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   void BringPropsToFront();
   void ShowDiceFrames(const std::vector<DiceFrame> &frames);
   void LoadNamed(PicLabel *target, const QString &name);
+  bool StartCamera(const QRectF &cam, const QRectF &frame, bool raiseLocal);
 
   ClientData &data_;
   TableState &table_;

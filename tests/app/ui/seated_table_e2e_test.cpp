@@ -14,15 +14,10 @@
 namespace mj {
 namespace {
 
+using test::DemoScript;
 using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
-
-QString DemoScript() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
-}
 
 TEST(SeatedTableEndToEnd, FourNamedSeatedPlayersWithTheirAvatars) {
   qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");

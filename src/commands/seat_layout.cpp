@@ -1,0 +1,297 @@
+#include "commands/seat_layout.h"
+
+#include "session/hand_helpers.h"
+#include "table/table_math.h"
+#include "watch/seat_layout_tiles.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSeatLayout, "mj.commands.layout")
+
+namespace mj {
+
+using tablemath::RoundHalfEven;
+
+namespace {
+
+constexpr int kWall = 108;
+constexpr int kPileSlots = 4;
+constexpr int kMaxConcealed = 14;
+
+int Mod108(int v) { return ((v % kWall) + kWall) % kWall; }
+std::int16_t R16(double v) { return static_cast<std::int16_t>(RoundHalfEven(v)); }
+
+class Layout {
+ public:
+  Layout(ClientData &d, int p) : d_(d), t_(d.table), p_(p), c_(d.custom[static_cast<std::size_t>(p)]) {}
+
+  void SetSizes(const double (&w)[4], const double (&h)[4]) {
+    for (std::size_t s = 0; s < 4; ++s) {
+      t_.TileW[s] = R16(w[s] * t_.scale.x);
+      t_.TileH[s] = R16(h[s] * t_.scale.y);
+    }
+  }
+  int Next() const { return Mod108(t_.WallFront + t_.ImgCursor); }
+  // Picture k takes the seat side's size, its place and face (-1: the
+  // face is left), and is shown.
+  int Take(double left, double top, int face) {
+    const int k = Next();
+    t_.tiles.Move(k, left, top, W(p_), H(p_));
+    t_.tiles.SetVisible(k, true);
+    if (face >= 0) t_.tiles.ShowFace(k, face);
+    return k;
+  }
+  void Done() { ++t_.ImgCursor; }
+  double W(int s) const { return t_.TileW[static_cast<std::size_t>(s)]; }
+  double H(int s) const { return t_.TileH[static_cast<std::size_t>(s)]; }
+
+  // The &H15 pile (slots 0-3) or the special tile's pile (slots 4-7).
+  void Pile(bool first, std::int16_t tile) {
+    std::int16_t &count = first ? c_.meldCount : c_.meldCount2;
+    const int n = count;
+    if (n < 0 || n >= kPileSlots) {
+      qCWarning(lcSeatLayout) << "pile tile dropped: seat" << p_ << "pile" << (first ? 1 : 2) << "is full";
+      return;
+    }
+    const double x0 = c_.x0;
+    const double y0 = c_.y0 - 18.0 * n;
+    const int k = Next();
+    d_.MeldImg[static_cast<std::size_t>(p_)][static_cast<std::size_t>((first ? 0 : kPileSlots) + n)] =
+        static_cast<std::int16_t>(k);
+    count = static_cast<std::int16_t>(n + 1);
+    if (first) {
+      Take(p_ == 3 ? x0 - 10 : x0, y0, 36 * p_ + 4);
+      if (p_ == 1) {
+        t_.tiles.Back(k);
+        if (c_.meldCount > 1) t_.tiles.Front(k);
+      } else {
+        t_.tiles.Front(k);
+      }
+    } else {
+      const int face = PicIndex(p_, tile);
+      switch (p_) {
+        case 0: Take(x0 + W(0) - 2, y0, face); break;
+        case 1: Take(x0 - 5, y0 + (H(1) - 17), face); break;
+        case 2: Take(x0 - W(2), y0, face); break;
+        default: Take(x0 - 15, y0 - (H(3) - 17), face); break;
+      }
+      if (p_ == 1) {
+        t_.tiles.Back(k);
+      } else {
+        t_.tiles.Front(k);
+      }
+    }
+    Done();
+  }
+
+  void Melds(std::vector<std::int16_t> &list) {
+    const int n = static_cast<int>(list.size());
+    const int m0 = c_.meldEnd;
+    c_.first = static_cast<std::int16_t>(c_.first + n);
+    SortTileArray(list, n);
+    for (int i = 0; i + 2 < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      if (list[u] != list[u + 1] || list[u] != list[u + 2]) continue;
+      for (int e = m0 + i; e <= m0 + i + 2; ++e) {
+        if (e >= 0 && e < kHandEntries) c_.hand[static_cast<std::size_t>(e)].state = StatePeng;
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const int m = c_.meldEnd;
+      const std::int16_t tile = list[static_cast<std::size_t>(i)];
+      if (m < 0 || m >= kHandEntries) {
+        qCWarning(lcSeatLayout) << "meld tile dropped: seat" << p_ << "has no hand entry" << m;
+        continue;
+      }
+      const int k = Next();
+      HandEntry &e = c_.hand[static_cast<std::size_t>(m)];
+      e.img = static_cast<std::int16_t>(k);
+      e.tile = tile;
+      const int face = PicIndex(p_, tile);
+      switch (p_) {
+        case 0:
+          Take(c_.x0 + (W(0) - 2) * (m - 2), c_.y0, face);
+          t_.tiles.Front(k);
+          break;
+        case 1:
+          Take(c_.x0 - 5.0 * m + 10, c_.y0 + (H(1) - 17) * (m - 2), face);
+          t_.tiles.Front(k);
+          break;
+        case 2: Take(c_.x0 - W(2) * (m - 2), c_.y0, face); break;
+        default:
+          Take(c_.x0 - 5.0 * m, c_.y0 - (H(3) - 17) * (m - 2), face);
+          t_.tiles.Back(k);
+          break;
+      }
+      if (i >= 3 && tile == list[static_cast<std::size_t>(i - 3)]) {
+        // A kong's fourth tile lies on its second, one step back.
+        const TilePicture *second = t_.tiles.at(Mod108(k + 106));
+        const QRectF r = t_.tiles.at(k)->rect;
+        t_.tiles.Move(k, second->rect.left(), second->rect.top() - 17, r.width(), r.height());
+        t_.tiles.Front(k);
+      }
+      c_.meldEnd = static_cast<std::int16_t>(m + 1);
+      Done();
+    }
+  }
+
+  void Concealed(const std::vector<std::int16_t> &list) {
+    static constexpr double kW[4] = {48, 35, 36, 35};
+    static constexpr double kH[4] = {78, 66, 50, 66};
+    for (const std::int16_t tile : list) {
+      SetSizes(kW, kH);
+      const int n = c_.first + c_.count;
+      if (n < 0 || n >= kHandEntries) {
+        qCWarning(lcSeatLayout) << "concealed tile dropped: seat" << p_ << "has no hand entry" << n;
+        continue;
+      }
+      ++c_.count;
+      const int k = Next();
+      HandEntry &e = c_.hand[static_cast<std::size_t>(n)];
+      e.img = static_cast<std::int16_t>(k);
+      e.tile = tile;
+      switch (p_) {
+        case 0: Take(c_.x0 + n * W(0), c_.y0, 7); break;
+        case 1:
+          Take(c_.x0 - 5.0 * n, c_.y0 + n * W(1) * 0.5, 43);
+          t_.tiles.Front(k);
+          break;
+        case 2: Take(c_.x0 - n * W(2), c_.y0, 79); break;
+        default:
+          Take(c_.x0 - 5.0 * (n + 1), c_.y0 - (n + 1) * W(3) * 0.5, 115);
+          t_.tiles.Back(k);
+          break;
+      }
+      Done();
+    }
+  }
+
+  void SideOrder() {
+    auto meldImg = [&](int slot) { return d_.MeldImg[static_cast<std::size_t>(p_)][static_cast<std::size_t>(slot)]; };
+    const int piles1 = std::clamp<int>(c_.meldCount, 0, kPileSlots);
+    const int piles2 = std::clamp<int>(c_.meldCount2, 0, kPileSlots);
+    const int end = std::min<int>(c_.first + c_.count, kHandEntries);
+    if (p_ == 1) {
+      for (int j = std::max<int>(c_.first, 0); j < end; ++j) {
+        HandEntry &e = c_.hand[static_cast<std::size_t>(j)];
+        if (e.img < 0) e.img = 0;
+        t_.tiles.Front(e.img);
+      }
+      if (c_.hand[1].img > -1) t_.tiles.Back(c_.hand[1].img);
+      for (int j = 1; j < piles2; ++j) t_.tiles.Front(meldImg(4 + j));
+      if (c_.hand[0].img > -1) {
+        for (int j = 0; j < piles1; ++j) t_.tiles.Back(meldImg(j));
+        for (int j = piles2; j < piles1; ++j) t_.tiles.Front(meldImg(j));
+      }
+    } else if (p_ == 3) {
+      for (int j = std::max<int>(c_.first, 0); j < end; ++j) {
+        HandEntry &e = c_.hand[static_cast<std::size_t>(j)];
+        if (e.img < 0) e.img = 1;
+        t_.tiles.Back(e.img);
+      }
+      for (int j = 0; j < piles2; ++j) t_.tiles.Front(meldImg(4 + j));
+      for (int j = 0; j < piles1; ++j) t_.tiles.Front(meldImg(j));
+    }
+  }
+
+ private:
+  ClientData &d_;
+  TableState &t_;
+  int p_;
+  Player &c_;
+};
+
+// The rest of the table after the group's fourth frame.
+void CompleteTable(ClientData &d, SeatLayoutResult &out) {
+  TableState &t = d.table;
+  d.ProfileCount = 0;
+  out.uprightFace = PicIndex(kOwnHandBlock, d.SpecialTile);
+  const int saved = t.WallBackSaved;
+  const bool oddTail = (135 - saved) % 2 == 0;
+  t.WallBack = static_cast<std::int16_t>(Mod108(t.WallBack + saved + (oddTail ? 1 : 3)));
+  const int f = Mod108(t.WallFront + t.WallFrontSaved);
+  auto showBack = [&](int j) {
+    t.tiles.SetVisible(j, true);
+    t.tiles.ShowFace(j, tablemath::BackPicIndex(j / 34));
+  };
+  if (f < t.WallBack) {
+    for (int j = f; j <= t.WallBack; ++j) showBack(j);
+  } else {
+    for (int j = f; j < kWall; ++j) showBack(j);
+    for (int j = 0; j <= t.WallBack; ++j) showBack(j);
+  }
+  if ((135 - saved) % 2 == 1) {
+    t.tiles.SetVisible(Mod108(t.WallBack + 107), false);
+  } else {
+    showBack(Mod108(t.WallBack + 1));
+  }
+  const int k = Mod108(t.WallFront + t.ImgCursor);
+  RedrawWallTail(t, d.custom[0].seat, d.commands.SpecialTile2, k);
+  t.TailCount = static_cast<std::int16_t>(k);
+  ++t.ImgCursor;
+  RelayoutAllSeats(d);
+  t.WallFront = static_cast<std::int16_t>(f);
+  out.completed = true;
+}
+
+}  // namespace
+
+std::optional<SeatLayoutRecord> DecodeSeatLayout(const Frame &f) {
+  SeatLayoutRecord rec;
+  rec.seat = f[frame_pos::kSeat] & 0x0F;
+  if (!IsSeatBit(rec.seat)) return std::nullopt;
+  rec.discards = f[7];
+  rec.front = f[11];
+  rec.tail = f[15];
+  for (int i = 0; i < 24; ++i) {
+    const int tag = f[static_cast<std::size_t>(16 + 2 * i)] & 0xF0;
+    const std::int16_t tile = f[static_cast<std::size_t>(17 + 2 * i)];
+    if (tag == 0x20) {
+      rec.melds.push_back(tile);
+    } else if (tag == 0x10) {
+      if (rec.concealed.size() < kMaxConcealed) {
+        rec.concealed.push_back(tile);
+      } else {
+        qCWarning(lcSeatLayout) << "concealed tile past the fourteenth dropped";
+      }
+    }
+  }
+  return rec;
+}
+
+SeatLayoutResult LayOutSeat(ClientData &d, const SeatLayoutRecord &rec) {
+  TableState &t = d.table;
+  SeatLayoutResult out;
+  const int p = TablePosition(d.custom[0].seat, rec.seat);
+  t.SeatLayoutMode[static_cast<std::size_t>(p)] = rec.discards;
+  if (++d.ProfileCount == 1) {
+    t.WallFrontSaved = rec.front;
+    t.WallBackSaved = rec.tail;
+    // A new group takes its pictures from the wall's front again.
+    t.ImgCursor = 0;
+  }
+  t.WallFrontSaved = std::max(t.WallFrontSaved, rec.front);
+  t.WallBackSaved = std::min(t.WallBackSaved, rec.tail);
+
+  Layout lay(d, p);
+  static constexpr double kMeldW[4] = {45, 45, 34, 45};
+  static constexpr double kMeldH[4] = {56, 35, 40, 35};
+  lay.SetSizes(kMeldW, kMeldH);
+  std::vector<std::int16_t> melds = rec.melds;
+  for (std::size_t i = 0; i < melds.size();) {
+    if (melds[i] == 0x15 || (d.SpecialTile >= 0 && melds[i] == d.SpecialTile)) {
+      lay.Pile(melds[i] == 0x15, melds[i]);
+      melds.erase(melds.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  lay.Melds(melds);
+  lay.Concealed(rec.concealed);
+  lay.SideOrder();
+  if (d.ProfileCount == 4) CompleteTable(d, out);
+  t.WatchReady = -1;
+  return out;
+}
+
+}  // namespace mj

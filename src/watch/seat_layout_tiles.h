@@ -1,0 +1,31 @@
+// The seat layout's services on the wall pictures: sorting a seat's tiles,
+// the face-up tile on the wall's tail and every seat's discards laid face
+// down. Plain data: the table's tile record changes, the widgets follow.
+#pragma once
+
+#include "session/client_data.h"
+
+#include <cstdint>
+#include <span>
+
+namespace mj {
+
+// Sorts arr[0 .. n-1] in place: by the suit key ((code / 16) & 15) from high
+// to low and within a suit by rank (code & 15) from low to high, exchanging
+// every out-of-order pair. n is clamped to the array's size.
+void SortTileArray(std::span<std::int16_t> arr, int n);
+
+// The wall side of a wall position, as the own seat bit numbers the sides.
+int WallSideOf(int pos, std::uint8_t ownSeat);
+
+// Shows specialTile2 face up on the wall's tail stack (WallBack) in picture
+// pos: the size of that side, raised over the stack, in front. A code that
+// is no tile leaves the picture's face as it was.
+void RedrawWallTail(TableState &t, std::uint8_t ownSeat, int specialTile2, int pos);
+
+// Lays every seat's discards (SeatLayoutMode) face down into its discard
+// area with the wall pictures from ImgCursor on, until they run out past
+// WallFrontSaved.
+void RelayoutAllSeats(ClientData &d);
+
+}  // namespace mj

@@ -1,0 +1,77 @@
+// The client, in this process, against the stand-in: seated at the demo
+// table, it gets a round in progress from four seat-layout frames, a
+// player leaving (seat emptied, the continue request ten seconds later), a
+// new roster, and then the notice that another seat left, which ends the
+// game at this table. With MJ_SNAP_DIR set the laid-out table is saved
+// there as table-seat-layout.png.
+#include "app/client_app.h"
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace mj {
+namespace {
+
+using test::DirectLine;
+using test::PumpUntil;
+using test::StandinProcess;
+
+QString Script() {
+  QString s = test::DemoScript();
+  s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
+  return s + QStringLiteral(R"(
+wait 800
+send 40 seat=1 @7=3 v=0,12,0,100 @16=0x20,0x21,0x20,0x21,0x20,0x21,0x10,0x25,0x10,0x26,0x10,0x27,0x10,0x28
+send 40 seat=2 @7=2 v=0,12,0,100 @16=0x10,0x31,0x10,0x32,0x10,0x33,0x10,0x34
+send 40 seat=4 @7=4 v=0,12,0,100 @16=0x20,0x45,0x20,0x45,0x20,0x45,0x10,0x41,0x10,0x42
+send 40 seat=8 @7=1 v=0,12,0,100 @16=0x20,0x88,0x20,0x88,0x20,0x88,0x10,0x81
+wait 1500
+send 21 @11=1 @16=text:"xiaoli"
+expect 16 timeout=20000 v=0,0,0,1
+send 3 seat=1 @16=text:"player1"
+send 3 seat=2 @16=text:"newbie"
+send 3 seat=4 @16=text:"laozhang"
+send 3 seat=8 @16=text:"dongfang"
+wait 500
+send 16 seat=11 v=0,0,0,1
+expect-close timeout=15000
+)");
+}
+
+TEST(DeparturesEndToEnd, LayoutLeavingRosterAndTheEnd) {
+  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(Script()));
+  ClientApp client;
+  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  TableSurface &t = client.form().surface();
+  ClientData &d = client.data();
+  ASSERT_TRUE(PumpUntil([&] { return d.table.WatchReady == -1 && d.ProfileCount == 0 && d.table.ImgCursor > 10; },
+                        20000))
+      << server.lines.join('\n').toStdString();
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(d.custom[0].count, 4);
+  EXPECT_EQ(d.custom[0].hand[static_cast<std::size_t>(d.custom[0].meldEnd - 1)].state, StatePeng);
+  EXPECT_TRUE(t.MJ_Image(d.table.TailCount)->isVisibleTo(&t));
+  const QByteArray dir = qgetenv("MJ_SNAP_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(t.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-seat-layout.png")));
+  }
+
+  // xiaoli leaves: her seat (on the right of seat 1) is emptied at once.
+  ASSERT_TRUE(PumpUntil([&] { return d.session.RestartOn; }, 10000)) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(t.Nid(3)->text().isEmpty());
+  EXPECT_TRUE(t.Sysmsg(0)->text().startsWith(QStringLiteral("xiaoli退出了游戏 ")));
+  // The continue request ten seconds later, then the new roster and the
+  // notice that laozhang left.
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("CLOSED"), 30000)) << server.lines.join('\n').toStdString();
+  EXPECT_GE(server.IndexOf(QStringLiteral("DONE")), 0) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(PumpUntil([&] { return t.Sysmsg(1)->text() == QStringLiteral("请您退出重新开始游戏."); }, 5000));
+  EXPECT_TRUE(t.Sysmsg(0)->text().startsWith(QStringLiteral("laozhang,退出了游戏！ ")));
+  EXPECT_TRUE(d.custom[1].name.isEmpty());
+}
+
+}  // namespace
+}  // namespace mj

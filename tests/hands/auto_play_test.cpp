@@ -1,0 +1,140 @@
+// The automatic play: the evaluator's worked values and the step's answers.
+#include "hands/auto_play.h"
+#include "session/hand_helpers.h"
+
+#include "support/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mj::testing {
+namespace {
+
+Player HandOf(std::initializer_list<int> tiles) {
+  Player p;
+  p.first = 4;
+  for (int t : tiles) {
+    auto &e = p.hand[static_cast<std::size_t>(p.first + p.count)];
+    e.tile = static_cast<std::int16_t>(t);
+    e.img = static_cast<std::int16_t>(40 + p.count);
+    ++p.count;
+  }
+  return p;
+}
+
+const SpecialTiles kCountAll{2, -1, 0, 0};
+
+TEST(HandEvaluator, WorkedValues) {
+  struct Case {
+    std::initializer_list<int> hand;
+    int mode, tile, seen7or5;
+    int value;
+  };
+  for (const Case &c : {Case{{0x41, 0x42, 0x43, 0x47}, 0, 0x41, 0, 957}, Case{{0x41, 0x42, 0x43, 0x47}, 0, 0x41, 1, 955},
+                        Case{{0x25, 0x25, 0x25}, 0, 0x25, 0, 1000}, Case{{0x25, 0x25, 0x25}, 3, 0x25, 0, 1000},
+                        Case{{0x25, 0x25, 0x25}, 4, 0x25, 0, 0}, Case{{0x85, 0x85}, 0, 0x85, 0, 28},
+                        Case{{0x85, 0x85}, 0, 0x85, 2, 24},
+                        Case{{0x4A, 0x40}, 0, 0x41, 0, 0}}) {  // ranks outside 1-9 are not counted
+    Player p = HandOf(c.hand);
+    HandEvaluator e;
+    const int s = BitIndex(static_cast<std::uint8_t>(c.tile >> 4));
+    e.SeenTiles[static_cast<std::size_t>(s)][7] = static_cast<std::int16_t>(c.tile == 0x41 ? c.seen7or5 : 0);
+    e.SeenTiles[static_cast<std::size_t>(s)][5] = static_cast<std::int16_t>(c.tile == 0x41 ? 0 : c.seen7or5);
+    e.CountHandTiles(p, kCountAll);
+    EXPECT_EQ(e.ScoreHand(c.mode, c.tile), c.value) << std::hex << c.tile << " mode " << c.mode;
+  }
+}
+
+TEST(HandEvaluator, ClaimsAndDiscards) {
+  HandEvaluator e;
+  Player p = HandOf({0x21, 0x29, 0x48});
+  EXPECT_FALSE(e.ShouldClaim(p, kCountAll, 1, 0x45));  // no partners
+  EXPECT_EQ(e.BestClaim, 0);
+  EXPECT_EQ(e.BestClaim2, 0);
+  EXPECT_FALSE(e.ShouldClaim(p, kCountAll, 2, 0x48));  // one copy: no pung
+  EXPECT_EQ(e.ChooseDiscard(p, SpecialTiles{}), 0x48);  // mode 0: the last tile
+  Player q = HandOf({0x44, 0x46, 0x81, 0x89});
+  EXPECT_TRUE(e.ShouldClaim(q, kCountAll, 1, 0x45));
+  EXPECT_EQ(e.BestClaim, 4);  // hand indexes of 4 and 6
+  EXPECT_EQ(e.BestClaim2, 5);
+  // A lone far tile goes before a pair.
+  Player r = HandOf({0x25, 0x25, 0x41, 0x42, 0x43, 0x89});
+  EXPECT_EQ(e.ChooseDiscard(r, kCountAll), 0x89);
+}
+
+struct Step : SessionFixture {
+  struct Ports : AutoPlayPorts {
+    QStringList voices;
+    int closed = 0;
+    void CloseClaimButtons() override { ++closed; }
+    void PlayOwnVoice(const QString &s) override { voices.append(s); }
+  } ports;
+  Step() {
+    d.custom[0] = HandOf({0x21, 0x22, 0x23, 0x25, 0x25, 0x89, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48});
+    d.custom[0].seat = 2;
+    d.autoPlay.special = kCountAll;
+  }
+  // The queued frames' commands (7 with its operation as 7000 + op).
+  std::vector<int> Commands() {
+    std::vector<int> out;
+    while (d.net.SendRing.HasFrame()) {
+      const Frame f = d.net.SendRing.Take();
+      out.push_back(f[3] == 7 ? 7000 + f[9] : f[3]);
+    }
+    return out;
+  }
+};
+
+TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
+  Step f;
+  f.d.table.tiles.pic[45].rect = QRectF(0, 0, 48, 78);
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  EXPECT_EQ(f.ports.closed, 1);
+  EXPECT_EQ(f.d.claim.isMyClickMJ, 0x89);
+  EXPECT_EQ(f.d.session.CurTileImg, 45);
+  EXPECT_EQ(f.d.custom[0].count, 14);  // lowered when the server confirms
+  // The gap closed and the thirteen re-sorted: characters, then bamboo.
+  EXPECT_EQ(f.d.custom[0].hand[4].tile & 0xFF, 0x41);
+  EXPECT_EQ(f.d.custom[0].hand[16].tile & 0xFF, 0x25);
+  EXPECT_EQ(f.d.table.tiles.pic[45].face, PicIndex(0, 0x89));
+  EXPECT_EQ(f.d.table.TileW[0], 48);
+  EXPECT_EQ(f.Commands(), (std::vector<int>{7001, 2}));
+}
+
+TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
+  for (const int count : {5, 10}) {
+    Step f;
+    f.d.claim.OpAllowed[3] = 2;
+    f.d.claim.OpCount = static_cast<std::int16_t>(count);
+    AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+    EXPECT_EQ(f.ports.voices, count > 9 ? QStringList{QStringLiteral("09.wav")} : QStringList{}) << count;
+    EXPECT_EQ(f.d.claim.isMyClickMJ, count > 9 ? 0 : 0x89) << count;
+    const std::vector<int> sent = count > 9 ? std::vector<int>{7128} : std::vector<int>{7001, 2};
+    EXPECT_EQ(f.Commands(), sent) << count;
+    EXPECT_EQ(f.d.claim.OpAllowed, (std::array<std::int16_t, 6>{}));
+  }
+}
+
+TEST(AutoPlayStep, NoAutoDiscardOnlyPasses) {
+  Step f;
+  f.d.claim.NoAutoDiscard = 1;
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  EXPECT_EQ(f.d.claim.OpSent, -1);
+  EXPECT_EQ(f.d.claim.isMyClickMJ, 0);
+}
+
+TEST(AutoPlayStep, TheCountdownRunsItOnlyWhileTrusteeIsSet) {
+  for (const std::int16_t trustee : {std::int16_t{0}, std::int16_t{-1}}) {
+    Step f;
+    f.LogIn();
+    f.d.session.TrusteeFlag = trustee;
+    f.d.session.PromptCountdown = -1;
+    f.d.session.CountdownOn = true;
+    f.d.session.CountdownSecs = 0;
+    f.Tick(25);
+    EXPECT_EQ(f.hooks.timeout, trustee == 0 ? 1 : 0);
+    EXPECT_EQ(f.hooks.autoPlays, trustee == 0 ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace mj::testing
