@@ -91,7 +91,7 @@ TEST_F(ProxyEndToEnd, WrongPasswordAndClosedTargetAreReported) {
   for (const Case &cs : cases) {
     MicrosocksProcess proxy;
     ASSERT_TRUE(proxy.Start({"-u", "u1", "-P", "secret"}));
-    const int target = cs.wrongPassword ? 1 : FreeLoopbackPort();  // closed port: nothing listens
+    const int target = cs.wrongPassword ? 1 : QuietLoopbackPort();  // closed port: nothing listens
     ClientProcess client;
     ASSERT_TRUE(client.Start(ProxyLine(target, proxy.port, QStringLiteral("u1"),
                                        cs.wrongPassword ? QStringLiteral("nope") : QStringLiteral("secret"))));

@@ -111,7 +111,7 @@ wait 300
 }
 
 TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
-  const quint16 port = test::FreeLoopbackPort();
+  const quint16 port = test::QuietLoopbackPort();
   ClientProcess client;
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
   ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))

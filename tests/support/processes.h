@@ -5,6 +5,7 @@
 #include "support/pump.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -132,6 +133,20 @@ inline quint16 FreeLoopbackPort() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   return probe.serverPort();
+}
+
+// A free loopback port below the kernel's ephemeral range (32768 and up on
+// Linux), for a test that keeps a port closed for a while: a server that
+// listens on port 0, or any outgoing connection, is given ephemeral ports
+// only, so nothing else running at the same time can take this one.
+inline quint16 QuietLoopbackPort() {
+  const int start = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 4000) * 3;
+  for (int i = 0; i < 2000; ++i) {
+    const auto port = static_cast<quint16>(20000 + (start - 20000 + i * 7) % 12000);
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, port)) return port;
+  }
+  return FreeLoopbackPort();
 }
 
 // A real SOCKS5 proxy (microsocks) on a free loopback port.
