@@ -84,7 +84,7 @@ void Dispatcher::PlayerLeft() {
     const auto pi = static_cast<std::size_t>(i);
     if (rec->name.isEmpty() || rec->name != d.custom[pi].name) continue;
     st.TableCleared = 0;
-    --c.OthersPresent;
+    if (c.OthersPresent > 0) --c.OthersPresent;  // a seat never counted is not taken off
     const QString username = d.Detail[pi].username;
     ClearSeat(i, false);
     s_.ports().view->ClearSysMsg();
@@ -158,7 +158,7 @@ void Dispatcher::LeavingNotice() {
     const int p = TablePosition(d.custom[0].seat, static_cast<std::uint8_t>(b));
     if (p == 0) continue;
     names += d.Detail[static_cast<std::size_t>(p)].username + QLatin1Char(',');
-    --c.OthersPresent;
+    if (c.OthersPresent > 0) --c.OthersPresent;  // a seat never counted is not taken off
   }
   for (int i = 1; i <= 3; ++i) ClearSeat(i, false);
   SessionView &view = *s_.ports().view;
@@ -210,7 +210,7 @@ void Dispatcher::ShortOfCoins() {
     s_.ports().socket->Close();
     for (int i = 1; i <= 3; ++i) {
       st.TableCleared = 0;
-      --c.OthersPresent;
+      if (c.OthersPresent > 0) --c.OthersPresent;  // a seat never counted is not taken off
       d.Detail[static_cast<std::size_t>(i)].ucoin = 0;
       ClearSeat(i, true);
     }
