@@ -5,7 +5,6 @@
 #include "table/ui/table_surface.h"
 
 #include <QLoggingCategory>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcResultView, "mj.app.result")
 
@@ -14,9 +13,6 @@ namespace mj {
 namespace {
 
 constexpr int kShuffleIntervalMs = 300;
-constexpr QSize kShuffleSize(400, 220);
-
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -108,18 +104,16 @@ void AppResultView::EnsureShuffleWidgets() {
 
 void AppResultView::PlaceSeatChange() {
   TableSurface &t = form_.surface();
-  const Scale sc = d_.table.scale;
-  if (PicLabel *w = t.Imgwealth()) {
-    t.Time_Img()->move(w->x(), w->y() + Round(200 * sc.y));
-    t.Number()->move(t.Time_Img()->x() + Round(48 * sc.x), t.Time_Img()->y() + Round(5 * sc.y));
+  PicLabel *wealth = t.Imgwealth();
+  const SeatChangePlace place = PlanSeatChange(d_.table.scale, wealth != nullptr ? wealth->pos() : QPoint());
+  if (wealth != nullptr) {
+    t.Time_Img()->move(place.clock);
+    t.Number()->move(place.number);
   }
   EnsureShuffleWidgets();
-  imgShuffle_->setGeometry(Round(136 * sc.x), Round(520 * sc.y), Round(kShuffleSize.width() * sc.x),
-                           Round(kShuffleSize.height() * sc.y));
-  lblShuffle_->setGeometry(imgShuffle_->x(), imgShuffle_->y() + Round(6 * sc.y), imgShuffle_->width(), 24);
-  if (WebAdPanes *ads = form_.ads()) {
-    ads->pane2().MoveTo(QPoint(imgShuffle_->x(), imgShuffle_->y() + imgShuffle_->height()));
-  }
+  imgShuffle_->setGeometry(place.picture);
+  lblShuffle_->setGeometry(place.caption);
+  if (WebAdPanes *ads = form_.ads()) ads->pane2().MoveTo(place.adPane);
 }
 
 void AppResultView::ShowSeatChange(const QString &caption, const QString &adUrl) {

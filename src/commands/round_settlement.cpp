@@ -1,5 +1,7 @@
 #include "commands/round_settlement.h"
 
+#include <cmath>
+
 #include "commands/records.h"
 #include "commands/score_history.h"
 #include "commands/views.h"
@@ -22,6 +24,17 @@ int PositionOf(const ClientData &d, std::uint8_t seat) {
 }
 
 }  // namespace
+
+SeatChangePlace PlanSeatChange(const Scale &sc, QPoint wealthBadge) {
+  auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+  SeatChangePlace p;
+  p.clock = QPoint(wealthBadge.x(), wealthBadge.y() + round(200 * sc.y));
+  p.number = QPoint(p.clock.x() + round(48 * sc.x), p.clock.y() + round(5 * sc.y));
+  p.picture = QRect(round(136 * sc.x), round(520 * sc.y), round(400 * sc.x), round(220 * sc.y));
+  p.caption = QRect(p.picture.x(), p.picture.y() + round(6 * sc.y), p.picture.width(), 24);
+  p.adPane = QPoint(p.picture.x(), p.picture.y() + p.picture.height());
+  return p;
+}
 
 const std::array<QString, 4> &ShuffleText() {
   static const std::array<QString, 4> texts = {

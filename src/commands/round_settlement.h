@@ -9,6 +9,10 @@
 #include "commands/views.h"
 #include "platform/props_plugin.h"
 #include "rewards/rewards_hooks.h"
+#include "table/table_state.h"
+
+#include <QPoint>
+#include <QRect>
 
 #include <QString>
 #include <array>
@@ -61,6 +65,18 @@ class ResultView {
 
 // The seat-change captions, cycled by the caption's timer.
 const std::array<QString, 4> &ShuffleText();
+
+// Where the seat-change display goes: the restart clock below the wealth
+// badge, the seat-change picture, its caption, and the second advertisement
+// pane under the picture.
+struct SeatChangePlace {
+  QPoint clock;
+  QPoint number;
+  QRect picture;
+  QRect caption;
+  QPoint adPane;
+};
+SeatChangePlace PlanSeatChange(const Scale &sc, QPoint wealthBadge);
 
 struct RoundSettlementPorts {
   TableView *table = nullptr;

@@ -404,3 +404,24 @@ TEST(RoundEnd, HistoryRowShowsItsRoundAgain) {
 
 }  // namespace
 }  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(SeatChangePlace, BothScales) {
+  const SeatChangePlace big = PlanSeatChange(Scale{}, QPoint(900, 300));
+  EXPECT_EQ(big.clock, QPoint(900, 500));
+  EXPECT_EQ(big.number, QPoint(948, 505));
+  EXPECT_EQ(big.picture, QRect(136, 520, 400, 220));
+  EXPECT_EQ(big.caption, QRect(136, 526, 400, 24));
+  EXPECT_EQ(big.adPane, QPoint(136, 740));
+  const SeatChangePlace small = PlanSeatChange(Scale{0.78125, 0.78125}, QPoint(703, 234));
+  EXPECT_EQ(small.clock, QPoint(703, 390));
+  EXPECT_EQ(small.number, QPoint(741, 394));
+  EXPECT_EQ(small.picture, QRect(106, 406, 312, 172));
+  EXPECT_EQ(small.caption, QRect(106, 411, 312, 24));
+  EXPECT_EQ(small.adPane, QPoint(106, 578));
+}
+
+}  // namespace
+}  // namespace mj
