@@ -1,7 +1,7 @@
 // The dispatcher's views over the table window's widgets.
 #pragma once
 
-#include "app/countdown_animation.h"
+#include "commands/ui/countdown_animation.h"
 #include "app/main_form.h"
 #include "commands/views.h"
 #include "hands/player_operation.h"

@@ -1,4 +1,4 @@
-#include "app/countdown_animation.h"
+#include "commands/ui/countdown_animation.h"
 
 #include "media/ui/animation.h"
 
