@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Renders docs/table-seated.png and docs/table-chat.png: the real client,
-# offscreen on a 1280 x 1024 screen, seated at the stand-in's demo table,
-# and the same table with a relayed chat line and emoticon (the end-to-end
-# tests of the seated table and of the chat take the pictures).
+# Renders docs/table-seated.png, docs/table-chat.png and
+# docs/table-watching.png: the real client, offscreen on a 1280 x 1024
+# screen, seated at the stand-in's demo table, the same table with a relayed
+# chat line and emoticon, and a client watching the stand-in's watched
+# table mid-round (the end-to-end tests of the seated table, the chat and
+# watching take the pictures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON >/dev/null
@@ -15,4 +17,4 @@ cat >"$conf" <<'JSON'
                  "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1 } ] }
 JSON
 QT_QPA_PLATFORM="offscreen:configfile=$conf" MJ_SNAP_DIR=docs \
-  build/bin/test_app_ui --gtest_filter='SeatedTableEndToEnd.*:ChatEndToEnd.*'
+  build/bin/test_app_ui --gtest_filter='SeatedTableEndToEnd.*:ChatEndToEnd.*:WatchingEndToEnd.*'

@@ -64,6 +64,9 @@ ClientApp::ClientApp() {
   roundView_ = std::make_unique<SurfaceRoundView>(data_, *form_, pictures_, pictureIds_);
   roundView_->soundOn = tablePorts.soundOn;
   roundView_->playSound = [this](int i) { PlayEffect(i); };
+  watchSurface_ = std::make_unique<WatchSurface>(data_, form_->surface(), pictures_, pictureIds_);
+  watchSurface_->stopVoice = [this] { sound_.StopWave(); };
+  roundView_->watch = watchSurface_.get();
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
@@ -72,6 +75,7 @@ ClientApp::ClientApp() {
   operationView_->markWinner = [this](int p) {
     if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
   };
+  watchSurface_->markWinner = operationView_->markWinner;
   commandPorts.random = tablePorts.random;
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;

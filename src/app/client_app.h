@@ -108,6 +108,7 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceTableView> commandsView_;
   std::unique_ptr<SurfaceOperationView> operationView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
+  std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;

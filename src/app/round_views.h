@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "commands/round_view.h"
 #include "session/client_data.h"
+#include "watch/ui/watch_surface.h"
 
 #include <functional>
 
@@ -18,6 +19,8 @@ class SurfaceRoundView : public RoundView {
   // the game sounds are on.
   std::function<void(int)> playSound;
   std::function<bool()> soundOn;
+  // The watching client's displays; none: they are skipped.
+  WatchSurface *watch = nullptr;
 
   bool SoundOn() override { return soundOn && soundOn(); }
   void PlaySound(int index) override {
@@ -44,6 +47,15 @@ class SurfaceRoundView : public RoundView {
     surface().DealTiles(seat, count, tiles);
   }
   void DaPai(std::uint8_t seat, int tile) override { surface().DaPai(seat, tile); }
+  void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
+    if (watch != nullptr) watch->DealTilesWatch(seat, count, tiles);
+  }
+  void DaPaiWatch(std::uint8_t seat, int tile) override {
+    if (watch != nullptr) watch->DaPaiWatch(seat, tile);
+  }
+  void ShowPlayerOperationWatch(std::int16_t op, std::uint8_t seat, const std::array<std::int16_t, 3> &tiles) override {
+    if (watch != nullptr) watch->ShowPlayerOperationWatch(op, seat, tiles);
+  }
   void ShowTiles() override { surface().SyncTiles(); }
   void RollDiceAnimation(int face) override { surface().RollKongDie(face); }
 

@@ -14,7 +14,6 @@ Q_LOGGING_CATEGORY(lcDispatch, "mj.commands")
 namespace mj {
 
 void LaterCommands::Handle(Route r) { qCDebug(lcDispatch) << "no handler yet for" << RouteName(r); }
-void LaterCommands::WatchTwin(Route r) { qCDebug(lcDispatch) << "no spectator display yet for" << RouteName(r); }
 void LaterCommands::RoundEnd(int kind) { qCDebug(lcDispatch) << "no handler yet for round end kind" << kind; }
 void LaterCommands::VideoBlock(int block, int p) {
   qCDebug(lcDispatch) << "no video yet: block" << block << "position" << p;
@@ -350,7 +349,7 @@ void Dispatcher::OperationDone() {
     return;
   }
   if (d.IsWatching == -1) {
-    p_.later->WatchTwin(Route::OperationDone);
+    p_.round->ShowPlayerOperationWatch(rec->op, rec->seat, rec->tiles);
     return;
   }
   SeenTable &seen = d.commands.SeenTiles;

@@ -55,7 +55,9 @@ std::optional<OperationDoneRecord> DecodeOperationDone(const Frame &f) {
   // The meld's tiles must be tiles where the claim lays them out.
   const bool meld = r.op == 4 || r.op == 8;
   const bool kong = r.op == 16 || r.op == 32 || r.op == 64;
-  if ((meld || kong) && !IsValidTile(r.tiles[2])) return std::nullopt;
+  // A red dragon (&H15) is laid aside with operation 64.
+  const bool redDragon = r.op == 64 && r.tiles[2] == 0x15;
+  if ((meld || kong) && !IsValidTile(r.tiles[2]) && !redDragon) return std::nullopt;
   if (meld && !(IsValidTile(r.tiles[0]) && IsValidTile(r.tiles[1]))) return std::nullopt;
   return r;
 }

@@ -56,6 +56,8 @@ class RoundView {
   virtual void DaPai(std::uint8_t seat, int tile) { (void)seat, (void)tile; }
   virtual void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles);
   virtual void DaPaiWatch(std::uint8_t seat, int tile);
+  // A watching client's announced claim (command 7, not an opening hand).
+  virtual void ShowPlayerOperationWatch(std::int16_t op, std::uint8_t seat, const std::array<std::int16_t, 3> &tiles);
   // The tile pictures follow their record.
   virtual void ShowTiles() {}
   // The kong draw's die rolls and stops on face (1-6).

@@ -101,8 +101,6 @@ class LaterCommands {
   virtual ~LaterCommands() = default;
   // A command whose handler is not there yet; the frame is in Msg/Rinfo.
   virtual void Handle(Route r);
-  // The spectator twins of the deal, discard, draw and claim displays.
-  virtual void WatchTwin(Route r);
   // Command 16 by its kind (Value(3)); the new banker's user id is taken
   // before.
   virtual void RoundEnd(int kind);

@@ -62,10 +62,7 @@ void RedrawWallTail(TableState &t, std::uint8_t ownSeat, int specialTile2, int p
   t.tiles.SetVisible(pos, true);
 }
 
-namespace {
-
-// Moves a seat's next-discard slot on by one tile.
-void AdvanceSlot(Player &c, int p, const TableState &t) {
+void AdvanceDiscardSlot(Player &c, int p, const TableState &t) {
   const double sx = t.scale.x;
   const double sy = t.scale.y;
   const auto &W = t.TileW;
@@ -108,8 +105,6 @@ void AdvanceSlot(Player &c, int p, const TableState &t) {
   }
 }
 
-// Position 3's column: the current column's tiles in front of the earlier
-// columns, each in front of those laid after it.
 void RebuildRightColumn(ClientData &d) {
   TilePictures &tiles = d.table.tiles;
   const int c = d.SeatTileCount;
@@ -127,7 +122,16 @@ void RebuildRightColumn(ClientData &d) {
   }
 }
 
-}  // namespace
+void ListRightDiscard(ClientData &d, int img) {
+  // A 25th discard is laid and counted, but the list holds 24.
+  if (d.SeatTileCount >= 0 && d.SeatTileCount < static_cast<int>(d.SeatTileList.size())) {
+    d.SeatTileList[static_cast<std::size_t>(d.SeatTileCount)] = static_cast<std::int16_t>(img);
+  } else {
+    qCWarning(lcWatchLayout) << "discard" << d.SeatTileCount + 1 << "of the right seat is not listed";
+  }
+  ++d.SeatTileCount;
+  RebuildRightColumn(d);
+}
 
 void RelayoutAllSeats(ClientData &d) {
   TableState &t = d.table;
@@ -153,19 +157,10 @@ void RelayoutAllSeats(ClientData &d) {
       } else {
         t.tiles.Back(img);
       }
-      if (p == 3) {
-        // A 25th discard is laid and counted, but the list holds 24.
-        if (d.SeatTileCount < static_cast<int>(d.SeatTileList.size())) {
-          d.SeatTileList[static_cast<std::size_t>(d.SeatTileCount)] = static_cast<std::int16_t>(img);
-        } else {
-          qCWarning(lcWatchLayout) << "discard" << d.SeatTileCount + 1 << "of the right seat is not listed";
-        }
-        ++d.SeatTileCount;
-        RebuildRightColumn(d);
-      }
+      if (p == 3) ListRightDiscard(d, img);
       t.DealStep = c.x1;
       t.WallBound = c.y1;
-      AdvanceSlot(c, p, t);
+      AdvanceDiscardSlot(c, p, t);
       lastLaid = p;
     }
   }

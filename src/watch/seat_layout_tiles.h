@@ -23,6 +23,18 @@ int WallSideOf(int pos, std::uint8_t ownSeat);
 // is no tile leaves the picture's face as it was.
 void RedrawWallTail(TableState &t, std::uint8_t ownSeat, int specialTile2, int pos);
 
+// Moves seat p's next-discard slot (x1, y1) on by one tile with the
+// discard sizes in TileW/TileH: rows (columns) of eight from x2/y2.
+void AdvanceDiscardSlot(Player &c, int p, const TableState &t);
+
+// Position 3's discard columns: the current column's tiles in front of the
+// earlier columns, each in front of those laid after it.
+void RebuildRightColumn(ClientData &d);
+
+// Lists picture img as position 3's next discard (a 25th and later is
+// counted, not listed) and rebuilds the column order.
+void ListRightDiscard(ClientData &d, int img);
+
 // Lays every seat's discards (SeatLayoutMode) face down into its discard
 // area with the wall pictures from ImgCursor on, until they run out past
 // WallFrontSaved.

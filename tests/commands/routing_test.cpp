@@ -88,7 +88,7 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   f.Receive(ServerFrame(1, {{11, 4}, {16, 1}, {17, 2}}));
   f.Receive(ServerFrame(2, {{6, 4}, {15, 0x23}}));
   f.Receive(ServerFrame(5, {{6, 8}, {11, 1}}));
-  f.Receive(ServerFrame(7, {{6, 1}}));
+  f.Receive(ServerFrame(7, {{6, 1}, {9, 8}, {11, 0x23}, {13, 0x23}, {15, 0x23}}));
   f.Receive(ServerFrame(4));
   using M = testing::RecordingRound::Move;
   const std::array<std::int16_t, 4> packet{0x21, 0, 0, 0};
@@ -96,7 +96,8 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
                                            {8, 4, packet, true}, {8, 1, {0, 1, 0, 0}, true}}));
   EXPECT_EQ(f.round.discards, (std::vector<std::tuple<int, int, bool>>{{4, 0x23, true}}));
   EXPECT_EQ(f.d.commands.SeenTiles[1][3], 0);  // a watching client does not count
-  EXPECT_EQ(f.later.twins, std::vector<Route>{Route::OperationDone});
+  using Claim = std::tuple<int, int, std::array<std::int16_t, 3>>;
+  EXPECT_EQ(f.round.watchedClaims, (std::vector<Claim>{{8, 1, {0x23, 0x23, 0x23}}}));
   EXPECT_TRUE(f.later.handled.empty());
 }
 

@@ -94,11 +94,10 @@ class ScoreCounter : public ResultView {
 
 class RecordingLater : public LaterCommands {
  public:
-  std::vector<Route> handled, twins;
+  std::vector<Route> handled;
   std::vector<int> roundEnds;
   std::vector<std::pair<int, int>> video;
   void Handle(Route r) override { handled.push_back(r); }
-  void WatchTwin(Route r) override { twins.push_back(r); }
   void RoundEnd(int kind) override { roundEnds.push_back(kind); }
   void VideoBlock(int b, int p) override { video.emplace_back(b, p); }
 };
@@ -156,6 +155,10 @@ class RecordingRound : public RoundView {
   }
   void DaPai(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, false); }
   void DaPaiWatch(std::uint8_t seat, int tile) override { discards.emplace_back(seat, tile, true); }
+  std::vector<std::tuple<int, int, std::array<std::int16_t, 3>>> watchedClaims;
+  void ShowPlayerOperationWatch(std::int16_t op, std::uint8_t seat, const std::array<std::int16_t, 3> &t) override {
+    watchedClaims.emplace_back(op, seat, t);
+  }
   void ShowTiles() override { calls.append("tiles"); }
   void RollDiceAnimation(int face) override { dice.push_back(face); }
 };

@@ -14,12 +14,14 @@
 namespace mj::test {
 
 #ifdef MJ_SOURCE_DIR
-// The demo table's script (tools/scripts/demo.script).
-inline QString DemoScript() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
+// A stand-in script of tools/scripts/ by its file name.
+inline QString ToolScript(const QString &name) {
+  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + name);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
 }
+// The demo table's script (tools/scripts/demo.script).
+inline QString DemoScript() { return ToolScript(QStringLiteral("demo.script")); }
 #endif
 
 // A child process whose output lines are collected as they arrive.
@@ -97,6 +99,18 @@ class StandinProcess : public LineProcess {
 
  private:
   QTemporaryDir dir_;
+};
+
+// Stops the stand-in before the client in this process is taken down, so
+// the client has seen its socket close first.
+template <class Client>
+struct StopStandinFirst {
+  StandinProcess &server;
+  Client &client;
+  ~StopStandinFirst() {
+    server.Stop();
+    PumpUntil([&] { return !client.session().Connected(); }, 5000);
+  }
 };
 
 // The client, offscreen, with message boxes that close themselves.

@@ -38,14 +38,7 @@ TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(ChatScript()));
   ClientApp client;
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
+  test::StopStandinFirst<ClientApp> stopFirst{server, client};
   ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();

@@ -47,14 +47,7 @@ TEST(PlayRoundEndToEnd, TheClientPlaysARoundOutAgainstTheStandinTable) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(QString::fromUtf8(kPlayScript).arg(7)));
   ClientApp client;
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
+  test::StopStandinFirst<ClientApp> stopFirst{server, client};
   ASSERT_EQ(client.Start(DirectLine(QStringLiteral("lisi"), QStringLiteral("t"), server.port)), -1);
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
   if (!snapDir.isEmpty()) {

@@ -26,14 +26,7 @@ TEST(SeatedTableEndToEnd, FourNamedSeatedPlayersWithTheirAvatars) {
   ClientApp client;
   // The stand-in goes first, so the client has seen its socket close
   // before it is taken down.
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
+  test::StopStandinFirst<ClientApp> stopFirst{server, client};
   ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();
