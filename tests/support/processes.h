@@ -22,6 +22,14 @@ inline QString ToolScript(const QString &name) {
 }
 // The demo table's script (tools/scripts/demo.script).
 inline QString DemoScript() { return ToolScript(QStringLiteral("demo.script")); }
+
+// The demo table's script up to its seated players, without the closing
+// part that keeps the table for a client that comes back.
+inline QString SeatedDemoScript() {
+  QString s = DemoScript();
+  s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
+  return s;
+}
 #endif
 
 // A child process whose output lines are collected as they arrive.
@@ -99,18 +107,6 @@ class StandinProcess : public LineProcess {
 
  private:
   QTemporaryDir dir_;
-};
-
-// Stops the stand-in before the client in this process is taken down, so
-// the client has seen its socket close first.
-template <class Client>
-struct StopStandinFirst {
-  StandinProcess &server;
-  Client &client;
-  ~StopStandinFirst() {
-    server.Stop();
-    PumpUntil([&] { return !client.session().Connected(); }, 5000);
-  }
 };
 
 // The client, offscreen, with message boxes that close themselves.

@@ -5,9 +5,8 @@
 // a peng, an exposed kong and the draw from the wall's tail are shown as
 // they come. With MJ_SNAP_DIR set the table is saved there mid-round as
 // table-watching.png.
-#include "app/client_app.h"
 #include "hands/claim_state.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,10 @@ QPoint Round(const QPointF &p) {
 }
 
 TEST(WatchingEndToEnd, DealDrawsDiscardsAndClaimsOfAWatchedTable) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
+  test::ClientOnStandin run;
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   ASSERT_TRUE(server.Start(test::ToolScript(QStringLiteral("watch.script"))));
-  ClientApp client;
-  test::StopStandinFirst<ClientApp> stopFirst{server, client};
   const QString line = QStringLiteral("watcher$token123$127.0.0.1$%1$Room$100003").arg(server.port);
   ASSERT_EQ(client.Start(line), -1);
   ClientData &d = client.data();
