@@ -337,6 +337,7 @@ void ShowPlayerOperationWatch(ClientData &d, WatchClaimPorts &ports, int op, std
   }
   RestackSide(d, p);
   if (op == OpAddedGang) RestackPiles(d, p);
+  qCDebug(lcWatchClaims) << "operation" << op << "of position" << p << "shown";
 }
 
 }  // namespace mj

@@ -192,7 +192,7 @@ void DaPaiWatch(ClientData &d, TileStepPorts &ports, std::uint8_t seatBit, int t
   QSize hand = HandTileSize(t.scale, p);
   if (p == 2) hand.setWidth(tablemath::RoundHalfEven(37 * t.scale.x));
   SetSideSize(t, p, hand);
-  tp.Front(t.TailCount);
+  tp.Front(TailPicture(d, -1));
 }
 
 }  // namespace mj
