@@ -7,6 +7,8 @@
 #include "support/tile_steps.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
+#include "watch/watch_claims.h"
+#include "watch/watch_round.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -43,7 +45,6 @@ struct SeatsView : TableView {
 // Logged no-ops stay quiet here.
 struct QuietLater : LaterCommands {
   void Handle(Route) override {}
-  void WatchTwin(Route) override {}
   void RoundEnd(int) override {}
   void VideoBlock(int b, int p) override {
     if (b < 1 || b > 5 || p < 0 || p > 3) __builtin_trap();
@@ -52,7 +53,7 @@ struct QuietLater : LaterCommands {
 
 // The round's tiles move on the shared records as on the table; every new
 // round lays the wall out again.
-struct TilesView : RoundView, TileStepPorts {
+struct TilesView : RoundView, WatchClaimPorts {
   ClientData &d;
   explicit TilesView(ClientData &data) : d(data) {}
   void ResetTableAndBuildWall() override {
@@ -80,9 +81,33 @@ struct TilesView : RoundView, TileStepPorts {
     if (!IsSeatBit(seat)) __builtin_trap();
     mj::DaPai(d, *this, seat, tile);
   }
+  // A watching client's displays.
+  void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
+    if (!IsSeatBit(seat) || (count != 1 && count != 4)) __builtin_trap();
+    mj::DealTilesWatch(d, seat, count, tiles);
+  }
+  void DaPaiWatch(std::uint8_t seat, int tile) override {
+    if (!IsSeatBit(seat)) __builtin_trap();
+    mj::DaPaiWatch(d, *this, seat, tile);
+  }
+  void ShowPlayerOperationWatch(std::int16_t op, std::uint8_t seat, const std::array<std::int16_t, 3> &tiles) override {
+    if (!IsSeatBit(seat)) __builtin_trap();
+    mj::ShowPlayerOperationWatch(d, *this, op, seat, tiles);
+  }
+  void ShowWord(int p, int column) override {
+    if (p < 1 || p > 3 || column < -1 || column > 8) __builtin_trap();
+  }
+  void HideWord(int p) override {
+    if (p < 1 || p > 3) __builtin_trap();
+  }
+  void RaiseWordAnchor() override {}
+  void StopVoice() override {}
+  void MarkWinner(int p) override {
+    if (p < 0 || p > 3) __builtin_trap();
+  }
   void WaitSeconds(double) override {}
   void PlayVoice(const QString &) override {}
-  bool SoundOn() override { return false; }
+  bool SoundOn() override { return true; }
 };
 
 bool ValidSpecial(int t) { return t == -1 || t == 0 || IsValidTile(t); }

@@ -101,6 +101,17 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   EXPECT_TRUE(f.later.handled.empty());
 }
 
+TEST(Routing, ARedDragonLaidAsideReachesTheWatchingClaimDisplay) {
+  CommandFixture f;
+  f.LogIn();
+  f.d.IsWatching = -1;
+  f.Receive(ServerFrame(7, {{6, 2}, {9, 64}, {11, 0x15}, {13, 0x15}, {15, 0x15}, {16, 1}}));
+  // Other operations still need real tiles.
+  f.Receive(ServerFrame(7, {{6, 2}, {9, 16}, {11, 0x15}, {13, 0x15}, {15, 0x15}, {16, 1}}));
+  using Claim = std::tuple<int, int, std::array<std::int16_t, 3>>;
+  EXPECT_EQ(f.round.watchedClaims, (std::vector<Claim>{{64, 2, {0x15, 0x15, 0x15}}}));
+}
+
 TEST(Routing, MatchInformationEmptiesTheProfileCounter) {
   CommandFixture f;
   f.LogIn();
