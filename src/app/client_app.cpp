@@ -61,13 +61,16 @@ ClientApp::ClientApp() {
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
   hooks_->playSound = [this](int i) { PlayEffect(i); };
-  roundView_ = std::make_unique<SurfaceRoundView>(data_, *form_, pictures_, pictureIds_);
+  roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_);
+  roundView_->closeExitDialog = [this] {
+    if (ExitDialog *d = form_->exitDialog(); d != nullptr && d->isVisible()) d->hide();
+  };
   roundView_->soundOn = tablePorts.soundOn;
   roundView_->playSound = [this](int i) { PlayEffect(i); };
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
-  operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
+  operationView_ = std::make_unique<SurfaceOperationView>(data_, form_->surface());
   commandPorts.operations = operationView_.get();
   operationView_->markWinner = [this](int p) {
     if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
@@ -80,7 +83,7 @@ ClientApp::ClientApp() {
   commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
-  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_);
+  chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_);
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });

@@ -1,7 +1,7 @@
 // The round's flow on the real table window, offscreen: the claim buttons a
 // prompt lights, the clock beside the awaited seat, the dice badge.
 #include "app/app_hooks.h"
-#include "app/round_views.h"
+#include "commands/ui/surface_round_view.h"
 #include "hands/claim_state.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct RoundViewFixture {
     form->surface().LayoutTableControls();
     form->surface().LayoutTableControls2();
     form->show();
-    view = std::make_unique<SurfaceRoundView>(data, *form, pictures, ids);
+    view = std::make_unique<SurfaceRoundView>(form->surface(), pictures, ids);
   }
   bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
 };
