@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "hands/bar_buttons.h"
 #include "media/picture_format.h"
 #include "platform/app_folders.h"
 #include "session/command_line.h"
@@ -80,7 +81,7 @@ ClientApp::ClientApp() {
   commandPorts.props = &props_;
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
-  commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
+  commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
   chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_);
@@ -200,17 +201,21 @@ void ClientApp::WireRoundEnd() {
   resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
   resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
   form_->onBarButton = [this, &settle](int b) {
-    if (b == 2) {
-      settle.ContinueButton();
-      return;
-    }
-    if (data_.table.ButtonFlags[static_cast<std::size_t>(b)]) return;
-    if (b == 6) {
-      resultView_->ToggleHero();
-    } else if (resultView_->ScoreVisible()) {
-      resultView_->score().hide();
-    } else {
-      settle.ShowCurrentResult();
+    switch (PlanBarButton(b, data_.table.ButtonFlags, resultView_->ScoreVisible())) {
+      case BarAction::Continue:
+        settle.ContinueButton();
+        break;
+      case BarAction::ToggleHistory:
+        resultView_->ToggleHero();
+        break;
+      case BarAction::HideScore:
+        resultView_->score().hide();
+        break;
+      case BarAction::ShowCurrentResult:
+        settle.ShowCurrentResult();
+        break;
+      case BarAction::None:
+        break;
     }
   };
 }
