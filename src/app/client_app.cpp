@@ -61,13 +61,13 @@ ClientApp::ClientApp() {
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
-  hooks_->playSound = [this](int i) { PlayEffect(i); };
+  hooks_->playSound = [this](int i) { sound_.PlayGameSound(i); };
   roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_);
   roundView_->closeExitDialog = [this] {
     if (ExitDialog *d = form_->exitDialog(); d != nullptr && d->isVisible()) d->hide();
   };
   roundView_->soundOn = tablePorts.soundOn;
-  roundView_->playSound = [this](int i) { PlayEffect(i); };
+  roundView_->playSound = [this](int i) { sound_.PlayGameSound(i); };
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
@@ -170,25 +170,6 @@ void ClientApp::ReadVideoSetting() {
   data_.session.VideoIniState = data_.session.VideoOn;
 }
 
-void ClientApp::StartSound() {
-  sound_.SoundOn = -1;
-  sound_.MusicOn = -1;
-  sound_.SoundSwitch2 = -1;
-  sound_.InitSoundFiles(QCoreApplication::applicationDirPath());
-  if (sound_.SoundOn == -1) {
-    sound_.InitSound();
-    sound_.StopWave();
-    sound_.PlayWave(sound_.SoundFile[1], true);
-    sound_.SetWaveVolume(3000);
-  }
-}
-
-void ClientApp::PlayEffect(int i) {
-  if (sound_.SoundOn != -1 || i < 0 || i >= static_cast<int>(sound_.SoundFile.size())) return;
-  sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
-  sound_.SetWaveVolume(3000);
-}
-
 int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
@@ -240,7 +221,7 @@ int ClientApp::Start(const QString &commandLine) {
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
 
-  StartSound();
+  sound_.StartUp(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);
   form_->surface().LayoutTableControls();
   data_.session.RoundNo = 0;

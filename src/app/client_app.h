@@ -77,10 +77,6 @@ class ClientApp : public QObject {
   // The round's end: restart countdown, bar buttons, history rows.
   void WireRoundEnd();
   void ReadVideoSetting();
-  void StartSound();
-  // A game sound effect: SoundFile(i) once at the wave volume 3000, while
-  // the sounds are on.
-  void PlayEffect(int i);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
