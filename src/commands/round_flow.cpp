@@ -142,7 +142,7 @@ void RoundFlow::Discard() {
   ClientData &d = s_.data();
   const auto rec = DecodeDiscard(d.Msg);
   if (!rec) {
-    qCWarning(lcRound) << "discard frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcRound) << "discard frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   CloseClaimBar();
@@ -162,7 +162,7 @@ void RoundFlow::Draw() {
   ClientData &d = s_.data();
   const auto rec = DecodeDraw(d.Msg);
   if (!rec) {
-    qCWarning(lcRound) << "draw frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcRound) << "draw frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   CloseClaimBar();

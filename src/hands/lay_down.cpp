@@ -129,15 +129,4 @@ void LayDownOpeningHand(ClientData &d, int pos, int count, const std::array<std:
   Resize(d, pos, pl.first, pl.first + count - 1);
 }
 
-void SortOpeningTiles(std::array<std::int16_t, 14> &t, int n) {
-  n = std::clamp(n, 0, 14);
-  const auto suit = [](int c) { return (c >> 4) & 0x0F; };
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const int a = t[I(i)], b = t[I(j)];
-      if (suit(a) < suit(b) || (suit(a) == suit(b) && (a & 0x0F) > (b & 0x0F))) std::swap(t[I(i)], t[I(j)]);
-    }
-  }
-}
-
 }  // namespace mj
