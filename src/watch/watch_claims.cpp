@@ -19,7 +19,6 @@ namespace {
 constexpr int kRedDragon = 0x15;
 constexpr int kPileSlots = 4;  // MeldImg: the red-dragon pile in 0-3, the special tiles in 4-7
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 std::int16_t S16(int v) { return static_cast<std::int16_t>(v); }
 
 // The claiming seat, its sizes and scale.
@@ -44,7 +43,7 @@ struct Seat {
     }
   }
   int Img(int k) const { return c.hand[I(k)].img; }
-  bool HasPicture(int k) const { return InHand(k) && tp.at(Img(k)) != nullptr; }
+  bool HasPicture(int k) const { return IsHandIndex(k) && tp.at(Img(k)) != nullptr; }
   int Face(int tile) const { return PicIndex(p, tile); }
   void Show(int img, int face) {
     if (!tp.ShowFace(img, face)) qCWarning(lcWatchClaims) << "picture" << img << "keeps its face: no tile" << face;
@@ -84,8 +83,8 @@ bool ChiPeng(Seat &s, int op, const std::array<std::int16_t, 3> &tiles) {
   Player &c = s.c;
   const int me = c.meldEnd;
   const int img = s.d.session.CurTileImg;
-  if (!InHand(me - 2) || !InHand(me) || !s.HasPicture(c.first) || !s.HasPicture(c.first + 1) ||
-      !InHand(c.first + 2) || !InHand(c.first + c.count) || s.tp.at(img) == nullptr) {
+  if (!IsHandIndex(me - 2) || !IsHandIndex(me) || !s.HasPicture(c.first) || !s.HasPicture(c.first + 1) ||
+      !IsHandIndex(c.first + 2) || !IsHandIndex(c.first + c.count) || s.tp.at(img) == nullptr) {
     return Refuse("chi or peng", s.p);
   }
   GiveDiscardSpotBack(s.d);
@@ -126,7 +125,7 @@ bool Kong(Seat &s, int op, const std::array<std::int16_t, 3> &tiles) {
   const int lastConcealed = c.first + c.count - 1;
   int fourth = s.d.session.CurTileImg;
   if (concealed) fourth = s.HasPicture(lastConcealed) ? s.Img(lastConcealed) : -1;
-  if (!InHand(me - 2) || !InHand(me) || !s.HasPicture(c.first) || !s.HasPicture(c.first + 1) ||
+  if (!IsHandIndex(me - 2) || !IsHandIndex(me) || !s.HasPicture(c.first) || !s.HasPicture(c.first + 1) ||
       !s.HasPicture(c.first + 2) || s.tp.at(fourth) == nullptr) {
     return Refuse("kong", s.p);
   }
@@ -174,7 +173,7 @@ bool Added(Seat &s, const std::array<std::int16_t, 3> &tiles) {
   const int m = red ? c.meldCount : c.meldCount2;
   const int slot = red ? m : m + 4;
   const bool listed = s.p != 2 && (red || special);
-  if (!InHand(me - 2) || c.count <= 0 || !s.HasPicture(last) || (listed && (m < 0 || m >= kPileSlots))) {
+  if (!IsHandIndex(me - 2) || c.count <= 0 || !s.HasPicture(last) || (listed && (m < 0 || m >= kPileSlots))) {
     return Refuse("added kong", s.p);
   }
   c.hand[I(me - 2)] = c.hand[I(last)];
@@ -209,7 +208,7 @@ bool Added(Seat &s, const std::array<std::int16_t, 3> &tiles) {
   }
   const int firstSlot = s.p == 0 ? 1 : 2;
   for (int i = firstSlot; i <= me - 5; i += 3) {
-    if (!InHand(i + 1) || c.hand[I(i)].tile != tile || c.hand[I(i)].state != StatePeng) continue;
+    if (!IsHandIndex(i + 1) || c.hand[I(i)].tile != tile || c.hand[I(i)].state != StatePeng) continue;
     const QPointF mid = s.Slot(i + 1);
     switch (s.p) {
       case 0: s.tp.Move(img, x0 + (i + 1) * (s.W - 2 * s.sx), y0 - 18 * s.sy, s.W, s.H); break;

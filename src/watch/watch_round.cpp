@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWall = 108;
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 int Wrap(int v) { return ((v % kWall) + kWall) % kWall; }
 
 // True while wall position w still holds its tile: from the front up to
@@ -116,7 +115,7 @@ void DealTilesWatch(ClientData &d, std::uint8_t seatBit, int count, const std::a
   if (p == 0 && single && d.SpecialTile > 0) {
     // The row closes up before the new tile stands half a tile apart.
     for (int j = c.first; j < c.first + c.count; ++j) {
-      if (!InHand(j)) continue;
+      if (!IsHandIndex(j)) continue;
       const int img = c.hand[I(j)].img;
       if (const TilePicture *pic = tp.at(img)) tp.Move(img, c.x0 + W * j, c.y0, pic->rect.width(), pic->rect.height());
     }
@@ -124,7 +123,7 @@ void DealTilesWatch(ClientData &d, std::uint8_t seatBit, int count, const std::a
   for (int i = 0; i < n; ++i) {
     const int k = c.first + c.count;
     const int w = TakeWallPosition(d, tail);
-    if (!InHand(k)) {
+    if (!IsHandIndex(k)) {
       qCWarning(lcWatchRound) << "tile for position" << p << "not placed: hand entry" << k << "does not exist";
       continue;
     }
@@ -162,7 +161,7 @@ void DaPaiWatch(ClientData &d, TileStepPorts &ports, std::uint8_t seatBit, int t
   SetSideSize(t, p, DiscardTileSize(t.scale, p));
   Player &c = d.custom[I(p)];
   const int last = c.first + c.count - 1;
-  const int img = (c.count > 0 && InHand(last)) ? c.hand[I(last)].img : -1;
+  const int img = (c.count > 0 && IsHandIndex(last)) ? c.hand[I(last)].img : -1;
   d.session.CurTileImg = static_cast<std::int16_t>(img);
   if (tp.at(img) == nullptr) {
     qCWarning(lcWatchRound) << "discard of position" << p << "not laid: no concealed tile picture";
