@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -50,13 +49,5 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "Esc did not open the exit confirmation\n");
     return 1;
   }
-  QImage shot(main.size(), QImage::Format_ARGB32_Premultiplied);
-  shot.fill(Qt::transparent);
-  {
-    QPainter p(&shot);
-    p.drawPixmap(0, 0, main.grab());
-    p.setOpacity(exit.windowOpacity());
-    p.drawPixmap(exit.pos() - main.pos(), exit.grab());
-  }
-  return mj::snap::Save(shot, QDir(out).filePath(QStringLiteral("exit-countdown.png"))) ? 0 : 1;
+  return mj::snap::Save(mj::snap::Over(main, &exit), QDir(out).filePath(QStringLiteral("exit-countdown.png"))) ? 0 : 1;
 }
