@@ -439,6 +439,7 @@ TEST(RoundEnd, ContinueButtonSendsTwoSecondsLaterOnce) {
     EXPECT_GE(sentAt, 2000);
     EXPECT_LE(sentAt, 2100);
     EXPECT_EQ(f.ContinueSeat(), 2);  // the seat of the press, not the cleared one
+    EXPECT_EQ(f.result.seatChange.size(), c.byte11 == 1 ? 1 : 0);
     f.Tick(100);
     EXPECT_EQ(f.ContinuesSent(), 1);
   }
@@ -446,13 +447,31 @@ TEST(RoundEnd, ContinueButtonSendsTwoSecondsLaterOnce) {
 
 TEST(RoundEnd, ContinueButtonStakeOnlyUnlessAlreadySent) {
   for (bool stakeDone : {false, true}) {
-    SequenceFixture f;
+    RoundEndFixture f;
     f.WinRound();
     f.ContinueQuery(0, 0);
     f.d.session.StakeDone = stakeDone ? -1 : 0;
     f.rewards.stakes.clear();
     f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.rewards.stakes, stakeDone ? std::vector<bool>{} : std::vector<bool>{true});
     EXPECT_EQ(f.d.session.StakeDone, 0);
+  }
+}
+
+// The seat change needs both the query's random change and its start flag.
+TEST(RoundEnd, ContinueButtonSeatChangeOnlyWithBothFlags) {
+  struct Case {
+    std::int16_t shuffleOn, pending;
+    bool shown;
+  };
+  for (const Case &c : {Case{-1, -1, true}, Case{-1, 0, false}, Case{0, -1, false}}) {
+    RoundEndFixture f;
+    f.WinRound();
+    f.d.commands.ShuffleOn = c.shuffleOn;
+    f.d.commands.ContinueQuery = c.pending;
+    f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.result.seatChange.size(), c.shown ? 1 : 0);
+    EXPECT_EQ(f.d.custom[0].seat, c.shown ? 0 : 2);
   }
 }
 
