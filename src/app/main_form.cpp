@@ -278,7 +278,8 @@ bool MainForm::KeyEvent(QObject *watched, QKeyEvent *e) {
   } else if (watched == this && focus == this) {
     source = KeySource::Pic2;
   }
-  const bool typed = source == KeySource::Pic1 && !e->text().isEmpty() && e->text().at(0).unicode() >= 32;
+  // A character key (Enter and Backspace among them) also makes a key press.
+  const bool typed = source == KeySource::Pic1 && !e->text().isEmpty();
   input_->KeyDown(source, VirtualKeyOf(e->key()));
   if (typed) input_->Pic1KeyPress(e->text().at(0).unicode());
   // The chat box still takes its keys; the other controls have none.
