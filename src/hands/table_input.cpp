@@ -362,7 +362,7 @@ void TableInput::AnNiuMouseMove(int k) {
 void TableInput::LowerRaisedTile(double x, double y) {
   if (!d_.table.ButtonFlags[bar::kContinue] || d_.IsWatching != 0) return;
   Player &me = d_.custom[0];
-  if (me.first < 0 || me.first >= kHandEntries) return;
+  if (!IsHandIndex(me.first)) return;
   if (me.first + me.count - 1 > kHandEntries - 1) me.count = static_cast<std::int16_t>(kHandEntries - me.first);
   TilePictures &tp = d_.table.tiles;
   const int last = me.first + me.count - 1;
