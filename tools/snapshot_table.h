@@ -57,6 +57,7 @@ struct Table {
     main->move(0, 0);
     main->surface().LayoutTableControls();
     main->surface().LayoutTableControls2();
+    main->WatchTableInput();
   }
 };
 

@@ -5,6 +5,7 @@
 #include "app/command_views.h"
 #include "app/main_form.h"
 #include "commands/round_settlement.h"
+#include "rewards/award_sequence.h"
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -44,6 +45,14 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
+  // The award sequence's steps.
+  void PeriodicWork() override {
+    if (rewards != nullptr) rewards->PeriodicWork();
+  }
+  // The timeout rule: the plug-in and the table are told F1.
+  void BossKey() override {
+    if (form_.input() != nullptr) form_.input()->TimeoutBossKey();
+  }
   void AutoPlayStep() override;
   void WordStep() override { form_.surface().HideClaimWord(d_.session.WordSeat); }
   void RaiseWordAnchor() override { form_.surface().RaiseClaimWord(d_.session.WordSeat); }
@@ -68,6 +77,7 @@ class AppHooks : public TickHooks {
   }
   // The round's end (the dispatcher's).
   RoundSettlement *settlement = nullptr;
+  TableRewards *rewards = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds

@@ -44,6 +44,8 @@ ClientApp::ClientApp() {
   tablePorts.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
   form_ = std::make_unique<MainForm>(data_, data_.table, tablePorts, pictures_.ForChrome());
   hooks_ = std::make_unique<AppHooks>(data_, *form_, pictures_, pictureIds_);
+  rewards_ = std::make_unique<TableRewards>(data_, clock_);
+  hooks_->rewards = rewards_.get();
 
   proxy_ = std::make_unique<ProxyConnector>(socket_);
   ports_.socket = &socket_;
@@ -83,6 +85,7 @@ ClientApp::ClientApp() {
   commandPorts.random = tablePorts.random;
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;
+  commandPorts.rewards = rewards_.get();
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
@@ -96,6 +99,8 @@ ClientApp::ClientApp() {
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
   form_->onOtherExitCancel = [this] { session_->OtherExitCancel(); };
   form_->onRestored = [this] { session_->TableWindowRestored(); };
+  form_->onMinimizeLobby = [this] { session_->MinimizeLobbyOrEnd(); };
+  form_->SetProps(&props_);
 
   timers_.Get(SessionTimer::Bong).setInterval(50);
   waits_.SetTickTimer(&timers_.Get(SessionTimer::Bong));
@@ -140,6 +145,7 @@ ClientApp::~ClientApp() {
   form_->onOtherExitOk = nullptr;
   form_->onOtherExitCancel = nullptr;
   form_->onRestored = nullptr;
+  form_->onMinimizeLobby = nullptr;
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -276,6 +282,10 @@ int ClientApp::Start(const QString &commandLine) {
   }
   form_->surface().LayoutTableControls2();
   form_->WatchTableInput();
+  form_->inputView().Register(SideWin::Score,
+                              SideWindowEntry{[this] { return resultView_->scoreIfMade(); }, {}, {}, {}});
+  form_->inputView().Register(SideWin::Hero,
+                              SideWindowEntry{[this] { return resultView_->heroIfMade(); }, {}, {}, {}});
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

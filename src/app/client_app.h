@@ -107,6 +107,7 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceRoundView> roundView_;
   std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
+  std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -17,6 +18,15 @@ namespace mj {
 namespace {
 // Tests start the client with this set so no box waits for a click.
 bool BoxesCloseThemselves() { return qEnvironmentVariableIntValue("MJ_TEST_AUTOCLOSE_BOXES") == 1; }
+
+class NoPictures : public PictureSource {
+ public:
+  QPixmap Picture(int) override { return {}; }
+};
+NoPictures &NoPictureSource() {
+  static NoPictures none;
+  return none;
+}
 }  // namespace
 
 MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, ChromePictures pictures, QWidget *parent)
@@ -31,12 +41,24 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
   setPalette(pal);
 
   chrome_ = std::make_unique<WindowChrome>(this, pictures_);
+  // The title bar's buttons are the bar's exit and minimise buttons.
   chrome_->onExitButton = [this] { AskExit(); };
-  chrome_->onMinimiseButton = [this] { showMinimized(); };
+  chrome_->onMinimiseButton = [this] {
+    if (input_ != nullptr) input_->AnNiuClick(bar::kMinimise);
+  };
+  // Dragging the window leaves the side windows that follow it behind.
+  chrome_->hideSideWindows = [this] {
+    if (inputView_ == nullptr) return;
+    for (SideWin w : {SideWin::Talk, SideWin::huifu, SideWin::Score, SideWin::Hero, SideWin::VosSet}) {
+      inputView_->Hide(w);
+    }
+  };
   chrome_->startSystemMove = [this] {
     if (windowHandle() != nullptr) windowHandle()->startSystemMove();
   };
 
+  tablePictures_ = ports.pictures;
+  tableIds_ = ports.ids;
   surface_ = new TableSurface(data, table, std::move(ports), this);
   ads_ = std::make_unique<WebAdPanes>(surface_, [this] { return surface_->Bird()->pos(); });
 
@@ -45,7 +67,10 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
     exitDialog_->hide();
     if (onExitConfirmed) onExitConfirmed();
   };
-  exitDialog_->onReject = [this] { exitDialog_->hide(); };
+  exitDialog_->onReject = [this] {
+    exitDialog_->hide();
+    exitLoaded_ = false;  // the cancel unloads it
+  };
   otherExit_ = new OtherExitDialog(pictures_, this);
   otherExit_->onAccept = [this] {
     if (onOtherExitOk) onOtherExitOk();
@@ -127,24 +152,90 @@ void MainForm::CloseExitDialogs() {
 }
 
 void MainForm::AskExit() {
-  exitDialog_->Load(data_.RoundRunning != 0, data_.IsWatching != 0, false);
-  CentreOverMe(exitDialog_);
-  exitDialog_->show();
-  exitDialog_->raise();
+  if (input_ != nullptr) input_->AnNiuClick(bar::kExit);
+}
+
+void MainForm::RegisterSideWindows() {
+  TableInputView &v = *inputView_;
+  v.Register(SideWin::Information,
+             SideWindowEntry{[this] { return static_cast<QWidget *>(card_->window()); }, {}, [this] { card_->Hide(); },
+                             [this] { card_->Unload(); }});
+  v.Register(SideWin::frmExit, SideWindowEntry{[this] { return static_cast<QWidget *>(exitDialog_); }, {}, {},
+                                               [this] {
+                                                 exitDialog_->hide();
+                                                 exitLoaded_ = false;
+                                               }});
+  v.Register(SideWin::rule, SideWindowEntry{[this] { return static_cast<QWidget *>(rules_); },
+                                            [this] {
+                                              ShowRules();
+                                              return static_cast<QWidget *>(rules_);
+                                            },
+                                            {}, {}});
+  v.applyExitWarning = [this](const ExitWarning &w) {
+    if (!exitLoaded_) {
+      exitDialog_->Load(data_.RoundRunning != 0, data_.IsWatching != 0, data_.commands.ShuffleShown != 0);
+      exitLoaded_ = true;
+    }
+    exitDialog_->ApplyWarning(w.question, w.running, w.starting);
+  };
+  v.minimizeLobbyOrEnd = [this] {
+    if (onMinimizeLobby) onMinimizeLobby();
+  };
+  v.roundButton = [this](int k) {
+    if (onBarButton) onBarButton(k);
+  };
+  v.tilesMoved = [this] { surface_->SyncTiles(); };
+  // The goods button's hover mark goes when the pointer reaches the table.
+  v.AddHoverReset([this] {
+    StripButtonsHover bankOnly;
+    bankOnly.bankHover = strip_.bankHover;
+    strip_.bankHover = false;
+    ApplyStripPictures(ResetStripHover(bankOnly));
+  });
+}
+
+void MainForm::ApplyStripPictures(const std::vector<StripPicture> &pictures) {
+  PictureSource &src = tablePictures_ != nullptr ? *tablePictures_ : NoPictureSource();
+  for (const StripPicture &p : pictures) {
+    PicLabel *target = p.button == StripButton::Bank    ? surface_->Bank()
+                       : p.button == StripButton::Word1 ? surface_->imgword1()
+                                                        : surface_->imgword2();
+    if (target != nullptr) target->SetPicture(src.Picture(p.gifId), p.gifId);
+  }
 }
 
 void MainForm::WatchTableInput() {
-  surface_->setMouseTracking(true);
-  surface_->installEventFilter(this);
+  if (input_ == nullptr) {
+    if (tableIds_ == nullptr) InitPictureIds(ownIds_, data_.table.scale.x);
+    inputView_ = std::make_unique<TableInputView>(
+        *this, *surface_, tablePictures_ != nullptr ? *tablePictures_ : NoPictureSource(),
+        tableIds_ != nullptr ? *tableIds_ : ownIds_);
+    RegisterSideWindows();
+    input_ = std::make_unique<TableInput>(data_, *inputView_, *props_);
+  }
+  auto watch = [this](QWidget *w, bool track) {
+    if (w == nullptr) return;
+    if (track) w->setMouseTracking(true);
+    w->installEventFilter(this);
+  };
+  // Keys: the window previews every key, then the control with the focus.
+  setFocusPolicy(Qt::ClickFocus);
+  surface_->setFocusPolicy(Qt::ClickFocus);
+  installEventFilter(this);
+  watch(surface_, true);
   for (int i = 0; i < 4; ++i) {
-    if (PicLabel *tou = surface_->Tou(i)) {
-      tou->setMouseTracking(true);
-      tou->installEventFilter(this);
-    }
+    watch(surface_->Tou(i), true);
+    watch(surface_->Nid(i), true);
+    watch(surface_->Cash(i), true);
+    watch(surface_->Level(i), true);
   }
-  for (int b : {2, 5, 6, 7, 8}) {
-    if (PicLabel *btn = surface_->AnNiu(b)) btn->installEventFilter(this);
+  for (int b = 0; b < bar::kCount; ++b) watch(surface_->AnNiu(b), true);
+  for (int i = 0; i < 2; ++i) {
+    if (QLabel *list = surface_->Sysmsg(i)) list->setFocusPolicy(Qt::ClickFocus);
+    watch(surface_->Sysmsg(i), false);
   }
+  watch(surface_->imgLocation(), true);
+  watch(surface_->Chat(), false);
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
   if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
   if (claimInput_ == nullptr) claimInput_ = new ClaimInput(data_, *surface_, *this, this, this);
@@ -172,17 +263,55 @@ void MainForm::ShowRules() {
   rules_->raise();
 }
 
+bool MainForm::KeyEvent(QObject *watched, QKeyEvent *e) {
+  // A key the focused control let pass reaches its parents too: it is
+  // handled once, where it arrived first.
+  QWidget *focus = focusWidget();
+  if (watched != focus && !(watched == this && focus == nullptr)) return false;
+  KeySource source = KeySource::Other;
+  if (watched == surface_) {
+    source = KeySource::Pic1;
+  } else if (watched == surface_->Chat()) {
+    source = KeySource::Chat;
+  } else if (watched == surface_->Sysmsg(0) || watched == surface_->Sysmsg(1)) {
+    source = KeySource::Sysmsg;
+  } else if (watched == this && focus == this) {
+    source = KeySource::Pic2;
+  }
+  // A character key (Enter and Backspace among them) also makes a key press.
+  const bool typed = source == KeySource::Pic1 && !e->text().isEmpty();
+  input_->KeyDown(source, VirtualKeyOf(e->key()));
+  if (typed) input_->Pic1KeyPress(e->text().at(0).unicode());
+  // The chat box still takes its keys; the other controls have none.
+  return source != KeySource::Chat;
+}
+
 bool MainForm::eventFilter(QObject *watched, QEvent *e) {
+  if (input_ == nullptr) return false;
+  if (e->type() == QEvent::KeyPress) return KeyEvent(watched, static_cast<QKeyEvent *>(e));
+  // The table surface and the window around it, where the pointer is over
+  // them and not over one of their controls (whose events pass up to them).
   if (e->type() == QEvent::MouseMove && watched == surface_) {
-    card_->TableHover();
+    const QPointF at = static_cast<QMouseEvent *>(e)->position();
+    if (surface_->childAt(at.toPoint()) == nullptr) input_->Pic1MouseMove(at.x(), at.y());
+    return false;
+  }
+  if (e->type() == QEvent::MouseMove && watched == surface_->imgLocation()) {
+    ApplyStripPictures(ResetStripHover(strip_));
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonPress && watched == this) {
+    QWidget *under = childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+    if (under == nullptr || under == chrome_->surface()) input_->Pic2Click();
     return false;
   }
   if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonPress) return false;
   for (int i = 0; i < 4; ++i) {
-    if (watched != surface_->Tou(i)) continue;
+    const bool label = watched == surface_->Nid(i) || watched == surface_->Cash(i) || watched == surface_->Level(i);
+    if (watched != surface_->Tou(i) && !label) continue;
     if (e->type() == QEvent::MouseMove) {
       card_->AvatarHover(i, CardInfo(i));
-    } else if (QLineEdit *chat = surface_->Chat()) {
+    } else if (QLineEdit *chat = surface_->Chat(); chat != nullptr && !label) {
       const Player &p = data_.custom[static_cast<std::size_t>(i)];
       // The whisper names the player by the profile's user name.
       const QString &username = data_.Detail[static_cast<std::size_t>(i)].username;
@@ -190,12 +319,14 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
     }
     return false;
   }
-  if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-    if (watched == surface_->AnNiu(7)) ShowRules();
-    if (watched == surface_->AnNiu(8)) AskExit();
-    for (int b : {2, 5, 6}) {
-      if (watched == surface_->AnNiu(b) && onBarButton) onBarButton(b);
+  for (int b = 0; b < bar::kCount; ++b) {
+    if (watched != surface_->AnNiu(b)) continue;
+    if (e->type() == QEvent::MouseMove) {
+      input_->AnNiuMouseMove(b);
+    } else if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+      input_->AnNiuClick(b);
     }
+    return false;
   }
   return false;
 }

@@ -5,6 +5,9 @@
 
 #include "hands/ui/claim_input.h"
 #include "hands/ui/own_hand_input.h"
+#include "hands/ui/table_input_view.h"
+#include "platform/props_plugin.h"
+#include "session/title_bar.h"
 #include "session/session_ports.h"
 #include "session/ui/chrome_pictures.h"
 #include "session/ui/exit_dialogs.h"
@@ -43,13 +46,23 @@ class MainForm : public QWidget, public SessionView {
   void ShowAdPage(const QString &url) override;
   void CloseExitDialogs() override;
 
-  // The exit button: the dialog asks before the session is left.
+  // The exit button (bar button 8): the dialog asks before the session is
+  // left.
   void AskExit();
+  // The props plug-in the keys and the bar talk to (none by default); set
+  // before WatchTableInput.
+  void SetProps(PropsPlugin *props) { props_ = props != nullptr ? props : &noProps_; }
+  // The keyboard, the bar and the pointer over the table; made by
+  // WatchTableInput.
+  TableInput *input() const { return input_.get(); }
+  TableInputView &inputView() { return *inputView_; }
   QString SysMsgText(int line) const;
   ExitDialog *exitDialog() const { return exitDialog_; }
   WebAdPanes *ads() const { return ads_.get(); }
   // Bar buttons 2 (continue), 5 (round result) and 6 (all results).
   std::function<void(int index)> onBarButton;
+  // Minimises the lobby window, or ends the program when it is gone.
+  std::function<void()> onMinimizeLobby;
   RulesWindow *rulesWindow() const { return rules_; }
   PlayerCardPresenter &card() { return *card_; }
   // After the layout passes: hovering and clicking the seats' avatars, the
@@ -71,6 +84,9 @@ class MainForm : public QWidget, public SessionView {
 
  private:
   void CentreOverMe(QWidget *w) const;
+  void RegisterSideWindows();
+  bool KeyEvent(QObject *watched, QKeyEvent *e);
+  void ApplyStripPictures(const std::vector<StripPicture> &pictures);
   void ShowRules();
   PlayerCardInfo CardInfo(int seat) const;
 
@@ -87,6 +103,16 @@ class MainForm : public QWidget, public SessionView {
   OwnHandInput *handInput_ = nullptr;
   ClaimInput *claimInput_ = nullptr;
   bool titleBar_ = false;
+  // The exit confirmation is loaded again after its cancel or an unload.
+  bool exitLoaded_ = false;
+  PictureSource *tablePictures_ = nullptr;
+  const PictureIds *tableIds_ = nullptr;
+  PictureIds ownIds_;
+  NullPropsPlugin noProps_;
+  PropsPlugin *props_ = &noProps_;
+  StripButtonsHover strip_;
+  std::unique_ptr<TableInputView> inputView_;
+  std::unique_ptr<TableInput> input_;
 };
 
 }  // namespace mj

@@ -161,6 +161,9 @@ void AppResultView::ShowOwnReadyMark() {
   }
 }
 
+QWidget *AppResultView::scoreIfMade() const { return score_; }
+QWidget *AppResultView::heroIfMade() const { return hero_; }
+
 void AppResultView::HideResultWindows() {
   if (hero_ != nullptr) hero_->hide();
   if (score_ != nullptr) score_->hide();

@@ -42,6 +42,9 @@ class AppResultView : public ResultView {
   // The bar's "all results" button: the history window shown or hidden.
   void ToggleHero();
   bool ScoreVisible() const { return score_ != nullptr && score_->isVisible(); }
+  // The windows while they exist (null before their first use).
+  QWidget *scoreIfMade() const;
+  QWidget *heroIfMade() const;
 
   ScoreWindow &score();
   HeroWindow &hero();

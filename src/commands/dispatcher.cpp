@@ -227,6 +227,7 @@ void Dispatcher::LoginResult() {
     s_.PostToLobby(lobby_msg::kLoggedIn);
     st.LoggedIn = -1;
     st.CountdownStart = st.TrusteeFlag == -1 ? 1 : static_cast<std::int16_t>(rec.countdownStart);
+    st.CountdownZeroed = false;
     st.TimeoutLimit = rec.timeoutLimit;
     st.TableJoined = -1;
     st.AdPageUrl = rec.adUrl;

@@ -43,6 +43,15 @@ class PropsPlugin {
   virtual void Ainit(const QString &file) { (void)file; }
   // The round's result goes to the plug-in's result sequence.
   virtual void InitShowEnd() {}
+  // F1-F6 of the table; the plug-in may change the code it is given.
+  virtual void SetKeyDown(std::int16_t &key) { (void)key; }
+  // The table's exit button, Esc and the bar's window buttons tell it 2.
+  virtual void setbankstate(std::int16_t n) { (void)n; }
+  // Starts or ends the video preview of a seat; true when one is shown.
+  virtual bool ShowMhVideo(std::int16_t seat, bool show, std::int16_t n) {
+    (void)seat, (void)show, (void)n;
+    return false;
+  }
 };
 
 // No plug-in installed.

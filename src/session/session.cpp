@@ -64,9 +64,12 @@ void Session::MinimizeLobbyOrEnd() {
 
 void Session::TableWindowRestored() {
   SessionState &s = d_.session;
-  if (s.BossKey != 0) {
+  // A round's start may have cleared BossKey while the window stayed down;
+  // the countdowns it zeroed are put back all the same.
+  if (s.BossKey != 0 || s.CountdownZeroed) {
     s.BossKey = 0;
     s.CountdownStart = s.TrusteeFlag != 0 ? 1 : 8;
+    s.CountdownZeroed = false;
   }
   MinimizeLobbyOrEnd();
   s.TimeoutCount = 0;

@@ -45,6 +45,8 @@ struct SessionState {
   std::int16_t TimeoutCount = 0;
   std::int16_t TimeoutLimit = 0;
   std::int16_t BossKey = 0;
+  // A boss key set CountdownStart to 0 and nothing has put it back yet.
+  bool CountdownZeroed = false;
   std::int16_t ZhahuShown = 0;
   std::int16_t TableCleared = 0;
   std::int16_t StakeDone = 0;

@@ -86,6 +86,12 @@ struct TableState {
   // Button bar: a true flag makes the bar ignore clicks on that button.
   std::array<bool, 9> ButtonFlags{};
   std::array<std::int16_t, 9> AnNiuHover{};
+  // The Alt-then-C keys seen on the table (1 each), shared with the chat log.
+  std::array<std::int16_t, 2> AltCKeys{};
+  // The props plug-in's video preview: 1 + its seat (0 none), and the flag
+  // that one was asked for.
+  std::int16_t PreviewSeat = 0;
+  std::int16_t PreviewSeat2 = 0;
 
   std::int16_t CountProfiles = 0;
   double roombase = 200.0;

@@ -3,6 +3,8 @@
 // button, through to the next round's start.
 #include "support/command_fixture.h"
 
+#include "rewards/award_sequence.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -392,6 +394,109 @@ TEST(RoundEnd, ContinueButtonWithAReseating) {
   EXPECT_EQ(f.d.custom[0].seat, 0);
   EXPECT_EQ(f.d.commands.ShuffleShown, -1);
   EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+}
+
+// The table's rewards: the press arms the award sequence, whose end (on the
+// main loop, by the monotonic clock) sends the continue.
+class SequenceHooks : public SettlementHooks {
+ public:
+  TableRewards *rewards = nullptr;
+  void PeriodicWork() override { rewards->PeriodicWork(); }
+};
+
+struct SequenceFixture : RoundEndFixture {
+  SequenceHooks seqHooks;
+  TableRewards tableRewards{d, clock};
+  SequenceFixture() {
+    DispatcherPorts p = Ports();
+    p.result = &result;
+    p.rewards = &tableRewards;
+    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    seqHooks.dispatcher = dispatcher.get();
+    seqHooks.rewards = &tableRewards;
+    ports.hooks = &seqHooks;
+  }
+};
+
+TEST(RoundEnd, ContinueButtonSendsTwoSecondsLaterOnce) {
+  struct Case {
+    const char *what;
+    int byte11;  // the continue query's random seat change
+    bool free;
+    bool closed;
+  };
+  const Case cases[] = {{"free", 0, true, false}, {"with a seat change", 1, true, false},
+                        {"locked", 0, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SequenceFixture f;
+    f.WinRound();
+    f.ContinueQuery(c.byte11, 0);
+    if (!c.free) f.d.table.ButtonFlags[2] = true;
+    const std::int64_t pressed = f.clock.ms;
+    f.dispatcher->settlement().ContinueButton();
+    int sentAt = -1;
+    for (int i = 0; i < 100 && sentAt < 0; ++i) {
+      f.Tick();
+      if (f.ContinuesSent() > 0) sentAt = static_cast<int>(f.clock.ms - pressed);
+    }
+    if (!c.free) {
+      EXPECT_EQ(sentAt, -1);
+      continue;
+    }
+    // Sent on the first tick 2000 ms after the press, the send step of the
+    // next tick writing it out.
+    EXPECT_GE(sentAt, 2000);
+    EXPECT_LE(sentAt, 2100);
+    EXPECT_EQ(f.ContinueSeat(), 2);  // the seat of the press, not the cleared one
+    EXPECT_EQ(f.result.seatChange.size(), c.byte11 == 1 ? 1 : 0);
+    f.Tick(100);
+    EXPECT_EQ(f.ContinuesSent(), 1);
+  }
+}
+
+TEST(RoundEnd, ContinueButtonStakeOnlyUnlessAlreadySent) {
+  for (bool stakeDone : {false, true}) {
+    RoundEndFixture f;
+    f.WinRound();
+    f.ContinueQuery(0, 0);
+    f.d.session.StakeDone = stakeDone ? -1 : 0;
+    f.rewards.stakes.clear();
+    f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.rewards.stakes, stakeDone ? std::vector<bool>{} : std::vector<bool>{true});
+    EXPECT_EQ(f.d.session.StakeDone, 0);
+  }
+}
+
+// The seat change needs both the query's random change and its start flag.
+TEST(RoundEnd, ContinueButtonSeatChangeOnlyWithBothFlags) {
+  struct Case {
+    std::int16_t shuffleOn, pending;
+    bool shown;
+  };
+  for (const Case &c : {Case{-1, -1, true}, Case{-1, 0, false}, Case{0, -1, false}}) {
+    RoundEndFixture f;
+    f.WinRound();
+    f.d.commands.ShuffleOn = c.shuffleOn;
+    f.d.commands.ContinueQuery = c.pending;
+    f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.result.seatChange.size(), c.shown ? 1 : 0);
+    EXPECT_EQ(f.d.custom[0].seat, c.shown ? 0 : 2);
+  }
+}
+
+TEST(RoundEnd, ContinueAfterAClosedSessionLeavesTheTable) {
+  for (bool lobbyThere : {true, false}) {
+    SequenceFixture f;
+    f.d.session.SessionClosed = -1;
+    f.lobby.exists = lobbyThere;
+    f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.lobby.restores, lobbyThere ? 1 : 0);
+    EXPECT_EQ(f.ended.size(), lobbyThere ? 0u : 1u);
+    EXPECT_EQ(f.d.session.TableCleared, 0);
+    f.Tick(60);
+    EXPECT_EQ(f.ContinuesSent(), 0);
+  }
 }
 
 TEST(RoundEnd, HistoryRowShowsItsRoundAgain) {

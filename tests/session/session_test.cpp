@@ -300,6 +300,24 @@ TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {
 namespace mj {
 namespace {
 
+// A round's start clears BossKey while the table is still down; the restore
+// puts back the countdowns the boss key zeroed all the same, and leaves a
+// countdown nothing zeroed alone.
+TEST(TableWindow, RestoringPutsBackCountdownsABossKeyZeroed) {
+  struct Case { std::int16_t bossKey; bool zeroed; std::int16_t trustee; int before, after; };
+  const Case cases[] = {{0, true, 0, 0, 8}, {0, true, -1, 0, 1}, {-1, true, 0, 0, 8}, {0, false, 0, 5, 5}};
+  for (const Case &cs : cases) {
+    testing::SessionFixture f;
+    f.d.session.BossKey = cs.bossKey;
+    f.d.session.CountdownZeroed = cs.zeroed;
+    f.d.session.CountdownStart = static_cast<std::int16_t>(cs.before);
+    f.d.session.TrusteeFlag = cs.trustee;
+    f.session->TableWindowRestored();
+    EXPECT_EQ(f.d.session.CountdownStart, cs.after);
+    EXPECT_FALSE(f.d.session.CountdownZeroed);
+  }
+}
+
 TEST(TableWindow, RestoringUndoesTheBossKeyAndMinimisesTheLobby) {
   struct Case { std::int16_t trustee; bool lobbyThere; int countdownStart; bool ends; };
   const Case cases[] = {{0, true, 8, false}, {-1, true, 1, false}, {0, false, 8, true}};

@@ -113,6 +113,20 @@ void ExitDialog::Load(bool roundRunning, bool isWatching, bool shuffleShown) {
   Arrange();
 }
 
+void ExitDialog::ApplyWarning(std::optional<bool> question, std::optional<bool> running,
+                              std::optional<bool> starting) {
+  if (question) label1_->setVisible(*question);
+  if (running) {
+    if (*running) label2_->setText(dialog_text::kExitRoundRunning);
+    label2_->setVisible(*running);
+  }
+  if (starting) {
+    if (*starting) label3_->setText(dialog_text::kExitRoundStarting);
+    label3_->setVisible(*starting);
+  }
+  Arrange();
+}
+
 OtherExitDialog::OtherExitDialog(const ChromePictures &pictures, QWidget *parent)
     : ChoiceDialog(pictures, chrome_picture::kOtherExitDialog, kOtherExitButton,
                    NamedOrGif(pictures, chrome_picture::kOtherExitOk, kDlgOkGif),

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <functional>
+#include <optional>
 
 namespace mj {
 
@@ -55,6 +56,9 @@ class ExitDialog : public ChoiceDialog {
   // player is not watching; the background picture is cleared while the
   // seat-change display is up.
   void Load(bool roundRunning, bool isWatching, bool shuffleShown);
+  // The warning of the moment: each given label shown or hidden (with its
+  // design text), the others left as they are.
+  void ApplyWarning(std::optional<bool> question, std::optional<bool> running, std::optional<bool> starting);
 
   QLabel *question() const { return label1_; }
   QLabel *runningWarning() const { return label2_; }

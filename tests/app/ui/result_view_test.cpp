@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/result_view.h"
 #include "support/command_fixture.h"
+#include "support/table_form.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -22,15 +23,7 @@ struct ResultWindowsFixture : testing::CommandFixture {
   QTemporaryDir dir;
 
   ResultWindowsFixture() {
-    InitPictureIds(ids, 1.0);
-    TablePorts tp;
-    tp.pictures = &pictures;
-    tp.ids = &ids;
-    form = std::make_unique<MainForm>(d, d.table, tp, ChromePictures{});
-    form->Fit(FitWindowToScreen(QSize(1024, 768)));
-    form->surface().LayoutTableControls();
-    form->surface().LayoutTableControls2();
-    form->show();
+    form = testing::ShownTableForm(d, pictures, ids);
     result = std::make_unique<AppResultView>(d, *form, pictures, ids, ChromePictures{});
     DispatcherPorts p = Ports();
     p.result = result.get();
