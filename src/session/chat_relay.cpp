@@ -115,4 +115,10 @@ void HandleChatFrame(ClientData &d, const Frame &msg, MsgInfo &rinfo, ChatRelayP
   WriteChatLine(d, c.text, h, port);
 }
 
+int ChatButtonBlinkStep(std::int16_t &count) {
+  if (count <= 0) return 2;
+  --count;
+  return count % 2 == 0 ? 3 : 2;
+}
+
 }  // namespace mj

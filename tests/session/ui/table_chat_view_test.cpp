@@ -3,7 +3,7 @@
 // box and the log.
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
-#include "app/chat_views.h"
+#include "session/ui/table_chat_view.h"
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "support/session_fixture.h"
@@ -34,7 +34,7 @@ struct ChatViewFixture : testing::SessionFixture {
     form->show();
     appHooks = std::make_unique<AppHooks>(d, *form, pictures, ids);
     ports.hooks = appHooks.get();
-    chatView = std::make_unique<TableChatView>(*form, nullptr, nullptr);
+    chatView = std::make_unique<TableChatView>(form->surface(), nullptr, nullptr);
     session->SetChatHandler([this](const Frame &m, MsgInfo &r) { HandleChatFrame(d, m, r, *chatView); });
     // Own seat bit 2; seat bit 1 sits at table position 1, 8 at 2, 4 at 3.
     const std::uint8_t bits[4] = {2, 1, 8, 4};
