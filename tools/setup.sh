@@ -10,6 +10,7 @@ PKGS=(
   qt6-l10n-tools libqt6opengl6-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev
+  openssl
   microsocks
   xvfb xauth
   fonts-wqy-microhei fonts-dejavu-core

@@ -8,21 +8,15 @@
 #include "script.h"
 #include "standin.h"
 
+#include "print_line.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
 
-namespace {
-
-void PrintLine(const QString &line) {
-  const QByteArray bytes = line.toUtf8() + '\n';
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
+using mj::tools::PrintLine;
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

@@ -297,7 +297,7 @@ namespace {
 
 class AppShutdown : public ShutdownOps {
  public:
-  AppShutdown(LobbyLink *lobby, PeerTransport &peers, SoundOutput &sound, VideoCamera &camera,
+  AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
               bool cameraStarted, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
         code_(code) {}
@@ -329,7 +329,7 @@ class AppShutdown : public ShutdownOps {
 
  private:
   LobbyLink *lobby_;
-  PeerTransport &peers_;
+  VideoTransport &peers_;
   SoundOutput &sound_;
   VideoCamera &camera_;
   bool cameraStarted_;

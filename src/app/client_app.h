@@ -98,7 +98,7 @@ class ClientApp : public QObject {
   LobbyRelay lobbyRelay_;
   AppPictures pictures_;
   NullVideoCamera camera_;
-  NullPeerTransport peers_;
+  NullVideoTransport peers_;
   bool shutdownDone_ = false;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;

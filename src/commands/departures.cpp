@@ -110,7 +110,7 @@ void Dispatcher::PlayerLeft() {
   }
   for (Player &pl : d.custom) pl.seat = 0;
   for (int j = 1; j <= 3; ++j) {
-    if (!rec->name.isEmpty() && p_.peers->SlotName(j) == rec->name) p_.peers->DropPeer(j);
+    if (!rec->name.isEmpty() && p_.peers->PeerName(j) == rec->name) p_.peers->DropPeer(j);
   }
   if (st.SeatChangeDone != 0) {
     st.SeatChangeDone = 0;

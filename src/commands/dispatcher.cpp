@@ -23,7 +23,7 @@ namespace {
 
 DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands &later, MatchPort &match,
                              PropsPlugin &props, RoundView &round, OperationView &operations,
-                             PeerTransport &peers) {
+                             VideoTransport &peers) {
   if (p.table == nullptr) p.table = &table;
   if (p.later == nullptr) p.later = &later;
   if (p.match == nullptr) p.match = &match;

@@ -24,7 +24,7 @@ struct DispatcherPorts {
   LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
-  PeerTransport *peers = nullptr;  // the video chat between the seats
+  VideoTransport *peers = nullptr;  // the video chat between the seats
   OperationView *operations = nullptr;
   RoundView *round = nullptr;
   std::function<double()> random;  // uniform in [0, 1), for the voice slots
@@ -97,7 +97,7 @@ class Dispatcher {
   LaterCommands ownLater_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
-  NullPeerTransport ownPeers_;
+  NullVideoTransport ownPeers_;
   OperationView ownOperations_;
   RoundView ownRound_;
   DispatcherPorts p_;

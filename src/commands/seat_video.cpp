@@ -11,7 +11,7 @@ namespace mj {
 void Dispatcher::VideoBlock(int block, int p) {
   ClientData &d = s_.data();
   CommandState &c = d.commands;
-  PeerTransport &peers = *p_.peers;
+  VideoTransport &peers = *p_.peers;
   const bool videoOn = d.session.VideoOn != 0;
   switch (block) {
     case 1:  // a profile with a seat bit: the remote panels reset
@@ -34,7 +34,7 @@ void Dispatcher::VideoBlock(int block, int p) {
         const auto v = static_cast<std::size_t>(i - 1);
         p_.table->VideoToAvatar(i);
         for (int j = 1; j <= 3; ++j) {
-          if (peers.SlotName(j) == d.settle.PrevNames[v]) peers.DropPeer(j);
+          if (peers.PeerName(j) == d.settle.PrevNames[v]) peers.DropPeer(j);
         }
         c.VideoSeatState[v] = 0;
         c.VideoSeatNo[v] = 0;
@@ -50,13 +50,13 @@ void Dispatcher::VideoBlock(int block, int p) {
       const QString &name = d.custom[static_cast<std::size_t>(p)].name;
       int n = p;
       for (int k = 1; k <= 3; ++k) {
-        if (peers.SlotName(k) == name) {
+        if (peers.PeerName(k) == name) {
           n = k;
           break;
         }
-        if (peers.SlotName(n) != name && peers.SlotState(k) <= 0) n = k;
+        if (peers.PeerName(n) != name && peers.PeerState(k) <= 0) n = k;
       }
-      if (peers.SlotState(n) < 10 && n <= peers.SlotCount()) peers.RequestPeer(n, name);
+      if (peers.PeerState(n) < 10 && n <= peers.PeerCount()) peers.RequestPeer(n, name);
       return;
     }
     case 4:  // the own profile: transport login and the own camera

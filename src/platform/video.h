@@ -1,8 +1,9 @@
 // The video chat as the table uses it: the camera and the peer transport
 // between the seats. The null implementations have no capture device and
-// no connection; a real one comes with the video chat.
+// no connection; the real transport is QtVideoTransport (a relay over TLS).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
@@ -28,51 +29,89 @@ class NullVideoCamera : public VideoCamera {
   void Stop() override {}
 };
 
-// The peer transport: numbered slots 1 to SlotCount(), each with a player's
-// name and a state (10 or more: connected; 0 or below: free).
-class PeerTransport {
+// What the video transport reports, on the GUI thread.
+class VideoTransportEvents {
  public:
-  virtual ~PeerTransport() = default;
-  virtual void Login(const QString &ownName) = 0;
-  virtual void RequestPeer(int slot, const QString &name) = 0;
-  virtual void DropPeer(int slot) = 0;
-  virtual void Stop() = 0;
-  virtual int SlotState(int slot) const = 0;
-  virtual QString SlotName(int slot) const = 0;
-  virtual int SlotCount() const = 0;
-  virtual void SetSlotCount(int n) = 0;
+  virtual ~VideoTransportEvents() = default;
+  // 2: logged in; anything else: not (refused, unverified, lost).
+  virtual void LoginResult(int code) = 0;
+  // A slot's state as the relay reports it (14 or 15: frames may go).
+  virtual void PeerReady(int slot, int code) = 0;
+  // A frame from the peer in the slot: a BMP file's bytes.
+  virtual void DataArrival(int slot, const QByteArray &frame) = 0;
 };
 
-class NullPeerTransport : public PeerTransport {
+// The peer transport between the seats: numbered slots 1 to PeerCount(),
+// each with a player's name and a state (10 or more: connected, 15: every
+// frame passes; 0 or below: free).
+class VideoTransport {
  public:
+  virtual ~VideoTransport() = default;
+  void SetEvents(VideoTransportEvents *events) { events_ = events; }
+
+  virtual void SetHostAddress(const QString &host) = 0;
+  virtual void SetHostPort(int port) = 0;
+  virtual void SetPeerCount(int n) = 0;
+  virtual int PeerCount() const = 0;
+  virtual void Login(const QString &ownName) = 0;
+  virtual void Logout() = 0;
+  // Releases every slot.
+  virtual void Stop() = 0;
+  virtual void RequestPeer(int slot, const QString &name) = 0;
+  virtual void DropPeer(int slot) = 0;
+  virtual int PeerState(int slot) const = 0;
+  virtual QString PeerName(int slot) const = 0;
+  virtual void SendFormat(int slot, const QByteArray &format) = 0;
+  virtual void SendFrameKind(int slot, int kind) = 0;
+  // One own frame (a BMP file's bytes) to the peer in the slot.
+  virtual void SendVideo(int slot, const QByteArray &frame) = 0;
+
+ protected:
+  VideoTransportEvents *events_ = nullptr;
+};
+
+class NullVideoTransport : public VideoTransport {
+ public:
+  void SetHostAddress(const QString &) override {}
+  void SetHostPort(int) override {}
+  void SetPeerCount(int) override {}
+  int PeerCount() const override { return 3; }
   void Login(const QString &) override {}
+  void Logout() override {}
+  void Stop() override {}
   void RequestPeer(int, const QString &) override {}
   void DropPeer(int) override {}
-  void Stop() override {}
-  int SlotState(int) const override { return 0; }
-  QString SlotName(int) const override { return {}; }
-  int SlotCount() const override { return 3; }
-  void SetSlotCount(int) override {}
+  int PeerState(int) const override { return 0; }
+  QString PeerName(int) const override { return {}; }
+  void SendFormat(int, const QByteArray &) override {}
+  void SendFrameKind(int, int) override {}
+  void SendVideo(int, const QByteArray &) override {}
 };
 
 // A transport for tests: slots that the test fills, and every call kept.
-class FakePeerTransport : public PeerTransport {
+class FakeVideoTransport : public VideoTransport {
  public:
   std::array<QString, 4> names;  // index 1-3
   std::array<int, 4> states{};
   int count = 3;
-  std::vector<QString> calls;  // "login x", "request 2 x", "drop 2", "stop"
+  std::vector<QString> calls;  // "login x", "request 2 x", "drop 2", "stop", "logout", "video 2"
 
+  void SetHostAddress(const QString &) override {}
+  void SetHostPort(int) override {}
+  void SetPeerCount(int n) override { count = n; }
+  int PeerCount() const override { return count; }
   void Login(const QString &n) override { calls.push_back(QStringLiteral("login ") + n); }
+  void Logout() override { calls.push_back(QStringLiteral("logout")); }
+  void Stop() override { calls.push_back(QStringLiteral("stop")); }
   void RequestPeer(int s, const QString &n) override {
     calls.push_back(QStringLiteral("request %1 %2").arg(s).arg(n));
   }
   void DropPeer(int s) override { calls.push_back(QStringLiteral("drop %1").arg(s)); }
-  void Stop() override { calls.push_back(QStringLiteral("stop")); }
-  int SlotState(int s) const override { return Valid(s) ? states[static_cast<std::size_t>(s)] : 0; }
-  QString SlotName(int s) const override { return Valid(s) ? names[static_cast<std::size_t>(s)] : QString(); }
-  int SlotCount() const override { return count; }
-  void SetSlotCount(int n) override { count = n; }
+  int PeerState(int s) const override { return Valid(s) ? states[static_cast<std::size_t>(s)] : 0; }
+  QString PeerName(int s) const override { return Valid(s) ? names[static_cast<std::size_t>(s)] : QString(); }
+  void SendFormat(int s, const QByteArray &) override { calls.push_back(QStringLiteral("format %1").arg(s)); }
+  void SendFrameKind(int s, int k) override { calls.push_back(QStringLiteral("kind %1 %2").arg(s).arg(k)); }
+  void SendVideo(int s, const QByteArray &) override { calls.push_back(QStringLiteral("video %1").arg(s)); }
 
  private:
   static bool Valid(int s) { return s >= 1 && s <= 3; }

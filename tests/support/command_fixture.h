@@ -212,7 +212,7 @@ struct CommandFixture : SessionFixture {
   RecordingLater later;
   RecordingProps props;
   RecordingMatch match;
-  FakePeerTransport peers;
+  FakeVideoTransport peers;
   RecordingRound round;
   ScoreCounter scoreWindow;
   double nextRandom = 0.0;
