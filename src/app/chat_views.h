@@ -6,15 +6,25 @@
 #include "media/sound.h"
 #include "platform/props_plugin.h"
 #include "session/chat_relay.h"
+#include "social/ui/chat_bar_windows.h"
 
 namespace mj {
 
 class TableChatView : public ChatRelayPort {
  public:
   // sound and props may be null: no sound, no plug-in.
-  TableChatView(MainForm &form, SoundOutput *sound, PropsPlugin *props) : form_(form), sound_(sound), props_(props) {}
+  // chatBar may be null: no quick-reply lists, no bubbles.
+  TableChatView(MainForm &form, SoundOutput *sound, PropsPlugin *props, ChatBarWindows *chatBar = nullptr)
+      : form_(form), sound_(sound), props_(props), chatBar_(chatBar) {}
 
-  void PushSysMsgLine(const QString &text) override { form_.surface().PushSysMsgLine(text); }
+  void PushSysMsgLine(const QString &text) override {
+    form_.surface().PushSysMsgLine(text);
+    if (chatBar_ != nullptr) chatBar_->LogChanged();
+  }
+  QString Phrase(int list, int index) override { return chatBar_ != nullptr ? chatBar_->Phrase(list, index) : QString(); }
+  void ShowSpeakBox(int p, const QString &phrase) override {
+    if (chatBar_ != nullptr) chatBar_->ShowSpeakBox(p, phrase);
+  }
   bool PropsActive() override { return props_ != nullptr && props_->State() > 0; }
   void PropsRecMsg(Frame &frame) override { props_->Rec_MSG(frame); }
   bool WindowNormal() override {
@@ -32,6 +42,7 @@ class TableChatView : public ChatRelayPort {
   MainForm &form_;
   SoundOutput *sound_;
   PropsPlugin *props_;
+  ChatBarWindows *chatBar_;
 };
 
 }  // namespace mj

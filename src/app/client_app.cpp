@@ -80,7 +80,24 @@ ClientApp::ClientApp() {
   commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
-  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_);
+  ChatBarPorts chatPorts;
+  chatPorts.sound = &sound_;
+  chatPorts.props = &props_;
+  chatPorts.peers = &peers_;
+  chatPorts.camera = &camera_;
+  chatPorts.nowMs = [this] { return clock_.MonotonicMs(); };
+  chatPorts.chatIniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini");
+  chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
+  chatBar_ = std::make_unique<ChatBarWindows>(data_, *form_, form_->surface(), pictures_, chatPorts);
+  hooks_->chatBar = chatBar_.get();
+  form_->onChatWindowsState = [this](bool minimised) {
+    if (minimised) {
+      chatBar_->WindowMinimised();
+    } else {
+      chatBar_->WindowRestored();
+    }
+  };
+  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_, chatBar_.get());
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
@@ -132,6 +149,8 @@ ClientApp::~ClientApp() {
   form_->onOtherExitOk = nullptr;
   form_->onOtherExitCancel = nullptr;
   form_->onRestored = nullptr;
+  form_->onChatWindowsState = nullptr;
+  hooks_->chatBar = nullptr;
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -283,6 +302,7 @@ int ClientApp::Start(const QString &commandLine) {
   }
   form_->surface().LayoutTableControls2();
   form_->WatchTableInput();
+  chatBar_->WatchTable();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

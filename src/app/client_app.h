@@ -109,6 +109,7 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceOperationView> operationView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
   NullPropsPlugin props_;
+  std::unique_ptr<ChatBarWindows> chatBar_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;

@@ -41,6 +41,10 @@ class PeerTransport {
   virtual QString SlotName(int slot) const = 0;
   virtual int SlotCount() const = 0;
   virtual void SetSlotCount(int n) = 0;
+  // The video server's address and port, set before a login.
+  virtual void SetHost(const QString &address, int port) { (void)address, (void)port; }
+  // Leaves the video server; the next Login starts anew.
+  virtual void Logout() {}
 };
 
 class NullPeerTransport : public PeerTransport {
@@ -72,7 +76,14 @@ class FakePeerTransport : public PeerTransport {
   int SlotState(int s) const override { return Valid(s) ? states[static_cast<std::size_t>(s)] : 0; }
   QString SlotName(int s) const override { return Valid(s) ? names[static_cast<std::size_t>(s)] : QString(); }
   int SlotCount() const override { return count; }
-  void SetSlotCount(int n) override { count = n; }
+  void SetSlotCount(int n) override {
+    count = n;
+    calls.push_back(QStringLiteral("slots %1").arg(n));
+  }
+  void SetHost(const QString &address, int port) override {
+    calls.push_back(QStringLiteral("host %1:%2").arg(address).arg(port));
+  }
+  void Logout() override { calls.push_back(QStringLiteral("logout")); }
 
  private:
   static bool Valid(int s) { return s >= 1 && s <= 3; }
