@@ -5,18 +5,6 @@
 # round takes the pictures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON >/dev/null
-cmake --build build -j4 --target test_app_ui mj-table mj-standin
-conf=$(mktemp --suffix=.json)
-trap 'rm -f "$conf"' EXIT
-for size in 1280x1024 800x600; do
-  w=${size%x*}
-  h=${size#*x}
-  cat >"$conf" <<JSON
-{ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,
-  "screens": [ { "name": "OffscreenScreen", "x": 0, "y": 0, "width": $w, "height": $h,
-                 "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1 } ] }
-JSON
-  QT_QPA_PLATFORM="offscreen:configfile=$conf" MJ_SNAP_DIR=docs \
-    build/bin/test_app_ui --gtest_filter='PlayRoundEndToEnd.*'
-done
+source tools/e2e-snap.sh
+e2e_snap 1280 1024 'PlayRoundEndToEnd.*'
+e2e_snap 800 600 'PlayRoundEndToEnd.*'

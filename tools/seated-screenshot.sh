@@ -5,14 +5,5 @@
 # tests of the seated table and of the chat take the pictures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON >/dev/null
-cmake --build build -j4 --target test_app_ui mj-table mj-standin
-conf=$(mktemp --suffix=.json)
-trap 'rm -f "$conf"' EXIT
-cat >"$conf" <<'JSON'
-{ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,
-  "screens": [ { "name": "OffscreenScreen", "x": 0, "y": 0, "width": 1280, "height": 1024,
-                 "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1 } ] }
-JSON
-QT_QPA_PLATFORM="offscreen:configfile=$conf" MJ_SNAP_DIR=docs \
-  build/bin/test_app_ui --gtest_filter='SeatedTableEndToEnd.*:ChatEndToEnd.*'
+source tools/e2e-snap.sh
+e2e_snap 1280 1024 'SeatedTableEndToEnd.*:ChatEndToEnd.*'

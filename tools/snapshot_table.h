@@ -1,6 +1,7 @@
 // What the documentation snapshots share: the offscreen application's font
 // and output folder, saving a picture, and the table window with the
-// client's own pictures (when they are there) at 1040 x 796.
+// client's own pictures (when they are there) at 1040 x 796, and a side
+// window drawn over it.
 #pragma once
 
 #include "app/app_pictures.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 
@@ -55,5 +59,18 @@ struct Table {
     main->surface().LayoutTableControls2();
   }
 };
+
+// The part 'crop' of the table window (all of it when 'crop' is empty) with
+// the side window 'w' drawn over it as the screen shows it: translucent.
+inline QImage Over(MainForm &main, QWidget *w, QRect crop = QRect()) {
+  if (crop.isEmpty()) crop = main.rect();
+  QImage shot(crop.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  QPainter p(&shot);
+  p.drawPixmap(0, 0, main.grab(crop));
+  p.setOpacity(w->windowOpacity());
+  p.drawPixmap(w->pos() - main.pos() - crop.topLeft(), w->grab());
+  return shot;
+}
 
 }  // namespace mj::snap

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace mj {
 namespace {
 
@@ -20,9 +22,22 @@ QString WatchingLine(const QString &name, int port) {
   return QStringLiteral("%1$t$127.0.0.1$%2$Room$3").arg(name).arg(port);
 }
 
+// Logs in directly (no lobby) as bob.
+QString BobDirect(int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }
+
+// The login is accepted, then the server drops the connection.
+constexpr char kAcceptedThenLost[] = R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+wait 200
+close
+)";
+
 struct EndCase {
   const char *name;
-  const char *script;
+  std::string script;
   QString (*line)(int port);
   int code;
 };
@@ -34,7 +49,7 @@ class DeliberateEnd : public ::testing::TestWithParam<EndCase> {};
 TEST_P(DeliberateEnd, ExitsWithItsCode) {
   const EndCase &c = GetParam();
   StandinProcess server;
-  ASSERT_TRUE(server.Start(QString::fromUtf8(c.script)));
+  ASSERT_TRUE(server.Start(QString::fromStdString(c.script)));
   ClientProcess client;
   ASSERT_TRUE(client.Start(c.line(server.port)));
   ASSERT_TRUE(client.WaitFinished(40000)) << server.lines.join('\n').toStdString();
@@ -53,37 +68,17 @@ expect 18
 send 18 seat=1 v=0,0,0,0
 expect-close
 )",
-                [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 4},
-        EndCase{"RefusedReconnection", R"(
-ignore 24
-accept timeout=20000
-expect 18
-send 18 seat=1 v=0,0,0,1
-wait 200
-close
+                BobDirect, 4},
+        EndCase{"RefusedReconnection", std::string(kAcceptedThenLost) + R"(
 accept timeout=20000
 expect 28 timeout=20000
 send 29 seat=1 v=0,0,0,0
 expect-close
 )",
-                [](int port) { return DirectLine(QStringLiteral("bob"), QStringLiteral("t"), port); }, 5},
-        EndCase{"ConnectionLostWithoutTheLobby", R"(
-ignore 24
-accept timeout=20000
-expect 18
-send 18 seat=1 v=0,0,0,1
-wait 200
-close
-)",
+                BobDirect, 5},
+        EndCase{"ConnectionLostWithoutTheLobby", kAcceptedThenLost,
                 [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 0},
-        EndCase{"WatchingClient", R"(
-ignore 24
-accept timeout=20000
-expect 18
-send 18 seat=1 v=0,0,0,1
-wait 200
-close
-)",
+        EndCase{"WatchingClient", kAcceptedThenLost,
                 [](int port) { return WatchingLine(QStringLiteral("eve"), port); }, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 

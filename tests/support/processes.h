@@ -20,6 +20,14 @@ inline QString DemoScript() {
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
 }
+
+// The demo table's script up to its seated players, without the closing
+// part that keeps the table for a client that comes back.
+inline QString SeatedDemoScript() {
+  QString s = DemoScript();
+  s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
+  return s;
+}
 #endif
 
 // A child process whose output lines are collected as they arrive.

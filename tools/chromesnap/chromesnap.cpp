@@ -12,20 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <cstdio>
-
-namespace {
-
-// Draws a side window onto 'p' at 'at' as the screen shows it: translucent.
-void PaintTranslucent(QPainter &p, QWidget *w, QPoint at) {
-  p.save();
-  p.setOpacity(w->windowOpacity());
-  p.drawPixmap(at, w->grab());
-  p.restore();
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -65,28 +52,15 @@ int main(int argc, char **argv) {
   info.cardValue4 = 142;
   main.card().AvatarHover(2, info);
 
-  QImage shot(main.size(), QImage::Format_ARGB32_Premultiplied);
-  shot.fill(Qt::transparent);
-  {
-    QPainter p(&shot);
-    p.drawPixmap(0, 0, main.grab());
-    PaintTranslucent(p, main.card().window(), main.card().window()->pos() - main.pos());
-  }
-  bool ok = mj::snap::Save(shot, QDir(out).filePath(QStringLiteral("player-card.png")));
+  bool ok =
+      mj::snap::Save(mj::snap::Over(main, main.card().window()), QDir(out).filePath(QStringLiteral("player-card.png")));
   main.card().Hide();
 
   // The exit dialog over the table, during a round.
   data.RoundRunning = -1;
   main.AskExit();
   mj::ExitDialog &exit = *main.exitDialog();
-  const QPoint at = exit.pos() - main.pos();
-  const QRect crop = QRect(at, exit.size()).adjusted(-60, -50, 60, 50);
-  QImage dialogShot(crop.size(), QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter p(&dialogShot);
-    p.drawPixmap(QPoint(0, 0), main.grab(crop));
-    PaintTranslucent(p, &exit, at - crop.topLeft());
-  }
-  ok = mj::snap::Save(dialogShot, QDir(out).filePath(QStringLiteral("exit-dialog.png"))) && ok;
+  const QRect crop = QRect(exit.pos() - main.pos(), exit.size()).adjusted(-60, -50, 60, 50);
+  ok = mj::snap::Save(mj::snap::Over(main, &exit, crop), QDir(out).filePath(QStringLiteral("exit-dialog.png"))) && ok;
   return ok ? 0 : 1;
 }

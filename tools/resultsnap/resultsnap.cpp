@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <cstdio>
 
 namespace {
@@ -49,16 +48,6 @@ void Settle(mj::ClientData &d, int winner, long long amount, bool clean) {
   }
 }
 
-QImage Over(mj::MainForm &main, QWidget *w) {
-  QImage shot(main.size(), QImage::Format_ARGB32_Premultiplied);
-  shot.fill(Qt::transparent);
-  QPainter p(&shot);
-  p.drawPixmap(0, 0, main.grab());
-  p.setOpacity(w->windowOpacity());
-  p.drawPixmap(w->pos() - main.pos(), w->grab());
-  return shot;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -93,9 +82,11 @@ int main(int argc, char **argv) {
   }
   view.ShowHistory(d.settle.hero);
   view.ShowScore(d.settle.score, shownNames, faces, true);
-  bool ok = mj::snap::Save(Over(main, &view.score()), QDir(out).filePath(QStringLiteral("result-screen.png")));
+  bool ok =
+      mj::snap::Save(mj::snap::Over(main, &view.score()), QDir(out).filePath(QStringLiteral("result-screen.png")));
   view.score().hide();
   view.ToggleHero();
-  ok = mj::snap::Save(Over(main, &view.hero()), QDir(out).filePath(QStringLiteral("history-window.png"))) && ok;
+  ok = mj::snap::Save(mj::snap::Over(main, &view.hero()), QDir(out).filePath(QStringLiteral("history-window.png"))) &&
+       ok;
   return ok ? 0 : 1;
 }

@@ -4,49 +4,33 @@
 // table is also saved there as table-chat.png.
 #include "app/client_app.h"
 #include "session/chat_relay.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
 namespace mj {
 namespace {
 
-using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
 
 // The demo table up to its seated players, then the relayed chat.
 QString ChatScript() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString script = QString::fromUtf8(f.readAll());
-  script.truncate(script.indexOf(QStringLiteral("# Keep the table")));
-  script += QStringLiteral(
+  return test::SeatedDemoScript() + QStringLiteral(
       "wait 300\n"
       "send 19 seat=4 v=0,0,0,0 @16=gbk:\"laozhang: 大家好，player1 来了\"\n"
       "wait 300\n"
       "send 19 seat=8 v=3,0,0,5 @16=gbk:\"dongfang\" @217=text:\"dongfang\"\n"
       "wait 600000\n");
-  return script;
 }
 
 TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(ChatScript()));
-  ClientApp client;
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
-  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(ChatScript(), QStringLiteral("player1"), QStringLiteral("token123")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();
   ucAniGIF *place = t.ucAni_BBQS(1);

@@ -1,34 +1,14 @@
 // The dispatcher's table view over the real table window, offscreen: the
 // countdown animation and the member badges as a player sees them.
 #include "app/command_views.h"
+#include "support/form_view_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace mj {
 namespace {
 
-struct ViewFixture {
-  ClientData data;
-  FakePictureSource pictures;
-  PictureIds ids;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<SurfaceTableView> view;
-
-  explicit ViewFixture(QSize screen) {
-    const WindowFit fit = FitWindowToScreen(screen);
-    InitPictureIds(ids, fit.scale.x);
-    TablePorts ports;
-    ports.pictures = &pictures;
-    ports.ids = &ids;
-    form = std::make_unique<MainForm>(data, data.table, ports, ChromePictures{});
-    form->Fit(fit);
-    form->surface().LayoutTableControls();
-    form->surface().LayoutTableControls2();
-    form->show();
-    view = std::make_unique<SurfaceTableView>(data, *form, pictures, ids);
-  }
-  bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
-};
+using ViewFixture = test::FormViewFixture<SurfaceTableView>;
 
 TEST(CommandViews, CountdownPicturesShowInTurnAtBothScales) {
   struct Case {

@@ -5,23 +5,18 @@
 // game at this table. With MJ_SNAP_DIR set the laid-out table is saved
 // there as table-seat-layout.png.
 #include "app/client_app.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 namespace mj {
 namespace {
 
-using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
 
 QString Script() {
-  QString s = test::DemoScript();
-  s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
-  return s + QStringLiteral(R"(
+  return test::SeatedDemoScript() + QStringLiteral(R"(
 wait 800
 send 40 seat=1 @7=3 v=0,12,0,100 @16=0x20,0x21,0x20,0x21,0x20,0x21,0x10,0x25,0x10,0x26,0x10,0x27,0x10,0x28
 send 40 seat=2 @7=2 v=0,12,0,100 @16=0x10,0x31,0x10,0x32,0x10,0x33,0x10,0x34
@@ -41,11 +36,10 @@ expect-close timeout=15000
 }
 
 TEST(DeparturesEndToEnd, LayoutLeavingRosterAndTheEnd) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(Script()));
-  ClientApp client;
-  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(Script(), QStringLiteral("player1"), QStringLiteral("token123")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();
   ASSERT_TRUE(PumpUntil([&] { return d.table.WatchReady == -1 && d.ProfileCount == 0 && d.table.ImgCursor > 10; },

@@ -6,7 +6,7 @@
 // is saved there mid-round, while another seat's claim word shows, as
 // table-round-<screen width>.png.
 #include "app/client_app.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 namespace mj {
 namespace {
 
-using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
 
@@ -43,19 +42,10 @@ wait 1500
 )";
 
 TEST(PlayRoundEndToEnd, TheClientPlaysARoundOutAgainstTheStandinTable) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(QString::fromUtf8(kPlayScript).arg(7)));
-  ClientApp client;
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
-  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("lisi"), QStringLiteral("t"), server.port)), -1);
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(QString::fromUtf8(kPlayScript).arg(7), QStringLiteral("lisi"), QStringLiteral("t")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
   if (!snapDir.isEmpty()) {
     TableSurface &t = client.form().surface();

@@ -3,34 +3,14 @@
 #include "app/app_hooks.h"
 #include "app/round_views.h"
 #include "hands/claim_state.h"
+#include "support/form_view_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace mj {
 namespace {
 
-struct RoundViewFixture {
-  ClientData data;
-  FakePictureSource pictures;
-  PictureIds ids;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<SurfaceRoundView> view;
-
-  explicit RoundViewFixture(QSize screen) {
-    const WindowFit fit = FitWindowToScreen(screen);
-    InitPictureIds(ids, fit.scale.x);
-    TablePorts ports;
-    ports.pictures = &pictures;
-    ports.ids = &ids;
-    form = std::make_unique<MainForm>(data, data.table, ports, ChromePictures{});
-    form->Fit(fit);
-    form->surface().LayoutTableControls();
-    form->surface().LayoutTableControls2();
-    form->show();
-    view = std::make_unique<SurfaceRoundView>(data, *form, pictures, ids);
-  }
-  bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
-};
+using RoundViewFixture = test::FormViewFixture<SurfaceRoundView>;
 
 TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
   RoundViewFixture f(QSize(1280, 1024));

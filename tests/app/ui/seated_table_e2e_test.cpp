@@ -3,38 +3,25 @@
 // seated players with their avatars. With MJ_SNAP_DIR set the table is
 // also saved there as table-seated.png.
 #include "app/client_app.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 #include "table/seat_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
 namespace mj {
 namespace {
 
 using test::DemoScript;
-using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
 
 TEST(SeatedTableEndToEnd, FourNamedSeatedPlayersWithTheirAvatars) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(DemoScript()));
-  ClientApp client;
-  // The stand-in goes first, so the client has seen its socket close
-  // before it is taken down.
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
-  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(DemoScript(), QStringLiteral("player1"), QStringLiteral("token123")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();
   ASSERT_TRUE(PumpUntil([&] { return t.Zhuang()->isVisibleTo(&t) && t.OK(3)->isVisibleTo(&t); },

@@ -5,7 +5,7 @@
 // played and settled in turn.
 #include "app/client_app.h"
 #include "platform/app_folders.h"
-#include "support/processes.h"
+#include "support/client_on_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 namespace mj {
 namespace {
 
-using test::DirectLine;
 using test::PumpUntil;
 using test::StandinProcess;
 
@@ -31,20 +30,11 @@ QString TwoRoundScript() {
 }
 
 TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(TwoRoundScript()));
-  ClientApp client;
-  struct StopFirst {
-    StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      PumpUntil([&] { return !client.session().Connected(); }, 5000);
-      QFile::remove(WritableFolder() + QStringLiteral("/info.mh"));
-    }
-  } stopFirst{server, client};
-  ASSERT_EQ(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("token123"), server.port)), -1);
+  test::ClientOnStandin run;
+  run.removeAtEnd.append(WritableFolder() + QStringLiteral("/info.mh"));
+  ASSERT_TRUE(run.Start(TwoRoundScript(), QStringLiteral("player1"), QStringLiteral("token123")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   ClientData &d = client.data();
   auto has = [&](const char *prefix) { return server.IndexOf(QString::fromLatin1(prefix)) >= 0; };
 

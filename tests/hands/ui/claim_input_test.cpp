@@ -6,8 +6,8 @@
 
 #include "app/client_app.h"
 #include "hands/claim_state.h"
+#include "support/client_on_standin.h"
 #include "support/own_hand_setup.h"
-#include "support/processes.h"
 #include "support/standin_scripts.h"
 #include "support/seated_surface.h"
 #include "support/tile_steps.h"
@@ -152,19 +152,11 @@ wait 3000
 )";
 
 TEST(ClaimInput, APengAnsweredWithTheButtonIsLaidOutWhenTheServerConfirmsIt) {
-  qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
-  test::StandinProcess server;
-  ASSERT_TRUE(server.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kPengScript)));
-  ClientApp client;
-  struct StopFirst {
-    test::StandinProcess &server;
-    ClientApp &client;
-    ~StopFirst() {
-      server.Stop();
-      test::PumpUntil([&] { return !client.session().Connected(); }, 5000);
-    }
-  } stopFirst{server, client};
-  ASSERT_EQ(client.Start(test::DirectLine(QStringLiteral("eve"), QStringLiteral("t"), server.port)), -1);
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kPengScript), QStringLiteral("eve"),
+                        QStringLiteral("t")));
+  test::StandinProcess &server = run.server;
+  ClientApp &client = run.client;
   TableSurface &t = client.form().surface();
   ClientData &d = client.data();
   PicLabel *peng = t.Operation(1);

@@ -1,0 +1,50 @@
+// The client application in the test's own process against the stand-in
+// server playing a script, message boxes closing themselves. At the end the
+// stand-in goes first, so the client has seen its socket close before it is
+// taken down.
+#pragma once
+
+#include "app/client_app.h"
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+
+namespace mj::test {
+
+namespace detail {
+// Set before the client is made.
+struct BoxesCloseThemselves {
+  BoxesCloseThemselves() { qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1"); }
+};
+}  // namespace detail
+
+class ClientOnStandin : private detail::BoxesCloseThemselves {
+ public:
+  ClientOnStandin() = default;
+  ClientOnStandin(const ClientOnStandin &) = delete;
+  ClientOnStandin &operator=(const ClientOnStandin &) = delete;
+  ~ClientOnStandin() {
+    server.Stop();
+    PumpUntil([&] { return !client.session().Connected(); }, 5000);
+    for (const QString &path : removeAtEnd) QFile::remove(path);
+  }
+
+  // Starts the stand-in with 'script', then the client logging in to it
+  // directly (no lobby) as 'name' with 'token'.
+  ::testing::AssertionResult Start(const QString &script, const QString &name, const QString &token) {
+    if (!server.Start(script)) return ::testing::AssertionFailure() << "the stand-in did not start";
+    const int code = client.Start(DirectLine(name, token, server.port));
+    if (code != -1) return ::testing::AssertionFailure() << "the client's start ended with " << code;
+    return ::testing::AssertionSuccess();
+  }
+
+  StandinProcess server;
+  ClientApp client;
+  // Files the run leaves behind, removed once the client is disconnected.
+  QStringList removeAtEnd;
+};
+
+}  // namespace mj::test
