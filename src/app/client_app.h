@@ -70,6 +70,7 @@ class ClientApp : public QObject {
   ClientData &data() { return data_; }
   Session &session() { return *session_; }
   MainForm &form() { return *form_; }
+  ChatBarWindows &chatBar() { return *chatBar_; }
 
  private:
   void ConnectViaProxy();
