@@ -2,15 +2,12 @@
 // replies and their bubbles, the emoticon picker, the chat log and the
 // settings window. With MJ_SNAP_DIR set the windows and a bubble are saved
 // there as pictures.
-#include "app/app_hooks.h"
-#include "app/app_pictures.h"
-#include "app/chat_views.h"
-#include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "platform/fake_sound_device.h"
 #include "session/text.h"
 #include "social/ui/chat_bar_windows.h"
-#include "support/session_fixture.h"
+#include "support/chat_form_fixture.h"
+#include "support/tile_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -26,34 +23,16 @@ namespace {
 
 int Value(const Frame &f, int i) { return (f[static_cast<std::size_t>(8 + 2 * i)] << 8) | f[static_cast<std::size_t>(9 + 2 * i)]; }
 
-struct ChatWindowsFixture : testing::SessionFixture {
+struct ChatWindowsFixture : testing::ChatFormFixture {
   QTemporaryDir dir;
-  AppPictures pictures;
-  PictureIds ids;
   FakeSoundDevice device;
   SoundOutput sound{device};
   FakePeerTransport peers;
   FakeVideoCamera camera;
   NullPropsPlugin props;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<AppHooks> appHooks;
   std::unique_ptr<ChatBarWindows> bar;
-  std::unique_ptr<TableChatView> chatView;
 
   ChatWindowsFixture() {
-    EXPECT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
-    const WindowFit fit = FitWindowToScreen(QSize(1280, 1024));
-    InitPictureIds(ids, fit.scale.x);
-    TablePorts tablePorts;
-    tablePorts.pictures = &pictures;
-    tablePorts.ids = &ids;
-    form = std::make_unique<MainForm>(d, d.table, tablePorts, pictures.ForChrome());
-    form->Fit(fit);
-    form->surface().LayoutTableControls();
-    form->surface().LayoutTableControls2();
-    form->show();
-    appHooks = std::make_unique<AppHooks>(d, *form, pictures, ids);
-    ports.hooks = appHooks.get();
     sound.SoundDir = QStringLiteral("/voices/");
     sound.SoundFile[1] = QStringLiteral("/music/bg.wav");
     device.files.insert(sound.SoundFile[1]);
@@ -70,12 +49,7 @@ struct ChatWindowsFixture : testing::SessionFixture {
     bar->WatchTable();
     appHooks->chatBar = bar.get();
     chatView = std::make_unique<TableChatView>(*form, &sound, &props, bar.get());
-    session->SetChatHandler([this](const Frame &m, MsgInfo &r) { HandleChatFrame(d, m, r, *chatView); });
-    // Own seat bit 2; seat bit 1 sits at table position 1, 8 at 2, 4 at 3.
-    const std::uint8_t bits[4] = {2, 1, 8, 4};
     for (std::size_t k = 0; k < 4; ++k) {
-      d.custom[k].seat = bits[k];
-      d.custom[k].name = QStringLiteral("p%1").arg(k);
       d.Detail[k].username = QStringLiteral("P%1").arg(k);
       d.Detail[k].voiceLang = QStringLiteral("00");
       d.Detail[k].voiceKind = QStringLiteral("10");
@@ -84,12 +58,7 @@ struct ChatWindowsFixture : testing::SessionFixture {
     d.Detail[0].ucoin = 2000;
     d.session.LoggedIn = -1;
   }
-  // The frames queued for the server, oldest first.
-  std::vector<Frame> Queued() {
-    std::vector<Frame> out;
-    while (d.net.SendRing.HasFrame()) out.push_back(d.net.SendRing.Take());
-    return out;
-  }
+  std::vector<Frame> Queued() { return testing_support::TakeSent(d); }
   static Frame Echo(const Frame &sent) {
     Frame f = sent;
     f[260] = f[261] = 0;
