@@ -1,6 +1,7 @@
 #include "social/ui/chat_bar_windows.h"
 
 #include "session/chat_relay.h"
+#include "social/chat_keys.h"
 #include "social/quick_reply.h"
 
 #include <QEvent>
@@ -83,6 +84,16 @@ void ChatBarWindows::WatchTable() {
     w->installEventFilter(this);
   }
   surface_.installEventFilter(this);
+  if (QLineEdit *chat = surface_.Chat(); chat != nullptr && chatInput_ == nullptr) {
+    chatInput_ = new ChatBoxInput(d_, *chat);
+    chatInput_->onLogChanged = [this] { LogChanged(); };
+  }
+}
+
+void ChatBarWindows::ChatButton() {
+  QLineEdit *chat = surface_.Chat();
+  if (d_.session.LoggedIn == 0 || chat == nullptr) return;
+  if (SendChatLine(d_, chat->text())) chat->clear();
 }
 
 ChatBarWindows::~ChatBarWindows() = default;

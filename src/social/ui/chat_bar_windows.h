@@ -10,6 +10,7 @@
 #include "session/client_data.h"
 #include "social/chat_bar.h"
 #include "social/settings.h"
+#include "social/ui/chat_box_input.h"
 #include "social/ui/emoticon_picker_window.h"
 #include "social/ui/quick_reply_window.h"
 #include "social/ui/settings_window.h"
@@ -65,6 +66,8 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   EmoticonPickerWindow &frmBiaoqing();
   SettingsWindow &VosSet();
   SpeakBoxes &bubbles() { return bubbles_; }
+  // The chat box's keys (after WatchTable).
+  ChatBoxInput *chatInput() const { return chatInput_; }
   // Already made (else null).
   TalkWindow *talkIfMade() const { return talk_; }
   QuickReplyWindow *huifuIfMade() const { return huifu_; }
@@ -79,7 +82,10 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   void imgword1_MouseMove();
   void imgword2_MouseMove();
   void imgLocation_MouseMove();
-  // The button bar: the chat-log button and the settings button.
+  // The button bar: the chat button (the box's line, as Enter sends it but
+  // without the throttle and the watching test), the chat-log button and
+  // the settings button.
+  void ChatButton();
   void ChatLogButton() { Sysmsg_Click(); }
   void SettingsButton();
   // A click on the table hides the side windows; the boss key the log and
@@ -129,6 +135,7 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   QuickReplyWindow *huifu_ = nullptr;
   EmoticonPickerWindow *picker_ = nullptr;
   SettingsWindow *settings_ = nullptr;
+  ChatBoxInput *chatInput_ = nullptr;
 };
 
 }  // namespace mj

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 
 namespace mj {
 namespace {
@@ -58,6 +60,8 @@ TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
 // frames back to the table, as the server relays them.
 QString EchoScript() {
   return test::SeatedDemoScript() + QStringLiteral(
+      "expect 19 timeout=60000 seat=1 v=0,0,0,0 @217=0\n"
+      "send 19 @5=recv:5,255\n"
       "expect 19 timeout=60000 seat=1 v=1,0,0,3\n"
       "send 19 @5=recv:5,255\n"
       "expect 19 timeout=60000 seat=1 v=3,0,0,5 @16=0 @217=text:\"player1\" @224=0\n"
@@ -65,7 +69,7 @@ QString EchoScript() {
       "wait 600000\n");
 }
 
-TEST(ChatEndToEnd, OwnQuickReplyAndEmoticonComeBackThroughTheServer) {
+TEST(ChatEndToEnd, OwnLineQuickReplyAndEmoticonComeBackThroughTheServer) {
   test::ClientOnStandin run;
   ASSERT_TRUE(run.Start(EchoScript(), QStringLiteral("player1"), QStringLiteral("token123")));
   StandinProcess &server = run.server;
@@ -74,6 +78,16 @@ TEST(ChatEndToEnd, OwnQuickReplyAndEmoticonComeBackThroughTheServer) {
   ASSERT_TRUE(PumpUntil([&] { return d.session.LoggedIn != 0 && !d.Detail[3].username.isEmpty(); }, 20000))
       << server.lines.join('\n').toStdString();
   ChatBarWindows &bar = client.chatBar();
+
+  // A typed line, sent with Enter.
+  QLineEdit *chat = client.form().surface().Chat();
+  chat->setText(QStringLiteral("大家好"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(chat, &enter);
+  EXPECT_TRUE(chat->text().isEmpty());
+  ASSERT_TRUE(PumpUntil([&] { return !d.Talk.Text1.isEmpty() && d.Talk.Text1.last().contains(QStringLiteral("说道: 大家好")); }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.form().SysMsgText(1), QStringLiteral("你说道: 大家好"));
 
   // A quick reply: phrase 3 of the first list.
   bar.SendQuickReply(1, 2);

@@ -5,6 +5,8 @@
 #include "media/picture_inventory.h"
 #include "platform/fake_sound_device.h"
 #include "session/text.h"
+#include "session/ui/whisper_chat.h"
+#include "social/chat_keys.h"
 #include "social/ui/chat_bar_windows.h"
 #include "support/chat_form_fixture.h"
 #include "support/tile_steps.h"
@@ -270,6 +272,48 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   EXPECT_TRUE(f.Queued().empty());
 }
 
+void Key(QWidget *w, int key, const QString &text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
+  ChatWindowsFixture f;
+  QLineEdit *chat = f.form->surface().Chat();
+  ASSERT_NE(f.bar->chatInput(), nullptr);
+  f.bar->Lbchat_Click();
+  chat->setText(QStringLiteral("大家好"));
+  Key(chat, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(chat->text().isEmpty());
+  EXPECT_TRUE(f.bar->chatInput()->TimerChat().isActive());
+  std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 0);
+  EXPECT_EQ(DoubleByteText(sent[0], 16, 216, LeadAtFieldEnd::TakesNextByte), QStringLiteral("P0说道: 大家好"));
+  f.Receive(ChatWindowsFixture::Echo(sent[0]));
+  EXPECT_EQ(f.form->SysMsgText(1), QStringLiteral("你说道: 大家好"));
+  TalkWindow *talk = f.bar->talkIfMade();
+  ASSERT_NE(talk, nullptr);
+  ASSERT_GT(talk->Text1()->count(), 0);
+  EXPECT_EQ(talk->Text1()->item(talk->Text1()->count() - 1)->text().trimmed(), QStringLiteral("你说道: 大家好"));
+
+  // Too fast: the notice in the log, the text gone.
+  chat->setText(QStringLiteral("again"));
+  Key(chat, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(chat->text().isEmpty());
+  EXPECT_TRUE(f.Queued().empty());
+  EXPECT_EQ(talk->Text1()->item(talk->Text1()->count() - 1)->text(), kChatTooFast);
+  f.bar->chatInput()->TimerChat_Timer();
+
+  // Backspace right behind a whisper prefix removes it whole.
+  ApplyAvatarClick(*chat, f.d.whisper, true, 2, QStringLiteral("P2"), 8);
+  chat->insert(QStringLiteral("hi"));
+  chat->setCursorPosition(static_cast<int>(f.d.whisper.WhisperPrefix.size()));
+  Key(chat, Qt::Key_Backspace);
+  EXPECT_EQ(chat->text(), QStringLiteral("hi"));
+  EXPECT_EQ(f.d.whisper.WhisperSeat, 0);
+}
+
 TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   ChatWindowsFixture f;
   f.d.Talk.AddWrapped(QStringLiteral("a line"), 44);
@@ -284,10 +328,8 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   EXPECT_FALSE(talk->isVisible());
   f.bar->Sysmsg_Click();
   EXPECT_TRUE(talk->isVisible());
-  for (int key : {int(Qt::Key_Alt), int(Qt::Key_C)}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(talk->Text1(), &press);
-  }
+  Key(talk->Text1(), Qt::Key_Alt);
+  Key(talk->Text1(), Qt::Key_C);
   EXPECT_FALSE(talk->isVisible());
   f.bar->Sysmsg_Click();
   talk->Label1()->onClick();
