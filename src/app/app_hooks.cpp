@@ -3,14 +3,18 @@
 #include "hands/auto_play.h"
 #include "hands/timeout_action.h"
 #include "platform/app_folders.h"
+#include "session/chat_relay.h"
 #include "table/round_state.h"
+#include "table/tile_blink.h"
 
 #include <QFile>
 
 namespace mj {
 
+QString AppHooks::ScoreHistoryPath() { return WritableFolder() + QStringLiteral("/info.mh"); }
+
 void AppHooks::DeleteScoreHistory() {
-  const QString path = WritableFolder() + QStringLiteral("/info.mh");
+  const QString path = ScoreHistoryPath();
   if (QFile::exists(path)) QFile::remove(path);
 }
 
@@ -47,26 +51,12 @@ void AppHooks::TimeoutAction() {
 }
 
 void AppHooks::BlinkStep() {
-  SessionState &s = d_.session;
   TableSurface &t = form_.surface();
   // The tile in the middle of the table.
-  TilePictures &tiles = d_.table.tiles;
-  if (s.BlinkCount > 0) {
-    --s.BlinkCount;
-    if (const TilePicture *cur = tiles.at(s.CurTileImg)) tiles.SetVisible(s.CurTileImg, !cur->visible);
-    if (s.BlinkImg > -1 && s.BlinkImg != s.CurTileImg) tiles.SetVisible(s.BlinkImg, true);
-    s.BlinkImg = s.CurTileImg;
-  } else {
-    tiles.SetVisible(s.CurTileImg, true);
-  }
+  MiddleTileBlinkStep(d_.session, d_.table.tiles);
   t.SyncTiles();
-  // The chat-log button shows its two pictures in turn, ending on the
-  // lit one; the period after restores the plain one.
-  int btn = 2;
-  if (s.ChatBlinkCount > 0) {
-    --s.ChatBlinkCount;
-    btn = s.ChatBlinkCount % 2 == 0 ? 3 : 2;
-  }
+  // The chat-log button's picture of this step.
+  const int btn = ChatButtonBlinkStep(d_.session.ChatBlinkCount);
   if (PicLabel *chat = t.AnNiu(1)) {
     const int id = ids_.BtnPicId[static_cast<std::size_t>(btn)];
     chat->SetPicture(pictures_.Picture(id), id);

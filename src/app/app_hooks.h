@@ -78,7 +78,8 @@ class AppHooks : public TickHooks {
   // are on.
   std::function<void(int)> playSound;
   static constexpr int kPromptSound = 6;
-  // The per-table score history goes when the table is left.
+  // The per-table score history's file, which goes when the table is left.
+  static QString ScoreHistoryPath();
   static void DeleteScoreHistory();
 
  private:

@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "hands/bar_buttons.h"
 #include "media/picture_format.h"
 #include "platform/app_folders.h"
 #include "session/command_line.h"
@@ -60,14 +61,17 @@ ClientApp::ClientApp() {
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
-  hooks_->playSound = [this](int i) { PlayEffect(i); };
-  roundView_ = std::make_unique<SurfaceRoundView>(data_, *form_, pictures_, pictureIds_);
+  hooks_->playSound = [this](int i) { sound_.PlayGameSound(i); };
+  roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_);
+  roundView_->closeExitDialog = [this] {
+    if (ExitDialog *d = form_->exitDialog(); d != nullptr && d->isVisible()) d->hide();
+  };
   roundView_->soundOn = tablePorts.soundOn;
-  roundView_->playSound = [this](int i) { PlayEffect(i); };
+  roundView_->playSound = [this](int i) { sound_.PlayGameSound(i); };
   DispatcherPorts commandPorts;
   commandPorts.table = commandsView_.get();
   commandPorts.round = roundView_.get();
-  operationView_ = std::make_unique<SurfaceOperationView>(data_, *form_);
+  operationView_ = std::make_unique<SurfaceOperationView>(data_, form_->surface());
   commandPorts.operations = operationView_.get();
   operationView_->markWinner = [this](int p) {
     if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
@@ -77,7 +81,7 @@ ClientApp::ClientApp() {
   commandPorts.props = &props_;
   resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
-  commandPorts.historyPath = [] { return WritableFolder() + QStringLiteral("/info.mh"); };
+  commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
   ChatBarPorts chatPorts;
@@ -97,7 +101,7 @@ ClientApp::ClientApp() {
       chatBar_->WindowRestored();
     }
   };
-  chatView_ = std::make_unique<TableChatView>(*form_, &sound_, &props_, chatBar_.get());
+  chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_, chatBar_.get());
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
@@ -185,25 +189,6 @@ void ClientApp::ReadVideoSetting() {
   data_.session.VideoIniState = data_.session.VideoOn;
 }
 
-void ClientApp::StartSound() {
-  sound_.SoundOn = -1;
-  sound_.MusicOn = -1;
-  sound_.SoundSwitch2 = -1;
-  sound_.InitSoundFiles(QCoreApplication::applicationDirPath());
-  if (sound_.SoundOn == -1) {
-    sound_.InitSound();
-    sound_.StopWave();
-    sound_.PlayWave(sound_.SoundFile[1], true);
-    sound_.SetWaveVolume(3000);
-  }
-}
-
-void ClientApp::PlayEffect(int i) {
-  if (sound_.SoundOn != -1 || i < 0 || i >= static_cast<int>(sound_.SoundFile.size())) return;
-  sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
-  sound_.SetWaveVolume(3000);
-}
-
 int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
@@ -216,17 +201,21 @@ void ClientApp::WireRoundEnd() {
   resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
   resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
   form_->onBarButton = [this, &settle](int b) {
-    if (b == 2) {
-      settle.ContinueButton();
-      return;
-    }
-    if (data_.table.ButtonFlags[static_cast<std::size_t>(b)]) return;
-    if (b == 6) {
-      resultView_->ToggleHero();
-    } else if (resultView_->ScoreVisible()) {
-      resultView_->score().hide();
-    } else {
-      settle.ShowCurrentResult();
+    switch (PlanBarButton(b, data_.table.ButtonFlags, resultView_->ScoreVisible())) {
+      case BarAction::Continue:
+        settle.ContinueButton();
+        break;
+      case BarAction::ToggleHistory:
+        resultView_->ToggleHero();
+        break;
+      case BarAction::HideScore:
+        resultView_->score().hide();
+        break;
+      case BarAction::ShowCurrentResult:
+        settle.ShowCurrentResult();
+        break;
+      case BarAction::None:
+        break;
     }
   };
 }
@@ -251,7 +240,7 @@ int ClientApp::Start(const QString &commandLine) {
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
 
-  StartSound();
+  sound_.StartUp(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);
   form_->surface().LayoutTableControls();
   data_.session.RoundNo = 0;

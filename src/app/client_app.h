@@ -5,10 +5,10 @@
 #include "app/app_hooks.h"
 #include "app/result_view.h"
 #include "app/app_pictures.h"
-#include "app/chat_views.h"
 #include "app/main_form.h"
-#include "app/round_views.h"
 #include "commands/dispatcher.h"
+#include "commands/ui/surface_round_view.h"
+#include "hands/ui/surface_operation_view.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
@@ -21,6 +21,7 @@
 #include "platform/tcp_game_socket.h"
 #include "session/client_data.h"
 #include "session/session.h"
+#include "session/ui/table_chat_view.h"
 
 #include <QTimer>
 #include <map>
@@ -77,10 +78,6 @@ class ClientApp : public QObject {
   // The round's end: restart countdown, bar buttons, history rows.
   void WireRoundEnd();
   void ReadVideoSetting();
-  void StartSound();
-  // A game sound effect: SoundFile(i) once at the wave volume 3000, while
-  // the sounds are on.
-  void PlayEffect(int i);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);

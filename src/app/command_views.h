@@ -4,7 +4,6 @@
 #include "commands/ui/countdown_animation.h"
 #include "app/main_form.h"
 #include "commands/views.h"
-#include "hands/player_operation.h"
 #include "session/client_data.h"
 
 #include <functional>
@@ -70,30 +69,6 @@ class SurfaceTableView : public TableView {
   PictureSource &pictures_;
   const PictureIds &ids_;
   CountdownAnimation countdown_;
-};
-
-// The claim display's word bubble and voices over the table widgets.
-class SurfaceOperationView : public OperationView {
- public:
-  SurfaceOperationView(ClientData &data, MainForm &form) : data_(data), form_(form) {}
-  void Announce(int p, int column, const QString &voice) override {
-    TableSurface &t = form_.surface();
-    t.ShowClaimWord(p, column);
-    if (!t.SoundOn()) return;
-    t.PlayTableSound(2);
-    if (!voice.isEmpty()) t.PlayVoice(voice);
-  }
-  void RaiseWord() override { form_.surface().RaiseClaimWord(data_.session.WordSeat); }
-  void MarkWinner(int p) override {
-    if (markWinner) markWinner(p);
-  }
-
-  // The score window's names, which the app owns.
-  std::function<void(int p)> markWinner;
-
- private:
-  ClientData &data_;
-  MainForm &form_;
 };
 
 }  // namespace mj

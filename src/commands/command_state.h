@@ -29,12 +29,6 @@ struct CommandState {
   std::int16_t OthersPresent = 0;
   std::int16_t ContinueQuery = 0;
   std::int16_t CanBuyNow = 0;
-  // The round's result is not yet in the score history (command 4 to 9).
-  std::int16_t RoundUnsaved = 0;
-  // The round start's dice-doubling switch and wealth factor text, for the
-  // result screen.
-  std::uint8_t DiceMultiple = 0;
-  QString WealthText = QStringLiteral("0");
   // Tiles seen this round by suit index (1 tiao, 2 wan, 3 tong) and rank
   // 1-9, for the automatic play.
   std::array<std::array<std::int16_t, 10>, 4> SeenTiles{};

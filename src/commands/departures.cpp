@@ -44,6 +44,12 @@ void Dispatcher::SeatVideoOff(int i) {
   c.VideoSeatOn[v] = 0;
 }
 
+void Dispatcher::StopShuffle() {
+  p_.table->StopSeatChange();
+  s_.data().commands.ShuffleOn = 0;
+  s_.data().commands.ShuffleShown = 0;
+}
+
 void Dispatcher::ClearSeat(int i, bool coins) {
   ClientData &d = s_.data();
   const auto pi = static_cast<std::size_t>(i);
@@ -72,9 +78,7 @@ void Dispatcher::PlayerLeft() {
     qCWarning(lcDispatch) << "player-left frame dropped: a raised first name byte of 0";
     return;
   }
-  p_.table->StopSeatChange();
-  c.ShuffleOn = 0;
-  c.ShuffleShown = 0;
+  StopShuffle();
   if (rec->name == d.custom[0].name) {
     qCInfo(lcDispatch) << "the local player was removed from the table";
     s_.EndProgram(0);
@@ -136,7 +140,7 @@ void Dispatcher::LeavingNotice() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
   CommandState &c = d.commands;
-  const int m = d.Msg[frame_pos::kSeat] & 0x0F;
+  const int m = SeatNibble(d.Msg);
   if (m >= 15) return;
   st.RestartOn = false;
   s_.ports().socket->Close();
@@ -178,13 +182,11 @@ void Dispatcher::ShortOfCoins() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
   CommandState &c = d.commands;
-  const int q = 15 - (d.Msg[frame_pos::kSeat] & 0x0F);
+  const int q = 15 - SeatNibble(d.Msg);
   const std::uint8_t own = d.custom[0].seat;
   st.RestartOn = false;
   d.RoundRunning = 0;
-  p_.table->StopSeatChange();
-  c.ShuffleOn = 0;
-  c.ShuffleShown = 0;
+  StopShuffle();
   QString names;
   for (int b : {1, 2, 4, 8}) {
     if ((q & b) == 0 || b == own) continue;
@@ -211,7 +213,6 @@ void Dispatcher::ShortOfCoins() {
     for (int i = 1; i <= 3; ++i) {
       st.TableCleared = 0;
       if (c.OthersPresent > 0) --c.OthersPresent;  // a seat never counted is not taken off
-      d.Detail[static_cast<std::size_t>(i)].ucoin = 0;
       ClearSeat(i, true);
     }
     if (p_.match->MatchType() <= 1 && s_.ports().timers->IsRunning(SessionTimer::KeepAlive)) {

@@ -114,7 +114,7 @@ void Dispatcher::Roster() {
   ClientData &d = s_.data();
   const auto rec = DecodeRoster(d.Msg);
   if (!rec) {
-    qCWarning(lcDispatch) << "roster frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcDispatch) << "roster frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   d.commands.ContinueQuery = 0;
@@ -176,7 +176,7 @@ void Dispatcher::SeatLayout() {
   ClientData &d = s_.data();
   const auto rec = DecodeSeatLayout(d.Msg);
   if (!rec) {
-    qCWarning(lcDispatch) << "seat layout frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F)
+    qCWarning(lcDispatch) << "seat layout frame dropped: seat" << SeatNibble(d.Msg)
                           << "is no seat bit";
     return;
   }
@@ -316,7 +316,7 @@ void Dispatcher::BankerWind() {
   ClientData &d = s_.data();
   const auto rec = DecodeBankerWind(d.Msg);
   if (!rec) {
-    qCWarning(lcDispatch) << "banker frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "tiles"
+    qCWarning(lcDispatch) << "banker frame dropped: seat" << SeatNibble(d.Msg) << "tiles"
                           << d.Msg[13] << d.Msg[15];
     return;
   }
@@ -337,7 +337,7 @@ void Dispatcher::OperationDone() {
   ClientData &d = s_.data();
   const auto rec = DecodeOperationDone(d.Msg);
   if (!rec) {
-    qCWarning(lcDispatch) << "claim frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "operation"
+    qCWarning(lcDispatch) << "claim frame dropped: seat" << SeatNibble(d.Msg) << "operation"
                           << d.Msg[9] << "tiles" << d.Msg[11] << d.Msg[13] << d.Msg[15];
     return;
   }
@@ -375,7 +375,7 @@ void Dispatcher::OpeningHand(const OperationDoneRecord &rec) {
   const int pos = TablePosition(d.custom[0].seat, rec.seat);
   if (pos == 0) return;
   std::array<std::int16_t, 14> tiles = rec.shown;
-  SortOpeningTiles(tiles, rec.shownCount);
+  SortTileCodes(tiles, rec.shownCount);
   LayDownOpeningHand(d, pos, rec.shownCount, tiles);
   d.table.DrawMark[static_cast<std::size_t>(pos)] = 1;
   p_.table->SyncTiles();
@@ -392,7 +392,7 @@ void Dispatcher::Birds() {
 
 void Dispatcher::HandShown() {
   ClientData &d = s_.data();
-  const std::uint8_t seat = d.Msg[frame_pos::kSeat] & 0x0F;
+  const std::uint8_t seat = SeatNibble(d.Msg);
   if (!IsSeatBit(seat)) {
     qCWarning(lcDispatch) << "shown-hand frame dropped: seat" << seat << "is no seat bit";
     return;
@@ -424,7 +424,7 @@ void Dispatcher::PlayerInfo() {
   CommandState &c = d.commands;
   auto rec = DecodeProfile(d.Msg);
   if (!rec) {
-    qCWarning(lcDispatch) << "profile frame dropped: seat value" << (d.Msg[frame_pos::kSeat] & 0x0F);
+    qCWarning(lcDispatch) << "profile frame dropped: seat value" << SeatNibble(d.Msg);
     return;
   }
   std::optional<ProfileTarget> target;
@@ -466,9 +466,7 @@ void Dispatcher::PlayerInfo() {
       return;
     }
   }
-  p_.table->StopSeatChange();
-  c.ShuffleOn = 0;
-  c.ShuffleShown = 0;
+  StopShuffle();
   if (d.table.CountProfiles == -1) ++d.ProfileCount;
   const int p = target->position;
   if (rec->seat == 15) {

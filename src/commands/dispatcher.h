@@ -79,6 +79,8 @@ class Dispatcher {
   // One other seat (1-3) emptied; 'coins' adds the short-of-coins steps
   // (coins zeroed, names forgotten, plug-in, wealth badge, video).
   void ClearSeat(int i, bool coins);
+  // The seat-change display stops.
+  void StopShuffle();
   void WealthAfterDeparture(int i);
   void SeatVideoOff(int i);
   // "h:m:s" of the present time, without leading zeros.

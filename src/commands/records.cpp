@@ -7,20 +7,13 @@
 
 namespace mj {
 
-namespace {
-
-int Value(const Frame &f, int k) { return f[frame_pos::kValues + 2 * k + 1]; }
-std::uint8_t SeatNibble(const Frame &f) { return f[frame_pos::kSeat] & 0x0F; }
-
-}  // namespace
-
 std::optional<RosterRecord> DecodeRoster(const Frame &f) {
   const std::uint8_t seat = SeatNibble(f);
   if (!IsSeatBit(seat)) return std::nullopt;
   return RosterRecord{seat};
 }
 
-CountdownAniRecord DecodeCountdownAni(const Frame &f) { return CountdownAniRecord{Value(f, 0) == 2}; }
+CountdownAniRecord DecodeCountdownAni(const Frame &f) { return CountdownAniRecord{ValueLow(f, 0) == 2}; }
 
 LoginResultRecord DecodeLoginResult(const Frame &f) {
   LoginResultRecord r;
@@ -41,8 +34,8 @@ std::optional<OperationDoneRecord> DecodeOperationDone(const Frame &f) {
   OperationDoneRecord r;
   r.seat = SeatNibble(f);
   if (!IsSeatBit(r.seat)) return std::nullopt;
-  r.op = static_cast<std::int16_t>(Value(f, 0));
-  for (int k = 0; k < 3; ++k) r.tiles[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Value(f, k + 1));
+  r.op = static_cast<std::int16_t>(ValueLow(f, 0));
+  for (int k = 0; k < 3; ++k) r.tiles[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(ValueLow(f, k + 1));
   r.kind = f[frame_pos::kPayload];
   if (r.kind == 3) {
     const int n = std::min<int>(f[19], static_cast<int>(r.shown.size()));
@@ -64,9 +57,9 @@ std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f) {
   BankerWindRecord r;
   r.seat = SeatNibble(f);
   if (!IsSeatBit(r.seat)) return std::nullopt;
-  r.info = {static_cast<std::int16_t>(Value(f, 0)), static_cast<std::int16_t>(Value(f, 1))};
-  r.special = static_cast<std::int16_t>(Value(f, 2));
-  r.special2 = static_cast<std::int16_t>(Value(f, 3));
+  r.info = {static_cast<std::int16_t>(ValueLow(f, 0)), static_cast<std::int16_t>(ValueLow(f, 1))};
+  r.special = static_cast<std::int16_t>(ValueLow(f, 2));
+  r.special2 = static_cast<std::int16_t>(ValueLow(f, 3));
   for (int t : {r.special, r.special2}) {
     if (t != 0 && !IsValidTile(t)) return std::nullopt;
   }
@@ -109,7 +102,7 @@ std::optional<ProfileTarget> TargetOfProfile(std::uint8_t seat, std::uint8_t own
 }
 
 std::optional<std::uint32_t> NewBankerUid(const Frame &f) {
-  if (Value(f, 3) != 2) return std::nullopt;
+  if (ValueLow(f, 3) != 2) return std::nullopt;
   return static_cast<std::uint32_t>(f[268]) | (static_cast<std::uint32_t>(f[269]) << 8) |
          (static_cast<std::uint32_t>(f[270]) << 16) | (static_cast<std::uint32_t>(f[271]) << 24);
 }

@@ -72,7 +72,7 @@ void RoundFlow::RoundStart() {
   }
   st.BlinkOn = true;
   st.BlinkTick = 0;
-  c.RoundUnsaved = -1;
+  d.settle.RoundUnsaved = -1;
   d.RoundRunning = -1;
   c.CanBuyNow = -1;
   table_.HideReadyMarks();
@@ -93,14 +93,17 @@ void RoundFlow::RoundStart() {
   }
   if (!banker) qCWarning(lcRound) << "round start: no seat has the banker's bit" << rec.seat << "- wall pointers kept";
 
-  c.DiceMultiple = rec.diceMultiple;
+  Doubling &dbl = d.settle.doubling;
+  dbl.DiceMultiple = rec.diceMultiple;
   if (rec.diceMultiple != 0) {
-    view_.ShowDiceBadge(rec.dice[2] + rec.dice[3], DieFaceIndex(rec.dice[2]), DieFaceIndex(rec.dice[3]));
+    const int sum = rec.dice[2] + rec.dice[3];
+    dbl.DiceCaption = QString::number(sum);
+    view_.ShowDiceBadge(sum, DieFaceIndex(rec.dice[2]), DieFaceIndex(rec.dice[3]));
   } else {
     view_.HideDiceBadge();
   }
-  c.WealthText = QStringLiteral("0");
-  if (d.table.WealthRate != 0) c.WealthText = view_.WealthCaption();
+  dbl.WealthText = QStringLiteral("0");
+  if (d.table.WealthRate != 0) dbl.WealthText = view_.WealthCaption();
   view_.ShowWealthBadge(d.table.WealthRate != 0);
   view_.ShowBankerMarks();
   for (auto &suit : c.SeenTiles) suit.fill(0);
@@ -142,7 +145,7 @@ void RoundFlow::Discard() {
   ClientData &d = s_.data();
   const auto rec = DecodeDiscard(d.Msg);
   if (!rec) {
-    qCWarning(lcRound) << "discard frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcRound) << "discard frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   CloseClaimBar();
@@ -162,7 +165,7 @@ void RoundFlow::Draw() {
   ClientData &d = s_.data();
   const auto rec = DecodeDraw(d.Msg);
   if (!rec) {
-    qCWarning(lcRound) << "draw frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcRound) << "draw frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   CloseClaimBar();

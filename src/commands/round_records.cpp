@@ -9,10 +9,8 @@ namespace mj {
 
 namespace {
 
-std::uint8_t Low(const Frame &f, int k) { return f[static_cast<std::size_t>(frame_pos::kValues + 2 * k + 1)]; }
 std::uint8_t At(const Frame &f, int i) { return f[static_cast<std::size_t>(i)]; }
 std::int16_t Die(int v) { return static_cast<std::int16_t>(std::clamp(v, 1, 6)); }
-std::uint8_t SeatOf(const Frame &f) { return At(f, frame_pos::kSeat) & 0x0F; }
 
 constexpr int kDealCodes = 12;
 constexpr int kMaxGangTiles = 3;
@@ -21,8 +19,8 @@ constexpr int kMaxGangTiles = 3;
 
 RoundStartRecord DecodeRoundStart(const Frame &f) {
   RoundStartRecord r;
-  r.seat = SeatOf(f);
-  for (int k = 0; k < 4; ++k) r.dice[static_cast<std::size_t>(k)] = Die(Low(f, k));
+  r.seat = SeatNibble(f);
+  for (int k = 0; k < 4; ++k) r.dice[static_cast<std::size_t>(k)] = Die(ValueLow(f, k));
   r.diceMultiple = At(f, frame_pos::kPayload);
   return r;
 }
@@ -34,7 +32,7 @@ int PacketsAskedFor(int n) {
 
 DealRecord DecodeDeal(const Frame &f) {
   DealRecord r;
-  r.packets = std::clamp(PacketsAskedFor(Low(f, 1)), 0, kDealCodes / 4);
+  r.packets = std::clamp(PacketsAskedFor(ValueLow(f, 1)), 0, kDealCodes / 4);
   for (int i = 0; i < kDealCodes; ++i) {
     r.codes[static_cast<std::size_t>(i)] =
         static_cast<std::int16_t>(At(f, 16 + 2 * i) + 16 * At(f, 17 + 2 * i));
@@ -43,26 +41,26 @@ DealRecord DecodeDeal(const Frame &f) {
 }
 
 std::optional<DiscardRecord> DecodeDiscard(const Frame &f) {
-  const std::uint8_t seat = SeatOf(f);
+  const std::uint8_t seat = SeatNibble(f);
   if (!IsSeatBit(seat)) return std::nullopt;
-  return DiscardRecord{seat, Low(f, 3)};
+  return DiscardRecord{seat, ValueLow(f, 3)};
 }
 
 std::optional<DrawRecord> DecodeDraw(const Frame &f) {
   DrawRecord r;
-  r.seat = SeatOf(f);
+  r.seat = SeatNibble(f);
   if (!IsSeatBit(r.seat)) return std::nullopt;
-  r.kong = Low(f, 1) == 2;
-  r.die = Die(Low(f, 0));
-  for (int k = 0; k < 4; ++k) r.values[static_cast<std::size_t>(k)] = Low(f, k);
+  r.kong = ValueLow(f, 1) == 2;
+  r.die = Die(ValueLow(f, 0));
+  for (int k = 0; k < 4; ++k) r.values[static_cast<std::size_t>(k)] = ValueLow(f, k);
   return r;
 }
 
 PromptRecord DecodePrompt(const Frame &f) {
   PromptRecord r;
-  r.seat = SeatOf(f);
+  r.seat = SeatNibble(f);
   r.tag = At(f, frame_pos::kAux);
-  r.ops = Low(f, 0);
+  r.ops = ValueLow(f, 0);
   r.kind = At(f, 16);
   r.gangCount = std::min<int>(r.kind, kMaxGangTiles);
   for (int k = 0; k < r.gangCount; ++k) r.gangTiles[static_cast<std::size_t>(k)] = At(f, 17 + k);

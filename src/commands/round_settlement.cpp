@@ -90,7 +90,7 @@ void RoundSettlement::PlayerResult() {
   SettleState &st = d.settle;
   const auto rec = DecodePlayerResult(d.Msg);
   if (!rec) {
-    qCWarning(lcSettle) << "result frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcSettle) << "result frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   d.net.HoldFlag1 = -1;
@@ -153,7 +153,7 @@ void RoundSettlement::SettleDetail() {
   SettleState &st = d.settle;
   const auto rec = DecodeSettleDetail(d.Msg);
   if (!rec) {
-    qCWarning(lcSettle) << "settlement frame dropped: seat" << (d.Msg[frame_pos::kSeat] & 0x0F) << "is no seat bit";
+    qCWarning(lcSettle) << "settlement frame dropped: seat" << SeatNibble(d.Msg) << "is no seat bit";
     return;
   }
   const auto pos = static_cast<std::size_t>(PositionOf(d, rec->seat));
@@ -251,7 +251,7 @@ void RoundSettlement::ContinueQuery() {
 
 void RoundSettlement::NewBanker() {
   ClientData &d = s_.data();
-  const std::uint8_t seat = d.Msg[frame_pos::kSeat] & 0x0F;
+  const std::uint8_t seat = SeatNibble(d.Msg);
   p_.result->ShowBankerWind(WindOfSeat(seat));
   for (Player &p : d.custom) {
     if (p.seat == seat) {

@@ -88,7 +88,7 @@ class Layout {
     const int n = static_cast<int>(list.size());
     const int m0 = c_.meldEnd;
     c_.first = static_cast<std::int16_t>(c_.first + n);
-    SortTileArray(list, n);
+    SortTileCodes(list, n);
     for (int i = 0; i + 2 < n; ++i) {
       const auto u = static_cast<std::size_t>(i);
       if (list[u] != list[u + 1] || list[u] != list[u + 2]) continue;
@@ -238,7 +238,7 @@ void CompleteTable(ClientData &d, SeatLayoutResult &out) {
 
 std::optional<SeatLayoutRecord> DecodeSeatLayout(const Frame &f) {
   SeatLayoutRecord rec;
-  rec.seat = f[frame_pos::kSeat] & 0x0F;
+  rec.seat = SeatNibble(f);
   if (!IsSeatBit(rec.seat)) return std::nullopt;
   rec.discards = f[7];
   rec.front = f[11];

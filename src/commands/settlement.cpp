@@ -14,10 +14,6 @@ namespace {
 constexpr int kResultTextBegin = 235;
 constexpr int kResultTextEnd = 255;
 
-std::int16_t Value16(const Frame &f, int k) {
-  return static_cast<std::int16_t>((f[static_cast<std::size_t>(8 + 2 * k)] << 8) | f[static_cast<std::size_t>(9 + 2 * k)]);
-}
-
 // Appends empty lines to every list of 0-3 whose counter is below the largest.
 void Pad(ResultLists &l, const std::array<int, 4> &counter) {
   const int max = *std::max_element(counter.begin(), counter.end());
@@ -86,7 +82,7 @@ const QString &Coins() {
 }  // namespace
 
 std::optional<PlayerResultRecord> DecodePlayerResult(const Frame &f) {
-  const std::uint8_t seat = f[frame_pos::kSeat] & 0x0F;
+  const std::uint8_t seat = SeatNibble(f);
   if (!IsSeatBit(seat)) return std::nullopt;
   PlayerResultRecord r;
   r.seat = seat;
@@ -97,12 +93,12 @@ std::optional<PlayerResultRecord> DecodePlayerResult(const Frame &f) {
 }
 
 std::optional<SettleDetailRecord> DecodeSettleDetail(const Frame &f) {
-  const std::uint8_t seat = f[frame_pos::kSeat] & 0x0F;
+  const std::uint8_t seat = SeatNibble(f);
   if (!IsSeatBit(seat)) return std::nullopt;
   SettleDetailRecord r;
   r.seat = seat;
-  r.value1 = Value16(f, 1);
-  r.value3 = Value16(f, 3);
+  r.value1 = ValueWord(f, 1);
+  r.value3 = ValueWord(f, 3);
   std::copy_n(f.begin() + 16, r.cells.size(), r.cells.begin());
   // A byte of 128 or more takes the next one (a pair may end on byte 255);
   // zero bytes are dropped.

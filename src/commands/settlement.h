@@ -34,12 +34,12 @@ struct HistoryRows {
   std::array<QString, 4> sumScore;
 };
 
-// The doubling state the subtotals read: the dice doubling flag with its
-// badge caption, and the wealth badge's caption.
+// The doubling state the subtotals read: the round start's dice doubling
+// flag with its badge caption, and the wealth badge's caption.
 struct Doubling {
   std::int16_t DiceMultiple = 0;
-  QString DiceCaption;  // the dice badge's caption
-  QString WealthText;   // the wealth badge's caption
+  QString DiceCaption;                       // the dice badge's caption
+  QString WealthText = QStringLiteral("0");  // the wealth badge's caption
 };
 
 // The settlement's own records beside the shared ones.
@@ -48,6 +48,7 @@ struct SettleState {
   HistoryRows hero;
   Doubling doubling;
   QString ResultText;
+  // The round's result is not yet in the score history (command 4 to 9).
   std::int16_t RoundUnsaved = 0;
   std::int16_t ContinuePressed = 0;
   std::int16_t ResultPending = 0;

@@ -17,7 +17,6 @@ namespace mj {
 namespace {
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 int Low(int tile) { return tile & 0xFF; }
 int Rounded(double v) { return tablemath::RoundHalfEven(v); }
 
@@ -168,7 +167,7 @@ std::vector<GangCandidate> GangCandidates(const ClientData &d, GangSearch who) {
   const std::int16_t mask = d.claim.OpMask;
   const bool listed = who == GangSearch::Gang;
   if (mask & OpAddedGang) {
-    for (int j = 1; j <= me.meldEnd - 5 && InHand(j); j += 3) {
+    for (int j = 1; j <= me.meldEnd - 5 && IsHandIndex(j); j += 3) {
       if (me.hand[I(j)].state != StatePeng) continue;
       for (int i = f; i <= last; ++i) {
         if (me.hand[I(i)].tile != me.hand[I(j)].tile) continue;

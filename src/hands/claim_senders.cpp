@@ -13,7 +13,6 @@ namespace {
 constexpr std::int16_t TileOpFlag = 0x2000;
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 
 MsgInfo OperationRecord(const ClientData &d, std::int16_t op) {
   MsgInfo rec;
@@ -26,7 +25,7 @@ MsgInfo OperationRecord(const ClientData &d, std::int16_t op) {
 // The meld slots' first entry, or -1 when the slots lie outside the hand.
 int MeldSlot(const Player &me) {
   const int s = me.meldEnd - 2;
-  return InHand(s) && InHand(me.meldEnd) ? s : -1;
+  return IsHandIndex(s) && IsHandIndex(me.meldEnd) ? s : -1;
 }
 
 bool Refuse(const char *what, int a, int b = 0) {
@@ -67,7 +66,7 @@ bool SendPass(ClientData &d) {
 bool SendChi(ClientData &d, int a, int b) {
   Player &me = d.custom[0];
   const int s = MeldSlot(me);
-  if (s < 0 || !InHand(a) || !InHand(b)) return Refuse("chow", a, b);
+  if (s < 0 || !IsHandIndex(a) || !IsHandIndex(b)) return Refuse("chow", a, b);
   me.hand[I(s)] = me.hand[I(a)];
   me.hand[I(s + 1)] = me.hand[I(b)];
   me.hand[I(s + 2)] = HandEntry{StateChi, d.table.CurTile, d.session.CurTileImg};
@@ -107,7 +106,7 @@ bool SendPeng(ClientData &d, int tile) {
 namespace {
 bool SendKong(ClientData &d, int p, std::int16_t op, std::int16_t state, const char *what) {
   const Player &me = d.custom[0];
-  if (MeldSlot(me) < 0 || !InHand(p) || !InHand(p + 2)) return Refuse(what, p);
+  if (MeldSlot(me) < 0 || !IsHandIndex(p) || !IsHandIndex(p + 2)) return Refuse(what, p);
   const std::int16_t tile = me.hand[I(p)].tile;
   SendThree(d, op, state, p, tile);
   return true;
@@ -125,7 +124,7 @@ bool SendConcealedGang(ClientData &d, int p) {
 bool SendAddedGang(ClientData &d, int p) {
   Player &me = d.custom[0];
   const int s = MeldSlot(me);
-  if (s < 0 || !InHand(p)) return Refuse("added kong", p);
+  if (s < 0 || !IsHandIndex(p)) return Refuse("added kong", p);
   me.hand[I(s)] = me.hand[I(p)];
   me.hand[I(s)].state = StateAddedGang;
   MsgInfo rec = OperationRecord(d, OpAddedGang);

@@ -13,7 +13,6 @@ namespace mj {
 namespace {
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 
 int RowLength(const std::array<std::int16_t, 18> &row) {
   for (int n = 0; n < 14; ++n) {
@@ -25,7 +24,7 @@ int RowLength(const std::array<std::int16_t, 18> &row) {
 void Resize(ClientData &d, int pos, int from, int to) {
   const Player &pl = d.custom[I(pos)];
   TilePictures &tp = d.table.tiles;
-  for (int j = from; j <= to && InHand(j); ++j) {
+  for (int j = from; j <= to && IsHandIndex(j); ++j) {
     const int img = pl.hand[I(j)].img;
     if (const TilePicture *p = tp.at(img)) {
       tp.Move(img, p->rect.left(), p->rect.top(), d.table.TileW[I(pos)], d.table.TileH[I(pos)]);
@@ -60,7 +59,7 @@ void LayDownSeatTiles(ClientData &d, std::uint8_t seat, const std::array<std::in
   for (int i = 0; i < 4 && pl.count > 0 && n < 14; ++i) {
     const std::int16_t t = tiles[I(3 - i)];
     row[I(n)] = t;
-    if (InHand(pl.first + n)) pl.hand[I(pl.first + n)].tile = t;
+    if (IsHandIndex(pl.first + n)) pl.hand[I(pl.first + n)].tile = t;
     --pl.count;
     ++n;
   }
@@ -70,7 +69,7 @@ void LayDownSeatTiles(ClientData &d, std::uint8_t seat, const std::array<std::in
   // Every hand is revealed: lay them all down.
   Player &me = d.custom[0];
   if (d.IsWatching != -1) {
-    for (int j = me.first; j <= me.first + me.count - 1 && InHand(j); ++j) {
+    for (int j = me.first; j <= me.first + me.count - 1 && IsHandIndex(j); ++j) {
       ShowTile(d, me.hand[I(j)].img, PicIndex(0, me.hand[I(j)].tile));
     }
   } else {
@@ -86,7 +85,7 @@ void LayDownSeatTiles(ClientData &d, std::uint8_t seat, const std::array<std::in
       continue;
     }
     const int e = o.first + m - 1;
-    if (!InHand(e)) continue;
+    if (!IsHandIndex(e)) continue;
     ShowTile(d, o.hand[I(e)].img, PicIndex(k, o.hand[I(e)].tile));
     for (const HandTileDraw &dr : SortHand(d.custom, k, m - 1, d.SpecialTile)) tp.ShowFace(dr.img, dr.picIndex);
     Resize(d, k, o.first, e);
@@ -123,21 +122,10 @@ void LayDownOpeningHand(ClientData &d, int pos, int count, const std::array<std:
   if (pos < 0 || pos > 3) return;
   const Player &pl = d.custom[I(pos)];
   count = std::clamp(count, 0, 14);
-  for (int i = 0; i < count && InHand(pl.first + i); ++i) {
+  for (int i = 0; i < count && IsHandIndex(pl.first + i); ++i) {
     ShowTile(d, pl.hand[I(pl.first + i)].img, PicIndex(pos, tiles[I(i)]));
   }
   Resize(d, pos, pl.first, pl.first + count - 1);
-}
-
-void SortOpeningTiles(std::array<std::int16_t, 14> &t, int n) {
-  n = std::clamp(n, 0, 14);
-  const auto suit = [](int c) { return (c >> 4) & 0x0F; };
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const int a = t[I(i)], b = t[I(j)];
-      if (suit(a) < suit(b) || (suit(a) == suit(b) && (a & 0x0F) > (b & 0x0F))) std::swap(t[I(i)], t[I(j)]);
-    }
-  }
 }
 
 }  // namespace mj

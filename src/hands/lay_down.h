@@ -22,8 +22,4 @@ void LayDownSeatTiles(ClientData &d, std::uint8_t seat, const std::array<std::in
 // first concealed pictures.
 void LayDownOpeningHand(ClientData &d, int pos, int count, const std::array<std::int16_t, 14> &tiles);
 
-// The order of an opening-hand win's tiles: suits 8, 4, 2, ranks rising,
-// zeros last.
-void SortOpeningTiles(std::array<std::int16_t, 14> &tiles, int n);
-
 }  // namespace mj

@@ -14,7 +14,6 @@ namespace mj {
 namespace {
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 
 struct Side {
   int p;
@@ -39,7 +38,7 @@ int Face(int p, int tile) { return PicIndex(p, tile); }
 int Back(int p) { return tablemath::BackPicIndex(p); }
 
 void Copy(Player &pl, int to, int from) {
-  if (InHand(to) && InHand(from)) pl.hand[I(to)] = pl.hand[I(from)];
+  if (IsHandIndex(to) && IsHandIndex(from)) pl.hand[I(to)] = pl.hand[I(from)];
 }
 
 bool Skip(const char *what, int p, int k) {
@@ -53,7 +52,7 @@ void LayOutSlots(ClientData &d, const Side &s, const MeldTiles &tiles, bool back
   TilePictures &tp = d.table.tiles;
   for (int i = 2; i >= 0; --i) {
     const int k = pl.meldEnd - i;
-    const int img = InHand(k) ? pl.hand[I(k)].img : -1;
+    const int img = IsHandIndex(k) ? pl.hand[I(k)].img : -1;
     const TilePicture *pic = tp.at(img);
     if (pic == nullptr) {
       Skip("meld slot", s.p, k);
@@ -72,7 +71,7 @@ void LayOutSlots(ClientData &d, const Side &s, const MeldTiles &tiles, bool back
 void ChiPeng(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &tiles) {
   Player &pl = d.custom[I(s.p)];
   const int me = pl.meldEnd;
-  if (!InHand(me - 2) || !InHand(me) || !InHand(pl.first + 2) || !InHand(pl.first + pl.count)) {
+  if (!IsHandIndex(me - 2) || !IsHandIndex(me) || !IsHandIndex(pl.first + 2) || !IsHandIndex(pl.first + pl.count)) {
     qCWarning(lcOtherMelds) << "claim of position" << s.p << "skipped: its meld slots lie outside the hand";
     return;
   }
@@ -92,8 +91,8 @@ void ChiPeng(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &til
   // The last face-down picture closes the row.
   TilePictures &tp = d.table.tiles;
   const int last = pl.first + pl.count - 1;
-  const TilePicture *L = InHand(last) ? tp.at(pl.hand[I(last)].img) : nullptr;
-  const TilePicture *P = InHand(last - 1) ? tp.at(pl.hand[I(last - 1)].img) : nullptr;
+  const TilePicture *L = IsHandIndex(last) ? tp.at(pl.hand[I(last)].img) : nullptr;
+  const TilePicture *P = IsHandIndex(last - 1) ? tp.at(pl.hand[I(last - 1)].img) : nullptr;
   if (L == nullptr || (s.p != 2 && P == nullptr)) {
     Skip("moving the last concealed tile", s.p, last);
   } else {
@@ -111,7 +110,7 @@ void ChiPeng(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &til
 void Gang(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &tiles) {
   Player &pl = d.custom[I(s.p)];
   const int me = pl.meldEnd;
-  if (!InHand(me - 2) || !InHand(me) || !InHand(pl.first + 2) || !InHand(pl.first + pl.count - 1)) {
+  if (!IsHandIndex(me - 2) || !IsHandIndex(me) || !IsHandIndex(pl.first + 2) || !IsHandIndex(pl.first + pl.count - 1)) {
     qCWarning(lcOtherMelds) << "kong of position" << s.p << "skipped: its meld slots lie outside the hand";
     return;
   }
@@ -152,7 +151,7 @@ void Added(ClientData &d, const Side &s, const MeldTiles &tiles) {
   TilePictures &tp = d.table.tiles;
   const int me = pl.meldEnd;
   const int last = pl.first + pl.count - 1;
-  if (!InHand(me - 2) || !InHand(last) || tp.at(pl.hand[I(last)].img) == nullptr) {
+  if (!IsHandIndex(me - 2) || !IsHandIndex(last) || tp.at(pl.hand[I(last)].img) == nullptr) {
     Skip("added kong", s.p, last);
     return;
   }
@@ -183,7 +182,7 @@ void Added(ClientData &d, const Side &s, const MeldTiles &tiles) {
       if (s.p == 3) tp.Front(a);
     }
   } else {
-    for (int j = 2; j <= me - 5 && InHand(j + 1); j += 3) {
+    for (int j = 2; j <= me - 5 && IsHandIndex(j + 1); j += 3) {
       if (pl.hand[I(j)].tile != tiles[2] || pl.hand[I(j)].state != StatePeng) continue;
       const int m = j + 1;
       switch (s.p) {
@@ -248,7 +247,7 @@ void SideColumnsPass(ClientData &d) {
   TilePictures &tp = d.table.tiles;
   for (int p : {1, 3}) {
     const Player &pl = d.custom[I(p)];
-    for (int j = pl.first; j <= pl.first + pl.count - 1 && InHand(j); ++j) {
+    for (int j = pl.first; j <= pl.first + pl.count - 1 && IsHandIndex(j); ++j) {
       if (p == 1) {
         tp.Front(pl.hand[I(j)].img);
       } else {

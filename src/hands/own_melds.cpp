@@ -14,7 +14,6 @@ namespace mj {
 namespace {
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 int Rounded(double v) { return tablemath::RoundHalfEven(v); }
 
 struct Geometry {
@@ -39,7 +38,7 @@ bool RowFits(const Player &me, bool withSlots) {
   const int f = me.first;
   const int c = me.count;
   if (f < 0 || c < 0 || f + c > kHandEntries - 1) return false;
-  return !withSlots || (InHand(me.meldEnd - 2) && InHand(me.meldEnd) && me.meldEnd < f);
+  return !withSlots || (IsHandIndex(me.meldEnd - 2) && IsHandIndex(me.meldEnd) && me.meldEnd < f);
 }
 
 bool Refuse(const char *what, int a, int b = -1) {
@@ -173,7 +172,7 @@ bool LayoutOwnAddedGang(ClientData &d, int g0) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, false) || !InHand(me.meldEnd - 2) || g0 < f || g0 > f + c - 1) return Refuse("added kong", g0);
+  if (!RowFits(me, false) || !IsHandIndex(me.meldEnd - 2) || g0 < f || g0 > f + c - 1) return Refuse("added kong", g0);
   const Geometry g = Sizes(d);
   d.session.CurTileImg = me.hand[I(me.meldEnd - 2)].img;
   d.table.CurTile = me.hand[I(g0)].tile;

@@ -16,7 +16,6 @@ namespace mj {
 namespace {
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
-bool InHand(int i) { return i >= 0 && i < kHandEntries; }
 int Rounded(double v) { return tablemath::RoundHalfEven(v); }
 
 void OwnHandSize(ClientData &d) {
@@ -30,7 +29,7 @@ void SizeSlots(ClientData &d, int p, int n) {
   const Player &pl = d.custom[I(p)];
   TilePictures &tp = d.table.tiles;
   for (int k = pl.meldEnd - 2; k < pl.meldEnd - 2 + n; ++k) {
-    if (!InHand(k)) continue;
+    if (!IsHandIndex(k)) continue;
     const int img = pl.hand[I(k)].img;
     if (const TilePicture *pic = tp.at(img)) {
       tp.Move(img, pic->rect.left(), pic->rect.top(), d.table.TileW[I(p)], d.table.TileH[I(p)]);
@@ -49,7 +48,7 @@ void MoveCounters(Player &me, int count, int step) {
 void PlaceOwnAddedTile(ClientData &d, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   TilePictures &tp = d.table.tiles;
-  if (!InHand(me.meldEnd - 2)) return;
+  if (!IsHandIndex(me.meldEnd - 2)) return;
   const int a = me.hand[I(me.meldEnd - 2)].img;
   const TilePicture *pic = tp.at(a);
   if (pic == nullptr) {
@@ -72,7 +71,7 @@ void PlaceOwnAddedTile(ClientData &d, const MeldTiles &tiles) {
     tp.ShowFace(a, face);
     return;
   }
-  for (int j = 1; j <= me.meldEnd - 5 && InHand(j + 1); j += 3) {
+  for (int j = 1; j <= me.meldEnd - 5 && IsHandIndex(j + 1); j += 3) {
     if (me.hand[I(j)].tile != tiles[2] || me.hand[I(j)].state != StatePeng) continue;
     const TilePicture *middle = tp.at(me.hand[I(j + 1)].img);
     const double left = middle != nullptr ? middle->rect.left() : pic->rect.left();
@@ -101,7 +100,7 @@ void OwnSeat(ClientData &d, std::int16_t op, const MeldTiles &tiles) {
       break;
     }
     case OpAddedGang:
-      if (InHand(me.meldEnd - 2)) d.table.tiles.Front(me.hand[I(me.meldEnd - 2)].img);
+      if (IsHandIndex(me.meldEnd - 2)) d.table.tiles.Front(me.hand[I(me.meldEnd - 2)].img);
       SizeSlots(d, 0, 1);
       if (!LayoutOwnAddedGang(d, c.GangCand[0])) break;
       MoveCounters(me, 1, 0);
@@ -122,7 +121,7 @@ void Win(ClientData &d, int p, OperationView &view) {
   TilePictures &tp = d.table.tiles;
   const int last = me.first + me.count - 1;
   const int img = d.session.CurTileImg;
-  const TilePicture *lastPic = InHand(last) ? tp.at(me.hand[I(last)].img) : nullptr;
+  const TilePicture *lastPic = IsHandIndex(last) ? tp.at(me.hand[I(last)].img) : nullptr;
   if (lastPic == nullptr || tp.at(img) == nullptr) {
     qCWarning(lcOperation) << "win on the discard: no picture to move";
     return;

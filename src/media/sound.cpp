@@ -73,4 +73,23 @@ void SoundOutput::PlayEffect(const QString &fileName, int channel) {
   device_.Play(slot, fileName, false, LinearVolume(kEffectHundredthsDb));
 }
 
+void SoundOutput::StartUp(const QString &programDir) {
+  SoundOn = -1;
+  MusicOn = -1;
+  SoundSwitch2 = -1;
+  InitSoundFiles(programDir);
+  if (SoundOn == -1) {
+    InitSound();
+    StopWave();
+    PlayWave(SoundFile[1], true);
+    SetWaveVolume(3000);
+  }
+}
+
+void SoundOutput::PlayGameSound(int i) {
+  if (SoundOn != -1 || i < 0 || i >= static_cast<int>(SoundFile.size())) return;
+  PlayWave(SoundFile[static_cast<std::size_t>(i)], false);
+  SetWaveVolume(3000);
+}
+
 }  // namespace mj

@@ -51,6 +51,14 @@ class SoundOutput {
   // Nothing plays music segments: the music loop is stopped by StopWave.
   void StopMusic() {}
 
+  // The start-up: every switch on, the files below programDir, then the
+  // device opened and the music loop (SoundFile(1)) started at full wave
+  // volume; with no device sound is off and nothing plays.
+  void StartUp(const QString &programDir);
+  // A game sound: SoundFile(i) once in the wave buffer at the wave volume
+  // 3000, only while SoundOn is -1; an index outside SoundFile plays nothing.
+  void PlayGameSound(int i);
+
  private:
   SoundDevice &device_;
 };

@@ -83,7 +83,7 @@ void HandleChatFrame(ClientData &d, const Frame &msg, MsgInfo &rinfo, ChatRelayP
     return;
   }
   const std::uint8_t ownSeat = d.custom[0].seat;
-  const int h = TablePosition(ownSeat, msg[frame_pos::kSeat] & 0x0F);
+  const int h = TablePosition(ownSeat, SeatNibble(msg));
   rinfo.seat = static_cast<std::uint8_t>(h);
   const int p = NamePosition(d, c.sender);
 
@@ -113,6 +113,12 @@ void HandleChatFrame(ClientData &d, const Frame &msg, MsgInfo &rinfo, ChatRelayP
     return;
   }
   WriteChatLine(d, c.text, h, port);
+}
+
+int ChatButtonBlinkStep(std::int16_t &count) {
+  if (count <= 0) return 2;
+  --count;
+  return count % 2 == 0 ? 3 : 2;
 }
 
 }  // namespace mj

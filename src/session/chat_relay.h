@@ -72,4 +72,10 @@ class ChatRelayPort : public SysMsgLines {
 // position.
 void HandleChatFrame(ClientData &d, const Frame &msg, MsgInfo &rinfo, ChatRelayPort &port);
 
+// One blink step of the chat-log button (every eighth main-loop tick while
+// blinking is on): while 'count' (ChatBlinkCount) runs down the button shows
+// its two pictures in turn, ending on the lit one; then the plain one.
+// Returns the button's picture entry: 3 lit, 2 plain.
+int ChatButtonBlinkStep(std::int16_t &count);
+
 }  // namespace mj

@@ -73,6 +73,17 @@ std::optional<Frame> BuildLoginFrame(const QString &name, const QString &token,
 // Turns the login frame, in place, into the reconnect frame (command 28).
 void MakeReconnectFrame(Frame &buf, SessionTagBytes tag, std::uint32_t myUid);
 
+// Header value k (0-3): its low byte, or its 16 bits, high byte first.
+inline std::uint8_t ValueLow(const Frame &f, int k) {
+  return f[static_cast<std::size_t>(frame_pos::kValues + 2 * k + 1)];
+}
+inline std::int16_t ValueWord(const Frame &f, int k) {
+  const auto at = static_cast<std::size_t>(frame_pos::kValues + 2 * k);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>((f[at] << 8) | f[at + 1]));
+}
+// The seat value: the low four bits of byte 6.
+inline std::uint8_t SeatNibble(const Frame &f) { return f[frame_pos::kSeat] & 0x0F; }
+
 // Writes the session tag into bytes 260-261.
 inline void StampTag(Frame &f, SessionTagBytes tag) {
   f[frame_pos::kTag0] = tag[0];

@@ -9,17 +9,9 @@ MsgInfo DecodeHeader(const Frame &msg) {
   MsgInfo r;
   r.cmd = msg[frame_pos::kCmd];
   r.res1 = msg[frame_pos::kRes1];
-  r.seat = msg[frame_pos::kSeat] & 0x0F;
+  r.seat = SeatNibble(msg);
   r.aux = msg[frame_pos::kAux];
-  for (int k = 0; k < 4; ++k) {
-    const std::uint8_t hi = msg[frame_pos::kValues + 2 * k];
-    const std::uint8_t lo = msg[frame_pos::kValues + 2 * k + 1];
-    if (r.cmd == 17) {
-      r.Value[k] = static_cast<std::int16_t>(static_cast<std::uint16_t>((hi << 8) | lo));
-    } else {
-      r.Value[k] = lo;
-    }
-  }
+  for (int k = 0; k < 4; ++k) r.Value[k] = r.cmd == 17 ? ValueWord(msg, k) : ValueLow(msg, k);
   return r;
 }
 

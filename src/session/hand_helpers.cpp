@@ -109,6 +109,17 @@ std::vector<HandTileDraw> SortHand(std::array<Player, 4> &custom, int seat, int 
   return draws;
 }
 
+void SortTileCodes(std::span<std::int16_t> codes, int n) {
+  n = std::clamp(n, 0, static_cast<int>(codes.size()));
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (GoesAfter(codes[i], codes[j])) {
+        std::swap(codes[i], codes[j]);
+      }
+    }
+  }
+}
+
 int FindHandByImage(const Player &own, int img) {
   const int last = std::min(own.first + own.count, kHandEntries) - 1;
   for (int i = std::max<int>(own.first, 0); i <= last; ++i) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace mj {
@@ -61,6 +62,11 @@ struct HandTileDraw {
 // change keep their picture. Entries past the 18 of a hand, entries without
 // a picture and codes that are no tile are skipped.
 std::vector<HandTileDraw> SortHand(std::array<Player, 4> &custom, int seat, int count, std::int16_t SpecialTile);
+
+// Puts codes[0 .. n-1] in the same display order (without the special
+// tile's rule), exchanging every out-of-order pair; bits above the suit take
+// no part. n is clamped to the span's size.
+void SortTileCodes(std::span<std::int16_t> codes, int n);
 
 // The index of the local player's concealed entry shown by picture img, or
 // -1.

@@ -18,6 +18,8 @@ constexpr std::int16_t StateConcealedGang = 5;
 constexpr std::int16_t StateAddedGang = 6;
 
 constexpr int kHandEntries = 18;
+// True for an index inside a seat's hand entries.
+constexpr bool IsHandIndex(int i) { return i >= 0 && i < kHandEntries; }
 constexpr std::int16_t kFirstConcealed = 4;
 
 struct HandEntry {

@@ -2,6 +2,7 @@
 
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
+#include "table/wall.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -15,38 +16,14 @@ using tablemath::RoundHalfEven;
 
 namespace {
 
-int SuitKey(int code) { return (code / 16) & 15; }
-int RankKey(int code) { return code & 15; }
 std::int16_t R16(double v) { return static_cast<std::int16_t>(RoundHalfEven(v)); }
 
 }  // namespace
 
-void SortTileArray(std::span<std::int16_t> arr, int n) {
-  n = std::clamp(n, 0, static_cast<int>(arr.size()));
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      const int a = arr[static_cast<std::size_t>(i)];
-      const int b = arr[static_cast<std::size_t>(j)];
-      if (SuitKey(a) < SuitKey(b) || (SuitKey(a) == SuitKey(b) && RankKey(a) > RankKey(b))) {
-        std::swap(arr[static_cast<std::size_t>(i)], arr[static_cast<std::size_t>(j)]);
-      }
-    }
-  }
-}
-
-int WallSideOf(int pos, std::uint8_t ownSeat) {
-  const bool wide = ownSeat == 1 || ownSeat == 4;
-  const int ends[4] = {wide ? 27 : 25, 53, wide ? 81 : 79, 107};
-  for (int s = 0; s < 4; ++s) {
-    if (pos <= ends[s]) return s;
-  }
-  return 3;
-}
-
 void RedrawWallTail(TableState &t, std::uint8_t ownSeat, int specialTile2, int pos) {
   TilePicture *stack = t.tiles.at(t.WallBack);
   if (stack == nullptr || !TilePictures::Valid(pos)) return;
-  const int side = WallSideOf(t.WallBack, ownSeat);
+  const int side = WallSideOf(t.WallBack, StackShift(ownSeat));
   static constexpr double kW[4] = {36, 48, 30, 48};
   static constexpr double kH[4] = {50, 35, 36, 35};
   static constexpr double kRaise[4] = {22, 20, 16, 20};

@@ -6,17 +6,8 @@
 #include "session/client_data.h"
 
 #include <cstdint>
-#include <span>
 
 namespace mj {
-
-// Sorts arr[0 .. n-1] in place: by the suit key ((code / 16) & 15) from high
-// to low and within a suit by rank (code & 15) from low to high, exchanging
-// every out-of-order pair. n is clamped to the array's size.
-void SortTileArray(std::span<std::int16_t> arr, int n);
-
-// The wall side of a wall position, as the own seat bit numbers the sides.
-int WallSideOf(int pos, std::uint8_t ownSeat);
 
 // Shows specialTile2 face up on the wall's tail stack (WallBack) in picture
 // pos: the size of that side, raised over the stack, in front. A code that

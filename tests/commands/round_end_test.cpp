@@ -194,6 +194,16 @@ TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   EXPECT_EQ(f.result.rows.Num.size(), 1);
 }
 
+TEST(RoundEnd, RoundStartsDoublingReachesTheResult) {
+  RoundEndFixture f;
+  // Round start: banker seat 2, second dice 1 and 2, dice doubling on.
+  f.Receive(ServerFrame(4, {{6, 2}, {9, 3}, {11, 4}, {13, 1}, {15, 2}, {16, 1}}));
+  EXPECT_EQ(f.d.settle.RoundUnsaved, -1);
+  f.WinRound();
+  EXPECT_EQ(f.d.settle.RoundUnsaved, 0);
+  EXPECT_TRUE(f.result.lastLists.State[0].contains(QStringLiteral("骰子加倍 ×3")));
+}
+
 TEST(RoundEnd, DrawnRound) {
   for (bool watching : {false, true}) {
     RoundEndFixture f;

@@ -87,7 +87,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   EXPECT_EQ(d.ResultShown, 0);
   EXPECT_EQ(d.session.RoundStartSeen, 1);
   EXPECT_EQ(d.RoundRunning, -1);
-  EXPECT_EQ(d.commands.RoundUnsaved, -1);
+  EXPECT_EQ(d.settle.RoundUnsaved, -1);
   EXPECT_EQ(d.commands.CanBuyNow, -1);
   EXPECT_EQ(d.session.RoundNo, 5);
   EXPECT_EQ(d.commands.SeenTiles[2][5], 0);
@@ -99,8 +99,8 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   EXPECT_EQ(d.table.WallFront, 86);
   EXPECT_EQ(d.table.WallBack, 84);
   EXPECT_EQ(f.round.calls, (QStringList{"exit", "wall", "animate", "no badge", "no wealth", "banker", "close"}));
-  EXPECT_EQ(d.commands.WealthText, "0");
-  EXPECT_EQ(d.commands.DiceMultiple, 0);
+  EXPECT_EQ(d.settle.doubling.WealthText, "0");
+  EXPECT_EQ(d.settle.doubling.DiceMultiple, 0);
 }
 
 TEST(RoundStart, WatchingClientClearsTheTableFirst) {
@@ -120,8 +120,10 @@ TEST(RoundStart, DiceBadgeWealthAndOutOfRangeDice) {
   ASSERT_EQ(f.round.startDice.size(), 1u);
   EXPECT_EQ(f.round.startDice[0].second, (std::array<std::int16_t, 4>{1, 6, 2, 5}));
   EXPECT_EQ(f.round.badges, (std::vector<std::tuple<int, int, int>>{{7, 1, 4}}));
-  EXPECT_EQ(f.d.commands.DiceMultiple, 1);
-  EXPECT_EQ(f.d.commands.WealthText, "3");
+  // The settlement's subtotals read these very fields.
+  EXPECT_EQ(f.d.settle.doubling.DiceMultiple, 1);
+  EXPECT_EQ(f.d.settle.doubling.DiceCaption, "7");
+  EXPECT_EQ(f.d.settle.doubling.WealthText, "3");
   EXPECT_TRUE(f.round.calls.contains("wealth"));
   EXPECT_EQ(f.d.table.WallFront, WallPointersFromDice(1, 0, {1, 6, 2, 5}).front);
 

@@ -140,7 +140,7 @@ TEST_F(OtherMeldsTest, AnAddedKongOfTheSpecialTileGoesOnThePile) {
 
 TEST_F(OtherMeldsTest, OpeningHandTilesAreSortedAndCountedAsRead) {
   std::array<std::int16_t, 14> t{0x21, 0x83, 0x41, 0x81, 0x29, 0x43};
-  SortOpeningTiles(t, 6);
+  SortTileCodes(t, 6);
   EXPECT_EQ((std::vector<int>(t.begin(), t.begin() + 6)), (std::vector<int>{0x81, 0x83, 0x41, 0x43, 0x21, 0x29}));
 
   Frame f{};

@@ -120,6 +120,44 @@ TEST_F(SoundTest, EffectChannelsAreIndependent) {
   EXPECT_EQ(sound.SoundOn, -1) << "effects never switch sound off";
 }
 
+TEST_F(SoundTest, StartUpSwitchesOnAndStartsTheMusicLoop) {
+  sound.SoundOn = 0;
+  sound.MusicOn = 0;
+  sound.SoundSwitch2 = 0;
+  sound.StartUp(QStringLiteral("/opt/mj/bin"));
+  EXPECT_EQ(sound.SoundOn, -1);
+  EXPECT_EQ(sound.MusicOn, -1);
+  EXPECT_EQ(sound.SoundSwitch2, -1);
+  EXPECT_EQ(sound.SoundDir, "/opt/mj/common/yqmj/");
+  EXPECT_TRUE(wave().playing && wave().loop);
+  EXPECT_EQ(wave().file, sound.SoundFile[1]);
+}
+
+TEST_F(SoundTest, StartUpWithoutADeviceLeavesSoundOff) {
+  device.hasOutput = false;
+  sound.StartUp(QStringLiteral("/opt/mj/bin"));
+  EXPECT_EQ(sound.SoundOn, 0);
+  EXPECT_FALSE(wave().present);
+  sound.PlayGameSound(2);
+  EXPECT_FALSE(wave().present) << "no game sound while sound is off";
+}
+
+TEST_F(SoundTest, GameSoundsReplaceTheMusicOnceAtFullVolume) {
+  sound.StartUp(QStringLiteral("/opt/mj/bin"));
+  sound.SetWaveVolume(1000);
+  sound.PlayGameSound(6);
+  EXPECT_EQ(wave().file, sound.SoundFile[6]);
+  EXPECT_FALSE(wave().loop);
+  EXPECT_DOUBLE_EQ(wave().volume, 1.0);
+  const int calls = device.playCalls;
+  for (int i : {-1, static_cast<int>(sound.SoundFile.size())}) sound.PlayGameSound(i);
+  EXPECT_EQ(device.playCalls, calls);
+  EXPECT_EQ(wave().file, sound.SoundFile[6]);
+  sound.SoundOn = 0;
+  sound.PlayGameSound(2);
+  EXPECT_EQ(wave().file, sound.SoundFile[6]) << "switched off: nothing plays";
+}
+
 TEST(SoundRules, LinearVolume) {
   EXPECT_DOUBLE_EQ(LinearVolume(0), 1.0);
   EXPECT_NEAR(LinearVolume(-2000), 0.1, 1e-12);

@@ -6,7 +6,7 @@
 
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
-#include "app/chat_views.h"
+#include "session/ui/table_chat_view.h"
 #include "media/picture_format.h"
 #include "support/session_fixture.h"
 
@@ -38,7 +38,7 @@ struct ChatFormFixture : SessionFixture {
     form->show();
     appHooks = std::make_unique<AppHooks>(d, *form, pictures, ids);
     ports.hooks = appHooks.get();
-    chatView = std::make_unique<TableChatView>(*form, nullptr, nullptr);
+    chatView = std::make_unique<TableChatView>(form->surface(), nullptr, nullptr);
     session->SetChatHandler([this](const Frame &m, MsgInfo &r) { HandleChatFrame(d, m, r, *chatView); });
     const std::uint8_t bits[4] = {2, 1, 8, 4};
     for (std::size_t k = 0; k < 4; ++k) {

@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
 
 namespace mj::test {
 
-// View is made as View(data, form, pictures, ids).
+// View is made as View(data, form, pictures, ids), or, for a view that only
+// needs the table surface, as View(surface, pictures, ids).
 template <class View>
 struct FormViewFixture {
   ClientData data;
@@ -34,7 +36,11 @@ struct FormViewFixture {
     form->surface().LayoutTableControls();
     form->surface().LayoutTableControls2();
     form->show();
-    view = std::make_unique<View>(data, *form, pictures, ids);
+    if constexpr (std::is_constructible_v<View, ClientData &, MainForm &, FakePictureSource &, PictureIds &>) {
+      view = std::make_unique<View>(data, *form, pictures, ids);
+    } else {
+      view = std::make_unique<View>(form->surface(), pictures, ids);
+    }
   }
   bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }
 };

@@ -1,12 +1,14 @@
 // The seat layout's services: sorting, the tail tile, the discards.
 #include "watch/seat_layout_tiles.h"
 
+#include "session/hand_helpers.h"
+
 #include <gtest/gtest.h>
 
 namespace mj {
 namespace {
 
-TEST(SortTileArray, SuitsHighToLowRanksLowToHigh) {
+TEST(SortTileCodes, SuitsHighToLowRanksLowToHigh) {
   struct Case {
     std::vector<std::int16_t> in;
     int n;
@@ -18,7 +20,7 @@ TEST(SortTileArray, SuitsHighToLowRanksLowToHigh) {
                         Case{{0x2045, 0x81}, 2, {0x81, 0x2045}},  // flag bits above bit 7 take no part
                         Case{{0x22, 0x21}, 9, {0x21, 0x22}}}) {   // n past the end is clamped
     std::vector<std::int16_t> a = c.in;
-    SortTileArray(a, c.n);
+    SortTileCodes(a, c.n);
     EXPECT_EQ(a, c.out) << c.n;
   }
 }

@@ -50,7 +50,7 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
     bar = std::make_unique<ChatBarWindows>(d, *form, form->surface(), pictures, cp);
     bar->WatchTable();
     appHooks->chatBar = bar.get();
-    chatView = std::make_unique<TableChatView>(*form, &sound, &props, bar.get());
+    chatView = std::make_unique<TableChatView>(form->surface(), &sound, &props, bar.get());
     for (std::size_t k = 0; k < 4; ++k) {
       d.Detail[k].username = QStringLiteral("P%1").arg(k);
       d.Detail[k].voiceLang = QStringLiteral("00");

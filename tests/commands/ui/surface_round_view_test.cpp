@@ -1,7 +1,7 @@
 // The round's flow on the real table window, offscreen: the claim buttons a
 // prompt lights, the clock beside the awaited seat, the dice badge.
 #include "app/app_hooks.h"
-#include "app/round_views.h"
+#include "commands/ui/surface_round_view.h"
 #include "hands/claim_state.h"
 #include "support/form_view_fixture.h"
 

@@ -2,11 +2,13 @@
 // emoticon places, the quick replies' voices and the props plug-in.
 #pragma once
 
-#include "app/main_form.h"
 #include "media/sound.h"
 #include "platform/props_plugin.h"
 #include "session/chat_relay.h"
 #include "social/ui/chat_bar_windows.h"
+#include "table/ui/table_surface.h"
+
+#include <QWidget>
 
 namespace mj {
 
@@ -14,11 +16,11 @@ class TableChatView : public ChatRelayPort {
  public:
   // sound and props may be null: no sound, no plug-in.
   // chatBar may be null: no quick-reply lists, no bubbles.
-  TableChatView(MainForm &form, SoundOutput *sound, PropsPlugin *props, ChatBarWindows *chatBar = nullptr)
-      : form_(form), sound_(sound), props_(props), chatBar_(chatBar) {}
+  TableChatView(TableSurface &surface, SoundOutput *sound, PropsPlugin *props, ChatBarWindows *chatBar = nullptr)
+      : surface_(surface), sound_(sound), props_(props), chatBar_(chatBar) {}
 
   void PushSysMsgLine(const QString &text) override {
-    form_.surface().PushSysMsgLine(text);
+    surface_.PushSysMsgLine(text);
     if (chatBar_ != nullptr) chatBar_->LogChanged();
   }
   QString Phrase(int list, int index) override { return chatBar_ != nullptr ? chatBar_->Phrase(list, index) : QString(); }
@@ -27,19 +29,21 @@ class TableChatView : public ChatRelayPort {
   }
   bool PropsActive() override { return props_ != nullptr && props_->State() > 0; }
   void PropsRecMsg(Frame &frame) override { props_->Rec_MSG(frame); }
+  // The table window is the surface's top-level window.
   bool WindowNormal() override {
-    return (form_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+    const Qt::WindowStates state = surface_.window()->windowState();
+    return (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
   }
   bool SoundOn() override { return sound_ != nullptr && sound_->SoundOn == -1; }
   QString SoundDir() override { return sound_ != nullptr ? sound_->SoundDir : QString(); }
   void PlayEffect(const QString &file, int channel) override {
     if (sound_ != nullptr) sound_->PlayEffect(file, channel);
   }
-  void PlaceEmoticons() override { form_.surface().PlaceEmoticons(); }
-  void PlayEmoticon(int p, int resId) override { form_.surface().PlayEmoticon(p, resId); }
+  void PlaceEmoticons() override { surface_.PlaceEmoticons(); }
+  void PlayEmoticon(int p, int resId) override { surface_.PlayEmoticon(p, resId); }
 
  private:
-  MainForm &form_;
+  TableSurface &surface_;
   SoundOutput *sound_;
   PropsPlugin *props_;
   ChatBarWindows *chatBar_;

@@ -1,9 +1,10 @@
 // The round's flow over the table window's widgets.
 #pragma once
 
-#include "app/main_form.h"
 #include "commands/round_view.h"
-#include "session/client_data.h"
+#include "media/picture_ids.h"
+#include "table/ui/picture_source.h"
+#include "table/ui/table_surface.h"
 
 #include <functional>
 
@@ -11,8 +12,11 @@ namespace mj {
 
 class SurfaceRoundView : public RoundView {
  public:
-  SurfaceRoundView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids)
-      : data_(data), form_(form), pictures_(pictures), ids_(ids) {}
+  SurfaceRoundView(TableSurface &surface, PictureSource &pictures, const PictureIds &ids)
+      : surface_(surface), pictures_(pictures), ids_(ids) {}
+
+  // Closes the exit question when it is shown (the window owns it).
+  std::function<void()> closeExitDialog;
 
   // Plays SoundFile(i) once at the wave volume 3000; soundOn tells whether
   // the game sounds are on.
@@ -23,7 +27,9 @@ class SurfaceRoundView : public RoundView {
   void PlaySound(int index) override {
     if (playSound) playSound(index);
   }
-  void CloseExitDialog() override;
+  void CloseExitDialog() override {
+    if (closeExitDialog) closeExitDialog();
+  }
   void ResetTableAndBuildWall() override { surface().ResetTableAndBuildWall(); }
   void AnimateWallBuild() override { surface().AnimateWallBuild(); }
   void RollStartDice(int bankerPos, std::array<std::int16_t, 4> dice) override {
@@ -48,11 +54,10 @@ class SurfaceRoundView : public RoundView {
   void RollDiceAnimation(int face) override { surface().RollKongDie(face); }
 
  private:
-  TableSurface &surface() const { return form_.surface(); }
+  TableSurface &surface() const { return surface_; }
   void Load(PicLabel *target, int resId);
 
-  ClientData &data_;
-  MainForm &form_;
+  TableSurface &surface_;
   PictureSource &pictures_;
   const PictureIds &ids_;
 };

@@ -1,13 +1,9 @@
-#include "app/round_views.h"
+#include "commands/ui/surface_round_view.h"
 
 namespace mj {
 
 void SurfaceRoundView::Load(PicLabel *target, int resId) {
   if (target != nullptr) target->SetPicture(pictures_.Picture(resId), resId);
-}
-
-void SurfaceRoundView::CloseExitDialog() {
-  if (ExitDialog *d = form_.exitDialog(); d != nullptr && d->isVisible()) d->hide();
 }
 
 void SurfaceRoundView::ShowDiceBadge(int sum, int face1, int face2) {

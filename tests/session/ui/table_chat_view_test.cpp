@@ -1,10 +1,6 @@
 // Received chat over the real table window, offscreen, driven through the
 // session's tick: the emoticon at its seat and the chat line in the message
 // box and the log.
-#include "app/app_hooks.h"
-#include "app/app_pictures.h"
-#include "app/chat_views.h"
-#include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "support/chat_form_fixture.h"
 
