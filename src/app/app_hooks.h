@@ -9,6 +9,7 @@
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
+#include "social/ui/chat_bar_windows.h"
 #include "table/round_state.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ class AppHooks : public TickHooks {
     DeleteScoreHistory();
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
+    if (chatBar != nullptr) chatBar->TableLeft();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -75,6 +77,8 @@ class AppHooks : public TickHooks {
   void NewRoundButtonReset() override {
     if (settlement != nullptr) settlement->NewRoundButtonReset();
   }
+  // The chat bar's windows and bubbles.
+  ChatBarWindows *chatBar = nullptr;
   // The round's end (the dispatcher's).
   RoundSettlement *settlement = nullptr;
   TableRewards *rewards = nullptr;

@@ -91,7 +91,24 @@ ClientApp::ClientApp() {
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
-  chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_);
+  ChatBarPorts chatPorts;
+  chatPorts.sound = &sound_;
+  chatPorts.props = &props_;
+  chatPorts.peers = &peers_;
+  chatPorts.camera = &camera_;
+  chatPorts.nowMs = [this] { return clock_.MonotonicMs(); };
+  chatPorts.chatIniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini");
+  chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
+  chatBar_ = std::make_unique<ChatBarWindows>(data_, *form_, form_->surface(), pictures_, chatPorts);
+  hooks_->chatBar = chatBar_.get();
+  form_->onChatWindowsState = [this](bool minimised) {
+    if (minimised) {
+      chatBar_->WindowMinimised();
+    } else {
+      chatBar_->WindowRestored();
+    }
+  };
+  chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_, chatBar_.get());
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
   session_->SetDispatcher([this] { dispatcher_->ProcessServerMsg(); });
@@ -146,6 +163,8 @@ ClientApp::~ClientApp() {
   form_->onOtherExitCancel = nullptr;
   form_->onRestored = nullptr;
   form_->onMinimizeLobby = nullptr;
+  form_->onChatWindowsState = nullptr;
+  hooks_->chatBar = nullptr;
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -286,6 +305,17 @@ int ClientApp::Start(const QString &commandLine) {
                               SideWindowEntry{[this] { return resultView_->scoreIfMade(); }, {}, {}, {}});
   form_->inputView().Register(SideWin::Hero,
                               SideWindowEntry{[this] { return resultView_->heroIfMade(); }, {}, {}, {}});
+  // The chat bar's windows, made on first use, join the table's registry.
+  form_->inputView().Register(SideWin::Talk, SideWindowEntry{[this] { return chatBar_->talkIfMade(); },
+                                                             [this] { return &chatBar_->Talk(); }, {}, {}});
+  form_->inputView().Register(SideWin::huifu, SideWindowEntry{[this] { return chatBar_->huifuIfMade(); },
+                                                              [this] { return &chatBar_->huifu(); }, {}, {}});
+  form_->inputView().Register(SideWin::frmBiaoqing,
+                              SideWindowEntry{[this] { return chatBar_->pickerIfMade(); },
+                                              [this] { return &chatBar_->frmBiaoqing(); }, {}, {}});
+  form_->inputView().Register(SideWin::VosSet, SideWindowEntry{[this] { return chatBar_->settingsIfMade(); },
+                                                               [this] { return &chatBar_->VosSet(); }, {}, {}});
+  chatBar_->WatchTable();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

@@ -71,6 +71,7 @@ class ClientApp : public QObject {
   ClientData &data() { return data_; }
   Session &session() { return *session_; }
   MainForm &form() { return *form_; }
+  ChatBarWindows &chatBar() { return *chatBar_; }
 
  private:
   void ConnectViaProxy();
@@ -108,6 +109,7 @@ class ClientApp : public QObject {
   std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
+  std::unique_ptr<ChatBarWindows> chatBar_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;

@@ -337,8 +337,10 @@ void MainForm::changeEvent(QEvent *e) {
   if (isMinimized()) {
     surface_->WindowMinimised();
     card_->Hide();
+    if (onChatWindowsState) onChatWindowsState(true);
   } else if (static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized) {
     raise();
+    if (onChatWindowsState) onChatWindowsState(false);
     if (onRestored) onRestored();
   }
 }

@@ -77,6 +77,8 @@ class MainForm : public QWidget, public SessionView {
   std::function<void()> onOtherExitCancel;
   // The window came back from minimised.
   std::function<void()> onRestored;
+  // The floating chat windows follow the window: minimised (true) or back.
+  std::function<void(bool minimised)> onChatWindowsState;
 
  protected:
   void changeEvent(QEvent *e) override;

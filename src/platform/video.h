@@ -94,10 +94,12 @@ class FakeVideoTransport : public VideoTransport {
   std::array<QString, 4> names;  // index 1-3
   std::array<int, 4> states{};
   int count = 3;
+  QString host;  // as set, not kept among the calls
+  int port = 0;
   std::vector<QString> calls;  // "login x", "request 2 x", "drop 2", "stop", "logout", "video 2"
 
-  void SetHostAddress(const QString &) override {}
-  void SetHostPort(int) override {}
+  void SetHostAddress(const QString &h) override { host = h; }
+  void SetHostPort(int p) override { port = p; }
   void SetPeerCount(int n) override { count = n; }
   int PeerCount() const override { return count; }
   void Login(const QString &n) override { calls.push_back(QStringLiteral("login ") + n); }

@@ -520,6 +520,7 @@ class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
     s_.p_.timers->SetRunning(SessionTimer::KeepAlive, false);
     s_.d_.session.DBQS_flag = 0;
     s_.d_.session.DBQS_Num = 0;
+    s_.d_.session.DBQ_click_time = 0;
   }
   void Delay(int msecs) override { s_.p_.waits->Delay(msecs / 1000.0); }
   void MarkTableLeft() override {
@@ -550,6 +551,7 @@ void Session::LeaveTableReset() {
   p_.timers->SetRunning(SessionTimer::KeepAlive, false);
   s.DBQS_flag = 0;
   s.DBQS_Num = 0;
+  s.DBQ_click_time = 0;
   p_.view->ClearSysMsg();
   // The close waits a short while for the peer, then drops the connection.
   CloseSocketWithin(*p_.socket);

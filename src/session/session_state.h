@@ -59,6 +59,9 @@ struct SessionState {
   std::int16_t WordSeat = -1;
   std::int16_t DBQS_flag = 0;
   std::int32_t DBQS_Num = 0;
+  // The monotonic time (ms) of the last emoticon click that passed the
+  // cooldown; 0 = none yet.
+  std::int64_t DBQ_click_time = 0;
 
   // Login result.
   std::int16_t RoundNo = 0;

@@ -17,6 +17,7 @@ std::optional<QString> AvatarClick(WhisperState &state, bool loggedIn, int seat,
   if (!state.WhisperPrefix.isEmpty() && typed.startsWith(state.WhisperPrefix)) {
     typed.remove(0, state.WhisperPrefix.size());
   }
+  state.WhisperName = typed;
   state.WhisperPrefix = WhisperPrefixFor(username);
   return state.WhisperPrefix + typed;
 }

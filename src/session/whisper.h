@@ -14,6 +14,15 @@ struct WhisperState {
   std::int16_t WhisperSeat = 0;  // seat bit of the target, 0 for none
   QString WhisperPrefix;         // the prefix at the start of the chat box
   std::int16_t ChatFocus = 0;    // -1 while the chat box has the focus
+  // The chat box's text (without an older prefix) when the target was
+  // chosen.
+  QString WhisperName;
+  // The box's text as it stood when Backspace was pressed with a prefix
+  // pending, and whether the next change removes the whole prefix.
+  QString ChatBeforeBackspace;
+  std::int16_t WhisperCutPending = 0;
+  // A typed line may be sent now (-1); the throttle's timer sets it again.
+  std::int16_t ChatAllowed = -1;
 };
 
 QString WhisperPrefixFor(const QString &name);

@@ -417,9 +417,20 @@ const std::vector<Named> &NamedTable() {
     for (int k = 1; k <= 3; ++k)
       t.push_back({{QString("Picture_ani%1").arg(k), {111, 133}},
                    [k](QPainter &p, QSizeF s) { CountdownDigit(p, s, 4 - k); }});
+    // The speech bubbles by table position (bottom, left, top, right).
+    static const QSize kSpeakSizes[4] = {{174, 92}, {198, 92}, {208, 104}, {208, 104}};
     for (int side = 0; side < 4; ++side)
-      t.push_back({{QString("Speak%1").arg(side), {160, 90}},
+      t.push_back({{QString("Speak%1").arg(side), kSpeakSizes[side]},
                    [side](QPainter &p, QSizeF s) { ChatBubble(p, s, side); }});
+    // The chat bar's side windows and the settings window.
+    t.push_back({{"TalkBg", {320, 180}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(30, 70, 110), QString(), 0.97); }});
+    t.push_back({{"HuifuBg", {320, 180}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(20, 90, 80), QString(), 0.97); }});
+    t.push_back({{"BiaoqingBg", {320, 180}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(110, 60, 20), QString(), 0.97); }});
+    t.push_back({{"VosSetBg", {220, 365}}, [](QPainter &p, QSizeF s) { FramedPanel(p, s, QColor(40, 60, 100), Dlg("音效设置"), 0.97); }});
+    static const char *const kSettingLabels[5] = {"背景音乐", "系统声音", "功能声音", "方言选择", "视频功能"};
+    for (int i = 0; i < 5; ++i)
+      t.push_back({{QString("VosLabel%1").arg(i), {91, 35}},
+                   [i](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg(kSettingLabels[i]), QColor(60, 80, 120), BtnState::Normal); }});
     for (int hover = 0; hover < 2; ++hover) {
       const BtnState st = hover ? BtnState::Hover : BtnState::Normal;
       t.push_back({{QString("DlgOK%1").arg(hover), {70, 30}},

@@ -5,6 +5,7 @@
 #include "media/sound.h"
 #include "platform/props_plugin.h"
 #include "session/chat_relay.h"
+#include "social/ui/chat_bar_windows.h"
 #include "table/ui/table_surface.h"
 
 #include <QWidget>
@@ -14,10 +15,18 @@ namespace mj {
 class TableChatView : public ChatRelayPort {
  public:
   // sound and props may be null: no sound, no plug-in.
-  TableChatView(TableSurface &surface, SoundOutput *sound, PropsPlugin *props)
-      : surface_(surface), sound_(sound), props_(props) {}
+  // chatBar may be null: no quick-reply lists, no bubbles.
+  TableChatView(TableSurface &surface, SoundOutput *sound, PropsPlugin *props, ChatBarWindows *chatBar = nullptr)
+      : surface_(surface), sound_(sound), props_(props), chatBar_(chatBar) {}
 
-  void PushSysMsgLine(const QString &text) override { surface_.PushSysMsgLine(text); }
+  void PushSysMsgLine(const QString &text) override {
+    surface_.PushSysMsgLine(text);
+    if (chatBar_ != nullptr) chatBar_->LogChanged();
+  }
+  QString Phrase(int list, int index) override { return chatBar_ != nullptr ? chatBar_->Phrase(list, index) : QString(); }
+  void ShowSpeakBox(int p, const QString &phrase) override {
+    if (chatBar_ != nullptr) chatBar_->ShowSpeakBox(p, phrase);
+  }
   bool PropsActive() override { return props_ != nullptr && props_->State() > 0; }
   void PropsRecMsg(Frame &frame) override { props_->Rec_MSG(frame); }
   // The table window is the surface's top-level window.
@@ -37,6 +46,7 @@ class TableChatView : public ChatRelayPort {
   TableSurface &surface_;
   SoundOutput *sound_;
   PropsPlugin *props_;
+  ChatBarWindows *chatBar_;
 };
 
 }  // namespace mj

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 
 namespace mj {
 namespace {
@@ -52,6 +54,61 @@ TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
   }
   // Three seconds later the emoticon is gone.
   EXPECT_TRUE(PumpUntil([&] { return place->FrameCount() == 0; }, 6000));
+}
+
+// The demo table, then the stand-in echoes the client's own command 19
+// frames back to the table, as the server relays them.
+QString EchoScript() {
+  return test::SeatedDemoScript() + QStringLiteral(
+      "expect 19 timeout=60000 seat=1 v=0,0,0,0 @217=0\n"
+      "send 19 @5=recv:5,255\n"
+      "expect 19 timeout=60000 seat=1 v=1,0,0,3\n"
+      "send 19 @5=recv:5,255\n"
+      "expect 19 timeout=60000 seat=1 v=3,0,0,5 @16=0 @217=text:\"player1\" @224=0\n"
+      "send 19 @5=recv:5,255\n"
+      "wait 600000\n");
+}
+
+TEST(ChatEndToEnd, OwnLineQuickReplyAndEmoticonComeBackThroughTheServer) {
+  test::ClientOnStandin run;
+  ASSERT_TRUE(run.Start(EchoScript(), QStringLiteral("player1"), QStringLiteral("token123")));
+  StandinProcess &server = run.server;
+  ClientApp &client = run.client;
+  ClientData &d = client.data();
+  ASSERT_TRUE(PumpUntil([&] { return d.session.LoggedIn != 0 && !d.Detail[3].username.isEmpty(); }, 20000))
+      << server.lines.join('\n').toStdString();
+  ChatBarWindows &bar = client.chatBar();
+
+  // A typed line, sent with Enter.
+  QLineEdit *chat = client.form().surface().Chat();
+  chat->setText(QStringLiteral("大家好"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(chat, &enter);
+  EXPECT_TRUE(chat->text().isEmpty());
+  ASSERT_TRUE(PumpUntil([&] { return !d.Talk.Text1.isEmpty() && d.Talk.Text1.last().contains(QStringLiteral("说道: 大家好")); }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.form().SysMsgText(1), QStringLiteral("你说道: 大家好"));
+
+  // A quick reply: phrase 3 of the first list.
+  bar.SendQuickReply(1, 2);
+  const QString phrase = bar.huifu().lists().List1[2];
+  frmSpeakBox *bubble = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (bubble = bar.bubbles().Box(0)) != nullptr; }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(bubble->labPhrase()->text(), phrase);
+  EXPECT_TRUE(bubble->isVisible());
+  EXPECT_TRUE(d.Talk.Text1.last().contains(phrase));
+
+  // An emoticon: shown at once over the own seat, the echo adds the cost.
+  d.Detail[0].ucoin = 5000;
+  bar.imgword1_Click();
+  ASSERT_EQ(bar.SendEmoticon(4), EmoticonClick::Sent);
+  TableSurface &t = client.form().surface();
+  EXPECT_GT(t.ucAni_BBQS(0)->FrameCount(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return d.Talk.Text1.join(QString()).contains(kEmoticonCost); }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.form().SysMsgText(1), kEmoticonCost);
+  EXPECT_GT(t.ucAni_BBQS(0)->FrameCount(), 0);
 }
 
 }  // namespace

@@ -1,48 +1,15 @@
 // Received chat over the real table window, offscreen, driven through the
 // session's tick: the emoticon at its seat and the chat line in the message
 // box and the log.
-#include "app/app_hooks.h"
-#include "app/app_pictures.h"
-#include "session/ui/table_chat_view.h"
-#include "media/picture_format.h"
 #include "media/picture_inventory.h"
-#include "support/session_fixture.h"
+#include "support/chat_form_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace mj {
 namespace {
 
-struct ChatViewFixture : testing::SessionFixture {
-  AppPictures pictures;
-  PictureIds ids;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<AppHooks> appHooks;
-  std::unique_ptr<TableChatView> chatView;
-
-  ChatViewFixture() {
-    EXPECT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
-    const WindowFit fit = FitWindowToScreen(QSize(1280, 1024));
-    InitPictureIds(ids, fit.scale.x);
-    TablePorts tablePorts;
-    tablePorts.pictures = &pictures;
-    tablePorts.ids = &ids;
-    form = std::make_unique<MainForm>(d, d.table, tablePorts, pictures.ForChrome());
-    form->Fit(fit);
-    form->surface().LayoutTableControls();
-    form->surface().LayoutTableControls2();
-    form->show();
-    appHooks = std::make_unique<AppHooks>(d, *form, pictures, ids);
-    ports.hooks = appHooks.get();
-    chatView = std::make_unique<TableChatView>(form->surface(), nullptr, nullptr);
-    session->SetChatHandler([this](const Frame &m, MsgInfo &r) { HandleChatFrame(d, m, r, *chatView); });
-    // Own seat bit 2; seat bit 1 sits at table position 1, 8 at 2, 4 at 3.
-    const std::uint8_t bits[4] = {2, 1, 8, 4};
-    for (std::size_t k = 0; k < 4; ++k) {
-      d.custom[k].seat = bits[k];
-      d.custom[k].name = QStringLiteral("p%1").arg(k);
-    }
-  }
+struct ChatViewFixture : testing::ChatFormFixture {
   static Frame Chat(std::uint8_t seatBit, int kind, int number, const QByteArray &text, const QByteArray &name) {
     Frame f{};
     f[3] = 19;

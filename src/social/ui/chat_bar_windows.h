@@ -1,0 +1,141 @@
+// The chat bar on the table: its buttons and labels open the chat log, the
+// quick replies, the emoticon picker and the settings window over the
+// table; the speech bubbles show received quick replies. Windows are made
+// on first use and then only shown and hidden.
+#pragma once
+
+#include "media/sound.h"
+#include "platform/props_plugin.h"
+#include "platform/video.h"
+#include "session/client_data.h"
+#include "social/chat_bar.h"
+#include "social/settings.h"
+#include "social/ui/chat_box_input.h"
+#include "social/ui/emoticon_picker_window.h"
+#include "social/ui/quick_reply_window.h"
+#include "social/ui/settings_window.h"
+#include "social/ui/speak_box_window.h"
+#include "social/ui/talk_window.h"
+#include "table/ui/table_surface.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace mj {
+
+struct ChatBarPorts {
+  SoundOutput *sound = nullptr;  // may be null: no sound
+  PropsPlugin *props = nullptr;
+  VideoTransport *peers = nullptr;
+  VideoCamera *camera = nullptr;
+  std::function<std::int64_t()> nowMs;  // monotonic milliseconds
+  QString chatIniPath;
+  QString videoSettingPath;
+};
+
+// The video panes of the table, for the settings window's video switch.
+class SurfaceVideoPanes : public VideoPanesView {
+ public:
+  explicit SurfaceVideoPanes(TableSurface &surface) : t_(surface) {}
+  void OwnVideoOn() override;
+  bool OwnVideoShown() override;
+  void OwnVideoOff(bool avatarHidden) override;
+  bool SeatIconShown(int k) override;
+  bool SeatPaneShown(int k) override;
+  void SeatVideoOn(int k) override;
+  void SeatVideoOff(int k, bool avatarHidden) override;
+  void HideVideoWindows() override {}
+
+ private:
+  TableSurface &t_;
+};
+
+class ChatBarWindows : public QObject, private EmoticonPorts {
+  Q_OBJECT
+ public:
+  ChatBarWindows(ClientData &data, QWidget &mainWindow, TableSurface &surface, PictureSource &pictures,
+                 ChatBarPorts ports);
+  ~ChatBarWindows() override;
+  // After the table's layout: its buttons, labels and surface report here.
+  void WatchTable();
+
+  // The windows, made on first use.
+  TalkWindow &Talk();
+  QuickReplyWindow &huifu();
+  EmoticonPickerWindow &frmBiaoqing();
+  SettingsWindow &VosSet();
+  SpeakBoxes &bubbles() { return bubbles_; }
+  // The chat box's keys (after WatchTable).
+  ChatBoxInput *chatInput() const { return chatInput_; }
+  // Already made (else null).
+  TalkWindow *talkIfMade() const { return talk_; }
+  QuickReplyWindow *huifuIfMade() const { return huifu_; }
+  EmoticonPickerWindow *pickerIfMade() const { return picker_; }
+  SettingsWindow *settingsIfMade() const { return settings_; }
+
+  // The table's clicks.
+  void Lbchat_Click();
+  void Sysmsg_Click();
+  void imgword1_Click();
+  void imgword2_Click();
+  void imgword1_MouseMove();
+  void imgword2_MouseMove();
+  void imgLocation_MouseMove();
+  // The button bar: the chat button (the box's line, as Enter sends it but
+  // without the throttle and the watching test), the chat-log button and
+  // the settings button.
+  void ChatButton();
+  void ChatLogButton() { Sysmsg_Click(); }
+  void SettingsButton();
+  // A click on the table hides the side windows; the boss key the log and
+  // the quick replies.
+  void HideSideWindows();
+  void BossKeyHide();
+
+  // The received chat: a phrase of the local lists (list 1 or 2, index from
+  // 0); a quick reply in the bubble of position p (the chat box takes the
+  // focus first); a line added to the log.
+  QString Phrase(int list, int index);
+  void ShowSpeakBox(int p, const QString &phrase);
+  void LogChanged();
+  // Lines from the chat parts: the log and the message box.
+  SysMsgLines &sysMsgLines() { return *this; }
+
+  // The window minimised, restored after a round was played, or the table
+  // left.
+  void WindowMinimised() { bubbles_.HideAll(); }
+  void WindowRestored();
+  void TableLeft();
+
+  // A double-click on a phrase; a click on an emoticon slot.
+  void SendQuickReply(int list, int index);
+  EmoticonClick SendEmoticon(int slot);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+ private:
+  // EmoticonPorts
+  void PushSysMsgLine(const QString &text) override;
+  void ShowOwnEmoticon(int resId) override;
+
+  ChatBarShown Shown() const;
+  void Apply(const ChatBarShown &s, SidePlace place);
+  QPoint Place(SidePlace which) const;
+
+  ClientData &d_;
+  QWidget &main_;
+  TableSurface &surface_;
+  PictureSource &pictures_;
+  ChatBarPorts ports_;
+  SurfaceVideoPanes panes_;
+  SpeakBoxes bubbles_;
+  TalkWindow *talk_ = nullptr;
+  QuickReplyWindow *huifu_ = nullptr;
+  EmoticonPickerWindow *picker_ = nullptr;
+  SettingsWindow *settings_ = nullptr;
+  ChatBoxInput *chatInput_ = nullptr;
+};
+
+}  // namespace mj

@@ -1,0 +1,372 @@
+// The chat bar's windows over the real table window, offscreen: quick
+// replies and their bubbles, the emoticon picker, the chat log and the
+// settings window. With MJ_SNAP_DIR set the windows and a bubble are saved
+// there as pictures.
+#include "media/picture_inventory.h"
+#include "platform/fake_sound_device.h"
+#include "session/text.h"
+#include "session/ui/whisper_chat.h"
+#include "social/chat_keys.h"
+#include "social/ui/chat_bar_windows.h"
+#include "support/chat_form_fixture.h"
+#include "support/tile_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace mj {
+namespace {
+
+int Value(const Frame &f, int i) { return (f[static_cast<std::size_t>(8 + 2 * i)] << 8) | f[static_cast<std::size_t>(9 + 2 * i)]; }
+
+struct ChatWindowsFixture : testing::ChatFormFixture {
+  QTemporaryDir dir;
+  FakeSoundDevice device;
+  SoundOutput sound{device};
+  FakeVideoTransport peers;
+  FakeVideoCamera camera;
+  NullPropsPlugin props;
+  std::unique_ptr<ChatBarWindows> bar;
+
+  ChatWindowsFixture() {
+    sound.SoundDir = QStringLiteral("/voices/");
+    sound.SoundFile[1] = QStringLiteral("/music/bg.wav");
+    device.files.insert(sound.SoundFile[1]);
+    sound.InitSound();
+    ChatBarPorts cp;
+    cp.sound = &sound;
+    cp.props = &props;
+    cp.peers = &peers;
+    cp.camera = &camera;
+    cp.nowMs = [this] { return clock.ms; };
+    cp.chatIniPath = QStringLiteral(MJ_SOURCE_DIR "/resources/chat/chat.ini");
+    cp.videoSettingPath = dir.filePath(QStringLiteral("vidiosetting.ini"));
+    bar = std::make_unique<ChatBarWindows>(d, *form, form->surface(), pictures, cp);
+    bar->WatchTable();
+    appHooks->chatBar = bar.get();
+    chatView = std::make_unique<TableChatView>(form->surface(), &sound, &props, bar.get());
+    for (std::size_t k = 0; k < 4; ++k) {
+      d.Detail[k].username = QStringLiteral("P%1").arg(k);
+      d.Detail[k].voiceLang = QStringLiteral("00");
+      d.Detail[k].voiceKind = QStringLiteral("10");
+      d.Detail[k].voiceNo = 2;
+    }
+    d.Detail[0].ucoin = 2000;
+    d.session.LoggedIn = -1;
+  }
+  std::vector<Frame> Queued() { return testing_support::TakeSent(d); }
+  static Frame Echo(const Frame &sent) {
+    Frame f = sent;
+    f[260] = f[261] = 0;
+    return f;
+  }
+  // The table with the bubble laid over it as the screen shows it: its
+  // outline and its alpha.
+  void SnapBubble(frmSpeakBox *b, const char *name) {
+    const QByteArray out = qgetenv("MJ_SNAP_DIR");
+    if (out.isEmpty()) return;
+    QPixmap table = form->grab();
+    const QPoint at = b->pos() - form->geometry().topLeft();
+    QPainter p(&table);
+    p.setClipRegion(b->mask().translated(at));
+    p.setOpacity(b->alpha() / 255.0);
+    p.drawPixmap(at, b->grab());
+    p.end();
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(out)));
+    EXPECT_TRUE(table.save(QString::fromLocal8Bit(out) + u'/' + QLatin1String(name)));
+  }
+  void Snap(QWidget *w, const char *name) {
+    const QByteArray out = qgetenv("MJ_SNAP_DIR");
+    if (out.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(out)));
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(out) + u'/' + QLatin1String(name)));
+  }
+};
+
+TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
+  ChatWindowsFixture f;
+  QuickReplyWindow *huifu = nullptr;
+  f.bar->imgword2_Click();
+  huifu = f.bar->huifuIfMade();
+  ASSERT_NE(huifu, nullptr);
+  EXPECT_TRUE(huifu->isVisible());
+  EXPECT_TRUE(huifu->List2()->isVisibleTo(huifu));
+  EXPECT_FALSE(huifu->List1()->isVisibleTo(huifu));
+  EXPECT_EQ(huifu->List1()->count(), 10);
+  f.Snap(huifu, "chat-quick-replies.png");
+
+  // Phrase 3 of the first list, something typed in the box.
+  huifu->Picture2()->onClick();
+  EXPECT_TRUE(huifu->List1()->isVisibleTo(huifu));
+  f.form->surface().Chat()->setText(QStringLiteral("typed"));
+  f.device.files.insert(QStringLiteral("/voices/v0010020103.wav"));
+  huifu->List1()->setCurrentRow(2);
+  emit huifu->List1()->itemDoubleClicked(huifu->List1()->item(2));
+  EXPECT_FALSE(huifu->isVisible());
+  EXPECT_TRUE(f.form->surface().Chat()->text().isEmpty());
+  // The sender hears the own voice once, whatever the sound switch says.
+  EXPECT_EQ(f.device.buffers[0].file, QStringLiteral("/voices/v0010020103.wav"));
+  EXPECT_FALSE(f.device.buffers[0].loop);
+  std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 1);
+  EXPECT_EQ(Value(sent[0], 3), 3);
+
+  // The server relays it back: the log, the message box and the bubble of
+  // the own seat (the sender's name is p0).
+  f.Receive(ChatWindowsFixture::Echo(sent[0]));
+  const QString phrase = huifu->lists().List1[2];
+  // (The first line holds the table's camera notice.)
+  EXPECT_EQ(f.form->SysMsgText(1), QStringLiteral("你说道: ") + phrase);
+  frmSpeakBox *bubble = f.bar->bubbles().Box(0);
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_TRUE(bubble->isVisible());
+  EXPECT_EQ(bubble->windowTitle(), QStringLiteral("speakbox"));
+  EXPECT_EQ(bubble->property("Tag").toString(), QStringLiteral("speak0"));
+  EXPECT_EQ(bubble->labPhrase()->text(), phrase);
+  EXPECT_EQ(bubble->pos(), f.form->geometry().topLeft() + SpeakBoxShownAt(0, f.d.table.scale));
+  EXPECT_EQ(bubble->size(), QSize(174, 92));
+  EXPECT_FALSE(bubble->mask().isEmpty());
+  EXPECT_TRUE(bubble->tmrFadeIn().isActive());
+  EXPECT_EQ(bubble->tmrFadeIn().interval(), 15);
+  // The log window, opened afterwards, holds the line.
+  f.bar->Lbchat_Click();
+  ASSERT_NE(f.bar->talkIfMade(), nullptr);
+  EXPECT_TRUE(f.bar->talkIfMade()->isVisible());
+  EXPECT_EQ(f.bar->talkIfMade()->Text1()->count(), f.d.Talk.Text1.size());
+  EXPECT_TRUE(f.bar->talkIfMade()->Text1()->item(0)->text().contains(QStringLiteral("你说道")));
+
+  // The fade, stepped by hand.
+  for (int i = 0; i < 26; ++i) bubble->tmrFadeIn_Timer();
+  EXPECT_EQ(bubble->alpha(), 208);
+  EXPECT_NEAR(bubble->windowOpacity(), 208 / 255.0, 0.01);
+  f.SnapBubble(bubble, "chat-bubble.png");
+  for (int i = 26; i < 276; ++i) bubble->tmrFadeIn_Timer();
+  EXPECT_EQ(bubble->alpha(), 208);
+  bubble->tmrFadeIn_Timer();
+  EXPECT_EQ(bubble->alpha(), 206);
+  for (int i = 277; i < 329; ++i) bubble->tmrFadeIn_Timer();
+  EXPECT_EQ(bubble->alpha(), 2);
+  EXPECT_FALSE(bubble->tmrFadeIn().isActive());
+  EXPECT_TRUE(bubble->labPhrase()->text().isEmpty());
+  EXPECT_EQ(bubble->x(), -2 * bubble->width());
+}
+
+TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
+  ChatWindowsFixture f;
+  // Phrase 1 of the second list from each seat (senders p0..p3).
+  const std::uint8_t bits[4] = {2, 1, 8, 4};
+  std::vector<QRegion> masks;
+  for (int p = 0; p < 4; ++p) {
+    Frame fr{};
+    fr[3] = 19;
+    fr[6] = bits[p];
+    fr[9] = 2;
+    fr[15] = 1;
+    const QByteArray name = QStringLiteral("p%1").arg(p).toLatin1();
+    std::copy(name.begin(), name.end(), fr.begin() + 217);
+    f.Receive(fr);
+    frmSpeakBox *b = f.bar->bubbles().Box(p);
+    ASSERT_NE(b, nullptr) << p;
+    EXPECT_EQ(b->size(), SpeakBoxSize(p));
+    masks.push_back(b->mask());
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) EXPECT_NE(masks[static_cast<std::size_t>(i)], masks[static_cast<std::size_t>(j)]);
+  }
+  // A second line from position 2 reuses its window and starts again.
+  frmSpeakBox *b2 = f.bar->bubbles().Box(2);
+  for (int i = 0; i < 40; ++i) b2->tmrFadeIn_Timer();
+  Frame again{};
+  again[3] = 19;
+  again[6] = 8;
+  again[9] = 2;
+  again[15] = 2;
+  std::copy_n("p2", 2, again.begin() + 217);
+  f.Receive(again);
+  EXPECT_EQ(f.bar->bubbles().Box(2), b2);
+  EXPECT_EQ(b2->labPhrase()->text(), f.bar->huifu().lists().List2[1]);
+  b2->tmrFadeIn_Timer();
+  EXPECT_EQ(b2->alpha(), 8);
+
+  // Minimised: every bubble hidden; back after a round: stopped, alpha 0.
+  f.bar->WindowMinimised();
+  for (int p = 0; p < 4; ++p) EXPECT_FALSE(f.bar->bubbles().Box(p)->isVisible());
+  f.d.session.RoundNo = 1;
+  f.bar->WindowRestored();
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_FALSE(f.bar->bubbles().Box(p)->tmrFadeIn().isActive());
+    EXPECT_EQ(f.bar->bubbles().Box(p)->alpha(), 0);
+  }
+  // Leaving the table hides them too.
+  f.bar->bubbles().Box(1)->show();
+  f.appHooks->LeaveTable();
+  EXPECT_FALSE(f.bar->bubbles().Box(1)->isVisible());
+}
+
+TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
+  ChatWindowsFixture f;
+  f.bar->Sysmsg_Click();
+  f.bar->imgword2_Click();
+  f.bar->imgword1_Click();
+  EmoticonPickerWindow *picker = f.bar->pickerIfMade();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_FALSE(f.bar->talkIfMade()->isVisible());
+  EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
+  EXPECT_EQ(picker->Img_dd()->picture().isNull(), false);
+  EXPECT_FALSE(picker->Img_dd()->isEnabled());
+  EXPECT_EQ(picker->Lbl_Dcp()->text(), QStringLiteral("1"));
+  for (int i = 0; i < 8; ++i) EXPECT_GT(picker->ucAni_DBQ(i)->FrameCount(), 0) << i;
+  f.Snap(picker, "chat-emoticons.png");
+
+  // Page 3: two emoticons, six empty slots; back to 2: eight again.
+  picker->Cmd_Dnp_Click();
+  picker->Cmd_Dnp_Click();
+  EXPECT_EQ(picker->Lbl_Dcp()->text(), QStringLiteral("3"));
+  EXPECT_FALSE(picker->Cmd_Dnp()->isEnabled());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(picker->ucAni_DBQ(i)->FrameCount() > 0, i < 2) << i;
+  picker->Cmd_Dpp_Click();
+  for (int i = 0; i < 8; ++i) EXPECT_GT(picker->ucAni_DBQ(i)->FrameCount(), 0) << i;
+  // Hover: set once, kept over a slot, back over the panel.
+  picker->Cmd_Dnp_MouseMove();
+  EXPECT_EQ(picker->nextTag(), 1);
+  picker->Pic_dynamicBQ_MouseMove();
+  EXPECT_EQ(picker->nextTag(), 0);
+  picker->Cmd_Dpp_Click();
+
+  // Slot 4 of page 1 is emoticon 5.
+  f.clock.ms = 100000;
+  emit picker->ucAni_DBQ(4)->Click();
+  ucAniGIF *own = f.form->surface().ucAni_BBQS(0);
+  EXPECT_TRUE(own->isVisibleTo(&f.form->surface()));
+  EXPECT_EQ(own->geometry(), QRectF(EmoticonPlace(0, f.d.table.scale)).toRect());
+  ASSERT_NE(FindPicture(672), nullptr);
+  EXPECT_EQ(own->FrameCount(), FindPicture(672)->frames);
+  EXPECT_FALSE(picker->isVisible());
+  std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 3);
+  EXPECT_EQ(Value(sent[0], 3), 5);
+  EXPECT_EQ(sent[0][16], 0);
+  EXPECT_EQ(ByteCharText(sent[0].data() + 217, 16), QStringLiteral("p0"));
+  EXPECT_EQ(f.d.session.DBQS_flag, -1);
+
+  // Within the cooldown the next click does nothing.
+  f.bar->imgword1_Click();
+  f.clock.ms += 6999;
+  emit picker->ucAni_DBQ(0)->Click();
+  EXPECT_TRUE(f.Queued().empty());
+  EXPECT_TRUE(picker->isVisible());
+  // Too few coins: the message in the log and the message box.
+  f.d.Detail[0].ucoin = 999.99;
+  f.clock.ms += 10000;
+  emit picker->ucAni_DBQ(0)->Click();
+  EXPECT_EQ(f.form->SysMsgText(1), kTooFewCoins);
+  EXPECT_TRUE(f.Queued().empty());
+}
+
+void Key(QWidget *w, int key, const QString &text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
+  ChatWindowsFixture f;
+  QLineEdit *chat = f.form->surface().Chat();
+  ASSERT_NE(f.bar->chatInput(), nullptr);
+  f.bar->Lbchat_Click();
+  chat->setText(QStringLiteral("大家好"));
+  Key(chat, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(chat->text().isEmpty());
+  EXPECT_TRUE(f.bar->chatInput()->TimerChat().isActive());
+  std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 0);
+  EXPECT_EQ(DoubleByteText(sent[0], 16, 216, LeadAtFieldEnd::TakesNextByte), QStringLiteral("P0说道: 大家好"));
+  f.Receive(ChatWindowsFixture::Echo(sent[0]));
+  EXPECT_EQ(f.form->SysMsgText(1), QStringLiteral("你说道: 大家好"));
+  TalkWindow *talk = f.bar->talkIfMade();
+  ASSERT_NE(talk, nullptr);
+  ASSERT_GT(talk->Text1()->count(), 0);
+  EXPECT_EQ(talk->Text1()->item(talk->Text1()->count() - 1)->text().trimmed(), QStringLiteral("你说道: 大家好"));
+
+  // Too fast: the notice in the log, the text gone.
+  chat->setText(QStringLiteral("again"));
+  Key(chat, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(chat->text().isEmpty());
+  EXPECT_TRUE(f.Queued().empty());
+  EXPECT_EQ(talk->Text1()->item(talk->Text1()->count() - 1)->text(), kChatTooFast);
+  f.bar->chatInput()->TimerChat_Timer();
+
+  // Backspace right behind a whisper prefix removes it whole.
+  ApplyAvatarClick(*chat, f.d.whisper, true, 2, QStringLiteral("P2"), 8);
+  chat->insert(QStringLiteral("hi"));
+  chat->setCursorPosition(static_cast<int>(f.d.whisper.WhisperPrefix.size()));
+  Key(chat, Qt::Key_Backspace);
+  EXPECT_EQ(chat->text(), QStringLiteral("hi"));
+  EXPECT_EQ(f.d.whisper.WhisperSeat, 0);
+}
+
+TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
+  ChatWindowsFixture f;
+  f.d.Talk.AddWrapped(QStringLiteral("a line"), 44);
+  f.bar->Lbchat_Click();
+  TalkWindow *talk = f.bar->talkIfMade();
+  ASSERT_NE(talk, nullptr);
+  EXPECT_TRUE(talk->isVisible());
+  EXPECT_EQ(talk->pos(), PlaceFor(SidePlace::TalkByLabel, f.form->surface().geometry(), f.form->geometry(),
+                                 f.d.table.scale.x, f.d.table.scale.y));
+  f.Snap(talk, "chat-log.png");
+  f.bar->Lbchat_Click();
+  EXPECT_FALSE(talk->isVisible());
+  f.bar->Sysmsg_Click();
+  EXPECT_TRUE(talk->isVisible());
+  Key(talk->Text1(), Qt::Key_Alt);
+  Key(talk->Text1(), Qt::Key_C);
+  EXPECT_FALSE(talk->isVisible());
+  f.bar->Sysmsg_Click();
+  talk->Label1()->onClick();
+  EXPECT_FALSE(talk->isVisible());
+  // The table's click hides every side window.
+  f.bar->imgword2_Click();
+  f.bar->SettingsButton();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&f.form->surface(), &press);
+  EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
+  EXPECT_FALSE(f.bar->settingsIfMade()->isVisible());
+}
+
+TEST(ChatWindows, SettingsWindowShowsAndUndoes) {
+  ChatWindowsFixture f;
+  f.d.Detail[0].voiceLang = QStringLiteral("00");
+  f.d.session.VideoOn = -1;
+  f.bar->SettingsButton();
+  SettingsWindow *w = f.bar->settingsIfMade();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("音效设置"));
+  EXPECT_EQ(w->Command2(4)->geometry(), QRect(127, 259, 65, 30));
+  EXPECT_EQ(w->Command1(1)->geometry(), QRect(119, 320, 65, 30));
+  EXPECT_EQ(w->state().picture, (std::array<int, 5>{134, 134, 134, 137, 134}));
+  f.Snap(w, "chat-settings.png");
+  w->Command2_Click(0);
+  w->Command2_Click(3);
+  EXPECT_EQ(f.sound.MusicOn, 0);
+  EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("27"));
+  w->Command1_Click(1);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(f.sound.MusicOn, -1);
+  EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("00"));
+  EXPECT_EQ(f.device.buffers[0].file, f.sound.SoundFile[1]);
+}
+
+}  // namespace
+}  // namespace mj
