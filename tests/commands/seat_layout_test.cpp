@@ -162,7 +162,9 @@ TEST(SeatLayout, FourthFrameShowsTheWallTailAndDiscards) {
       EXPECT_TRUE(pic[static_cast<std::size_t>(j)].visible) << c.tail << " " << j;
       EXPECT_EQ(pic[static_cast<std::size_t>(j)].face, 8 + 36 * (j / 34)) << j;
     }
-    if (c.hidden >= 0) EXPECT_FALSE(pic[static_cast<std::size_t>(c.hidden)].visible) << c.tail;
+    if (c.hidden >= 0) {
+      EXPECT_FALSE(pic[static_cast<std::size_t>(c.hidden)].visible) << c.tail;
+    }
     // The tail tile in the next picture, then the two discards.
     EXPECT_EQ(f.d.table.TailCount, c.front);
     EXPECT_EQ(f.d.table.ImgCursor, 3);

@@ -76,7 +76,9 @@ TEST_F(ClaimClicksTest, EachButtonAnswersThePrompt) {
     EXPECT_EQ(d.session.TimeoutCount, 0) << c.index;
     const auto sent = TakeSent(d);
     ASSERT_EQ(sent.size(), c.sentOp != 0 ? 1u : 0u) << c.index;
-    if (c.sentOp != 0) EXPECT_EQ(Value(sent[0], 0), c.sentOp) << c.index;
+    if (c.sentOp != 0) {
+      EXPECT_EQ(Value(sent[0], 0), c.sentOp) << c.index;
+    }
     if (*c.voice != '\0') {
       ASSERT_EQ(bar.voices.size(), 1u) << c.index;
       EXPECT_TRUE(bar.voices[0].endsWith(QString::fromLatin1(c.voice))) << c.index;
