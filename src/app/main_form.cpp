@@ -48,10 +48,7 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
   };
   // Dragging the window leaves the side windows that follow it behind.
   chrome_->hideSideWindows = [this] {
-    if (inputView_ == nullptr) return;
-    for (SideWin w : {SideWin::Talk, SideWin::huifu, SideWin::Score, SideWin::Hero, SideWin::VosSet}) {
-      inputView_->Hide(w);
-    }
+    if (input_ != nullptr) input_->WindowDragged();
   };
   chrome_->startSystemMove = [this] {
     if (windowHandle() != nullptr) windowHandle()->startSystemMove();

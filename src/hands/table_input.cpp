@@ -399,6 +399,10 @@ void TableInput::Pic1MouseMove(double x, double y) {
   }
 }
 
+void TableInput::WindowDragged() {
+  for (SideWin w : {SideWin::Talk, SideWin::huifu, SideWin::Score, SideWin::Hero, SideWin::VosSet}) p_.Hide(w);
+}
+
 void TableInput::Pic2Click() {
   for (SideWin w : {SideWin::Talk, SideWin::huifu, SideWin::Score, SideWin::Hero, SideWin::VosSet, SideWin::frmExit,
                     SideWin::rule, SideWin::frmBiaoqing}) {

@@ -160,6 +160,8 @@ class TableInput {
   void Pic1MouseMove(double x, double y);
   // A click on the window around the table.
   void Pic2Click();
+  // The window is dragged: the side windows that follow it are left behind.
+  void WindowDragged();
   // The main loop's timeout rule (the plug-in is told F1, then the table's
   // F1).
   void TimeoutBossKey();

@@ -582,5 +582,11 @@ TEST(TablePointer, ClickAroundTheTableHidesTheSideWindows) {
                                                    "hide VosSet", "hide frmExit", "hide rule", "hide frmBiaoqing"}));
 }
 
+TEST(TablePointer, DraggingTheWindowHidesTheWindowsThatFollowIt) {
+  Fixture f;
+  f.input.WindowDragged();
+  EXPECT_EQ(f.ports.log, (std::vector<std::string>{"hide Talk", "hide huifu", "hide Score", "hide Hero", "hide VosSet"}));
+}
+
 }  // namespace
 }  // namespace mj
