@@ -340,7 +340,10 @@ class AppShutdown : public ShutdownOps {
   bool SoundOn() override { return sound_.SoundOn == -1; }
   void StopWave() override { sound_.StopWave(); }
   bool CaptureStarted() override { return cameraStarted_; }
-  void ReleaseCamera() override { camera_.Stop(); }
+  void ReleaseCamera() override {
+    camera_.StopCapture();
+    camera_.CloseCamera();
+  }
   void CloseVideoAndSpeechWindows() override {}
   // The table client runs no props plug-in of its own here.
   bool PropsActive() override { return false; }

@@ -10,23 +10,55 @@
 
 namespace mj {
 
+// What the camera reports, on the GUI thread.
+class VideoCameraEvents {
+ public:
+  virtual ~VideoCameraEvents() = default;
+  // One captured frame: a 160 x 120 24-bit BMP file's bytes.
+  virtual void FrameCaptured(const QByteArray &frame) = 0;
+};
+
+// The own camera. The table starts it, gives it its settings, then opens
+// the capture; frames arrive through the events while capturing.
 class VideoCamera {
  public:
   virtual ~VideoCamera() = default;
-  virtual void Start() = 0;
-  // The component's four settings: two flags, a number, a flag.
-  virtual void Configure(bool first, bool second, int number, bool third) = 0;
-  // 0 when a capture device is present and usable.
-  virtual int DeviceState() = 0;
-  virtual void Stop() = 0;
+  void SetEvents(VideoCameraEvents *events) { events_ = events; }
+
+  virtual void StartCamera() = 0;
+  // The camera's switches and frame kind, as the table sets them before
+  // opening the capture (4 and 2 on, kind 2, 1 off).
+  virtual void SetCameraSwitch1(bool on) = 0;
+  virtual void SetCameraSwitch2(bool on) = 0;
+  virtual void SetCameraSwitch4(bool on) = 0;
+  virtual void SetFrameKind(int kind) = 0;
+  virtual int FrameKind() const = 0;
+  // The format record passed to peers unchanged.
+  virtual QByteArray FormatInfo() const = 0;
+  // 0 while capturing; anything else: no device, or the device is in use.
+  virtual int OpenCapture() = 0;
+  virtual void StopCapture() = 0;
+  virtual void CloseCamera() = 0;
+
+ protected:
+  VideoCameraEvents *events_ = nullptr;
 };
 
 class NullVideoCamera : public VideoCamera {
  public:
-  void Start() override {}
-  void Configure(bool, bool, int, bool) override {}
-  int DeviceState() override { return -1; }
-  void Stop() override {}
+  void StartCamera() override {}
+  void SetCameraSwitch1(bool) override {}
+  void SetCameraSwitch2(bool) override {}
+  void SetCameraSwitch4(bool) override {}
+  void SetFrameKind(int k) override { kind_ = k; }
+  int FrameKind() const override { return kind_; }
+  QByteArray FormatInfo() const override { return {}; }
+  int OpenCapture() override { return 1; }
+  void StopCapture() override {}
+  void CloseCamera() override {}
+
+ private:
+  int kind_ = 0;
 };
 
 // What the video transport reports, on the GUI thread.
@@ -119,20 +151,34 @@ class FakeVideoTransport : public VideoTransport {
   static bool Valid(int s) { return s >= 1 && s <= 3; }
 };
 
-// A camera for tests: the device state is set by the test; calls are kept.
+// A camera for tests: OpenCapture answers `device`; the test steps frames
+// with Capture(); calls are kept.
 class FakeVideoCamera : public VideoCamera {
  public:
-  int device = -1;
-  std::vector<QString> calls;
-  void Start() override { calls.push_back(QStringLiteral("start")); }
-  void Configure(bool a, bool b, int n, bool c) override {
-    calls.push_back(QStringLiteral("configure %1 %2 %3 %4").arg(a).arg(b).arg(n).arg(c));
+  int device = 1;
+  int kind = 0;
+  QByteArray format = QByteArrayLiteral("fmt");
+  std::vector<QString> calls;  // "start", "switch1 0", "kind 2", "open", "stop", "close"
+  void StartCamera() override { calls.push_back(QStringLiteral("start")); }
+  void SetCameraSwitch1(bool on) override { calls.push_back(QStringLiteral("switch1 %1").arg(on)); }
+  void SetCameraSwitch2(bool on) override { calls.push_back(QStringLiteral("switch2 %1").arg(on)); }
+  void SetCameraSwitch4(bool on) override { calls.push_back(QStringLiteral("switch4 %1").arg(on)); }
+  void SetFrameKind(int k) override {
+    kind = k;
+    calls.push_back(QStringLiteral("kind %1").arg(k));
   }
-  int DeviceState() override {
-    calls.push_back(QStringLiteral("state"));
+  int FrameKind() const override { return kind; }
+  QByteArray FormatInfo() const override { return format; }
+  int OpenCapture() override {
+    calls.push_back(QStringLiteral("open"));
     return device;
   }
-  void Stop() override { calls.push_back(QStringLiteral("stop")); }
+  void StopCapture() override { calls.push_back(QStringLiteral("stop")); }
+  void CloseCamera() override { calls.push_back(QStringLiteral("close")); }
+  // One frame as if captured.
+  void Capture(const QByteArray &frame) {
+    if (events_ != nullptr) events_->FrameCaptured(frame);
+  }
 };
 
 }  // namespace mj

@@ -60,7 +60,7 @@ int VideoSwitch(ClientData &d, SettingsPorts &ports, int picture) {
       }
     }
     if (d.table.VideoDevice) {
-      if (ports.camera != nullptr) ports.camera->DeviceState();  // opens the capture; the result is not used
+      if (ports.camera != nullptr) ports.camera->OpenCapture();  // opens the capture; the result is not used
       if (ports.panes != nullptr) ports.panes->OwnVideoOn();
       if (props) ports.props->rec_state(2, false, 0);
     }
@@ -74,7 +74,7 @@ int VideoSwitch(ClientData &d, SettingsPorts &ports, int picture) {
   WriteVideoValue(ports, QStringLiteral("0"));
   s.VideoOn = 0;
   if (d.table.VideoDevice && ports.panes != nullptr && ports.panes->OwnVideoShown()) {
-    if (ports.camera != nullptr) ports.camera->Stop();
+    if (ports.camera != nullptr) ports.camera->StopCapture();
     ports.panes->OwnVideoOff(props);
     if (props) ports.props->rec_state(2, true, 0);
   }

@@ -23,7 +23,7 @@ void SetVisible(QWidget *w, bool on) {
 }  // namespace
 
 void SurfaceVideoPanes::OwnVideoOn() {
-  if (QLabel *cam = t_.vcap1()) cam->show();
+  if (VideoPane *cam = t_.vcap1()) cam->show();
   if (PicLabel *l = t_.PicLocal(0)) l->show();
   if (PicLabel *s = t_.ImgShow(0)) s->hide();
   if (PicLabel *tou = t_.Tou(0)) {
@@ -35,7 +35,7 @@ void SurfaceVideoPanes::OwnVideoOn() {
 bool SurfaceVideoPanes::OwnVideoShown() { return t_.vcap1() != nullptr && t_.vcap1()->isVisibleTo(&t_); }
 
 void SurfaceVideoPanes::OwnVideoOff(bool avatarHidden) {
-  if (QLabel *cam = t_.vcap1()) cam->hide();
+  if (VideoPane *cam = t_.vcap1()) cam->hide();
   if (PicLabel *l = t_.PicLocal(0)) l->hide();
   if (PicLabel *tou = t_.Tou(0)) {
     tou->setEnabled(true);
@@ -49,7 +49,7 @@ bool SurfaceVideoPanes::SeatIconShown(int k) { return t_.ImgShow(k) != nullptr &
 bool SurfaceVideoPanes::SeatPaneShown(int k) { return t_.vshow(k) != nullptr && t_.vshow(k)->isVisibleTo(&t_); }
 
 void SurfaceVideoPanes::SeatVideoOn(int k) {
-  for (QWidget *w : {t_.vshow(k), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
+  for (QWidget *w : {static_cast<QWidget *>(t_.vshow(k)), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
     if (w != nullptr) w->show();
   }
   if (PicLabel *s = t_.ImgShow(k)) s->hide();
@@ -57,7 +57,7 @@ void SurfaceVideoPanes::SeatVideoOn(int k) {
 }
 
 void SurfaceVideoPanes::SeatVideoOff(int k, bool avatarHidden) {
-  for (QWidget *w : {t_.vshow(k), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
+  for (QWidget *w : {static_cast<QWidget *>(t_.vshow(k)), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
     if (w != nullptr) w->hide();
   }
   if (PicLabel *tou = t_.Tou(k)) {

@@ -87,8 +87,8 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   for (int k = 1; k <= 3; ++k) {
     imgKuang_[static_cast<std::size_t>(k)] = NewPic();
     LoadNamed(imgKuang_[static_cast<std::size_t>(k)], QStringLiteral("ImgKuang"));
-    auto *pane = new QWidget(this);
-    pane->setAutoFillBackground(true);
+    auto *pane = new VideoPane(this);
+    pane->PaneSwitch2 = true;
     pane->hide();
     vshow_[static_cast<std::size_t>(k)] = pane;
   }
@@ -170,7 +170,8 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   }
   for (auto &w : imgNiao_) w = NewPic();
   for (auto &w : imgPicNiao_) w = NewPic();
-  vcap1_ = NewText();
+  vcap1_ = new VideoPane(this);
+  vcap1_->hide();
   proponeself_ = NewText();
   for (auto &w : saiImage_) {
     w = NewPic();
@@ -492,14 +493,19 @@ void TableSurface::LayoutTableControls2() {
 }
 
 bool TableSurface::StartCamera(const QRectF &cam, const QRectF &frame, bool raiseLocal) {
-  if (ports_.camera != nullptr) ports_.camera->Start();
+  if (ports_.camera != nullptr) ports_.camera->StartCamera();
   Place(vcap1_, cam);
   Place(proponeself_, frame);
   proponeself_->setEnabled(true);
   proponeself_->raise();
-  if (ports_.camera != nullptr) ports_.camera->Configure(true, true, 2, false);
+  if (ports_.camera != nullptr) {
+    ports_.camera->SetCameraSwitch4(true);
+    ports_.camera->SetCameraSwitch2(true);
+    ports_.camera->SetFrameKind(2);
+    ports_.camera->SetCameraSwitch1(false);
+  }
   vcap1_->hide();
-  const bool device = ports_.camera != nullptr && ports_.camera->DeviceState() == 0;
+  const bool device = ports_.camera != nullptr && ports_.camera->OpenCapture() == 0;
   table_.VideoDevice = device;
   if (device) {
     picLocal_[0]->show();

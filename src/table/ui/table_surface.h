@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
+#include "social/ui/video_pane.h"
 #include "table/dice.h"
 #include "table/seat_profile.h"
 #include "table/table_layout.h"
@@ -161,7 +162,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *Speak(int i) const { return at(speak_, i); }
   PicLabel *Words() const { return words_; }
   PicLabel *Gang(int i) const { return at(gang_, i); }
-  QWidget *vshow(int i) const { return at(vshow_, i); }
+  VideoPane *vshow(int i) const { return at(vshow_, i); }
   QLabel *Nid(int i) const { return at(nid_, i); }
   QLabel *Cash(int i) const { return at(cash_, i); }
   QLabel *Level(int i) const { return at(level_, i); }
@@ -196,7 +197,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   ucAniGIF *ucAni_BBQS(int i) const { return at(aniBBQS_, i); }
   PicLabel *Img_bg() const { return imgBg_; }
   QLabel *lbl_matchtime() const { return lblMatchtime_; }
-  QLabel *vcap1() const { return vcap1_; }
+  VideoPane *vcap1() const { return vcap1_; }
   QLabel *Proponeself() const { return proponeself_; }
   // The props glue's icons, kept in front of the wall while it is built.
   void SetPropIcons(std::vector<QWidget *> icons) { imgProp_ = std::move(icons); }
@@ -237,7 +238,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   std::array<PicLabel *, 6> operation_{};
   std::array<PicLabel *, 9> anNiu_{};
   std::array<PicLabel *, 4> tou_{}, imgVip_{}, ok_{}, imgKuang_{}, picLocal_{}, imgShow_{};
-  std::array<QWidget *, 4> vshow_{};
+  std::array<VideoPane *, 4> vshow_{};
   std::array<PicLabel *, 16> imCmd_{}, szImage_{};
   std::array<PicLabel *, 2> saiImage_{}, imgPiZi_{}, imgNiao_{}, imgPicNiao_{}, imgsezi_{};
   std::array<PicLabel *, 6> chi_{};
@@ -254,7 +255,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   ucAniGIF *bombPlayer_ = nullptr;
   std::array<ucAniGIF *, 4> aniBBQS_{};
   QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
-  QLabel *lblMatchtime_ = nullptr, *vcap1_ = nullptr, *proponeself_ = nullptr;
+  QLabel *lblMatchtime_ = nullptr, *proponeself_ = nullptr;
+  VideoPane *vcap1_ = nullptr;
   QLineEdit *chat_ = nullptr;
   QWidget *webBrowser1_ = nullptr;
   std::vector<QWidget *> imgProp_;

@@ -41,14 +41,9 @@ class RecordingLobby : public LobbyPort {
   }
 };
 
-class FakeCamera : public VideoCamera {
+class FakeCamera : public FakeVideoCamera {
  public:
-  int state = 0;
-  bool started = false;
-  void Start() override { started = true; }
-  void Configure(bool, bool, int, bool) override {}
-  int DeviceState() override { return state; }
-  void Stop() override {}
+  FakeCamera() { device = 0; }
 };
 
 QRect Rounded(const QRectF &r) {
@@ -202,14 +197,14 @@ TEST_F(TableSurfaceTest, NoCameraWritesTheNoticeIntoTheMessageBox) {
 TEST_F(TableSurfaceTest, WorkingCameraCoversTheOwnAvatar) {
   FakeCamera camera;
   Build({1024, 768}, &camera);
-  EXPECT_TRUE(camera.started);
+  EXPECT_EQ(camera.calls, (std::vector<QString>{"start", "switch4 1", "switch2 1", "kind 2", "switch1 0", "open"}));
   EXPECT_TRUE(table.VideoDevice);
   EXPECT_TRUE(surface->vcap1()->isVisibleTo(surface.get()));
   EXPECT_TRUE(surface->PicLocal(0)->isVisibleTo(surface.get()));
   EXPECT_EQ(surface->vcap1()->geometry(), QRect(10, 668, 85, 83));
   EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
   FakeCamera busy;
-  busy.state = 3;
+  busy.device = 3;
   Build({1024, 768}, &busy);
   EXPECT_FALSE(table.VideoDevice);
   EXPECT_EQ(surface->Sysmsg(0)->text(), kNoDevice);
