@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDir>
@@ -108,6 +109,7 @@ ClientApp::ClientApp() {
       chatBar_->WindowRestored();
     }
   };
+  WireVideoChat();
   chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_, chatBar_.get());
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
@@ -165,6 +167,9 @@ ClientApp::~ClientApp() {
   form_->onMinimizeLobby = nullptr;
   form_->onChatWindowsState = nullptr;
   hooks_->chatBar = nullptr;
+  hooks_->video = nullptr;
+  peers_.SetEvents(nullptr);
+  camera_.SetEvents(nullptr);
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -175,6 +180,25 @@ void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
   lobbyRelay_.target = lobby_.get();
   wiring_->Link(lobby_.get(), &LobbyLink::MessageReceived,
                 [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+}
+
+void ClientApp::WireVideoChat() {
+  TableVideoPorts ports;
+  ports.peers = &peers_;
+  ports.camera = &camera_;
+  ports.props = &props_;
+  ports.photoFolder = WritableFolder() + QStringLiteral("/photo");
+  ports.openFolder = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  SurfaceVideoPanes &panes = chatBar_->videoPanes();
+  panes.ids = &pictureIds_;
+  panes.informationVisible = [this] {
+    const QWidget *card = form_->card().window();
+    return card != nullptr && card->isVisible();
+  };
+  video_ = std::make_unique<TableVideoChat>(data_, form_->surface(), panes, ports);
+  peers_.SetEvents(&video_->rules());
+  camera_.SetEvents(&video_->rules());
+  hooks_->video = &video_->rules();
 }
 
 void ClientApp::ConnectViaProxy() {

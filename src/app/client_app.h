@@ -22,6 +22,7 @@
 #include "session/client_data.h"
 #include "session/session.h"
 #include "session/ui/table_chat_view.h"
+#include "social/ui/video_chat_view.h"
 
 #include <QTimer>
 #include <map>
@@ -78,6 +79,8 @@ class ClientApp : public QObject {
   // The round's end: restart countdown, bar buttons, history rows.
   void WireRoundEnd();
   void ReadVideoSetting();
+  // The table's video chat: its rules hear the transport and the camera.
+  void WireVideoChat();
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
@@ -110,6 +113,7 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
+  std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;
