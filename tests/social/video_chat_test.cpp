@@ -5,6 +5,7 @@
 #include "social/video_chat.h"
 
 #include "platform/video_frames.h"
+#include "support/stub_props.h"
 
 #include <gtest/gtest.h>
 
@@ -100,20 +101,11 @@ class FakeWindows : public VideoWindowsPort {
   void Draw(int w, const QByteArray &frame, bool raise) override { draws.emplace_back(w, frame, raise); }
 };
 
-class FakeProps : public PropsPlugin {
+class FakeProps : public testing::StubProps {
  public:
-  int state = 1;
   bool previewShown = true;
   QStringList calls;  // "rec 2 0 3", "preview 2 1"
-  int State() const override { return state; }
-  void SetState(int s) override { state = s; }
-  bool Exists() const override { return true; }
-  void InitGameDll() override {}
-  void ExitGameDll(int) override {}
-  void Rec_MSG(Frame &) override {}
-  void ClearUser(int) override {}
   void rec_state(int kind, bool off, int k) override { calls << QStringLiteral("rec %1 %2 %3").arg(kind).arg(off).arg(k); }
-  bool SetUserinfo(const PropsUserInfo &) override { return true; }
   bool ShowMhVideo(std::int16_t seat, bool show, std::int16_t n) override {
     EXPECT_EQ(n, 0);
     calls << QStringLiteral("preview %1 %2").arg(seat).arg(show);
