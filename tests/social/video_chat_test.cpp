@@ -5,6 +5,7 @@
 #include "social/video_chat.h"
 
 #include "platform/video_frames.h"
+#include "support/fake_video_windows.h"
 #include "support/stub_props.h"
 
 #include <gtest/gtest.h>
@@ -84,23 +85,6 @@ struct FakeTimer : VideoTimer {
   void Stop() override { running = false; }
 };
 
-class FakeWindows : public VideoWindowsPort {
- public:
-  std::array<bool, 4> open{};
-  QStringList calls;
-  std::vector<std::tuple<int, QByteArray, bool>> draws;
-  bool Visible(int w) const override { return open[static_cast<std::size_t>(w)]; }
-  void Open(int w) override {
-    open[static_cast<std::size_t>(w)] = true;
-    calls << QStringLiteral("open %1").arg(w);
-  }
-  void Close(int w) override {
-    open[static_cast<std::size_t>(w)] = false;
-    calls << QStringLiteral("close %1").arg(w);
-  }
-  void Draw(int w, const QByteArray &frame, bool raise) override { draws.emplace_back(w, frame, raise); }
-};
-
 class FakeProps : public testing::StubProps {
  public:
   bool previewShown = true;
@@ -122,7 +106,7 @@ struct Fixture {
   FakeVideoCamera camera;
   FakeProps props;
   FakeView view;
-  FakeWindows windows;
+  testing::FakeVideoWindows windows;
   std::array<FakeTimer, 3> vshow;
   FakeTimer zoom;
   QTemporaryDir dir;

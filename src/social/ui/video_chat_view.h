@@ -73,6 +73,7 @@ class QtVideoTimer : public VideoTimer {
   void Start(int msecs) override { timer_.start(msecs); }
   void Stop() override { timer_.stop(); }
   bool running() const { return timer_.isActive(); }
+  int interval() const { return timer_.interval(); }
 
  private:
   QTimer timer_;
