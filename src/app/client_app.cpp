@@ -199,6 +199,7 @@ void ClientApp::WireVideoChat() {
   peers_.SetEvents(&video_->rules());
   camera_.SetEvents(&video_->rules());
   hooks_->video = &video_->rules();
+  commandsView_->closeVideoWindow = [this](int p) { video_->rules().CloseVideoWindow(p); };
 }
 
 void ClientApp::ConnectViaProxy() {

@@ -117,6 +117,11 @@ void SurfaceTableView::BadgeStep() {
   }
 }
 
+void SurfaceTableView::HideSeatVideo(int p) {
+  surface().HideSeatVideo(p);
+  if (closeVideoWindow) closeVideoWindow(p);
+}
+
 void SurfaceTableView::VideoToAvatar(int p) {
   surface().HideSeatVideo(p);
   ShowAvatar(p);

@@ -43,8 +43,9 @@ class SurfaceTableView : public TableView {
   void RestoreTableWindow() override;
   void SysMsgLine0(const QString &text) override { form_.AddSysMsgLine(0, text); }
   void ClearSeatPanel(int p) override { surface().ClearSeatPanel(p); }
-  void HideSeatVideo(int p) override { surface().HideSeatVideo(p); }
-  void ResetSeatVideo(int p) override { surface().HideSeatVideo(p); }
+  // The seat's video and its enlarged window.
+  void HideSeatVideo(int p) override;
+  void ResetSeatVideo(int p) override { HideSeatVideo(p); }
   void VideoToAvatar(int p) override;
   void HideVideoPane(int p) override;
   bool StartOwnCamera() override { return surface().StartOwnCamera(); }
@@ -58,6 +59,8 @@ class SurfaceTableView : public TableView {
 
   // The main loop's member-badge step.
   void BadgeStep();
+  // Closes enlarged video window p (1-3); unset: there are none.
+  std::function<void(int)> closeVideoWindow;
   CountdownAnimation &countdown() { return countdown_; }
 
  private:

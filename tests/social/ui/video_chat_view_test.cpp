@@ -2,6 +2,7 @@
 // first frame shows its video area and the timer draws it; the seat-off
 // button hides it again; the tool buttons' hover pictures and tooltip; a
 // snapshot file and its notice; the settings' switch closes the windows.
+#include "app/command_views.h"
 #include "platform/video_frames.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/video_chat_view.h"
@@ -160,6 +161,18 @@ TEST(VideoChatView, EnlargeAndTheSettingsSwitchReachTheWindows) {
   EXPECT_EQ(f.video->zoomTimer().interval(), kVideoZoomMs);
   f.bar->videoPanes().HideVideoWindows();
   EXPECT_EQ(f.windows.calls.last(), QStringLiteral("close 0"));
+}
+
+TEST(VideoChatView, ASeatLeftClosesItsEnlargedWindow) {
+  VideoViewFixture f;
+  SurfaceTableView seats(f.d, *f.form, f.pictures, f.ids);
+  seats.closeVideoWindow = [&f](int p) { f.video->rules().CloseVideoWindow(p); };
+  f.windows.open = {true, true, true, true};
+  f.t().vshow(2)->show();
+  seats.HideSeatVideo(2);
+  seats.ResetSeatVideo(3);
+  EXPECT_FALSE(f.Shows(f.t().vshow(2)));
+  EXPECT_EQ(f.windows.calls, (QStringList{QStringLiteral("close 2"), QStringLiteral("close 3")}));
 }
 
 }  // namespace
