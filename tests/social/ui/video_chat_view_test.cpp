@@ -131,6 +131,8 @@ TEST(VideoChatView, ASnapshotIsWrittenAndNoticed) {
   TableSurface &t = f.t();
   t.PicLocal(0)->show();
   f.camera.Capture(ImageToBmpFrame(VideoTestPattern()));
+  // The own frame shows over the own avatar.
+  EXPECT_EQ(t.vcap1()->picture().size(), kVideoFrameSize);
   // The message box empty (the layout's camera start wrote into it).
   t.Sysmsg(0)->clear();
   t.Sysmsg(1)->clear();
