@@ -90,7 +90,7 @@ ClientApp::ClientApp() {
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;
   commandPorts.rewards = rewards_.get();
-  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
