@@ -3,6 +3,7 @@
 #include "hands/bar_buttons.h"
 #include "media/picture_format.h"
 #include "platform/app_folders.h"
+#include "platform/qt_video_camera.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
 #include "session/leave.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
@@ -28,12 +30,14 @@ ClientApp::ClientApp() {
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
   }
+  camera_ = MakeVideoCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
+                            QMediaDevices::videoInputs(), [this] { return clock_.MonotonicMs(); });
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
   tablePorts.ids = &pictureIds_;
   tablePorts.waits = &waits_;
   tablePorts.lobby = &lobbyRelay_;
-  tablePorts.camera = &camera_;
+  tablePorts.camera = camera_.get();
   tablePorts.soundOn = [this] { return sound_.SoundOn == -1; };
   tablePorts.playWave = [this](int i) {
     if (i >= 0 && i < static_cast<int>(sound_.SoundFile.size())) sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
@@ -87,7 +91,7 @@ ClientApp::ClientApp() {
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;
   commandPorts.rewards = rewards_.get();
-  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
@@ -96,7 +100,7 @@ ClientApp::ClientApp() {
   chatPorts.sound = &sound_;
   chatPorts.props = &props_;
   chatPorts.peers = &peers_;
-  chatPorts.camera = &camera_;
+  chatPorts.camera = camera_.get();
   chatPorts.nowMs = [this] { return clock_.MonotonicMs(); };
   chatPorts.chatIniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini");
   chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
@@ -400,7 +404,7 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
-  AppShutdown ops(lobby_.get(), peers_, sound_, camera_, data_.table.VideoDevice, code);
+  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice, code);
   Shutdown(ops);
 }
 

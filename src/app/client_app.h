@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/app_hooks.h"
-#include "app/result_view.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
+#include "commands/ui/surface_result_view.h"
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
 #include "media/picture_ids.h"
@@ -101,7 +101,8 @@ class ClientApp : public QObject {
   std::unique_ptr<ProxyConnector> proxy_;
   LobbyRelay lobbyRelay_;
   AppPictures pictures_;
-  NullVideoCamera camera_;
+  // The own camera: the test pattern, the system's camera or none.
+  std::unique_ptr<VideoCamera> camera_;
   NullVideoTransport peers_;
   bool shutdownDone_ = false;
   std::unique_ptr<MainForm> form_;
@@ -115,7 +116,7 @@ class ClientApp : public QObject {
   std::unique_ptr<ChatBarWindows> chatBar_;
   std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
-  std::unique_ptr<AppResultView> resultView_;
+  std::unique_ptr<SurfaceResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;
