@@ -173,7 +173,7 @@ ClientApp::~ClientApp() {
   hooks_->chatBar = nullptr;
   hooks_->video = nullptr;
   peers_.SetEvents(nullptr);
-  camera_.SetEvents(nullptr);
+  camera_->SetEvents(nullptr);
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -189,7 +189,7 @@ void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
 void ClientApp::WireVideoChat() {
   TableVideoPorts ports;
   ports.peers = &peers_;
-  ports.camera = &camera_;
+  ports.camera = camera_.get();
   ports.props = &props_;
   ports.photoFolder = WritableFolder() + QStringLiteral("/photo");
   ports.openFolder = [](const QUrl &url) { QDesktopServices::openUrl(url); };
@@ -201,7 +201,7 @@ void ClientApp::WireVideoChat() {
   };
   video_ = std::make_unique<TableVideoChat>(data_, form_->surface(), panes, ports);
   peers_.SetEvents(&video_->rules());
-  camera_.SetEvents(&video_->rules());
+  camera_->SetEvents(&video_->rules());
   hooks_->video = &video_->rules();
   commandsView_->closeVideoWindow = [this](int p) { video_->rules().CloseVideoWindow(p); };
 }
@@ -278,6 +278,9 @@ int ClientApp::Start(const QString &commandLine) {
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
+  videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, fit.scale,
+                                                 [this](int w) { video_->rules().StartZoom(w); });
+  video_->SetWindows(videoWindows_.get());
 
   sound_.StartUp(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);

@@ -23,6 +23,7 @@
 #include "session/session.h"
 #include "session/ui/table_chat_view.h"
 #include "social/ui/video_chat_view.h"
+#include "social/ui/video_windows_view.h"
 
 #include <QTimer>
 #include <map>
@@ -114,6 +115,9 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
+  // The enlarged video windows, made once the table's scale is known; they
+  // outlive the video rules that reach them.
+  std::unique_ptr<VideoWindows> videoWindows_;
   std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<SurfaceResultView> resultView_;

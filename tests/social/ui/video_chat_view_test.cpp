@@ -2,7 +2,7 @@
 // first frame shows its video area and the timer draws it; the seat-off
 // button hides it again; the tool buttons' hover pictures and tooltip; a
 // snapshot file and its notice; the settings' switch closes the windows.
-#include "app/command_views.h"
+#include "commands/ui/surface_table_view.h"
 #include "platform/video_frames.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/video_chat_view.h"
