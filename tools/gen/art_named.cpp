@@ -124,6 +124,23 @@ void VideoWindowButton(QPainter &p, QSizeF s, int kind) {
   if (kind == 1) p.drawLine(c + QPointF(0, -k), c + QPointF(0, k));
 }
 
+// The video-on icon by a seat: a small camera with its lens.
+void CameraIcon(QPainter &p, QSizeF s) {
+  const qreal w = s.width(), h = s.height();
+  p.setPen(QPen(QColor(20, 20, 20), 0.8));
+  p.setBrush(QColor(40, 110, 170));
+  p.drawRoundedRect(QRectF(0.5, h * 0.25, w * 0.68, h * 0.62), 1.5, 1.5);
+  QPolygonF horn;
+  horn << QPointF(w * 0.68, h * 0.45) << QPointF(w - 0.5, h * 0.28) << QPointF(w - 0.5, h * 0.84)
+       << QPointF(w * 0.68, h * 0.67);
+  p.drawPolygon(horn);
+  p.setBrush(QColor(235, 235, 235));
+  p.drawEllipse(QPointF(w * 0.34, h * 0.56), h * 0.2, h * 0.2);
+  p.setBrush(QColor(230, 60, 40));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QPointF(w * 0.12, h * 0.14), 1.2, 1.2);
+}
+
 // A framed panel with a header band; 'title' may be empty.
 void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title, qreal alpha = 1.0) {
   const qreal u = std::min(s.width(), s.height());
@@ -419,6 +436,7 @@ const std::vector<Named> &NamedTable() {
         {{"Host", {36, 36}}, [](QPainter &p, QSizeF s) { Seal(p, s, Dlg("庄"), QColor(200, 30, 30)); }},
         {{"MoHe", {124, 107}}, TileFrame},
         {{"ImgKuang", {170, 135}}, VideoFrame},
+        {{"ImgShow", {16, 14}}, CameraIcon},
         {{"Bird", {82, 80}}, Sparrow},
         {{"ImgShuffle", {400, 220}}, SeatChange},
         {{"Img_bg", {150, 150}}, Glow},

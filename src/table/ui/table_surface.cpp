@@ -99,7 +99,10 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     w = NewPic();
     LoadNamed(w, QStringLiteral("PicLocal"));
   }
-  for (auto &w : imgShow_) w = NewPic();
+  for (auto &w : imgShow_) {
+    w = NewPic();
+    LoadNamed(w, QStringLiteral("ImgShow"));
+  }
   for (auto &w : imCmd_) w = NewPic();
   tiplbl_ = NewText();
   tiplbl_->setObjectName(QStringLiteral("Tiplbl"));
