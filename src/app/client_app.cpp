@@ -21,6 +21,19 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
+namespace {
+// Test switches: the relay's port in place of 8888, and the CA file in place
+// of the setting's.
+int VideoRelayPort() {
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("MJ_TEST_VIDEO_PORT", &ok);
+  return ok && port > 0 && port <= 65535 ? port : kVideoRelayPort;
+}
+QString VideoRelayCaFile(const QString &setting) {
+  return qEnvironmentVariableIsSet("MJ_TEST_VIDEO_CAFILE") ? qEnvironmentVariable("MJ_TEST_VIDEO_CAFILE")
+                                                           : setting;
+}
+}  // namespace
 
 ClientApp::ClientApp() {
   // The windows built below load their pictures as they are made.
@@ -195,8 +208,23 @@ void ClientApp::ConnectViaProxy() {
 
 void ClientApp::ReadVideoSetting() {
   const QString path = WritableFolder() + QStringLiteral("/vidiosetting.ini");
-  data_.session.VideoOn = LoadVideoSetting(path).VideoOn;
-  data_.session.VideoIniState = data_.session.VideoOn;
+  const VideoSetting setting = LoadVideoSetting(path);
+  data_.session.VideoOn = setting.VideoOn;
+  StartVideo(setting.relayCaFile);
+}
+
+void ClientApp::StartVideo(const QString &relayCaFile) {
+  VideoRelayOptions options;
+  options.caFile = VideoRelayCaFile(relayCaFile);
+  // Video never goes around the proxy that the game connection uses.
+  if (data_.ProxyType == 5) {
+    options.proxyHost = data_.ProxyHost;
+    options.proxyPort = data_.ProxyPort;
+    options.proxyUser = data_.ProxyUser;
+    options.proxyPass = data_.ProxyPass;
+  }
+  peers_.SetOptions(options);
+  StartVideoTransport(data_.session, peers_, data_.ServerIP, VideoRelayPort(), data_.custom[0].name);
 }
 
 int ClientApp::StartFailed(const char *why) {
@@ -334,7 +362,7 @@ class AppShutdown : public ShutdownOps {
   void DetachLobbyMessages() override {
     if (lobby_ != nullptr) QObject::disconnect(lobby_, nullptr, nullptr, nullptr);
   }
-  void StopVideoTransport() override { peers_.Stop(); }
+  void StopVideoTransport() override { EndVideoTransport(peers_); }
   bool MusicOn() override { return sound_.MusicOn == -1; }
   void StopMusic() override { sound_.StopMusic(); }
   bool SoundOn() override { return sound_.SoundOn == -1; }

@@ -37,6 +37,10 @@ class QtVideoTransport : public QObject, public VideoTransport {
   explicit QtVideoTransport(VideoRelayOptions options = {}, QObject *parent = nullptr);
   ~QtVideoTransport() override;
 
+  // Options for the connections made from now on (the proxy and the CA
+  // file are known only once the lobby's line has been read).
+  void SetOptions(VideoRelayOptions options) { options_ = std::move(options); }
+
   void SetHostAddress(const QString &host) override { host_ = host; }
   void SetHostPort(int port) override { port_ = port; }
   void SetPeerCount(int n) override;

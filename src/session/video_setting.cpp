@@ -25,10 +25,11 @@ VideoSetting LoadVideoSetting(const QString &path) {
   classIniFile ini;
   ini.INIFileName(path);
   if (QFileInfo(path).isFile()) {
-    const VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
+    VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
     if (setting.unreadable) {
       qCWarning(lcVideoSetting) << "the video setting is not a number; video stays on";
     }
+    setting.relayCaFile = ini.GetIniKey(section, QStringLiteral("relaycafile")).trimmed();
     return setting;
   }
   if (IsOtherThanRegularFile(path)) {
@@ -37,6 +38,16 @@ VideoSetting LoadVideoSetting(const QString &path) {
     ini.WriteIniKey(section, key, QStringLiteral("1"));
   }
   return VideoSetting{};
+}
+
+void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, int port,
+                         const QString &ownName) {
+  if (s.VideoOn == 0) return;
+  s.VideoIniState = -1;
+  peers.SetHostAddress(serverIp);
+  peers.SetHostPort(port);
+  peers.SetPeerCount(kVideoPeerSlots);
+  peers.Login(ownName);
 }
 
 }  // namespace mj
