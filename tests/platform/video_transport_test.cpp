@@ -216,6 +216,11 @@ TEST_F(VideoRelayLink, TwoTransportsExchangeFrames) {
   ExpectBars(eb.frames[0].second);
   EXPECT_EQ(ec.frames[0].first, 1);
   EXPECT_TRUE(ea.frames.empty());
+  // And back: bob's frame reaches ann in her slot for him.
+  b->SendVideo(2, frame);
+  ASSERT_TRUE(PumpUntil([&] { return !ea.frames.empty(); }));
+  EXPECT_EQ(ea.frames[0].first, 1);
+  ExpectBars(ea.frames[0].second);
 
   // bob drops ann: no more frames reach him, and ann sees the slot at 0.
   b->DropPeer(2);

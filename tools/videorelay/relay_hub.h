@@ -59,6 +59,7 @@ class RelayHub {
   // For tests and the log.
   int Connections() const { return static_cast<int>(conns_.size()); }
   QString NameOf(int conn) const;
+  bool Holds(const QString &name) const { return Holder(name) >= 0; }
 
  private:
   struct Conn {
