@@ -226,11 +226,10 @@ TEST_F(Hub, TheRelayTakesABoundedNumberOfConnections) {
 // The relay as a process: a TLS client logs in under a name and is refused
 // a second time.
 TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
-  test::LineProcess relay;
-  relay.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), {QStringLiteral("--port"), QStringLiteral("0")});
-  ASSERT_TRUE(relay.WaitLine(QStringLiteral("PORT "), 30000)) << relay.lines.join(QLatin1Char('\n')).toStdString();
-  const QString cert = relay.lines[relay.IndexOf(QStringLiteral("CERT "))].mid(5);
-  const auto port = static_cast<quint16>(relay.lines[relay.IndexOf(QStringLiteral("PORT "))].mid(5).toUInt());
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start()) << relay.lines.join(QLatin1Char('\n')).toStdString();
+  const QString cert = relay.cert;
+  const quint16 port = relay.port;
 
   auto client = [&](QSslSocket &s, std::vector<VideoMsg> &got) {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -265,12 +264,11 @@ TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
 // A connection that does not log in is closed once the limit has passed;
 // one that logged in stays.
 TEST(VideoRelayProcess, ClosesAConnectionThatDoesNotLogIn) {
-  test::LineProcess relay;
-  relay.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--login-limit"), QStringLiteral("1.5")});
-  ASSERT_TRUE(relay.WaitLine(QStringLiteral("PORT "), 30000)) << relay.lines.join(QLatin1Char('\n')).toStdString();
-  const QString cert = relay.lines[relay.IndexOf(QStringLiteral("CERT "))].mid(5);
-  const auto port = static_cast<quint16>(relay.lines[relay.IndexOf(QStringLiteral("PORT "))].mid(5).toUInt());
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({QStringLiteral("--login-limit"), QStringLiteral("1.5")}))
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  const QString cert = relay.cert;
+  const quint16 port = relay.port;
   auto open = [&](QSslSocket &s) {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setCaCertificates(QSslCertificate::fromPath(cert));
