@@ -24,10 +24,10 @@ namespace mj {
 namespace {
 // Test switches: the relay's port in place of 8888, and the CA file in place
 // of the setting's.
-int VideoRelayPort() {
+int VideoRelayPortOverride() {
   bool ok = false;
   const int port = qEnvironmentVariableIntValue("MJ_TEST_VIDEO_PORT", &ok);
-  return ok && port > 0 && port <= 65535 ? port : kVideoRelayPort;
+  return ok && port > 0 && port <= 65535 ? port : 0;
 }
 QString VideoRelayCaFile(const QString &setting) {
   return qEnvironmentVariableIsSet("MJ_TEST_VIDEO_CAFILE") ? qEnvironmentVariable("MJ_TEST_VIDEO_CAFILE")
@@ -216,6 +216,7 @@ void ClientApp::ReadVideoSetting() {
 void ClientApp::StartVideo(const QString &relayCaFile) {
   VideoRelayOptions options;
   options.caFile = VideoRelayCaFile(relayCaFile);
+  options.portOverride = VideoRelayPortOverride();
   // Video never goes around the proxy that the game connection uses.
   if (data_.ProxyType == 5) {
     options.proxyHost = data_.ProxyHost;
@@ -224,7 +225,7 @@ void ClientApp::StartVideo(const QString &relayCaFile) {
     options.proxyPass = data_.ProxyPass;
   }
   peers_.SetOptions(options);
-  StartVideoTransport(data_.session, peers_, data_.ServerIP, VideoRelayPort(), data_.custom[0].name);
+  StartVideoTransport(data_.session, peers_, data_.ServerIP, data_.custom[0].name);
 }
 
 int ClientApp::StartFailed(const char *why) {

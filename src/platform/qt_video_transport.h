@@ -29,6 +29,8 @@ struct VideoRelayOptions {
   QString proxyPass;
   // How long reaching the relay and its handshake may take.
   int connectLimitMs = 15000;
+  // A port used in place of the one the table sets (a test switch); 0: none.
+  int portOverride = 0;
 };
 
 class QtVideoTransport : public QObject, public VideoTransport {
@@ -61,6 +63,7 @@ class QtVideoTransport : public QObject, public VideoTransport {
 
  private:
   bool Valid(int slot) const { return slot >= 1 && slot <= count_; }
+  int RelayPort() const { return options_.portOverride > 0 ? options_.portOverride : port_; }
   bool Ready() const { return socket_.isEncrypted(); }
   void Connect();
   void OnEncrypted();

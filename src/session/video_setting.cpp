@@ -40,14 +40,17 @@ VideoSetting LoadVideoSetting(const QString &path) {
   return VideoSetting{};
 }
 
-void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, int port,
-                         const QString &ownName) {
-  if (s.VideoOn == 0) return;
-  s.VideoIniState = -1;
+void LogInVideoTransport(VideoTransport &peers, const QString &serverIp, const QString &ownName) {
   peers.SetHostAddress(serverIp);
-  peers.SetHostPort(port);
+  peers.SetHostPort(kVideoRelayPort);
   peers.SetPeerCount(kVideoPeerSlots);
   peers.Login(ownName);
+}
+
+void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, const QString &ownName) {
+  if (s.VideoOn == 0) return;
+  s.VideoIniState = -1;
+  LogInVideoTransport(peers, serverIp, ownName);
 }
 
 }  // namespace mj

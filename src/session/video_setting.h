@@ -32,12 +32,15 @@ VideoSetting VideoSettingFromValue(const QString &value);
 // FIFO, a folder) is neither read nor replaced, and video stays on.
 VideoSetting LoadVideoSetting(const QString &path);
 
+// The transport is given the relay's address (the game server's host), its
+// port and the slot count, in this order, then logs in under the account
+// name; the answer comes as a login result (2: logged in).
+void LogInVideoTransport(VideoTransport &peers, const QString &serverIp, const QString &ownName);
+
 // The start of video, once per process, after the setting has been read:
-// when video is on, VideoIniState is set and the transport is given the
-// relay's address, port and slot count, then logs in under the account
-// name. A relay that cannot be reached or refuses answers with a login
-// result other than 2; the table runs on without video.
-void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, int port,
-                         const QString &ownName);
+// when video is on, VideoIniState is set and the transport logs in. A relay
+// that cannot be reached or refuses answers with a login result other than
+// 2; the table runs on without video.
+void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, const QString &ownName);
 
 }  // namespace mj

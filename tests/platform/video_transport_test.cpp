@@ -156,6 +156,18 @@ TEST_F(VideoRelayLink, OnlyAVerifiedRelayLogsIn) {
   }
 }
 
+// The table always names port 8888; a test switch's port replaces it.
+TEST_F(VideoRelayLink, APortOverrideReplacesTheTablesPort) {
+  Events ev;
+  VideoRelayOptions opts;
+  opts.portOverride = server_->Port();
+  auto t = Transport(ev, opts);
+  t->SetHostPort(8888);
+  t->Login(QStringLiteral("ann"));
+  ASSERT_TRUE(Result(ev));
+  EXPECT_EQ(ev.results, std::vector<int>{kVideoLoginOk});
+}
+
 TEST_F(VideoRelayLink, ARefusedOrLostRelayIsAFailedLogin) {
   // Nothing listens.
   {

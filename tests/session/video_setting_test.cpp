@@ -43,14 +43,14 @@ TEST(VideoSetting, StartUpLogsInOnlyWithVideoOn) {
   StepTransport peers;
   SessionState s;
   s.VideoOn = -1;
-  StartVideoTransport(s, peers, QStringLiteral("1.2.3.4"), kVideoRelayPort, QStringLiteral("amy"));
+  StartVideoTransport(s, peers, QStringLiteral("1.2.3.4"), QStringLiteral("amy"));
   EXPECT_EQ(s.VideoIniState, -1);
   EXPECT_EQ(peers.calls, (std::vector<QString>{QStringLiteral("host 1.2.3.4"), QStringLiteral("port 8888"),
                                                QStringLiteral("count 3"), QStringLiteral("login amy")}));
 
   StepTransport off;
   SessionState s0;
-  StartVideoTransport(s0, off, QStringLiteral("1.2.3.4"), kVideoRelayPort, QStringLiteral("amy"));
+  StartVideoTransport(s0, off, QStringLiteral("1.2.3.4"), QStringLiteral("amy"));
   EXPECT_EQ(s0.VideoIniState, 0);
   EXPECT_TRUE(off.calls.empty());
 }
