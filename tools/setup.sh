@@ -8,6 +8,9 @@ PKGS=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev
   qt6-l10n-tools libqt6opengl6-dev qt6-image-formats-plugins
+  # Qt's GStreamer media backend (libqt6multimedia6) captures from a camera
+  # through these plugins (v4l2src, video conversion).
+  libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev
   openssl

@@ -3,6 +3,7 @@
 #include "hands/bar_buttons.h"
 #include "media/picture_format.h"
 #include "platform/app_folders.h"
+#include "platform/qt_video_camera.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
 #include "session/leave.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
@@ -40,12 +42,14 @@ ClientApp::ClientApp() {
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
   }
+  camera_ = MakeVideoCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
+                            QMediaDevices::videoInputs(), [this] { return clock_.MonotonicMs(); });
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
   tablePorts.ids = &pictureIds_;
   tablePorts.waits = &waits_;
   tablePorts.lobby = &lobbyRelay_;
-  tablePorts.camera = &camera_;
+  tablePorts.camera = camera_.get();
   tablePorts.soundOn = [this] { return sound_.SoundOn == -1; };
   tablePorts.playWave = [this](int i) {
     if (i >= 0 && i < static_cast<int>(sound_.SoundFile.size())) sound_.PlayWave(sound_.SoundFile[static_cast<std::size_t>(i)], false);
@@ -108,7 +112,7 @@ ClientApp::ClientApp() {
   chatPorts.sound = &sound_;
   chatPorts.props = &props_;
   chatPorts.peers = &peers_;
-  chatPorts.camera = &camera_;
+  chatPorts.camera = camera_.get();
   chatPorts.nowMs = [this] { return clock_.MonotonicMs(); };
   chatPorts.chatIniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/chat.ini");
   chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
@@ -404,7 +408,7 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
-  AppShutdown ops(lobby_.get(), peers_, sound_, camera_, data_.table.VideoDevice, code);
+  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice, code);
   Shutdown(ops);
 }
 

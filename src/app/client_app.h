@@ -102,7 +102,8 @@ class ClientApp : public QObject {
   std::unique_ptr<ProxyConnector> proxy_;
   LobbyRelay lobbyRelay_;
   AppPictures pictures_;
-  NullVideoCamera camera_;
+  // The own camera: the test pattern, the system's camera or none.
+  std::unique_ptr<VideoCamera> camera_;
   QtVideoTransport peers_;
   bool shutdownDone_ = false;
   std::unique_ptr<MainForm> form_;

@@ -107,6 +107,23 @@ void TitleButton(QPainter &p, QSizeF s, bool close, int state) {
   }
 }
 
+// The enlarged video windows' buttons: 0 close (a cross), 1 larger (a
+// plus), 2 smaller (a minus), drawn like the title buttons.
+void VideoWindowButton(QPainter &p, QSizeF s, int kind) {
+  const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
+  GlossPanel(p, r, s.width() * 0.2, kind == 0 ? QColor(150, 36, 28) : QColor(36, 84, 120), kGold, true);
+  p.setPen(QPen(QColor(255, 255, 255), s.width() * 0.13, Qt::SolidLine, Qt::RoundCap));
+  const QPointF c = r.center();
+  const qreal k = s.width() * 0.22;
+  if (kind == 0) {
+    p.drawLine(c + QPointF(-k, -k), c + QPointF(k, k));
+    p.drawLine(c + QPointF(-k, k), c + QPointF(k, -k));
+    return;
+  }
+  p.drawLine(c + QPointF(-k, 0), c + QPointF(k, 0));
+  if (kind == 1) p.drawLine(c + QPointF(0, -k), c + QPointF(0, k));
+}
+
 // A framed panel with a header band; 'title' may be empty.
 void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title, qreal alpha = 1.0) {
   const qreal u = std::min(s.width(), s.height());
@@ -414,6 +431,9 @@ const std::vector<Named> &NamedTable() {
       t.push_back({{QString("MinBtn%1").arg(state), {16, 16}},
                    [state](QPainter &p, QSizeF s) { TitleButton(p, s, false, state); }});
     }
+    for (int kind = 0; kind < 3; ++kind)
+      t.push_back({{QString("VideoWinBtn%1").arg(kind), {15, 16}},
+                   [kind](QPainter &p, QSizeF s) { VideoWindowButton(p, s, kind); }});
     for (int k = 1; k <= 3; ++k)
       t.push_back({{QString("Picture_ani%1").arg(k), {111, 133}},
                    [k](QPainter &p, QSizeF s) { CountdownDigit(p, s, 4 - k); }});

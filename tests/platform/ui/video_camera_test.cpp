@@ -1,0 +1,131 @@
+#include "platform/qt_video_camera.h"
+#include "platform/video_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <QVideoSink>
+#include <cstdlib>
+
+namespace mj {
+namespace {
+
+struct Frames : VideoCameraEvents {
+  std::vector<QByteArray> got;
+  void FrameCaptured(const QByteArray &frame) override { got.push_back(frame); }
+};
+
+struct PatternCamera : ::testing::Test {
+  std::int64_t now = 1000;
+  PatternVideoCamera camera{[this] { return now; }};
+  Frames frames;
+  void SetUp() override { camera.SetEvents(&frames); }
+};
+
+void ExpectBars(const QByteArray &bmp) {
+  const QImage img = BmpFrameToImage(bmp);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), kVideoFrameSize);
+  const int barWidth = kVideoFrameSize.width() / 8;
+  for (int i = 0; i < 8; ++i) {
+    const QRgb got = img.pixel(i * barWidth + barWidth / 2, kVideoFrameSize.height() / 2);
+    const QRgb want = VideoTestBarColour(i);
+    EXPECT_LE(std::abs(qRed(got) - qRed(want)), 8) << "bar " << i;
+    EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), 8) << "bar " << i;
+    EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), 8) << "bar " << i;
+  }
+}
+
+TEST_F(PatternCamera, FramesThroughTheSinkAre24BitBmpsWithTheBars) {
+  EXPECT_EQ(camera.OpenCapture(), 0);
+  EXPECT_TRUE(camera.timer().isActive());
+  EXPECT_EQ(camera.timer().interval(), 100);
+  camera.Step();
+  ASSERT_EQ(frames.got.size(), 1u);
+  const QByteArray &bmp = frames.got[0];
+  ASSERT_GE(bmp.size(), 30);
+  EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);  // bits per pixel
+  ExpectBars(bmp);
+  EXPECT_EQ(camera.FormatInfo(), QByteArray("BMP 160x120x24"));
+}
+
+TEST_F(PatternCamera, FramesCloserThan100MsAreDropped) {
+  camera.OpenCapture();
+  camera.Step();  // 1000: handed on
+  now = 1099;
+  camera.Step();  // dropped
+  now = 1100;
+  camera.Step();  // handed on
+  now = 1150;
+  camera.Step();  // dropped: 50 ms after the last one handed on
+  now = 1199;
+  camera.Step();  // dropped
+  now = 1200;
+  camera.Step();  // handed on
+  EXPECT_EQ(frames.got.size(), 3u);
+}
+
+TEST_F(PatternCamera, NothingBeforeOpeningOrAfterStopping) {
+  camera.Step();
+  EXPECT_TRUE(frames.got.empty());
+  camera.OpenCapture();
+  camera.StopCapture();
+  EXPECT_FALSE(camera.timer().isActive());
+  now += 500;
+  camera.Step();
+  EXPECT_TRUE(frames.got.empty());
+  camera.OpenCapture();
+  camera.Step();
+  EXPECT_EQ(frames.got.size(), 1u);
+  camera.CloseCamera();
+  now += 500;
+  camera.Step();
+  EXPECT_EQ(frames.got.size(), 1u);
+}
+
+TEST_F(PatternCamera, KeepsTheFrameKind) {
+  camera.SetFrameKind(2);
+  EXPECT_EQ(camera.FrameKind(), 2);
+}
+
+TEST_F(PatternCamera, WideAndTallFramesAreCutTo4By3AroundTheCentre) {
+  camera.OpenCapture();
+  // A 320 x 120 pattern: the middle 160 columns hold bars 2 to 5.
+  camera.sink()->setVideoFrame(PatternVideoCamera::PatternFrame(QSize(320, 120)));
+  ASSERT_EQ(frames.got.size(), 1u);
+  const QImage wide = BmpFrameToImage(frames.got[0]);
+  ASSERT_EQ(wide.size(), kVideoFrameSize);
+  EXPECT_EQ(wide.pixel(10, 60) & 0xffffff, VideoTestBarColour(2) & 0xffffff);
+  EXPECT_EQ(wide.pixel(150, 60) & 0xffffff, VideoTestBarColour(5) & 0xffffff);
+
+  const QImage tall = FitVideoFrame(VideoTestPattern(QSize(80, 600)));
+  EXPECT_EQ(tall.size(), kVideoFrameSize);
+  EXPECT_TRUE(FitVideoFrame(QImage()).isNull());
+}
+
+TEST(MakeVideoCamera, ChoosesThePatternTheNullCameraOrTheSystemCamera) {
+  auto nowMs = [] { return std::int64_t{0}; };
+  auto pattern = MakeVideoCamera(true, {}, nowMs);
+  EXPECT_NE(dynamic_cast<PatternVideoCamera *>(pattern.get()), nullptr);
+  EXPECT_EQ(pattern->OpenCapture(), 0);
+  pattern->CloseCamera();
+
+  auto none = MakeVideoCamera(false, {}, nowMs);
+  EXPECT_NE(dynamic_cast<NullVideoCamera *>(none.get()), nullptr);
+  EXPECT_NE(none->OpenCapture(), 0);
+
+  auto real = MakeVideoCamera(false, {QCameraDevice()}, nowMs);
+  EXPECT_NE(dynamic_cast<QtVideoCamera *>(real.get()), nullptr);
+}
+
+// Only construction: a real device cannot be reached here.
+TEST(QtVideoCamera, ConstructsWithoutTouchingTheDevice) {
+  QtVideoCamera camera(QCameraDevice(), [] { return std::int64_t{0}; });
+  camera.SetFrameKind(2);
+  EXPECT_EQ(camera.FrameKind(), 2);
+  EXPECT_EQ(camera.FormatInfo(), QByteArray("BMP 160x120x24"));
+  EXPECT_FALSE(camera.capturing());
+}
+
+}  // namespace
+}  // namespace mj
