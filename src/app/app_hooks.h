@@ -10,6 +10,7 @@
 #include "session/client_data.h"
 #include "session/session_ports.h"
 #include "social/ui/chat_bar_windows.h"
+#include "social/video_chat.h"
 #include "table/round_state.h"
 
 #include <functional>
@@ -77,8 +78,18 @@ class AppHooks : public TickHooks {
   void NewRoundButtonReset() override {
     if (settlement != nullptr) settlement->NewRoundButtonReset();
   }
+  // Closing the session: the remote seats' video goes.
+  bool VideoOn() override { return d_.session.VideoOn != 0; }
+  void DropVideoSeat(int seat) override {
+    if (video != nullptr) video->DropVideoSeat(seat);
+  }
+  void ClearVideoFrames() override {
+    if (video != nullptr) video->ClearVideoFrames();
+  }
   // The chat bar's windows and bubbles.
   ChatBarWindows *chatBar = nullptr;
+  // The table's video chat.
+  VideoChat *video = nullptr;
   // The round's end (the dispatcher's).
   RoundSettlement *settlement = nullptr;
   TableRewards *rewards = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDir>
@@ -125,6 +126,7 @@ ClientApp::ClientApp() {
       chatBar_->WindowRestored();
     }
   };
+  WireVideoChat();
   chatView_ = std::make_unique<TableChatView>(form_->surface(), &sound_, &props_, chatBar_.get());
   session_->SetChatHandler(
       [this](const Frame &msg, MsgInfo &rinfo) { HandleChatFrame(data_, msg, rinfo, *chatView_); });
@@ -182,6 +184,9 @@ ClientApp::~ClientApp() {
   form_->onMinimizeLobby = nullptr;
   form_->onChatWindowsState = nullptr;
   hooks_->chatBar = nullptr;
+  hooks_->video = nullptr;
+  peers_.SetEvents(nullptr);
+  camera_->SetEvents(nullptr);
   wiring_.reset();
   dispatcher_.reset();
   session_.reset();
@@ -192,6 +197,31 @@ void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
   lobbyRelay_.target = lobby_.get();
   wiring_->Link(lobby_.get(), &LobbyLink::MessageReceived,
                 [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+}
+
+void ClientApp::WireVideoChat() {
+  TableVideoPorts ports;
+  ports.peers = &peers_;
+  ports.camera = camera_.get();
+  ports.props = &props_;
+  ports.photoFolder = WritableFolder() + QStringLiteral("/photo");
+  ports.openFolder = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  SurfaceVideoPanes &panes = chatBar_->videoPanes();
+  panes.ids = &pictureIds_;
+  panes.informationVisible = [this] {
+    const QWidget *card = form_->card().window();
+    return card != nullptr && card->isVisible();
+  };
+  video_ = std::make_unique<TableVideoChat>(data_, form_->surface(), panes, ports);
+  peers_.SetEvents(&video_->rules());
+  camera_->SetEvents(&video_->rules());
+  hooks_->video = &video_->rules();
+}
+
+void ClientApp::MakeVideoWindows(Scale scale) {
+  videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, scale,
+                                                 [this](int w) { video_->rules().StartZoom(w); });
+  video_->SetWindows(videoWindows_.get());
 }
 
 void ClientApp::ConnectViaProxy() {
@@ -282,6 +312,7 @@ int ClientApp::Start(const QString &commandLine) {
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
+  MakeVideoWindows(fit.scale);
 
   sound_.StartUp(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);
@@ -361,9 +392,9 @@ namespace {
 class AppShutdown : public ShutdownOps {
  public:
   AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
-              bool cameraStarted, int code)
+              bool cameraStarted, VideoChat *video, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
-        code_(code) {}
+        video_(video), code_(code) {}
   void DetachLobbyMessages() override {
     if (lobby_ != nullptr) QObject::disconnect(lobby_, nullptr, nullptr, nullptr);
   }
@@ -377,7 +408,9 @@ class AppShutdown : public ShutdownOps {
     camera_.StopCapture();
     camera_.CloseCamera();
   }
-  void CloseVideoAndSpeechWindows() override {}
+  void CloseVideoAndSpeechWindows() override {
+    if (video_ != nullptr) video_->CloseVideoWindows();
+  }
   // The table client runs no props plug-in of its own here.
   bool PropsActive() override { return false; }
   void ExitProps(int) override {}
@@ -399,6 +432,7 @@ class AppShutdown : public ShutdownOps {
   SoundOutput &sound_;
   VideoCamera &camera_;
   bool cameraStarted_;
+  VideoChat *video_;
   int code_;
 };
 
@@ -408,7 +442,8 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
-  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice, code);
+  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice,
+                  video_ ? &video_->rules() : nullptr, code);
   Shutdown(ops);
 }
 

@@ -23,6 +23,8 @@
 #include "session/client_data.h"
 #include "session/session.h"
 #include "session/ui/table_chat_view.h"
+#include "social/ui/video_chat_view.h"
+#include "social/ui/video_windows_view.h"
 
 #include <QTimer>
 #include <map>
@@ -82,6 +84,10 @@ class ClientApp : public QObject {
   // The video relay connection's options (the game connection's proxy, the
   // CA file), then the transport's login when video is on.
   void StartVideo(const QString &relayCaFile);
+  // The table's video chat: its rules hear the transport and the camera.
+  void WireVideoChat();
+  // The enlarged video windows at the layout's scale, for the video rules.
+  void MakeVideoWindows(Scale scale);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
@@ -115,6 +121,9 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
+  // The enlarged video windows, made once the layout scale is known.
+  std::unique_ptr<VideoWindows> videoWindows_;
+  std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
   std::unique_ptr<AppResultView> resultView_;
   SessionPorts ports_;

@@ -1,6 +1,7 @@
 #include "hands/table_input.h"
 
 #include "social/chat_line.h"
+#include "social/video_chat.h"
 
 #include <QLoggingCategory>
 #include <array>
@@ -391,12 +392,7 @@ void TableInput::Pic1MouseMove(double x, double y) {
   }
   LowerRaisedTile(x, y);
   if (p_.Visible(SideWin::Information)) p_.Hide(SideWin::Information);
-  TableState &t = d_.table;
-  t.PreviewSeat2 = 0;
-  if (t.PreviewSeat >= 1 && t.PreviewSeat <= 4) {
-    props_.ShowMhVideo(t.PreviewSeat - 1, false, 0);
-    t.PreviewSeat = 0;
-  }
+  EndVideoPreview(d_.table, props_);
 }
 
 void TableInput::WindowDragged() {

@@ -12,6 +12,7 @@
 #include "session/session_state.h"
 #include "session/user_detail.h"
 #include "session/whisper.h"
+#include "social/video_state.h"
 #include "table/player.h"
 #include "table/table_state.h"
 
@@ -47,6 +48,8 @@ struct ClientData {
   WhisperState whisper;
   // The chat log's lines (kept while the window is not open).
   TalkLog Talk;
+  // The own frame, the transport login and the video tool buttons.
+  VideoChatState video;
 
   // The table's round variables (wall, tile sizes, dice).
   TableState table;

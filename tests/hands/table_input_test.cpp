@@ -2,6 +2,7 @@
 #include "hands/table_input.h"
 
 #include "social/word_filter.h"
+#include "support/stub_props.h"
 
 #include <gtest/gtest.h>
 
@@ -94,23 +95,13 @@ class FakePorts : public TableInputPorts {
   }
 };
 
-class FakeProps : public PropsPlugin {
+class FakeProps : public testing::StubProps {
  public:
-  int state = 1;
   std::vector<int> keys;
   int bankStates = 0;
   std::vector<std::string> order;  // "bank" and window steps interleaved by the test
   std::vector<int> previews;
   std::optional<int> remapTo;
-  int State() const override { return state; }
-  void SetState(int s) override { state = s; }
-  bool Exists() const override { return true; }
-  void InitGameDll() override {}
-  void ExitGameDll(int) override {}
-  void Rec_MSG(Frame &) override {}
-  void ClearUser(int) override {}
-  void rec_state(int, bool, int) override {}
-  bool SetUserinfo(const PropsUserInfo &) override { return true; }
   void SetKeyDown(std::int16_t &key) override {
     keys.push_back(key);
     if (remapTo) key = static_cast<std::int16_t>(*remapTo);

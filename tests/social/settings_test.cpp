@@ -5,6 +5,7 @@
 #include "platform/fake_sound_device.h"
 #include "session/client_data.h"
 #include "session/ini_file.h"
+#include "support/stub_props.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,15 @@ class FakePanes : public VideoPanesView {
   void HideVideoWindows() override { calls << QStringLiteral("windows"); }
 };
 
-class FakeProps : public PropsPlugin {
+class FakeProps : public testing::StubProps {
  public:
-  int state = 1;
   QStringList calls;
-  int State() const override { return state; }
-  void SetState(int s) override { state = s; }
-  bool Exists() const override { return true; }
-  void InitGameDll() override {}
-  void ExitGameDll(int) override {}
-  void Rec_MSG(Frame &) override {}
-  void ClearUser(int) override {}
   void rec_state(int kind, bool on, int position) override {
     calls << QStringLiteral("%1 %2 %3").arg(kind).arg(on).arg(position);
   }
-  bool SetUserinfo(const PropsUserInfo &) override { return true; }
 };
 
-class SettingsTest : public testing::Test {
+class SettingsTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   FakeSoundDevice device;

@@ -22,50 +22,6 @@ void SetVisible(QWidget *w, bool on) {
 }
 }  // namespace
 
-void SurfaceVideoPanes::OwnVideoOn() {
-  if (VideoPane *cam = t_.vcap1()) cam->show();
-  if (PicLabel *l = t_.PicLocal(0)) l->show();
-  if (PicLabel *s = t_.ImgShow(0)) s->hide();
-  if (PicLabel *tou = t_.Tou(0)) {
-    tou->hide();
-    tou->setEnabled(false);
-  }
-}
-
-bool SurfaceVideoPanes::OwnVideoShown() { return t_.vcap1() != nullptr && t_.vcap1()->isVisibleTo(&t_); }
-
-void SurfaceVideoPanes::OwnVideoOff(bool avatarHidden) {
-  if (VideoPane *cam = t_.vcap1()) cam->hide();
-  if (PicLabel *l = t_.PicLocal(0)) l->hide();
-  if (PicLabel *tou = t_.Tou(0)) {
-    tou->setEnabled(true);
-    tou->setVisible(!avatarHidden);
-    tou->raise();
-  }
-}
-
-bool SurfaceVideoPanes::SeatIconShown(int k) { return t_.ImgShow(k) != nullptr && t_.ImgShow(k)->isVisibleTo(&t_); }
-
-bool SurfaceVideoPanes::SeatPaneShown(int k) { return t_.vshow(k) != nullptr && t_.vshow(k)->isVisibleTo(&t_); }
-
-void SurfaceVideoPanes::SeatVideoOn(int k) {
-  for (QWidget *w : {static_cast<QWidget *>(t_.vshow(k)), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
-    if (w != nullptr) w->show();
-  }
-  if (PicLabel *s = t_.ImgShow(k)) s->hide();
-  if (PicLabel *tou = t_.Tou(k)) tou->hide();
-}
-
-void SurfaceVideoPanes::SeatVideoOff(int k, bool avatarHidden) {
-  for (QWidget *w : {static_cast<QWidget *>(t_.vshow(k)), static_cast<QWidget *>(t_.ImgKuang(k)), static_cast<QWidget *>(t_.PicLocal(k))}) {
-    if (w != nullptr) w->hide();
-  }
-  if (PicLabel *tou = t_.Tou(k)) {
-    tou->setVisible(!avatarHidden);
-    tou->raise();
-  }
-}
-
 ChatBarWindows::ChatBarWindows(ClientData &data, QWidget &mainWindow, TableSurface &surface,
                                PictureSource &pictures, ChatBarPorts ports)
     : d_(data),
@@ -73,7 +29,7 @@ ChatBarWindows::ChatBarWindows(ClientData &data, QWidget &mainWindow, TableSurfa
       surface_(surface),
       pictures_(pictures),
       ports_(std::move(ports)),
-      panes_(surface),
+      panes_(surface, &pictures),
       bubbles_(pictures, &mainWindow, [this] { return d_.table.scale; }) {}
 
 void ChatBarWindows::WatchTable() {

@@ -16,6 +16,7 @@
 #include "social/ui/settings_window.h"
 #include "social/ui/speak_box_window.h"
 #include "social/ui/talk_window.h"
+#include "social/ui/video_chat_view.h"
 #include "table/ui/table_surface.h"
 
 #include <QObject>
@@ -34,23 +35,6 @@ struct ChatBarPorts {
   QString videoSettingPath;
 };
 
-// The video panes of the table, for the settings window's video switch.
-class SurfaceVideoPanes : public VideoPanesView {
- public:
-  explicit SurfaceVideoPanes(TableSurface &surface) : t_(surface) {}
-  void OwnVideoOn() override;
-  bool OwnVideoShown() override;
-  void OwnVideoOff(bool avatarHidden) override;
-  bool SeatIconShown(int k) override;
-  bool SeatPaneShown(int k) override;
-  void SeatVideoOn(int k) override;
-  void SeatVideoOff(int k, bool avatarHidden) override;
-  void HideVideoWindows() override {}
-
- private:
-  TableSurface &t_;
-};
-
 class ChatBarWindows : public QObject, private EmoticonPorts {
   Q_OBJECT
  public:
@@ -66,6 +50,8 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   EmoticonPickerWindow &frmBiaoqing();
   SettingsWindow &VosSet();
   SpeakBoxes &bubbles() { return bubbles_; }
+  // The table's video elements (the settings' video switch uses them too).
+  SurfaceVideoPanes &videoPanes() { return panes_; }
   // The chat box's keys (after WatchTable).
   ChatBoxInput *chatInput() const { return chatInput_; }
   // Already made (else null).

@@ -8,6 +8,7 @@
 #include "table/table_math.h"
 #include "table/wall_tail.h"
 #include "hands/other_melds.h"
+#include "social/video_chat.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -59,6 +60,8 @@ const QColor kCoinsColour(255, 215, 90);
 const QColor kLevelColour(232, 232, 232);
 const QColor kMessageColour(255, 233, 168);
 constexpr int kDesignFontSize = 9;
+// The video buttons' tooltip: its design height.
+constexpr int kTipHeight = 16;
 
 }  // namespace
 
@@ -98,6 +101,11 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   }
   for (auto &w : imgShow_) w = NewPic();
   for (auto &w : imCmd_) w = NewPic();
+  tiplbl_ = NewText();
+  tiplbl_->setObjectName(QStringLiteral("Tiplbl"));
+  tiplbl_->setAutoFillBackground(true);
+  tiplbl_->setStyleSheet(QStringLiteral("QLabel#Tiplbl { background: #ffffe1; color: black; border: 1px solid black; }"));
+  tiplbl_->resize(28, kTipHeight);
   for (auto &w : imgVip_) w = NewPic(false);
   imgJadeTask_ = NewPic(false);
   imgJadeTask_->resize(design::kJadeTask.toSize());
@@ -337,7 +345,19 @@ void TableSurface::LayoutTableControls() {
   for (std::size_t k = 0; k < imCmd_.size(); ++k) {
     imCmd_[k]->setCursor(imCmd_[0]->cursor());
     Place(imCmd_[k], p.imCmd[k]);
+    // Each strip's four buttons lie on their seat's video area, so they
+    // show exactly while it does.
+    PicLabel *area = picLocal_[k / 4];
+    if (imCmd_[k]->parentWidget() != area) {
+      const QPoint at = imCmd_[k]->pos() - area->pos();
+      imCmd_[k]->setParent(area);
+      imCmd_[k]->move(at);
+    }
+    const int entry = VideoButtonPictureEntry(static_cast<int>(k), false);
+    Load(imCmd_[k], ids().VideoBtnPicId[static_cast<std::size_t>(entry)]);
+    imCmd_[k]->show();
   }
+  tiplbl_->resize(tiplbl_->width(), qRound(kTipHeight * table_.scale.y));
 
   for (std::size_t k = 1; k <= 8; ++k) {
     anNiu_[k] = NewPic();

@@ -199,6 +199,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLabel *lbl_matchtime() const { return lblMatchtime_; }
   VideoPane *vcap1() const { return vcap1_; }
   QLabel *Proponeself() const { return proponeself_; }
+  // The video tool buttons' tooltip.
+  QLabel *Tiplbl() const { return tiplbl_; }
   // The props glue's icons, kept in front of the wall while it is built.
   void SetPropIcons(std::vector<QWidget *> icons) { imgProp_ = std::move(icons); }
 
@@ -255,7 +257,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   ucAniGIF *bombPlayer_ = nullptr;
   std::array<ucAniGIF *, 4> aniBBQS_{};
   QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
-  QLabel *lblMatchtime_ = nullptr, *proponeself_ = nullptr;
+  QLabel *lblMatchtime_ = nullptr, *proponeself_ = nullptr, *tiplbl_ = nullptr;
   VideoPane *vcap1_ = nullptr;
   QLineEdit *chat_ = nullptr;
   QWidget *webBrowser1_ = nullptr;
