@@ -1,6 +1,7 @@
 // Video between the seats with everything as processes: two clients, each at
-// its own stand-in table where the other joins, and the video relay. The
-// relay's log shows both logins; neither client loses its connection.
+// its own stand-in table where the other joins, and the video relay. Both
+// clients send the camera test pattern; the relay's log shows both logins
+// and each one's pictures reaching the other.
 #include "session/video_setting.h"
 #include "support/processes.h"
 #include "support/standin_scripts.h"
@@ -29,7 +30,7 @@ struct VideoClient : ClientProcess {
   QTemporaryDir runtime;
 };
 
-TEST(VideoSeatsProcesses, TwoClientsLogInToTheRelay) {
+TEST(VideoSeatsProcesses, TwoClientsSeeEachOtherThroughTheRelay) {
   if (LoadVideoSetting(QStringLiteral(MJ_BIN_DIR "/vidiosetting.ini")).VideoOn == 0) {
     GTEST_SKIP() << "vidiosetting.ini beside the client switches video off";
   }
@@ -51,6 +52,8 @@ TEST(VideoSeatsProcesses, TwoClientsLogInToTheRelay) {
   };
   EXPECT_TRUE(relay.WaitLine(QStringLiteral("logged in as \"amy\""), 20000)) << log();
   EXPECT_TRUE(relay.WaitLine(QStringLiteral("logged in as \"ben\""), 20000)) << log();
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("first picture from \"amy\" to \"ben\""), 30000)) << log();
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("first picture from \"ben\" to \"amy\""), 30000)) << log();
   EXPECT_EQ(amy.IndexOf(QStringLiteral("video relay connection ended")), -1) << log();
   EXPECT_EQ(ben.IndexOf(QStringLiteral("video relay connection ended")), -1) << log();
   EXPECT_EQ(amy.proc.state(), QProcess::Running);

@@ -37,9 +37,9 @@ accept timeout=10000
 expect 18 @14=1 @16=text:"%1" timeout=10000
 tag 0x31,0x07
 send 18 seat=%2 v=0,8,0,1
-send 20 seat=15 @16=recv:16,16 @48=text:"m1" @168=recv:16,16 @255=1
+send 20 seat=15 @16=recv:16,16 @48=text:"m1" @96=u64le:52000 @168=recv:16,16 @184=gbk:"本家" @255=1
 wait 3000
-send 20 seat=0 @16=text:"%3" @48=text:"w2" @168=text:"%3" @255=1
+send 20 seat=0 @16=text:"%3" @48=text:"w2" @96=u64le:318000 @168=text:"%3" @184=gbk:"对家" @255=1
 expect-close timeout=0
 )")
       .arg(own)
