@@ -1,6 +1,7 @@
 #include "relay_hub.h"
 
 #include <QLoggingCategory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHub, "mj.videorelay")
 
@@ -95,6 +96,7 @@ void RelayHub::Refresh(bool all, int only) {
       const int st = StateOf(id, s);
       auto &told = c.told[static_cast<std::size_t>(s)];
       if (st == told && !(all && !c.asked[static_cast<std::size_t>(s)].isEmpty())) continue;
+      if (st == kStateNone) c.pictured[static_cast<std::size_t>(s)] = false;
       told = st;
       VideoMsg m;
       m.kind = VideoMsgKind::PeerState;
@@ -127,7 +129,7 @@ void RelayHub::Pass(int from, int slot, VideoMsg m) {
   port_.Send(b, bytes);
   if (m.kind == VideoMsgKind::Data) {
     Conn &sender = conns_.at(from);
-    if (sender.reached.insert(to.name).second) {
+    if (!std::exchange(sender.pictured[static_cast<std::size_t>(slot)], true)) {
       qCInfo(lcHub) << "first picture from" << sender.name << "to" << to.name;
     }
   }

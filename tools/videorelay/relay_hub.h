@@ -10,7 +10,6 @@
 #include <QString>
 #include <array>
 #include <map>
-#include <set>
 
 namespace mj::relay {
 
@@ -68,7 +67,8 @@ class RelayHub {
     std::array<QString, kVideoSlotMax + 1> asked;  // by slot
     std::array<int, kVideoSlotMax + 1> told{};     // the state last reported
     bool slowed = false;                           // too much waits for it
-    std::set<QString> reached;                     // names its pictures have reached
+    // A picture has passed in the slot since it was last paired.
+    std::array<bool, kVideoSlotMax + 1> pictured{};
   };
 
   void Handle(int conn, const VideoMsg &m);
