@@ -1,9 +1,9 @@
 // A whole round's frames, recorded from the stand-in's table, through the
 // dispatcher and the offscreen table window: the time per frame, against
 // the main loop's 50 ms tick that hands one frame to the dispatcher.
-#include "app/command_views.h"
 #include "app/main_form.h"
-#include "app/result_view.h"
+#include "commands/ui/surface_result_view.h"
+#include "commands/ui/surface_table_view.h"
 #include "session/frame_reader.h"
 #include "support/session_fixture.h"
 #include "table.h"
@@ -67,7 +67,7 @@ void BM_RoundThroughDispatcherAndTable(benchmark::State &state) {
   form.surface().LayoutTableControls2();
   form.show();
   mj::SurfaceTableView table(s.d, form, pictures, ids);
-  mj::AppResultView result(s.d, form, pictures, ids, mj::ChromePictures{});
+  mj::SurfaceResultView result(s.d, form, pictures, ids, mj::ChromePictures{});
   QTemporaryDir dir;
   mj::DispatcherPorts p;
   p.table = &table;

@@ -2,9 +2,9 @@
 // the real widgets.
 #pragma once
 
-#include "app/command_views.h"
 #include "app/main_form.h"
 #include "commands/round_settlement.h"
+#include "commands/ui/surface_table_view.h"
 #include "rewards/award_sequence.h"
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"

@@ -104,7 +104,7 @@ ClientApp::ClientApp() {
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;
   commandPorts.rewards = rewards_.get();
-  resultView_ = std::make_unique<AppResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
@@ -216,12 +216,7 @@ void ClientApp::WireVideoChat() {
   peers_.SetEvents(&video_->rules());
   camera_->SetEvents(&video_->rules());
   hooks_->video = &video_->rules();
-}
-
-void ClientApp::MakeVideoWindows(Scale scale) {
-  videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, scale,
-                                                 [this](int w) { video_->rules().StartZoom(w); });
-  video_->SetWindows(videoWindows_.get());
+  commandsView_->closeVideoWindow = [this](int p) { video_->rules().CloseVideoWindow(p); };
 }
 
 void ClientApp::ConnectViaProxy() {
@@ -312,7 +307,9 @@ int ClientApp::Start(const QString &commandLine) {
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
-  MakeVideoWindows(fit.scale);
+  videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, fit.scale,
+                                                 [this](int w) { video_->rules().StartZoom(w); });
+  video_->SetWindows(videoWindows_.get());
 
   sound_.StartUp(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/app_hooks.h"
-#include "app/result_view.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
+#include "commands/ui/surface_result_view.h"
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
 #include "media/picture_ids.h"
@@ -86,8 +86,6 @@ class ClientApp : public QObject {
   void StartVideo(const QString &relayCaFile);
   // The table's video chat: its rules hear the transport and the camera.
   void WireVideoChat();
-  // The enlarged video windows at the layout's scale, for the video rules.
-  void MakeVideoWindows(Scale scale);
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
@@ -121,11 +119,12 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
-  // The enlarged video windows, made once the layout scale is known.
+  // The enlarged video windows, made once the table's scale is known; they
+  // outlive the video rules that reach them.
   std::unique_ptr<VideoWindows> videoWindows_;
   std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
-  std::unique_ptr<AppResultView> resultView_;
+  std::unique_ptr<SurfaceResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -13,6 +13,7 @@
 #include "session/ui/exit_dialogs.h"
 #include "session/ui/player_card_window.h"
 #include "session/ui/rules_window.h"
+#include "session/ui/table_window.h"
 #include "session/ui/web_ad_pane.h"
 #include "session/ui/window_chrome.h"
 #include "table/ui/table_surface.h"
@@ -23,7 +24,7 @@
 
 namespace mj {
 
-class MainForm : public QWidget, public SessionView {
+class MainForm : public QWidget, public SessionView, public TableWindow {
   Q_OBJECT
  public:
   MainForm(ClientData &data, TableState &table, TablePorts ports, ChromePictures pictures,
@@ -32,9 +33,10 @@ class MainForm : public QWidget, public SessionView {
 
   // Sizes the window and the table area from the screen.
   void Fit(const WindowFit &fit);
-  TableSurface &surface() { return *surface_; }
+  TableSurface &surface() override { return *surface_; }
+  QWidget &widget() override { return *this; }
 
-  // SessionView.
+  // SessionView and TableWindow.
   void ClearSysMsg() override;
   void AddSysMsgLine(int line, const QString &text) override;
   void MessageBox(const QString &text, const QString &title) override;
@@ -57,8 +59,8 @@ class MainForm : public QWidget, public SessionView {
   TableInput *input() const { return input_.get(); }
   TableInputView &inputView() { return *inputView_; }
   QString SysMsgText(int line) const;
-  ExitDialog *exitDialog() const { return exitDialog_; }
-  WebAdPanes *ads() const { return ads_.get(); }
+  ExitDialog *exitDialog() const override { return exitDialog_; }
+  WebAdPanes *ads() const override { return ads_.get(); }
   // Bar buttons 2 (continue), 5 (round result) and 6 (all results).
   std::function<void(int index)> onBarButton;
   // Minimises the lobby window, or ends the program when it is gone.
@@ -68,7 +70,7 @@ class MainForm : public QWidget, public SessionView {
   // After the layout passes: hovering and clicking the seats' avatars, the
   // rules and exit buttons.
   void WatchTableInput();
-  OtherExitDialog *otherExitDialog() const { return otherExit_; }
+  OtherExitDialog *otherExitDialog() const override { return otherExit_; }
   ClaimInput *claimInput() const { return claimInput_; }
 
   // What the dialogs' buttons do (the session's logic).

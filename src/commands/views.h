@@ -6,6 +6,7 @@
 #include "commands/birds.h"
 #include "commands/routing.h"
 #include "match/match_port.h"
+#include "session/user_detail.h"
 #include "table/seat_profile.h"
 
 #include <QString>
@@ -13,8 +14,6 @@
 #include <cstdint>
 
 namespace mj {
-
-struct UserDetail;
 
 class TableView {
  public:

@@ -375,6 +375,10 @@ void VideoChat::CloseVideoWindows() {
   }
 }
 
+void VideoChat::CloseVideoWindow(int w) {
+  if (p_.windows != nullptr && w >= 0 && w <= 3) p_.windows->Close(w);
+}
+
 void VideoChat::DropVideoSeat(int k) {
   if (k < 1 || k > 3) return;
   CommandState &c = d_.commands;
@@ -385,7 +389,7 @@ void VideoChat::DropVideoSeat(int k) {
   for (VideoEl e : {VideoEl::PicLocal, VideoEl::ImgShow, VideoEl::ImgKuang, VideoEl::vshow}) v.SetVisible(e, k, false);
   p_.peers->DropPeer(k);
   d_.custom[static_cast<std::size_t>(k)].name.clear();
-  if (p_.windows != nullptr) p_.windows->Close(k);
+  CloseVideoWindow(k);
 }
 
 void VideoChat::ClearVideoFrames() {

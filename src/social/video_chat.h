@@ -151,8 +151,10 @@ class VideoChat : public VideoTransportEvents, public VideoCameraEvents {
   void StartZoom(int w);
   void Timer_Zoom_Timer();
 
-  // The open enlarged windows are closed.
+  // The open enlarged windows are closed; enlarged window w (0-3) is
+  // closed.
   void CloseVideoWindows();
+  void CloseVideoWindow(int w);
   // Closing the session: remote seat k's video state cleared, its video
   // hidden, its peer released, its name emptied, its enlarged window
   // closed; and every kept remote frame emptied.

@@ -5,8 +5,8 @@
 #include "snapshot_table.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
-#include "app/result_view.h"
 #include "commands/settlement.h"
+#include "commands/ui/surface_result_view.h"
 #include "media/picture_format.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
   mj::ClientData &d = table.data;
   mj::MainForm &main = *table.main;
   main.show();
-  mj::AppResultView view(d, main, table.pictures, table.ids, table.chrome);
+  mj::SurfaceResultView view(d, main, table.pictures, table.ids, table.chrome);
 
   const char *names[4] = {"雀友小明", "清一色", "杠上开花", "海底捞月"};
   std::array<QString, 4> shownNames;

@@ -2,7 +2,7 @@
 // continue after a result on a fake clock, the boss key, Esc's confirmation,
 // typing on the table, hover pictures and tooltips.
 #include "app/main_form.h"
-#include "app/result_view.h"
+#include "commands/ui/surface_result_view.h"
 #include "rewards/award_sequence.h"
 #include "support/command_fixture.h"
 #include "support/table_form.h"
@@ -30,14 +30,14 @@ struct InputFormFixture : testing::CommandFixture {
   FakePictureSource pictures;
   PictureIds ids;
   std::unique_ptr<MainForm> form;
-  std::unique_ptr<AppResultView> result;
+  std::unique_ptr<SurfaceResultView> result;
   std::unique_ptr<TableRewards> rewards;
   RewardHooks rewardHooks;
   QTemporaryDir dir;
 
   InputFormFixture() {
     form = testing::ShownTableForm(d, pictures, ids, true);
-    result = std::make_unique<AppResultView>(d, *form, pictures, ids, ChromePictures{});
+    result = std::make_unique<SurfaceResultView>(d, *form, pictures, ids, ChromePictures{});
     rewards = std::make_unique<TableRewards>(d, clock);
     DispatcherPorts p = Ports();
     p.result = result.get();

@@ -2,6 +2,7 @@
 // first frame shows its video area and the timer draws it; the seat-off
 // button hides it again; the tool buttons' hover pictures and tooltip; a
 // snapshot file and its notice; the settings' switch closes the windows.
+#include "commands/ui/surface_table_view.h"
 #include "platform/video_frames.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/video_chat_view.h"
@@ -130,6 +131,8 @@ TEST(VideoChatView, ASnapshotIsWrittenAndNoticed) {
   TableSurface &t = f.t();
   t.PicLocal(0)->show();
   f.camera.Capture(ImageToBmpFrame(VideoTestPattern()));
+  // The own frame shows over the own avatar.
+  EXPECT_EQ(t.vcap1()->picture().size(), kVideoFrameSize);
   // The message box empty (the layout's camera start wrote into it).
   t.Sysmsg(0)->clear();
   t.Sysmsg(1)->clear();
@@ -160,6 +163,18 @@ TEST(VideoChatView, EnlargeAndTheSettingsSwitchReachTheWindows) {
   EXPECT_EQ(f.video->zoomTimer().interval(), kVideoZoomMs);
   f.bar->videoPanes().HideVideoWindows();
   EXPECT_EQ(f.windows.calls.last(), QStringLiteral("close 0"));
+}
+
+TEST(VideoChatView, ASeatLeftClosesItsEnlargedWindow) {
+  VideoViewFixture f;
+  SurfaceTableView seats(f.d, *f.form, f.pictures, f.ids);
+  seats.closeVideoWindow = [&f](int p) { f.video->rules().CloseVideoWindow(p); };
+  f.windows.open = {true, true, true, true};
+  f.t().vshow(2)->show();
+  seats.HideSeatVideo(2);
+  seats.ResetSeatVideo(3);
+  EXPECT_FALSE(f.Shows(f.t().vshow(2)));
+  EXPECT_EQ(f.windows.calls, (QStringList{QStringLiteral("close 2"), QStringLiteral("close 3")}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/command_views.h"
+#include "commands/ui/surface_table_view.h"
 
 #include "session/ui/exit_dialogs.h"
 
@@ -6,8 +6,9 @@
 
 namespace mj {
 
-SurfaceTableView::SurfaceTableView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids)
-    : data_(data), form_(form), pictures_(pictures), ids_(ids), countdown_(&form.surface(), pictures) {}
+SurfaceTableView::SurfaceTableView(ClientData &data, TableWindow &window, PictureSource &pictures,
+                                   const PictureIds &ids)
+    : data_(data), window_(window), pictures_(pictures), ids_(ids), countdown_(&window.surface(), pictures) {}
 
 void SurfaceTableView::LoadBtn(PicLabel *target, int index) {
   if (target == nullptr) return;
@@ -92,13 +93,14 @@ void SurfaceTableView::ClearChat() {
 }
 
 void SurfaceTableView::CloseOtherExit() {
-  if (OtherExitDialog *d = form_.otherExitDialog()) d->hide();
+  if (OtherExitDialog *d = window_.otherExitDialog()) d->hide();
 }
 
 void SurfaceTableView::RestoreTableWindow() {
-  form_.setWindowState(form_.windowState() & ~Qt::WindowMinimized);
-  form_.activateWindow();
-  form_.setFocus();
+  QWidget &w = window_.widget();
+  w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+  w.activateWindow();
+  w.setFocus();
 }
 
 void SurfaceTableView::BadgeStep() {
@@ -115,6 +117,11 @@ void SurfaceTableView::BadgeStep() {
       badge->hide();
     }
   }
+}
+
+void SurfaceTableView::HideSeatVideo(int p) {
+  surface().HideSeatVideo(p);
+  if (closeVideoWindow) closeVideoWindow(p);
 }
 
 void SurfaceTableView::VideoToAvatar(int p) {

@@ -2,20 +2,20 @@
 #pragma once
 
 #include "commands/ui/countdown_animation.h"
-#include "app/main_form.h"
 #include "commands/views.h"
+#include "media/picture_ids.h"
 #include "session/client_data.h"
+#include "session/ui/table_window.h"
+#include "table/ui/picture_source.h"
+#include "table/ui/table_surface.h"
 
-#include <functional>
-#include <QTimer>
 #include <array>
-#include <memory>
 
 namespace mj {
 
 class SurfaceTableView : public TableView {
  public:
-  SurfaceTableView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids);
+  SurfaceTableView(ClientData &data, TableWindow &window, PictureSource &pictures, const PictureIds &ids);
 
   void ShowSeatPanel(int p, const SeatProfile &prof) override { surface().ShowSeatPanel(p, prof); }
   void ShowReadyMark(int p) override { surface().ShowReadyMark(p); }
@@ -41,15 +41,16 @@ class SurfaceTableView : public TableView {
   void ClearChat() override;
   void CloseOtherExit() override;
   void RestoreTableWindow() override;
-  void SysMsgLine0(const QString &text) override { form_.AddSysMsgLine(0, text); }
+  void SysMsgLine0(const QString &text) override { window_.AddSysMsgLine(0, text); }
   void ClearSeatPanel(int p) override { surface().ClearSeatPanel(p); }
-  void HideSeatVideo(int p) override { surface().HideSeatVideo(p); }
-  void ResetSeatVideo(int p) override { surface().HideSeatVideo(p); }
+  // The seat's video and its enlarged window.
+  void HideSeatVideo(int p) override;
+  void ResetSeatVideo(int p) override { HideSeatVideo(p); }
   void VideoToAvatar(int p) override;
   void HideVideoPane(int p) override;
   bool StartOwnCamera() override { return surface().StartOwnCamera(); }
   void PushSysMsgLine(const QString &text) override { surface().PushSysMsgLine(text); }
-  bool TableMinimised() const override { return form_.isMinimized(); }
+  bool TableMinimised() const override { return window_.widget().isMinimized(); }
   void ShowAvatar(int p) override;
   void SyncTiles() override { surface().SyncTiles(); }
   void ShowSpecialTileUpright(int face) override { surface().ShowSpecialTileUpright(face); }
@@ -58,14 +59,16 @@ class SurfaceTableView : public TableView {
 
   // The main loop's member-badge step.
   void BadgeStep();
+  // Closes enlarged video window p (1-3); unset: there are none.
+  std::function<void(int)> closeVideoWindow;
   CountdownAnimation &countdown() { return countdown_; }
 
  private:
-  TableSurface &surface() const { return form_.surface(); }
+  TableSurface &surface() const { return window_.surface(); }
   void LoadBtn(PicLabel *target, int index);
 
   ClientData &data_;
-  MainForm &form_;
+  TableWindow &window_;
   PictureSource &pictures_;
   const PictureIds &ids_;
   CountdownAnimation countdown_;

@@ -1,7 +1,7 @@
 // The round's end on the real windows, offscreen: the result and history
 // windows filled by the dispatcher, a past round opened from the history.
 #include "app/main_form.h"
-#include "app/result_view.h"
+#include "commands/ui/surface_result_view.h"
 #include "support/command_fixture.h"
 #include "support/table_form.h"
 
@@ -19,12 +19,12 @@ struct ResultWindowsFixture : testing::CommandFixture {
   FakePictureSource pictures;
   PictureIds ids;
   std::unique_ptr<MainForm> form;
-  std::unique_ptr<AppResultView> result;
+  std::unique_ptr<SurfaceResultView> result;
   QTemporaryDir dir;
 
   ResultWindowsFixture() {
     form = testing::ShownTableForm(d, pictures, ids);
-    result = std::make_unique<AppResultView>(d, *form, pictures, ids, ChromePictures{});
+    result = std::make_unique<SurfaceResultView>(d, *form, pictures, ids, ChromePictures{});
     DispatcherPorts p = Ports();
     p.result = result.get();
     p.historyPath = [this] { return dir.filePath(QStringLiteral("info.mh")); };

@@ -1,4 +1,4 @@
-#include "app/result_view.h"
+#include "commands/ui/surface_result_view.h"
 
 #include "session/ui/exit_dialogs.h"
 #include "session/ui/web_ad_pane.h"
@@ -6,7 +6,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcResultView, "mj.app.result")
+Q_LOGGING_CATEGORY(lcResultView, "mj.commands.result")
 
 namespace mj {
 
@@ -16,26 +16,26 @@ constexpr int kShuffleIntervalMs = 300;
 
 }  // namespace
 
-AppResultView::AppResultView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids,
-                             ChromePictures chrome)
-    : d_(data), form_(form), pictures_(pictures), ids_(ids), chrome_(std::move(chrome)) {
+SurfaceResultView::SurfaceResultView(ClientData &data, TableWindow &window, PictureSource &pictures,
+                                     const PictureIds &ids, ChromePictures chrome)
+    : d_(data), window_(window), pictures_(pictures), ids_(ids), chrome_(std::move(chrome)) {
   shuffleTimer_.setInterval(kShuffleIntervalMs);
   QObject::connect(&shuffleTimer_, &QTimer::timeout, [this] {
     if (onShuffleTick) onShuffleTick();
   });
 }
 
-ScoreWindow &AppResultView::score() {
+ScoreWindow &SurfaceResultView::score() {
   if (score_ == nullptr) {
-    score_ = new ScoreWindow(chrome_, &form_);
+    score_ = new ScoreWindow(chrome_, &window_.widget());
     CentreOverTable(score_);
   }
   return *score_;
 }
 
-HeroWindow &AppResultView::hero() {
+HeroWindow &SurfaceResultView::hero() {
   if (hero_ == nullptr) {
-    hero_ = new HeroWindow(chrome_, &form_);
+    hero_ = new HeroWindow(chrome_, &window_.widget());
     hero_->onOpenRound = [this](int row) {
       if (onOpenRound) onOpenRound(row);
     };
@@ -45,18 +45,18 @@ HeroWindow &AppResultView::hero() {
   return *hero_;
 }
 
-QPixmap AppResultView::Avatar(int face) const {
+QPixmap SurfaceResultView::Avatar(int face) const {
   const int index = face >= 0 && face < static_cast<int>(ids_.FacePicId.size()) ? face : 0;
   return pictures_.Picture(ids_.FacePicId[static_cast<std::size_t>(index)]);
 }
 
-void AppResultView::CentreOverTable(QWidget *w) const {
-  const QWidget &table = form_.surface();
+void SurfaceResultView::CentreOverTable(QWidget *w) const {
+  const QWidget &table = window_.surface();
   const QPoint topLeft = table.mapToGlobal(QPoint(0, 0));
   w->move(topLeft.x() + (table.width() - w->width()) / 2, topLeft.y() + (table.height() - w->height()) / 2);
 }
 
-void AppResultView::ShowScore(const ResultLists &lists, const std::array<QString, 4> &names,
+void SurfaceResultView::ShowScore(const ResultLists &lists, const std::array<QString, 4> &names,
                               const std::array<int, 4> &faces, bool show) {
   ScoreWindow &s = score();
   s.ShowLists(lists);
@@ -66,30 +66,30 @@ void AppResultView::ShowScore(const ResultLists &lists, const std::array<QString
     hero().ShowSeat(i, names[static_cast<std::size_t>(i)], avatar);
   }
   if (!show) return;
-  if (!form_.isMinimized()) CentreOverTable(&s);
+  if (!window_.widget().isMinimized()) CentreOverTable(&s);
   s.show();
   s.raise();
 }
 
-void AppResultView::ShowHistory(const HistoryRows &rows) { hero().ShowRows(rows); }
+void SurfaceResultView::ShowHistory(const HistoryRows &rows) { hero().ShowRows(rows); }
 
-void AppResultView::ShowLevel(int p, const QString &text) {
-  if (QLabel *l = form_.surface().Level(p)) l->setText(text);
+void SurfaceResultView::ShowLevel(int p, const QString &text) {
+  if (QLabel *l = window_.surface().Level(p)) l->setText(text);
 }
 
-void AppResultView::ShowCash(int p, const QString &text) {
-  if (QLabel *l = form_.surface().Cash(p)) l->setText(text);
+void SurfaceResultView::ShowCash(int p, const QString &text) {
+  if (QLabel *l = window_.surface().Cash(p)) l->setText(text);
 }
 
-void AppResultView::ShowRestartClock() {
-  form_.ShowCountdown(15, false);
-  form_.surface().Time_Img()->raise();
-  form_.surface().Number()->raise();
+void SurfaceResultView::ShowRestartClock() {
+  window_.ShowCountdown(15, false);
+  window_.surface().Time_Img()->raise();
+  window_.surface().Number()->raise();
 }
 
-void AppResultView::EnsureShuffleWidgets() {
+void SurfaceResultView::EnsureShuffleWidgets() {
   if (imgShuffle_ != nullptr) return;
-  TableSurface &t = form_.surface();
+  TableSurface &t = window_.surface();
   imgShuffle_ = new PicLabel(&t);
   imgShuffle_->setObjectName(QStringLiteral("ImgShuffle"));
   imgShuffle_->SetPicture(pictures_.Named(QStringLiteral("ImgShuffle")), -1);
@@ -102,8 +102,8 @@ void AppResultView::EnsureShuffleWidgets() {
   lblShuffle_->hide();
 }
 
-void AppResultView::PlaceSeatChange() {
-  TableSurface &t = form_.surface();
+void SurfaceResultView::PlaceSeatChange() {
+  TableSurface &t = window_.surface();
   PicLabel *wealth = t.Imgwealth();
   const SeatChangePlace place = PlanSeatChange(d_.table.scale, wealth != nullptr ? wealth->pos() : QPoint());
   if (wealth != nullptr) {
@@ -113,10 +113,10 @@ void AppResultView::PlaceSeatChange() {
   EnsureShuffleWidgets();
   imgShuffle_->setGeometry(place.picture);
   lblShuffle_->setGeometry(place.caption);
-  if (WebAdPanes *ads = form_.ads()) ads->pane2().MoveTo(place.adPane);
+  if (WebAdPanes *ads = window_.ads()) ads->pane2().MoveTo(place.adPane);
 }
 
-void AppResultView::ShowSeatChange(const QString &caption, const QString &adUrl) {
+void SurfaceResultView::ShowSeatChange(const QString &caption, const QString &adUrl) {
   EnsureShuffleWidgets();
   imgShuffle_->show();
   imgShuffle_->raise();
@@ -124,59 +124,59 @@ void AppResultView::ShowSeatChange(const QString &caption, const QString &adUrl)
   lblShuffle_->raise();
   lblShuffle_->setText(caption);
   shuffleTimer_.start();
-  if (WebAdPanes *ads = form_.ads()) ads->panes().StartShuffle(adUrl);
+  if (WebAdPanes *ads = window_.ads()) ads->panes().StartShuffle(adUrl);
 }
 
-void AppResultView::SetSeatChangeCaption(const QString &caption) {
+void SurfaceResultView::SetSeatChangeCaption(const QString &caption) {
   if (lblShuffle_ != nullptr) lblShuffle_->setText(caption);
 }
 
-void AppResultView::HideSeatChange() {
+void SurfaceResultView::HideSeatChange() {
   if (imgShuffle_ != nullptr) imgShuffle_->hide();
   if (lblShuffle_ != nullptr) lblShuffle_->hide();
-  if (WebAdPanes *ads = form_.ads()) ads->panes().HideShuffle();
+  if (WebAdPanes *ads = window_.ads()) ads->panes().HideShuffle();
 }
 
-void AppResultView::ShowBankerWind(const QString &wind) { form_.surface().Zhuang()->setText(wind); }
+void SurfaceResultView::ShowBankerWind(const QString &wind) { window_.surface().Zhuang()->setText(wind); }
 
-void AppResultView::ResetExitLabels() {
-  ExitDialog *dlg = form_.exitDialog();
+void SurfaceResultView::ResetExitLabels() {
+  ExitDialog *dlg = window_.exitDialog();
   if (dlg == nullptr) return;
   dlg->question()->show();
   dlg->startingWarning()->clear();
   dlg->startingWarning()->hide();
 }
 
-void AppResultView::ContinueButtonPicture(int entry) {
-  PicLabel *b = form_.surface().AnNiu(2);
+void SurfaceResultView::ContinueButtonPicture(int entry) {
+  PicLabel *b = window_.surface().AnNiu(2);
   if (b == nullptr || entry < 0 || entry >= static_cast<int>(ids_.BtnPicId.size())) return;
   const int id = ids_.BtnPicId[static_cast<std::size_t>(entry)];
   b->SetPicture(pictures_.Picture(id), id);
 }
 
-void AppResultView::ShowOwnReadyMark() {
-  if (PicLabel *ok = form_.surface().OK(0)) {
+void SurfaceResultView::ShowOwnReadyMark() {
+  if (PicLabel *ok = window_.surface().OK(0)) {
     ok->show();
     ok->raise();
   }
 }
 
-QWidget *AppResultView::scoreIfMade() const { return score_; }
-QWidget *AppResultView::heroIfMade() const { return hero_; }
+QWidget *SurfaceResultView::scoreIfMade() const { return score_; }
+QWidget *SurfaceResultView::heroIfMade() const { return hero_; }
 
-void AppResultView::HideResultWindows() {
+void SurfaceResultView::HideResultWindows() {
   if (hero_ != nullptr) hero_->hide();
   if (score_ != nullptr) score_->hide();
 }
 
-void AppResultView::BringTableBack() {
-  if (!form_.isMinimized()) return;
-  form_.showNormal();
-  form_.activateWindow();
+void SurfaceResultView::BringTableBack() {
+  if (!window_.widget().isMinimized()) return;
+  window_.widget().showNormal();
+  window_.widget().activateWindow();
   qCInfo(lcResultView) << "table window brought back for the new round";
 }
 
-void AppResultView::ToggleHero() {
+void SurfaceResultView::ToggleHero() {
   HeroWindow &h = hero();
   if (h.isVisible()) {
     h.hide();

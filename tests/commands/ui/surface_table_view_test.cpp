@@ -1,6 +1,6 @@
 // The dispatcher's table view over the real table window, offscreen: the
 // countdown animation and the member badges as a player sees them.
-#include "app/command_views.h"
+#include "commands/ui/surface_table_view.h"
 #include "support/form_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using ViewFixture = test::FormViewFixture<SurfaceTableView>;
 
-TEST(CommandViews, CountdownPicturesShowInTurnAtBothScales) {
+TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
   struct Case {
     QSize screen;
     QRect place;
@@ -35,7 +35,7 @@ TEST(CommandViews, CountdownPicturesShowInTurnAtBothScales) {
   }
 }
 
-TEST(CommandViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
+TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
   ViewFixture f(QSize(1280, 1024));
   SeatProfile member;
   member.vip = 2;

@@ -3,22 +3,25 @@
 // buttons that the settlement sets.
 #pragma once
 
-#include "app/main_form.h"
 #include "commands/round_settlement.h"
 #include "commands/ui/result_windows.h"
 #include "media/picture_ids.h"
 #include "session/client_data.h"
+#include "session/ui/chrome_pictures.h"
+#include "session/ui/table_window.h"
+#include "table/ui/pic_label.h"
 #include "table/ui/picture_source.h"
 
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 
 namespace mj {
 
-class AppResultView : public ResultView {
+class SurfaceResultView : public ResultView {
  public:
-  AppResultView(ClientData &data, MainForm &form, PictureSource &pictures, const PictureIds &ids,
-                ChromePictures chrome);
+  SurfaceResultView(ClientData &data, TableWindow &window, PictureSource &pictures, const PictureIds &ids,
+                    ChromePictures chrome);
 
   void ShowScore(const ResultLists &lists, const std::array<QString, 4> &names, const std::array<int, 4> &faces,
                  bool show) override;
@@ -35,7 +38,7 @@ class AppResultView : public ResultView {
   void ResetExitLabels() override;
   void ContinueButtonPicture(int entry) override;
   void ShowOwnReadyMark() override;
-  void HideRestartClock() override { form_.HideCountdown(); }
+  void HideRestartClock() override { window_.HideCountdown(); }
   void HideResultWindows() override;
   void BringTableBack() override;
 
@@ -59,7 +62,7 @@ class AppResultView : public ResultView {
   void EnsureShuffleWidgets();
 
   ClientData &d_;
-  MainForm &form_;
+  TableWindow &window_;
   PictureSource &pictures_;
   const PictureIds &ids_;
   ChromePictures chrome_;
