@@ -6,6 +6,7 @@
 #include "app/client_app.h"
 #include "platform/app_folders.h"
 #include "platform/video_frames.h"
+#include "social/ui/video_windows_view.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
 #include "support/video_relay.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QMouseEvent>
@@ -110,6 +112,16 @@ void Click(QWidget *w) {
   QCoreApplication::sendEvent(w, &release);
 }
 
+// The enlarged video window of a seat while it shows, else null (the two
+// clients in one process: the first one found).
+VideoWindow *ShownVideoWindow(int number) {
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    auto *v = qobject_cast<VideoWindow *>(w);
+    if (v != nullptr && v->number() == number && v->isVisible()) return v;
+  }
+  return nullptr;
+}
+
 // The files of the snapshot folder (the client's writable folder's photo).
 QStringList Photos() { return QDir(WritableFolder() + QStringLiteral("/photo")).entryList(QDir::Files); }
 
@@ -172,12 +184,19 @@ TEST(VideoSeatsEndToEnd, TwoPatternCamerasSeeEachOther) {
   EXPECT_EQ(shot.size(), kVideoFrameSize);
   EXPECT_TRUE(ShowsBars(shot));
 
-  // Switching ben's video off hides it and drops his frames; the icon
-  // brings it back.
+  // Enlarged: ben's window opens and shows his video.
+  Click(ta.ImCmd(1 * 4 + 1));
+  VideoWindow *big = ShownVideoWindow(1);
+  ASSERT_NE(big, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return ShowsBars(big->pane()->picture()); }));
+
+  // Switching ben's video off hides it, closes his window and drops his
+  // frames; the icon brings it back.
   Click(ta.ImCmd(1 * 4 + 0));
   EXPECT_EQ(amy.client.data().commands.VideoSeatNo[0], -1);
   EXPECT_FALSE(ta.vshow(1)->isVisibleTo(&ta));
   EXPECT_TRUE(ta.ImgShow(1)->isVisibleTo(&ta));
+  EXPECT_TRUE(PumpUntil([] { return ShownVideoWindow(1) == nullptr; }));
   // Meanwhile amy's frames keep reaching ben, and his hers (both cameras
   // run at the same rate): three of them fill his kept frame again.
   QByteArray &kept = amy.client.data().commands.VideoFrame[0];
