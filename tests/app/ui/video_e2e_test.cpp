@@ -1,6 +1,6 @@
 // Video between the seats with the real client in this process: the
 // transport's login at start-up and its end against a video relay on
-// loopback; two clients with the camera test pattern, each at its own
+// loopback, through the game's SOCKS5 proxy when there is one; two clients with the camera test pattern, each at its own
 // stand-in table where the other joins, see each other. With MJ_SNAP_DIR
 // set the first client's table is saved there as video-seats.png.
 #include "app/client_app.h"
@@ -63,6 +63,29 @@ TEST(VideoEndToEnd, AnUntrustedRelayLeavesVideoOffAndPlayGoesOn) {
   EXPECT_FALSE(relay.server.hub().Holds(QStringLiteral("player1")));
   EXPECT_EQ(run.client.data().commands.VideoReady, 0);
   EXPECT_EQ(run.client.data().video.P2PLoggedIn, 0);
+}
+
+// With a SOCKS5 proxy on the lobby's line the relay connection goes through
+// it too: when the proxy goes, so does the relay's connection.
+TEST(VideoEndToEnd, TheRelayConnectionGoesThroughTheGamesProxy) {
+  if (test::MicrosocksProcess::Program().isEmpty()) GTEST_SKIP() << "microsocks is not installed";
+  test::VideoRelayForClients relay;
+  ASSERT_TRUE(relay.ok());
+  test::MicrosocksProcess proxy;
+  ASSERT_TRUE(proxy.Start({QStringLiteral("-u"), QStringLiteral("u1"), QStringLiteral("-P"), QStringLiteral("secret")}));
+  ClientOnStandin run;
+  ASSERT_TRUE(run.server.Start(DemoScript()));
+  ASSERT_EQ(run.client.Start(QStringLiteral("erin$tok$127.0.0.1$%1$Room$5$127.0.0.1$%2$u1$secret$1$$Table$0$0$")
+                                 .arg(run.server.port)
+                                 .arg(proxy.port)),
+            -1);
+  if (run.client.data().session.VideoOn == 0) {
+    GTEST_SKIP() << "vidiosetting.ini beside the test programs switches video off";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return relay.server.hub().Holds(QStringLiteral("erin")); }, 20000));
+  proxy.Stop();
+  EXPECT_TRUE(PumpUntil([&] { return relay.server.hub().Connections() == 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return run.client.data().video.P2PLoggedIn == 0; }));
 }
 
 // An environment variable set for the life of the object.
