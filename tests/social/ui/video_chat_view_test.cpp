@@ -6,6 +6,7 @@
 #include "platform/video_frames.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/video_chat_view.h"
+#include "social/ui/video_windows_view.h"
 #include "support/chat_form_fixture.h"
 #include "support/fake_video_windows.h"
 
@@ -175,6 +176,28 @@ TEST(VideoChatView, ASeatLeftClosesItsEnlargedWindow) {
   seats.ResetSeatVideo(3);
   EXPECT_FALSE(f.Shows(f.t().vshow(2)));
   EXPECT_EQ(f.windows.calls, (QStringList{QStringLiteral("close 2"), QStringLiteral("close 3")}));
+}
+
+TEST(VideoChatView, TheRealWindowsOpenAndTheZoomDrawsTheSeatsLastFrame) {
+  VideoViewFixture f;
+  TableSurface &t = f.t();
+  VideoWindows real(*f.form, f.pictures, f.ids, f.d.table.scale, [&f](int w) { f.video->rules().StartZoom(w); });
+  f.video->SetWindows(&real);
+  f.peers.names[1] = QStringLiteral("p1");
+  f.peers.states[1] = 15;
+  f.video->rules().DataArrival(1, ImageToBmpFrame(VideoTestPattern()));
+  f.Send(t.ImCmd(5), QEvent::MouseButtonPress, QPoint(3, 3));
+  ASSERT_NE(real.window(1), nullptr);
+  EXPECT_TRUE(real.Visible(1));
+  EXPECT_EQ(f.d.video.VideoZoomWin, 1);
+  ASSERT_TRUE(f.video->zoomTimer().running());
+  EXPECT_TRUE(real.window(1)->pane()->picture().isNull());
+  f.video->rules().Timer_Zoom_Timer();
+  EXPECT_EQ(real.window(1)->pane()->picture().size(), kVideoFrameSize);
+  // Enlarge again closes it.
+  f.Send(t.ImCmd(5), QEvent::MouseButtonPress, QPoint(3, 3));
+  EXPECT_FALSE(real.Visible(1));
+  f.video->SetWindows(nullptr);
 }
 
 }  // namespace
