@@ -1,19 +1,84 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the local table-server stand-in
-# and runs the client on its table.
+# Installs what is missing, builds, starts the local table-server stand-in and
+# the video relay beside it, and runs the client on its table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=OFF -DMJ_BENCH=OFF
-cmake --build build -j "$(nproc)" --target mj-table mj-standin
+cmake --build build -j "$(nproc)" --target mj-table mj-standin mj-videorelay
 
-portfile=$(mktemp)
+# The client keeps its video setting beside the program.
+setting=build/bin/vidiosetting.ini
+rundir=$(mktemp -d)
+standin=""
+relay=""
+
+# Sets the key of section [vidiosetting] in the setting file to a value, or
+# removes the key when the value is empty (the file's lines end in CR LF).
+video_setting() {
+  local key=$1 value=$2
+  [ -f "$setting" ] || printf '[vidiosetting]\r\nvidiovalue=1\r\n' >"$setting"
+  awk -v key="$key" -v value="$value" '
+    { sub(/\r$/, "") }
+    /^\[/ {
+      if (insec && !done && value != "") { print key "=" value; done = 1 }
+      insec = (tolower($0) == "[vidiosetting]")
+    }
+    insec && index($0, key "=") == 1 { if (value != "") print key "=" value; done = 1; next }
+    { print }
+    END {
+      if (!done && value != "") {
+        if (!insec) print "[vidiosetting]"
+        print key "=" value
+      }
+    }' "$setting" | sed 's/$/\r/' >"$rundir/setting.new"
+  cat "$rundir/setting.new" >"$setting"
+}
+
+finish() {
+  [ -n "$standin" ] && kill "$standin" 2>/dev/null || true
+  [ -n "$relay" ] && kill "$relay" 2>/dev/null || true
+  video_setting relaycafile "" || true
+  rm -rf "$rundir"
+}
+trap finish EXIT
+
+portfile="$rundir/standin.port"
 build/bin/mj-standin --port 0 --port-file "$portfile" --script tools/scripts/play.script &
 standin=$!
-trap 'kill $standin 2>/dev/null || true; rm -f "$portfile"' EXIT
 for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port=$(cat "$portfile")
+
+# The video relay on the stand-in's host: port 8888, or a free port when 8888
+# is taken (the client is then told with its test switch). It makes a
+# certificate for this run in the run folder; the client trusts it through
+# its setting.
+start_relay() {
+  : >"$rundir/relay.out"
+  TMPDIR="$rundir" build/bin/mj-videorelay --port "$1" >"$rundir/relay.out" 2>"$rundir/relay.log" &
+  relay=$!
+  for _ in $(seq 1 300); do
+    grep -q '^\(PORT\|FAIL\) ' "$rundir/relay.out" && break
+    kill -0 "$relay" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^PORT ' "$rundir/relay.out"
+}
+if ! start_relay 8888; then
+  kill "$relay" 2>/dev/null || true
+  start_relay 0 || { echo "the video relay did not start:"; cat "$rundir/relay.out" "$rundir/relay.log"; exit 1; }
+fi
+relayport=$(sed -n 's/^PORT //p' "$rundir/relay.out")
+[ "$relayport" = 8888 ] || export MJ_TEST_VIDEO_PORT="$relayport"
+video_setting relaycafile "$(sed -n 's/^CERT //p' "$rundir/relay.out")"
+echo "video relay on port $relayport"
+
+# Without a camera the client sends a test pattern instead.
+if ! compgen -G '/dev/video*' >/dev/null; then
+  echo "no camera found: the client sends a test pattern"
+  export MJ_TEST_CAMERA=pattern
+fi
 
 # The lobby's line: 15 fields, each closed by '$' (see README).
 line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$Mahjong table 1\$0\$0\$"

@@ -24,6 +24,19 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
+namespace {
+// Test switches: the relay's port in place of 8888, and the CA file in place
+// of the setting's.
+int VideoRelayPortOverride() {
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("MJ_TEST_VIDEO_PORT", &ok);
+  return ok && port > 0 && port <= 65535 ? port : 0;
+}
+QString VideoRelayCaFile(const QString &setting) {
+  return qEnvironmentVariableIsSet("MJ_TEST_VIDEO_CAFILE") ? qEnvironmentVariable("MJ_TEST_VIDEO_CAFILE")
+                                                           : setting;
+}
+}  // namespace
 
 ClientApp::ClientApp() {
   // The windows built below load their pictures as they are made.
@@ -224,8 +237,24 @@ void ClientApp::ConnectViaProxy() {
 
 void ClientApp::ReadVideoSetting() {
   const QString path = WritableFolder() + QStringLiteral("/vidiosetting.ini");
-  data_.session.VideoOn = LoadVideoSetting(path).VideoOn;
-  data_.session.VideoIniState = data_.session.VideoOn;
+  const VideoSetting setting = LoadVideoSetting(path);
+  data_.session.VideoOn = setting.VideoOn;
+  StartVideo(setting.relayCaFile);
+}
+
+void ClientApp::StartVideo(const QString &relayCaFile) {
+  VideoRelayOptions options;
+  options.caFile = VideoRelayCaFile(relayCaFile);
+  options.portOverride = VideoRelayPortOverride();
+  // Video never goes around the proxy that the game connection uses.
+  if (data_.ProxyType == 5) {
+    options.proxyHost = data_.ProxyHost;
+    options.proxyPort = data_.ProxyPort;
+    options.proxyUser = data_.ProxyUser;
+    options.proxyPass = data_.ProxyPass;
+  }
+  peers_.SetOptions(options);
+  StartVideoTransport(data_.session, peers_, data_.ServerIP, data_.custom[0].name);
 }
 
 int ClientApp::StartFailed(const char *why) {
@@ -360,13 +389,13 @@ namespace {
 class AppShutdown : public ShutdownOps {
  public:
   AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
-              bool cameraStarted, int code)
+              bool cameraStarted, VideoChat *video, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
-        code_(code) {}
+        video_(video), code_(code) {}
   void DetachLobbyMessages() override {
     if (lobby_ != nullptr) QObject::disconnect(lobby_, nullptr, nullptr, nullptr);
   }
-  void StopVideoTransport() override { peers_.Stop(); }
+  void StopVideoTransport() override { EndVideoTransport(peers_); }
   bool MusicOn() override { return sound_.MusicOn == -1; }
   void StopMusic() override { sound_.StopMusic(); }
   bool SoundOn() override { return sound_.SoundOn == -1; }
@@ -376,7 +405,9 @@ class AppShutdown : public ShutdownOps {
     camera_.StopCapture();
     camera_.CloseCamera();
   }
-  void CloseVideoAndSpeechWindows() override {}
+  void CloseVideoAndSpeechWindows() override {
+    if (video_ != nullptr) video_->CloseVideoWindows();
+  }
   // The table client runs no props plug-in of its own here.
   bool PropsActive() override { return false; }
   void ExitProps(int) override {}
@@ -398,6 +429,7 @@ class AppShutdown : public ShutdownOps {
   SoundOutput &sound_;
   VideoCamera &camera_;
   bool cameraStarted_;
+  VideoChat *video_;
   int code_;
 };
 
@@ -407,7 +439,8 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
-  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice, code);
+  AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice,
+                  video_ ? &video_->rules() : nullptr, code);
   Shutdown(ops);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/qt_sound_device.h"
 #include "platform/session_wiring.h"
 #include "platform/proxy_connector.h"
+#include "platform/qt_video_transport.h"
 #include "platform/system_clock.h"
 #include "platform/video.h"
 #include "platform/tcp_game_socket.h"
@@ -80,6 +81,9 @@ class ClientApp : public QObject {
   // The round's end: restart countdown, bar buttons, history rows.
   void WireRoundEnd();
   void ReadVideoSetting();
+  // The video relay connection's options (the game connection's proxy, the
+  // CA file), then the transport's login when video is on.
+  void StartVideo(const QString &relayCaFile);
   // The table's video chat: its rules hear the transport and the camera.
   void WireVideoChat();
   void SetLobby(std::unique_ptr<LobbyLink> link);
@@ -104,7 +108,7 @@ class ClientApp : public QObject {
   AppPictures pictures_;
   // The own camera: the test pattern, the system's camera or none.
   std::unique_ptr<VideoCamera> camera_;
-  NullVideoTransport peers_;
+  QtVideoTransport peers_;
   bool shutdownDone_ = false;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;

@@ -49,7 +49,8 @@ void QtVideoTransport::SetPeerCount(int n) {
 
 void QtVideoTransport::Login(const QString &ownName) {
   name_ = ownName;
-  if (!ValidVideoName(ownName) || host_.isEmpty() || port_ <= 0 || port_ > 65535) {
+  const int port = RelayPort();
+  if (!ValidVideoName(ownName) || host_.isEmpty() || port <= 0 || port > 65535) {
     qCInfo(lcVideo) << "no video login: no name or relay address";
     if (events_ != nullptr) events_->LoginResult(kVideoLoginLost);
     return;
@@ -83,7 +84,7 @@ void QtVideoTransport::Connect() {
                                    options_.proxyUser, options_.proxyPass));
   }
   limit_.start(options_.connectLimitMs);
-  socket_.connectToHostEncrypted(host_, static_cast<quint16>(port_));
+  socket_.connectToHostEncrypted(host_, static_cast<quint16>(RelayPort()));
 }
 
 void QtVideoTransport::OnEncrypted() {

@@ -29,6 +29,8 @@ struct VideoRelayOptions {
   QString proxyPass;
   // How long reaching the relay and its handshake may take.
   int connectLimitMs = 15000;
+  // A port used in place of the one the table sets (a test switch); 0: none.
+  int portOverride = 0;
 };
 
 class QtVideoTransport : public QObject, public VideoTransport {
@@ -36,6 +38,10 @@ class QtVideoTransport : public QObject, public VideoTransport {
  public:
   explicit QtVideoTransport(VideoRelayOptions options = {}, QObject *parent = nullptr);
   ~QtVideoTransport() override;
+
+  // Options for the connections made from now on (the proxy and the CA
+  // file are known only once the lobby's line has been read).
+  void SetOptions(VideoRelayOptions options) { options_ = std::move(options); }
 
   void SetHostAddress(const QString &host) override { host_ = host; }
   void SetHostPort(int port) override { port_ = port; }
@@ -57,6 +63,7 @@ class QtVideoTransport : public QObject, public VideoTransport {
 
  private:
   bool Valid(int slot) const { return slot >= 1 && slot <= count_; }
+  int RelayPort() const { return options_.portOverride > 0 ? options_.portOverride : port_; }
   bool Ready() const { return socket_.isEncrypted(); }
   void Connect();
   void OnEncrypted();

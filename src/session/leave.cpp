@@ -164,4 +164,9 @@ void Shutdown(ShutdownOps &ops) {
   ops.Quit();
 }
 
+void EndVideoTransport(VideoTransport &peers) {
+  peers.Logout();
+  peers.Stop();
+}
+
 }  // namespace mj

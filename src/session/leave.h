@@ -4,6 +4,7 @@
 // order.
 #pragma once
 
+#include "platform/video.h"
 #include "session/client_data.h"
 #include "session/lobby.h"
 
@@ -116,5 +117,9 @@ class ShutdownOps {
   virtual void Quit() = 0;
 };
 void Shutdown(ShutdownOps &ops);
+
+// The video transport's part of the end (StopVideoTransport): logged out
+// of the relay, then every slot released; harmless when it never logged in.
+void EndVideoTransport(VideoTransport &peers);
 
 }  // namespace mj

@@ -25,10 +25,11 @@ VideoSetting LoadVideoSetting(const QString &path) {
   classIniFile ini;
   ini.INIFileName(path);
   if (QFileInfo(path).isFile()) {
-    const VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
+    VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
     if (setting.unreadable) {
       qCWarning(lcVideoSetting) << "the video setting is not a number; video stays on";
     }
+    setting.relayCaFile = ini.GetIniKey(section, QStringLiteral("relaycafile")).trimmed();
     return setting;
   }
   if (IsOtherThanRegularFile(path)) {
@@ -37,6 +38,19 @@ VideoSetting LoadVideoSetting(const QString &path) {
     ini.WriteIniKey(section, key, QStringLiteral("1"));
   }
   return VideoSetting{};
+}
+
+void LogInVideoTransport(VideoTransport &peers, const QString &serverIp, const QString &ownName) {
+  peers.SetHostAddress(serverIp);
+  peers.SetHostPort(kVideoRelayPort);
+  peers.SetPeerCount(kVideoPeerSlots);
+  peers.Login(ownName);
+}
+
+void StartVideoTransport(SessionState &s, VideoTransport &peers, const QString &serverIp, const QString &ownName) {
+  if (s.VideoOn == 0) return;
+  s.VideoIniState = -1;
+  LogInVideoTransport(peers, serverIp, ownName);
 }
 
 }  // namespace mj

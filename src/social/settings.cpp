@@ -2,6 +2,7 @@
 
 #include "session/client_data.h"
 #include "session/ini_file.h"
+#include "session/video_setting.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -13,8 +14,6 @@ namespace mj {
 namespace {
 
 constexpr int kMusicVolume = 3000;
-constexpr int kVideoHostPort = 8888;
-constexpr int kVideoPeerCount = 3;
 
 int OnOffPicture(std::int16_t on) { return on != 0 ? setting_pic::kOff : setting_pic::kOn; }
 
@@ -52,12 +51,7 @@ int VideoSwitch(ClientData &d, SettingsPorts &ports, int picture) {
     s.VideoOn = -1;
     if (!d.custom[0].name.isEmpty() && s.VideoIniState == 0) {
       s.VideoIniState = -1;
-      if (ports.peers != nullptr) {
-        ports.peers->SetHostAddress(d.ServerIP);
-        ports.peers->SetHostPort(kVideoHostPort);
-        ports.peers->SetPeerCount(kVideoPeerCount);
-        ports.peers->Login(d.custom[0].name);
-      }
+      if (ports.peers != nullptr) LogInVideoTransport(*ports.peers, d.ServerIP, d.custom[0].name);
     }
     if (d.table.VideoDevice) {
       if (ports.camera != nullptr) ports.camera->OpenCapture();  // opens the capture; the result is not used

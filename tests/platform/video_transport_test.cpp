@@ -156,6 +156,18 @@ TEST_F(VideoRelayLink, OnlyAVerifiedRelayLogsIn) {
   }
 }
 
+// The table always names port 8888; a test switch's port replaces it.
+TEST_F(VideoRelayLink, APortOverrideReplacesTheTablesPort) {
+  Events ev;
+  VideoRelayOptions opts;
+  opts.portOverride = server_->Port();
+  auto t = Transport(ev, opts);
+  t->SetHostPort(8888);
+  t->Login(QStringLiteral("ann"));
+  ASSERT_TRUE(Result(ev));
+  EXPECT_EQ(ev.results, std::vector<int>{kVideoLoginOk});
+}
+
 TEST_F(VideoRelayLink, ARefusedOrLostRelayIsAFailedLogin) {
   // Nothing listens.
   {
@@ -216,6 +228,11 @@ TEST_F(VideoRelayLink, TwoTransportsExchangeFrames) {
   ExpectBars(eb.frames[0].second);
   EXPECT_EQ(ec.frames[0].first, 1);
   EXPECT_TRUE(ea.frames.empty());
+  // And back: bob's frame reaches ann in her slot for him.
+  b->SendVideo(2, frame);
+  ASSERT_TRUE(PumpUntil([&] { return !ea.frames.empty(); }));
+  EXPECT_EQ(ea.frames[0].first, 1);
+  ExpectBars(ea.frames[0].second);
 
   // bob drops ann: no more frames reach him, and ann sees the slot at 0.
   b->DropPeer(2);

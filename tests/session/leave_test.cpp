@@ -1,4 +1,5 @@
 #include "platform/fake_lobby_link.h"
+#include "platform/qt_video_transport.h"
 #include "session/leave.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,29 @@ TEST(Shutdown, Order) {
   Shutdown(all);
   EXPECT_EQ(all.log, (Log{"DetachLobbyMessages", "StopVideoTransport", "StopMusic", "ReleaseCamera",
                           "CloseVideoAndSpeechWindows", "ReleaseProps", "CloseAllWindows", "Quit"}));
+}
+
+// The end's video step: logged out, then the slots released; a transport
+// that never reached a relay takes both without a word.
+TEST(Shutdown, TheVideoTransportLogsOutThenReleasesItsSlots) {
+  FakeVideoTransport fake;
+  fake.RequestPeer(2, QStringLiteral("bob"));
+  fake.calls.clear();
+  EndVideoTransport(fake);
+  EXPECT_EQ(fake.calls, (std::vector<QString>{QStringLiteral("logout"), QStringLiteral("stop")}));
+
+  struct Results : VideoTransportEvents {
+    void LoginResult(int code) override { codes.push_back(code); }
+    void PeerReady(int, int) override {}
+    void DataArrival(int, const QByteArray &) override {}
+    std::vector<int> codes;
+  } results;
+  QtVideoTransport never;
+  never.SetEvents(&results);
+  never.RequestPeer(1, QStringLiteral("bob"));
+  EndVideoTransport(never);
+  EXPECT_EQ(never.PeerName(1), QString());
+  EXPECT_TRUE(results.codes.empty());
 }
 
 }  // namespace

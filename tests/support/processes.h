@@ -109,6 +109,28 @@ class StandinProcess : public LineProcess {
   QTemporaryDir dir_;
 };
 
+// The video relay with a certificate it makes for the run, in a folder of
+// its own that goes with this object (the relay is killed, not ended).
+class VideoRelayProcess : public LineProcess {
+ public:
+  bool Start(const QStringList &extra = {}) {
+    if (!tmp_.isValid()) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp_.path());
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extra);
+    if (!WaitLine(QStringLiteral("PORT "), 30000) || IndexOf(QStringLiteral("CERT ")) < 0) return false;
+    cert = lines[IndexOf(QStringLiteral("CERT "))].mid(5);
+    port = static_cast<quint16>(lines[IndexOf(QStringLiteral("PORT "))].mid(5).toUInt());
+    return port > 0;
+  }
+  QString cert;
+  quint16 port = 0;
+
+ private:
+  QTemporaryDir tmp_;
+};
+
 // The client, offscreen, with message boxes that close themselves.
 class ClientProcess : public LineProcess {
  public:

@@ -200,6 +200,23 @@ TEST_F(Hub, OversizedMalformedOrMisdirectedMessagesClose) {
   }
 }
 
+TEST_F(Hub, AConnectionWithoutALoginInTimeIsClosed) {
+  Pair();
+  ASSERT_TRUE(hub.Open(3));
+  ASSERT_TRUE(hub.Open(4));
+  Ask(3, 1, QStringLiteral("a"));
+  Login(4, QStringLiteral("a"));  // refused: the name is held
+  port.Take(4);
+  for (int conn : {1, 2, 3, 4}) hub.LoginTimeUp(conn);
+  EXPECT_EQ(port.closed, (std::set<int>{3, 4}));
+  EXPECT_EQ(hub.Connections(), 2);
+  // The logged-in pair is untouched.
+  Video(1, {1}, "x");
+  EXPECT_EQ(port.Take(2), Lines{"data 2 x"});
+  hub.LoginTimeUp(9);  // no such connection
+  EXPECT_EQ(hub.Connections(), 2);
+}
+
 TEST_F(Hub, TheRelayTakesABoundedNumberOfConnections) {
   for (int i = 0; i < kMaxConnections; ++i) ASSERT_TRUE(hub.Open(i));
   EXPECT_FALSE(hub.Open(kMaxConnections));
@@ -209,11 +226,10 @@ TEST_F(Hub, TheRelayTakesABoundedNumberOfConnections) {
 // The relay as a process: a TLS client logs in under a name and is refused
 // a second time.
 TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
-  test::LineProcess relay;
-  relay.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), {QStringLiteral("--port"), QStringLiteral("0")});
-  ASSERT_TRUE(relay.WaitLine(QStringLiteral("PORT "), 30000)) << relay.lines.join(QLatin1Char('\n')).toStdString();
-  const QString cert = relay.lines[relay.IndexOf(QStringLiteral("CERT "))].mid(5);
-  const auto port = static_cast<quint16>(relay.lines[relay.IndexOf(QStringLiteral("PORT "))].mid(5).toUInt());
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start()) << relay.lines.join(QLatin1Char('\n')).toStdString();
+  const QString cert = relay.cert;
+  const quint16 port = relay.port;
 
   auto client = [&](QSslSocket &s, std::vector<VideoMsg> &got) {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -243,6 +259,46 @@ TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
   second.write(QByteArray::fromHex("7fffffff"));
   EXPECT_TRUE(test::PumpUntil([&] { return second.state() == QAbstractSocket::UnconnectedState; }, 10000));
   EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+}
+
+// A connection that does not log in is closed once the limit has passed;
+// one that logged in stays.
+TEST(VideoRelayProcess, ClosesAConnectionThatDoesNotLogIn) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({QStringLiteral("--login-limit"), QStringLiteral("1.5")}))
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  const QString cert = relay.cert;
+  const quint16 port = relay.port;
+  auto open = [&](QSslSocket &s) {
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setCaCertificates(QSslCertificate::fromPath(cert));
+    s.setSslConfiguration(conf);
+    s.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return test::PumpUntil([&] { return s.isEncrypted(); }, 10000);
+  };
+  VideoMsg login;
+  login.kind = VideoMsgKind::Login;
+  login.name = QStringLiteral("a");
+  // The named connection comes first, so its limit has passed by the time
+  // the silent one's has.
+  QSslSocket named, silent;
+  ASSERT_TRUE(open(named));
+  named.write(EncodeVideoMsg(login));
+  ASSERT_TRUE(relay.WaitLine(QStringLiteral("logged in as \"a\""), 10000));
+  ASSERT_TRUE(open(silent));
+  EXPECT_TRUE(test::PumpUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 10000));
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("did not log in in time")));
+  // The named one still answers.
+  named.readAll();
+  named.write(EncodeVideoMsg(login));
+  EXPECT_TRUE(test::PumpUntil([&] { return named.bytesAvailable() > 0; }, 10000));
+  EXPECT_EQ(named.state(), QAbstractSocket::ConnectedState);
+
+  // A limit that is no number is refused.
+  test::LineProcess bad;
+  bad.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), {QStringLiteral("--login-limit"), QStringLiteral("x")});
+  ASSERT_TRUE(bad.WaitFinished(10000));
+  EXPECT_EQ(bad.proc.exitCode(), 2);
 }
 
 }  // namespace

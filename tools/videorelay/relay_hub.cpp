@@ -1,6 +1,7 @@
 #include "relay_hub.h"
 
 #include <QLoggingCategory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHub, "mj.videorelay")
 
@@ -30,8 +31,7 @@ void RelayHub::Receive(int conn, QByteArrayView bytes) {
     if (r == VideoWireReader::Result::NeedMore) return;
     if (r == VideoWireReader::Result::Broken) {
       qCInfo(lcHub) << "connection" << conn << "sent a malformed or oversized message: closed";
-      Forget(conn);
-      port_.Close(conn);
+      Expel(conn);
       return;
     }
     Handle(conn, m);
@@ -43,6 +43,18 @@ void RelayHub::Closed(int conn) { Forget(conn); }
 void RelayHub::Forget(int conn) {
   if (conns_.erase(conn) == 0) return;
   Refresh();
+}
+
+void RelayHub::Expel(int conn) {
+  Forget(conn);
+  port_.Close(conn);
+}
+
+void RelayHub::LoginTimeUp(int conn) {
+  auto it = conns_.find(conn);
+  if (it == conns_.end() || !it->second.name.isEmpty()) return;
+  qCInfo(lcHub) << "connection" << conn << "did not log in in time: closed";
+  Expel(conn);
 }
 
 void RelayHub::Drained(int conn) {
@@ -84,6 +96,7 @@ void RelayHub::Refresh(bool all, int only) {
       const int st = StateOf(id, s);
       auto &told = c.told[static_cast<std::size_t>(s)];
       if (st == told && !(all && !c.asked[static_cast<std::size_t>(s)].isEmpty())) continue;
+      if (st == kStateNone) c.pictured[static_cast<std::size_t>(s)] = false;
       told = st;
       VideoMsg m;
       m.kind = VideoMsgKind::PeerState;
@@ -114,6 +127,12 @@ void RelayHub::Pass(int from, int slot, VideoMsg m) {
     return;
   }
   port_.Send(b, bytes);
+  if (m.kind == VideoMsgKind::Data) {
+    Conn &sender = conns_.at(from);
+    if (!std::exchange(sender.pictured[static_cast<std::size_t>(slot)], true)) {
+      qCInfo(lcHub) << "first picture from" << sender.name << "to" << to.name;
+    }
+  }
 }
 
 void RelayHub::Handle(int conn, const VideoMsg &m) {
@@ -128,6 +147,7 @@ void RelayHub::Handle(int conn, const VideoMsg &m) {
         Tell(conn, r);
         return;
       }
+      if (c.name != m.name) qCInfo(lcHub) << "connection" << conn << "logged in as" << m.name;
       c.name = m.name;
       VideoMsg r;
       r.kind = VideoMsgKind::LoginResult;
@@ -162,8 +182,7 @@ void RelayHub::Handle(int conn, const VideoMsg &m) {
     default:
       // Kinds only the relay sends: the client is confused; it goes.
       qCInfo(lcHub) << "connection" << conn << "sent a relay message: closed";
-      Forget(conn);
-      port_.Close(conn);
+      Expel(conn);
       return;
   }
 }

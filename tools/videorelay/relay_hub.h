@@ -24,6 +24,8 @@ constexpr qint64 kHighWater = 256 * 1024;
 constexpr qint64 kLowWater = 64 * 1024;
 // At most this many connections at once.
 constexpr int kMaxConnections = 256;
+// How long a connection may stay without a login.
+constexpr int kLoginLimitMs = 10000;
 
 // The sockets as the hub sees them.
 class HubPort {
@@ -49,10 +51,14 @@ class RelayHub {
   void Closed(int conn);
   // Some of the connection's pending bytes have left.
   void Drained(int conn);
+  // The time to log in has passed: a connection that holds no name yet is
+  // closed.
+  void LoginTimeUp(int conn);
 
   // For tests and the log.
   int Connections() const { return static_cast<int>(conns_.size()); }
   QString NameOf(int conn) const;
+  bool Holds(const QString &name) const { return Holder(name) >= 0; }
 
  private:
   struct Conn {
@@ -61,10 +67,14 @@ class RelayHub {
     std::array<QString, kVideoSlotMax + 1> asked;  // by slot
     std::array<int, kVideoSlotMax + 1> told{};     // the state last reported
     bool slowed = false;                           // too much waits for it
+    // A picture has passed in the slot since it was last paired.
+    std::array<bool, kVideoSlotMax + 1> pictured{};
   };
 
   void Handle(int conn, const VideoMsg &m);
   void Forget(int conn);
+  // Forgets the connection and closes it.
+  void Expel(int conn);
   // The connection logged in under this name, or -1.
   int Holder(const QString &name) const;
   // The connection paired with 'conn' in its slot, and that one's slot for

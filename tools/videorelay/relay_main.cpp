@@ -1,6 +1,7 @@
 // mj-videorelay: the video relay between the seats of a table.
 //
 //   mj-videorelay [--port N] [--listen ADDR] [--cert FILE --key FILE]
+//                 [--login-limit SECONDS]
 //
 // Without a certificate it makes a self-signed one for 127.0.0.1 with
 // openssl in a temporary folder and prints "CERT <path>" (the file a client
@@ -28,14 +29,21 @@ int main(int argc, char **argv) {
                                      QStringLiteral("addr"), QStringLiteral("127.0.0.1"));
   const QCommandLineOption certOpt(QStringLiteral("cert"), QStringLiteral("Certificate (PEM)."), QStringLiteral("file"));
   const QCommandLineOption keyOpt(QStringLiteral("key"), QStringLiteral("Private key (PEM)."), QStringLiteral("file"));
-  cli.addOptions({portOpt, listenOpt, certOpt, keyOpt});
+  const QCommandLineOption limitOpt(QStringLiteral("login-limit"),
+                                    QStringLiteral("Seconds a connection may stay without logging in."),
+                                    QStringLiteral("seconds"), QString::number(mj::relay::kLoginLimitMs / 1000));
+  cli.addOptions({portOpt, listenOpt, certOpt, keyOpt, limitOpt});
   cli.process(app);
 
   bool portOk = false;
   const uint port = cli.value(portOpt).toUInt(&portOk);
   const QHostAddress address(cli.value(listenOpt));
-  if (!portOk || port > 65535 || address.isNull() || cli.isSet(certOpt) != cli.isSet(keyOpt)) {
-    std::fputs("usage: mj-videorelay [--port N] [--listen ADDR] [--cert FILE --key FILE]\n", stderr);
+  bool limitOk = false;
+  const double limit = cli.value(limitOpt).toDouble(&limitOk);
+  if (!portOk || port > 65535 || address.isNull() || cli.isSet(certOpt) != cli.isSet(keyOpt) || !limitOk ||
+      !(limit > 0 && limit <= 3600)) {
+    std::fputs("usage: mj-videorelay [--port N] [--listen ADDR] [--cert FILE --key FILE] [--login-limit SECONDS]\n",
+               stderr);
     return 2;
   }
 
@@ -51,6 +59,7 @@ int main(int argc, char **argv) {
     PrintLine(QStringLiteral("CERT %1").arg(cert));
   }
   mj::relay::RelayServer server;
+  server.SetLoginLimit(static_cast<int>(limit * 1000));
   if (!server.SetCertificate(cert, key, &error) || !server.Listen(address, static_cast<quint16>(port), &error)) {
     PrintLine(QStringLiteral("FAIL %1").arg(error));
     return 1;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcHub)
 
@@ -88,6 +89,9 @@ void RelayServer::Accept() {
       sockets_.remove(id);
       hub_.Closed(id);
       s->deleteLater();
+    });
+    QTimer::singleShot(loginLimitMs_, s, [this, s, id] {
+      if (sockets_.value(id) == s) hub_.LoginTimeUp(id);
     });
     // Bytes that came with the handshake.
     read();

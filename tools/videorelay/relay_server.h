@@ -21,6 +21,9 @@ class RelayServer : public QObject, private HubPort {
   // Loads the certificate and key (PEM); false with 'error' set when they
   // cannot be used.
   bool SetCertificate(const QString &certPath, const QString &keyPath, QString *error);
+  // How long a connection may stay without a login (from the end of its
+  // handshake); kLoginLimitMs unless set.
+  void SetLoginLimit(int ms) { loginLimitMs_ = ms; }
   // Listens on the address and port (0: any free port).
   bool Listen(const QHostAddress &address, quint16 port, QString *error);
   quint16 Port() const { return server_.serverPort(); }
@@ -36,6 +39,7 @@ class RelayServer : public QObject, private HubPort {
   RelayHub hub_{*this};
   QHash<int, QSslSocket *> sockets_;
   int next_ = 1;
+  int loginLimitMs_ = kLoginLimitMs;
 };
 
 // Makes a self-signed certificate for 127.0.0.1 and "localhost" with
