@@ -48,15 +48,16 @@ void SaveScoreHistory(const QString &path, const ResultLists &lists, int juNum) 
     qCWarning(lcHistory) << "score history too large; round" << juNum << "not saved";
     return;
   }
-  const QString section = HistorySection(juNum);
+  std::vector<std::pair<QString, QString>> values;
   for (int i = 0; i < 8; ++i) {
     const QStringList &list = lists.State[static_cast<std::size_t>(i)];
-    content = IniWithValue(content, section, CountKey(i), QString::number(list.size()));
-    for (int j = 0; j < list.size(); ++j) content = IniWithValue(content, section, LineKey(i, j), list.at(j));
+    values.emplace_back(CountKey(i), QString::number(list.size()));
+    for (int j = 0; j < list.size(); ++j) values.emplace_back(LineKey(i, j), list.at(j));
   }
   for (int i = 0; i < 4; ++i) {
-    content = IniWithValue(content, section, ColorKey(i), QString::number(lists.Color[static_cast<std::size_t>(i)]));
+    values.emplace_back(ColorKey(i), QString::number(lists.Color[static_cast<std::size_t>(i)]));
   }
+  content = IniWithValues(content, HistorySection(juNum), values);
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
     qCWarning(lcHistory) << "score history not written:" << out.errorString();

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -223,6 +225,77 @@ QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView
   }
   out.append(ToGbk(keyText + u'=' + valueText)).append(eol);
   out.append(content.sliced(prev.end));
+  return out;
+}
+
+QByteArray IniWithValues(QByteArrayView content, QStringView section,
+                         const std::vector<std::pair<QString, QString>> &values) {
+  if (values.empty()) return content.toByteArray();
+  const std::vector<IniLine> lines = ParseLines(content);
+  const QByteArray eol = LineBreakOf(content);
+  const QString sectionText = TrimProfile(OneLine(section));
+  qsizetype first = 0;
+  qsizetype last = 0;
+  FindSection(lines, sectionText, first, last);
+
+  // Keys found in the section are rewritten in place; the others become new
+  // lines, in order (a later value for the same new key rewrites its line).
+  std::map<qsizetype, QString> rewritten;  // line, text
+  std::vector<std::pair<QString, QString>> added;        // name, value
+  for (const auto &[key, value] : values) {
+    const QString keyText = TrimProfile(OneLine(key));
+    const QString valueText = OneLine(value);
+    const qsizetype k = first >= 0 ? FindKey(lines, first, last, keyText) : -1;
+    if (k >= 0) {
+      rewritten[k] = lines[k].name + u'=' + valueText;
+      continue;
+    }
+    auto it = std::find_if(added.begin(), added.end(), [&](const auto &a) { return SameName(a.first, keyText); });
+    if (it != added.end()) {
+      it->second = valueText;
+    } else {
+      added.emplace_back(keyText, valueText);
+    }
+  }
+  auto appendAdded = [&](QByteArray &out) {
+    for (const auto &[name, value] : added) out.append(ToGbk(name + u'=' + value)).append(eol);
+  };
+
+  QByteArray out;
+  out.reserve(content.size() + 64 * static_cast<qsizetype>(values.size()) + 16);
+  if (first < 0) {
+    out.append(content);
+    if (!out.isEmpty() && !out.endsWith('\n')) {
+      out.append(eol);
+    }
+    out.append(ToGbk(u'[' + sectionText + u']')).append(eol);
+    appendAdded(out);
+    return out;
+  }
+
+  // New keys go after the section's last line that is not blank.
+  qsizetype after = first - 1;
+  for (qsizetype i = first; i < last; ++i) {
+    if (lines[i].kind != IniLine::Kind::Other || lines[i].textEnd > lines[i].begin) {
+      after = i;
+    }
+  }
+  for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
+    const IniLine &line = lines[i];
+    auto it = rewritten.find(i);
+    if (it != rewritten.end()) {
+      out.append(ToGbk(it->second));
+      out.append(content.sliced(line.textEnd, line.end - line.textEnd));
+    } else {
+      out.append(content.sliced(line.begin, line.end - line.begin));
+    }
+    if (i == after && !added.empty()) {
+      if (!content.sliced(line.begin, line.end - line.begin).endsWith('\n')) {
+        out.append(eol);  // the file ended without a line break
+      }
+      appendAdded(out);
+    }
+  }
   return out;
 }
 

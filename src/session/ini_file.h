@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace mj {
 
@@ -28,6 +30,12 @@ QString IniValue(QByteArrayView content, QStringView section, QStringView key);
 // end of the file. Line breaks and NULs inside the three texts become blanks
 // and nothing, so a value can never add a line of its own.
 QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView key, QStringView value);
+
+// The same for several keys of one section at once, as if IniWithValue were
+// applied to each pair in order, with the file read once (a file ending in a
+// lone carriage return keeps it on the rewritten line).
+QByteArray IniWithValues(QByteArrayView content, QStringView section,
+                         const std::vector<std::pair<QString, QString>> &values);
 
 class classIniFile {
  public:

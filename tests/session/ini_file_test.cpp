@@ -123,6 +123,33 @@ TEST(IniWrite, WhatIsWrittenReadsBack) {
   }
 }
 
+// Writing several keys at once gives the bytes that writing them one by
+// one gives, whatever the file looks like.
+TEST(IniWrite, SeveralKeysAtOnceMatchOneByOne) {
+  const QByteArray contents[] = {
+      QByteArray(),
+      "[s]\r\na=1\r\n",
+      "[s]\r\na=1",                      // no final break
+      "[s]\r\n\r\n[t]\r\nb=2\r\n",  // empty section before another
+      "[t]\nb=2\n[S]\nA=1\n\n\nc=3\n[s]\na=9\n",  // line feeds, case, blanks, a second [s]
+      "[t]\r\nb=2",                      // no such section, no final break
+  };
+  const std::vector<std::pair<QString, QString>> values = {
+      {U("a"), U("x")}, {U(" new1 "), U("y")}, {U("c"), U("z")}, {U("new2"), U("你好")},
+      {U("A"), U("again")}, {U("NEW1"), U("later")}, {U("k"), U("a\r\n[evil]")},
+  };
+  for (const QByteArray &content : contents) {
+    QByteArray oneByOne = content;
+    for (const auto &[k, v] : values) oneByOne = IniWithValue(oneByOne, u"s", k, v);
+    EXPECT_EQ(IniWithValues(content, u"s", values), oneByOne) << content.toStdString();
+  }
+  EXPECT_EQ(IniWithValues("[s]\r\na=1", u"s", {}), QByteArray("[s]\r\na=1"));
+  // A file ending in a lone carriage return keeps it on the rewritten line.
+  const QByteArray cr = IniWithValues("[s]\r\na=1\r", u"s", values);
+  EXPECT_EQ(cr, QByteArray("[s]\r\na=again\r\r\nnew1=later\r\nc=z\r\nnew2=\xC4\xE3\xBA\xC3\r\nk=a  [evil]\r\n"));
+  EXPECT_EQ(IniValue(cr, u"s", u"new1"), U("later"));
+}
+
 class IniFileTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
