@@ -24,20 +24,6 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-namespace {
-// Test switches: the relay's port in place of 8888, and the CA file in place
-// of the setting's.
-int VideoRelayPortOverride() {
-  bool ok = false;
-  const int port = qEnvironmentVariableIntValue("MJ_TEST_VIDEO_PORT", &ok);
-  return ok && port > 0 && port <= 65535 ? port : 0;
-}
-QString VideoRelayCaFile(const QString &setting) {
-  return qEnvironmentVariableIsSet("MJ_TEST_VIDEO_CAFILE") ? qEnvironmentVariable("MJ_TEST_VIDEO_CAFILE")
-                                                           : setting;
-}
-}  // namespace
-
 ClientApp::ClientApp() {
   // The windows built below load their pictures as they are made.
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
@@ -243,17 +229,7 @@ void ClientApp::ReadVideoSetting() {
 }
 
 void ClientApp::StartVideo(const QString &relayCaFile) {
-  VideoRelayOptions options;
-  options.caFile = VideoRelayCaFile(relayCaFile);
-  options.portOverride = VideoRelayPortOverride();
-  // Video never goes around the proxy that the game connection uses.
-  if (data_.ProxyType == 5) {
-    options.proxyHost = data_.ProxyHost;
-    options.proxyPort = data_.ProxyPort;
-    options.proxyUser = data_.ProxyUser;
-    options.proxyPass = data_.ProxyPass;
-  }
-  peers_.SetOptions(options);
+  peers_.SetOptions(VideoRelayOptionsFor(data_, relayCaFile));
   StartVideoTransport(data_.session, peers_, data_.ServerIP, data_.custom[0].name);
 }
 
@@ -366,16 +342,7 @@ int ClientApp::Start(const QString &commandLine) {
                               SideWindowEntry{[this] { return resultView_->scoreIfMade(); }, {}, {}, {}});
   form_->inputView().Register(SideWin::Hero,
                               SideWindowEntry{[this] { return resultView_->heroIfMade(); }, {}, {}, {}});
-  // The chat bar's windows, made on first use, join the table's registry.
-  form_->inputView().Register(SideWin::Talk, SideWindowEntry{[this] { return chatBar_->talkIfMade(); },
-                                                             [this] { return &chatBar_->Talk(); }, {}, {}});
-  form_->inputView().Register(SideWin::huifu, SideWindowEntry{[this] { return chatBar_->huifuIfMade(); },
-                                                              [this] { return &chatBar_->huifu(); }, {}, {}});
-  form_->inputView().Register(SideWin::frmBiaoqing,
-                              SideWindowEntry{[this] { return chatBar_->pickerIfMade(); },
-                                              [this] { return &chatBar_->frmBiaoqing(); }, {}, {}});
-  form_->inputView().Register(SideWin::VosSet, SideWindowEntry{[this] { return chatBar_->settingsIfMade(); },
-                                                               [this] { return &chatBar_->VosSet(); }, {}, {}});
+  chatBar_->RegisterSideWindows(form_->inputView());
   chatBar_->WatchTable();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;

@@ -10,6 +10,22 @@ Q_LOGGING_CATEGORY(lcVideo, "mj.platform.video")
 
 namespace mj {
 
+VideoRelayOptions VideoRelayOptionsFor(const ClientData &data, const QString &caSetting) {
+  VideoRelayOptions options;
+  options.caFile = qEnvironmentVariableIsSet("MJ_TEST_VIDEO_CAFILE") ? qEnvironmentVariable("MJ_TEST_VIDEO_CAFILE")
+                                                                     : caSetting;
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("MJ_TEST_VIDEO_PORT", &ok);
+  options.portOverride = ok && port > 0 && port <= 65535 ? port : 0;
+  if (data.ProxyType == 5) {
+    options.proxyHost = data.ProxyHost;
+    options.proxyPort = data.ProxyPort;
+    options.proxyUser = data.ProxyUser;
+    options.proxyPass = data.ProxyPass;
+  }
+  return options;
+}
+
 namespace {
 // What one read takes from the socket; the socket buffers no more.
 constexpr qint64 kReadChunk = 256 * 1024;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/video.h"
+#include "session/client_data.h"
 #include "social/video_wire.h"
 
 #include <QObject>
@@ -32,6 +33,11 @@ struct VideoRelayOptions {
   // A port used in place of the one the table sets (a test switch); 0: none.
   int portOverride = 0;
 };
+
+// The relay options of this client: the game connection's SOCKS5 proxy (video
+// never goes around it) and the setting's CA file; the test switches
+// MJ_TEST_VIDEO_PORT and MJ_TEST_VIDEO_CAFILE replace the port and the file.
+VideoRelayOptions VideoRelayOptionsFor(const ClientData &data, const QString &caSetting);
 
 class QtVideoTransport : public QObject, public VideoTransport {
   Q_OBJECT

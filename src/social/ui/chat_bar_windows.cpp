@@ -32,6 +32,15 @@ ChatBarWindows::ChatBarWindows(ClientData &data, QWidget &mainWindow, TableSurfa
       panes_(surface, &pictures),
       bubbles_(pictures, &mainWindow, [this] { return d_.table.scale; }) {}
 
+void ChatBarWindows::RegisterSideWindows(TableInputView &registry) {
+  registry.Register(SideWin::Talk, SideWindowEntry{[this] { return talkIfMade(); }, [this] { return &Talk(); }, {}, {}});
+  registry.Register(SideWin::huifu, SideWindowEntry{[this] { return huifuIfMade(); }, [this] { return &huifu(); }, {}, {}});
+  registry.Register(SideWin::frmBiaoqing,
+                    SideWindowEntry{[this] { return pickerIfMade(); }, [this] { return &frmBiaoqing(); }, {}, {}});
+  registry.Register(SideWin::VosSet,
+                    SideWindowEntry{[this] { return settingsIfMade(); }, [this] { return &VosSet(); }, {}, {}});
+}
+
 void ChatBarWindows::WatchTable() {
   for (QWidget *w : std::initializer_list<QWidget *>{surface_.imgword1(), surface_.imgword2(), surface_.Lbchat(),
                                                      surface_.Sysmsg(0), surface_.Sysmsg(1), surface_.imgLocation()}) {

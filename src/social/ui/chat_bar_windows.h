@@ -6,6 +6,7 @@
 
 #include "media/sound.h"
 #include "platform/props_plugin.h"
+#include "hands/ui/table_input_view.h"
 #include "platform/video.h"
 #include "session/client_data.h"
 #include "social/chat_bar.h"
@@ -43,6 +44,8 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   ~ChatBarWindows() override;
   // After the table's layout: its buttons, labels and surface report here.
   void WatchTable();
+  // The windows, made on first use, join the table's side-window registry.
+  void RegisterSideWindows(TableInputView &registry);
 
   // The windows, made on first use.
   TalkWindow &Talk();
