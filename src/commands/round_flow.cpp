@@ -2,6 +2,7 @@
 
 #include "commands/round_records.h"
 #include "commands/round_rules.h"
+#include "hands/claim_choosers.h"
 #include "hands/claim_state.h"
 #include "session/hand_helpers.h"
 #include "table/dice.h"
@@ -182,6 +183,10 @@ void RoundFlow::Draw() {
     view_.HideScoreWindow();
     view_.ShowTiles();
   }
+  // A kong chosen through the gang button locked the own tiles until the
+  // replacement draw; without this they would stay unclickable (and drawn
+  // greyed) for the rest of the round.
+  if (TablePosition(d.custom[0].seat, rec->seat) == 0) EnableOwnHand(d);
   if (!rec->kong) {
     view_.DealTiles(rec->seat, 1, rec->values);
     return;

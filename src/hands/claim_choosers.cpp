@@ -60,12 +60,17 @@ void ShowClaimCountdown(ClientData &d, ClaimBar &bar) {
   bar.countdown = CountdownShow::Show;
 }
 
-void DisableOwnHand(ClientData &d) {
+namespace {
+void SetOwnHandEnabled(ClientData &d, bool enabled) {
   const Player &me = d.custom[0];
   for (int i = std::max<int>(me.first, 0); i <= LastConcealed(me); ++i) {
-    if (TilePicture *p = d.table.tiles.at(me.hand[I(i)].img)) p->enabled = false;
+    if (TilePicture *p = d.table.tiles.at(me.hand[I(i)].img)) p->enabled = enabled;
   }
 }
+}  // namespace
+
+void DisableOwnHand(ClientData &d) { SetOwnHandEnabled(d, false); }
+void EnableOwnHand(ClientData &d) { SetOwnHandEnabled(d, true); }
 
 // ------------------------------------------------------------------ chi
 

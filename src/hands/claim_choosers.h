@@ -60,4 +60,8 @@ void ShowClaimCountdown(ClientData &d, ClaimBar &bar);
 // Every own concealed tile's picture stops taking clicks.
 void DisableOwnHand(ClientData &d);
 
+// The own concealed tiles take clicks again: the own draw that follows a
+// kong ends the lock that the kong's choice put on them.
+void EnableOwnHand(ClientData &d);
+
 }  // namespace mj

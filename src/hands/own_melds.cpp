@@ -7,6 +7,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcOwnMelds, "mj.hands.melds")
 
 namespace mj {
@@ -32,12 +34,17 @@ void SetOwnSize(ClientData &d, int w, int h) {
   d.table.TileH[0] = static_cast<std::int16_t>(h);
 }
 
-// The row f .. f + c (one past the row for the moves to the right) and the
-// meld slots must lie inside the hand.
-bool RowFits(const Player &me, bool withSlots) {
+// The entries a routine touches must lie inside the hand: the row f ..
+// f + c - 1, one entry past it when the row moves right (chow and peng,
+// whose claimed discard joins from outside), and the meld slots. A concealed
+// or added kong is made on the own turn with the drawn tile in the row, so
+// its row may end at the hand's last entry.
+enum class Reach { Row, PastRow };
+bool RowFits(const Player &me, Reach reach, bool withSlots) {
   const int f = me.first;
   const int c = me.count;
-  if (f < 0 || c < 0 || f + c > kHandEntries - 1) return false;
+  const int last = reach == Reach::PastRow ? f + c : f + c - 1;
+  if (f < 0 || c < 0 || last > kHandEntries - 1) return false;
   return !withSlots || (IsHandIndex(me.meldEnd - 2) && IsHandIndex(me.meldEnd) && me.meldEnd < f);
 }
 
@@ -104,9 +111,14 @@ bool LayoutOwnChi(ClientData &d, int a, int b, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, true) || a >= b || a < f || b > f + c - 1) return Refuse("chow", a, b);
+  if (!RowFits(me, Reach::PastRow, true) || a >= b || a < f || b > f + c - 1) return Refuse("chow", a, b);
   const Geometry g = Sizes(d);
-  PlaceSlots(d, g, tiles, false, false, true, false);
+  // A chow shows as a run from left to right whatever order the server
+  // lists it in (its claimed tile may come last); the entries keep the
+  // codes the sender wrote.
+  MeldTiles run = tiles;
+  std::sort(run.begin(), run.end(), [](std::int16_t x, std::int16_t y) { return (x & 0xFF) < (y & 0xFF); });
+  PlaceSlots(d, g, run, false, false, true, false);
   SetOwnSize(d, g.W, g.H);
   for (int i = b; i >= a + 2; --i) Shift(d, i, i - 1, g.W);
   for (int i = a + 1; i >= f + 2; --i) Shift(d, i, i - 2, 2.0 * g.W);
@@ -118,7 +130,7 @@ bool LayoutOwnPeng(ClientData &d, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, true)) return Refuse("peng", f, c);
+  if (!RowFits(me, Reach::PastRow, true)) return Refuse("peng", f, c);
   const int want = tiles[0] & 0xFF;
   int p = -1;
   for (int i = f; i <= f + c - 2; ++i) {
@@ -140,7 +152,7 @@ bool LayoutOwnExposedGang(ClientData &d, int g0, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, true) || g0 < f || g0 + 2 > f + c - 1) return Refuse("exposed kong", g0);
+  if (!RowFits(me, Reach::Row, true) || g0 < f || g0 + 2 > f + c - 1) return Refuse("exposed kong", g0);
   const Geometry g = Sizes(d);
   PlaceSlots(d, g, tiles, false, true, false, true);
   PlaceFourth(d, g, tiles);
@@ -153,7 +165,7 @@ bool LayoutOwnConcealedGang(ClientData &d, int g0, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, true) || g0 < f || g0 + 3 > f + c - 1) return Refuse("concealed kong", g0);
+  if (!RowFits(me, Reach::Row, true) || g0 < f || g0 + 3 > f + c - 1) return Refuse("concealed kong", g0);
   const Geometry g = Sizes(d);
   d.session.CurTileImg = me.hand[I(g0 + 3)].img;
   PlaceSlots(d, g, tiles, true, false, false, false);
@@ -172,7 +184,7 @@ bool LayoutOwnAddedGang(ClientData &d, int g0) {
   Player &me = d.custom[0];
   const int f = me.first;
   const int c = me.count;
-  if (!RowFits(me, false) || !IsHandIndex(me.meldEnd - 2) || g0 < f || g0 > f + c - 1) return Refuse("added kong", g0);
+  if (!RowFits(me, Reach::Row, false) || !IsHandIndex(me.meldEnd - 2) || g0 < f || g0 > f + c - 1) return Refuse("added kong", g0);
   const Geometry g = Sizes(d);
   d.session.CurTileImg = me.hand[I(me.meldEnd - 2)].img;
   d.table.CurTile = me.hand[I(g0)].tile;

@@ -1,6 +1,7 @@
 // The round's flow: round start, deal, draws, discards and the action
 // prompt, through the dispatcher with a recording table.
 #include "commands/round_rules.h"
+#include "hands/claim_choosers.h"
 #include "hands/claim_state.h"
 #include "session/frame_reader.h"
 #include "support/command_fixture.h"
@@ -268,6 +269,27 @@ TEST(Draw, KongDrawRollsTheDieAndPlacesTheDraw) {
   EXPECT_EQ(f.d.table.DiceVal, 6);
 }
 
+// A kong chosen with the gang button locks the own tiles against clicks
+// until the replacement draw; the own draw (ordinary or kong draw) frees
+// them, another seat's draw does not.
+TEST(Draw, TheOwnDrawFreesTheHandTheKongLocked) {
+  for (const bool kongDraw : {false, true}) {
+    RoundFixture f;
+    f.GiveOwnTiles(4);
+    const auto enabled = [&] {
+      std::vector<bool> out;
+      for (int i = 0; i < 4; ++i) out.push_back(f.d.table.tiles.pic[static_cast<std::size_t>(108 + i)].enabled);
+      return out;
+    };
+    DisableOwnHand(f.d);
+    ASSERT_EQ(enabled(), std::vector<bool>(4, false));
+    f.Handle(WithValues(5, 2, {3, kongDraw ? 2 : 1, 0, 0}));
+    EXPECT_EQ(enabled(), std::vector<bool>(4, false)) << kongDraw;
+    f.Handle(WithValues(5, 1, {3, kongDraw ? 2 : 1, 0, 0x25}));
+    EXPECT_EQ(enabled(), std::vector<bool>(4, true)) << kongDraw;
+  }
+}
+
 TEST(Draw, OrdinaryDrawKeepsTheDie) {
   RoundFixture f;
   f.d.table.DiceVal = 4;
@@ -516,6 +538,83 @@ TEST(Prompt, ClockBesideTheAwaitedSeat) {
   EXPECT_EQ(f.round.clocks[1].timeImg, QPoint(380, 160));
   EXPECT_EQ(f.round.clocks[2].timeImg, QPoint(20, 280));
   EXPECT_EQ(f.round.clocks[3].timeImg, QPoint(700, 230));
+}
+
+
+// ---------------------------------------------------------------- command 7
+
+// Another seat's claim: the seen tiles counted by operation before the
+// claim is shown; while watching nothing is counted.
+TEST(Claim, SeenTilesByOperation) {
+  struct Case {
+    const char *what;
+    int op;
+    std::array<int, 3> tiles;
+    std::vector<std::pair<int, int>> cells;  // {tile, added}
+  };
+  const Case cases[] = {
+      {"chow: the first two", OpChi, {0x22, 0x23, 0x24}, {{0x22, 1}, {0x23, 1}, {0x24, 0}}},
+      {"peng: the first two", OpPeng, {0x45, 0x45, 0x45}, {{0x45, 2}}},
+      {"exposed kong: three of the third", OpExposedGang, {0x83, 0x83, 0x83}, {{0x83, 3}}},
+      {"added kong: one of the third", OpAddedGang, {0, 0, 0x29}, {{0x29, 1}}},
+      {"concealed kong: none", OpConcealedGang, {0x41, 0x41, 0x41}, {{0x41, 0}}},
+      {"win: none", OpHu, {0x41, 0x42, 0x43}, {{0x41, 0}, {0x42, 0}}},
+  };
+  for (const bool watching : {false, true}) {
+    for (const Case &c : cases) {
+      RoundFixture f;
+      f.d.IsWatching = watching ? -1 : 0;
+      f.Handle(WithValues(7, 4, {c.op, c.tiles[0], c.tiles[1], c.tiles[2]}, {{16, 1}}));
+      const SeenTable &seen = f.d.commands.SeenTiles;
+      for (const auto &[tile, added] : c.cells) {
+        EXPECT_EQ(seen[BitIndex(static_cast<std::uint8_t>(tile >> 4))][static_cast<std::size_t>(tile & 0xF)],
+                  watching ? 0 : added)
+            << c.what << " watching " << watching << " tile " << tile;
+      }
+      EXPECT_EQ(f.round.watchedClaims.size(), watching ? 1u : 0u) << c.what;
+      EXPECT_EQ(f.d.claim.OpCount, watching ? 0 : 1) << c.what;
+    }
+  }
+}
+
+// An opening-hand win of another seat: the tiles read up to the first 0,
+// sorted, laid on the seat's first pictures and marked to stand up at the
+// next draw; the own seat's changes nothing.
+TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
+  RoundFixture f;
+  ClientData &d = f.d;
+  Player &left = d.custom[1];  // seat 8
+  left.first = 4;
+  left.count = 13;
+  for (int j = 0; j < 13; ++j) {
+    left.hand[static_cast<std::size_t>(4 + j)] = HandEntry{StateInHand, 0, static_cast<std::int16_t>(110 + j)};
+    d.table.tiles.Move(110 + j, 150, 170 + 20 * j, 35, 66);
+  }
+  f.Handle(WithValues(7, 8, {0, 0, 0, 0},
+                      {{16, 3}, {19, 6}, {20, 0x21}, {21, 0x83}, {22, 0x41}, {23, 0x81}, {24, 0x29}, {25, 0x43}}));
+  const std::vector<int> laid{0x81, 0x83, 0x41, 0x43, 0x21, 0x29};
+  for (int i = 0; i < 13; ++i) {
+    const TilePicture &p = d.table.tiles.pic[static_cast<std::size_t>(110 + i)];
+    EXPECT_EQ(p.rect.topLeft(), QPointF(150, 170 + 20 * i)) << i;
+    if (i < 6) {
+      EXPECT_EQ(p.face, PicIndex(1, laid[static_cast<std::size_t>(i)])) << i;
+      EXPECT_EQ(p.rect.size(), QSizeF(45, 35)) << i;
+    } else {
+      EXPECT_EQ(p.rect.size(), QSizeF(35, 66)) << i;
+    }
+  }
+  EXPECT_EQ(d.table.DrawMark[1], 1);
+  EXPECT_EQ(left.count, 13);
+  EXPECT_EQ(d.claim.OpCount, 0);  // not a claim display
+  EXPECT_EQ(d.commands.SeenTiles, SeenTable{});
+
+  // The own seat's opening hand.
+  RoundFixture g;
+  g.GiveOwnTiles(6);
+  const TilePictures before = g.d.table.tiles;
+  g.Handle(WithValues(7, 1, {0, 0, 0, 0}, {{16, 3}, {19, 2}, {20, 0x21}, {21, 0x22}}));
+  EXPECT_EQ(g.d.table.tiles.pic, before.pic);
+  EXPECT_EQ(g.d.table.DrawMark[0], 0);
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 #include "session/hand_helpers.h"
 #include "support/own_hand_setup.h"
 #include "support/tile_steps.h"
+#include "table/deal.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace mj {
 namespace {
 
 using testing_support::kFirstPicture;
+using testing_support::RecordingTileSteps;
 using testing_support::SetOwnRow;
 using testing_support::SetUpTable;
 using testing_support::TakeSent;
@@ -97,6 +101,24 @@ TEST_F(OwnMeldsTest, AChowIsLaidOutAndTheRowClosesUpAtBothScales) {
     EXPECT_EQ(d.claim.OpCount, 1);
     d.claim.OpCount = 0;
   }
+}
+
+TEST_F(OwnMeldsTest, AChowListedWithItsClaimedTileLastShowsAsARun) {
+  Table();
+  SetOwnRow(d, {0x22, 0x24, 0x45, 0x46});
+  d.table.CurTile = 0x23;
+  ASSERT_TRUE(SendChi(d, 4, 5));
+  d.claim.ChiPair = {4, 5, 0, 0, 0, 0};
+  // As the sender wrote it: the two own tiles, then the claimed one.
+  Confirm(OpChi, {0x22, 0x24, 0x23});
+  const std::vector<int> meld{kFirstPicture + 4, kFirstPicture + 5, 100};
+  std::vector<std::pair<double, int>> shown;
+  for (int img : meld) shown.push_back({Pic(img).rect.left(), Pic(img).face});
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::pair<double, int>>{
+                       {136, PicIndex(0, 0x22)}, {179, PicIndex(0, 0x23)}, {222, PicIndex(0, 0x24)}}));
+  // The entries keep the codes the sender wrote.
+  EXPECT_EQ(d.custom[0].hand[3].tile, 0x23);
 }
 
 TEST_F(OwnMeldsTest, APengTakesThePairAndTheRowClosesUp) {
@@ -185,6 +207,83 @@ TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {
     } else {
       EXPECT_EQ(a.rect, QRectF(179, 574 - 18 + 78 / 4.0, 45, 60));
     }
+  }
+}
+
+// A concealed or added kong is made on the own turn, the drawn tile being
+// the row's last entry, so the row ends at the hand's last entry (17). The
+// confirmation lays the kong out, and the replacement draw from the tail
+// then fits the hand again.
+TEST_F(OwnMeldsTest, KongsOnTheOwnTurnWithAFullRowAreLaidOutAndTheReplacementDrawFits) {
+  struct Case {
+    const char *what;
+    std::int16_t op;
+    std::vector<int> row;  // entries first .. 17
+    int first;
+    int cand;  // GangCand(0)
+    int count, firstAfter, meldEndAfter;
+  };
+  const std::vector<int> thirteen{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x41, 0x42, 0x43, 0x81, 0x82};
+  std::vector<int> banker{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x41, 0x42, 0x43, 0x81};
+  banker.insert(banker.end(), {0x89, 0x89, 0x89, 0x89});
+  std::vector<int> drawnAdds = thirteen;
+  drawnAdds.back() = 0x29;  // the drawn tile at entry 17 completes the peng of 0x29
+  std::vector<int> firstAdds = thirteen;
+  firstAdds.front() = 0x29;  // the added tile opens the row
+  const Case cases[] = {
+      {"concealed kong of the drawn four", OpConcealedGang, banker, 4, 14, 10, 7, 6},
+      {"added kong of the drawn tile", OpAddedGang, drawnAdds, 7, 17, 10, 7, 6},
+      {"added kong of the row's first tile", OpAddedGang, firstAdds, 7, 7, 10, 7, 6},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    d = ClientData{};
+    Table();
+    Player &me = d.custom[0];
+    const bool added = c.op == OpAddedGang;
+    SetOwnRow(d, c.row, c.first, c.first - 1);
+    ASSERT_EQ(me.first + me.count, kHandEntries);
+    if (added) {
+      for (int k = 1; k <= 3; ++k) {
+        me.hand[I(k)] = HandEntry{StatePeng, 0x29, static_cast<std::int16_t>(20 + k)};
+        d.table.tiles.Move(20 + k, 136 + 43 * (k - 1), 594, 45, 60);
+      }
+      ASSERT_TRUE(SendAddedGang(d, c.cand));
+    } else {
+      ASSERT_TRUE(SendConcealedGang(d, c.cand));
+    }
+    TakeSent(d);
+    d.claim.GangCand[0] = static_cast<std::int16_t>(c.cand);
+    const std::vector<int> kept = [&] {
+      std::vector<int> out;
+      for (int i = c.first; i < kHandEntries; ++i) {
+        if (added ? i != c.cand : (i < c.cand || i > c.cand + 3)) out.push_back(Img(i));
+      }
+      return out;
+    }();
+    const int tile = c.row[I(c.cand - c.first)];
+    const auto code = static_cast<std::int16_t>(tile);
+    Confirm(c.op, {static_cast<std::int16_t>(added ? 0 : code), static_cast<std::int16_t>(added ? 0 : code), code});
+    EXPECT_EQ(me.count, c.count);
+    EXPECT_EQ(me.first, c.firstAfter);
+    EXPECT_EQ(me.meldEnd, c.meldEndAfter);
+    EXPECT_EQ(Imgs(me.first, me.first + me.count - 1), kept);
+    ExpectRowInPlace(me.first, me.first + me.count - 1);
+    const TilePicture &fourth = Pic(kFirstPicture + c.cand + (added ? 0 : 3));
+    EXPECT_EQ(fourth.face, PicIndex(0, tile));
+    EXPECT_EQ(fourth.rect.left(), added ? 179 : Pic(kFirstPicture + c.cand + 1).rect.left());
+    if (added) {
+      EXPECT_EQ(d.table.CurTile, tile);
+    }
+
+    // The replacement draw from the wall's tail joins the row's end.
+    RecordingTileSteps ports;
+    ASSERT_EQ(d.GangDraw, 0);
+    DealTiles(d, ports, me.seat, 1, {0, 1, 0, 0x45});
+    EXPECT_EQ(me.count, c.count + 1);
+    EXPECT_EQ(me.first + me.count, kHandEntries);
+    EXPECT_EQ(me.hand[17].tile, 0x45);
+    EXPECT_EQ(Pic(me.hand[17].img).face, PicIndex(kOwnHandBlock, 0x45));
   }
 }
 

@@ -299,7 +299,7 @@ TEST(StandinTable, ClaimPriority) {
     const int tag = prompt[wire_at::kAux];
     const WireFrame answer =
         s.answerOp == op::kChi
-            ? Answer(7, 1, tag, {op::kChi, kTileOpFlag | 0x47, kTileOpFlag | 0x48, kTileOpFlag | 0x49})
+            ? Answer(7, 1, tag, {op::kChi, kTileOpFlag | 0x48, kTileOpFlag | 0x47, kTileOpFlag | 0x49})
             : Answer(7, 1, tag, {op::kPeng, kTileOpFlag | 0x49, kTileOpFlag | 0x49, kTileOpFlag | 0x49});
     t.engine->ClientFrame(answer);
     EXPECT_TRUE(t.engine->TakeViolations().isEmpty()) << s.what;
@@ -308,6 +308,11 @@ TEST(StandinTable, ClaimPriority) {
     EXPECT_EQ(CommandOf(after[0]), 7) << s.what;
     EXPECT_EQ(after[0][wire_at::kSeat], s.winnerSeat) << s.what;
     EXPECT_EQ(ValueOf(after[0], 0), s.winnerOp) << s.what;
+    if (s.winnerOp == op::kChi) {
+      // Announced as a run, whatever order the claim listed.
+      EXPECT_EQ((std::vector<int>{ValueOf(after[0], 1), ValueOf(after[0], 2), ValueOf(after[0], 3)}),
+                (std::vector<int>{0x47, 0x48, 0x49}));
+    }
     if (s.winnerOp == op::kHu) {
       EXPECT_EQ(t.engine->Outcome(), QStringLiteral("win seat=2 by=discard"));
       // The three other seats' hands, four tiles a frame, then the birds.

@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace mj::standin {
@@ -396,13 +397,17 @@ void TableEngine::Resolve() {
       s.melds.push_back({op::kPeng, tile});
       StartTurn(c.seat, true);
       return;
-    case op::kChi:
-      Announce(c.seat, op::kChi, c.a, c.b, tile, 0);
+    case op::kChi: {
+      // The chow is announced as a run, lowest tile first.
+      std::array<int, 3> run{c.a, c.b, tile};
+      std::sort(run.begin(), run.end());
+      Announce(c.seat, op::kChi, run[0], run[1], run[2], 0);
       Remove(c.seat, c.a, 1);
       Remove(c.seat, c.b, 1);
       s.melds.push_back({op::kChi, tile});
       StartTurn(c.seat, true);
       return;
+    }
     default:
       return;
   }
