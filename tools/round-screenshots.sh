@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/e2e-snap.sh
-e2e_snap 1280 1024 'PlayRoundEndToEnd.*'
-e2e_snap 800 600 'PlayRoundEndToEnd.*'
+e2e_snap 1280 1024 'PlayRoundEndToEnd.ARoundWon*'
+e2e_snap 800 600 'PlayRoundEndToEnd.ARoundWon*'

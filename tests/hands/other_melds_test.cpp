@@ -105,6 +105,135 @@ TEST_F(OtherMeldsTest, KongsOfAnotherSeat) {
   EXPECT_EQ(std::get<1>(view.said.back()), 4);
 }
 
+// The picture of position p's entry k.
+const TilePicture &PicOf(const ClientData &d, int p, int k) {
+  return d.table.tiles.pic[I(d.custom[I(p)].hand[I(k)].img)];
+}
+
+// Where a zops entry for img stands last (-1 when none).
+int LastZ(const TilePictures &tp, int img, bool front) {
+  for (int i = static_cast<int>(tp.zops.size()) - 1; i >= 0; --i) {
+    if (tp.zops[I(i)] == ZOp{img, front}) return i;
+  }
+  return -1;
+}
+
+TEST_F(OtherMeldsTest, ThePengsLastFaceDownTileClosesTheSideColumns) {
+  // The side columns lean: the last face-down tile steps 5 pixels sideways
+  // from the one before it and 0.65 of the side's tile width along.
+  const struct {
+    int p;
+    QPointF want;
+  } cases[] = {{1, {150 - 5, 170 + 12 * 10 + 45 * 1.3 * 0.5}}, {3, {945 - 5, 530 + 12 * 10 - 45 * 1.3 * 0.5}}};
+  for (const auto &c : cases) {
+    d.session.CurTileImg = 120;
+    const int moved = d.custom[I(c.p)].hand[6].img;  // the entry the slots would swallow
+    ShowPlayerOperation(d, OpPeng, d.custom[I(c.p)].seat, {0x45, 0x45, 0x45}, 0, view);
+    const Player &pl = d.custom[I(c.p)];
+    ASSERT_EQ(pl.first + pl.count - 1, 17);
+    EXPECT_EQ(pl.hand[17].img, moved);
+    EXPECT_EQ(PicOf(d, c.p, 17).rect, QRectF(c.want, QSizeF(35, 66))) << c.p;  // its own size kept
+  }
+}
+
+TEST_F(OtherMeldsTest, TheExposedKongsFourthTileStandsOnTheMiddleSlotOfTheSideColumns) {
+  const struct {
+    int p;
+    QPointF middle;
+  } cases[] = {{1, {150 - 15, 170 + 3 * 18}}, {3, {945 - 15 - 10, 530 - 3 * 18}}};
+  for (const auto &c : cases) {
+    d.session.CurTileImg = 120;
+    d.table.tiles.zops.clear();
+    ShowPlayerOperation(d, OpExposedGang, d.custom[I(c.p)].seat, {0x45, 0x45, 0x45}, 1, view);
+    const Player &pl = d.custom[I(c.p)];
+    EXPECT_EQ(pl.count, 10);
+    EXPECT_EQ(pl.first, 7);
+    EXPECT_EQ(pl.meldEnd, 7);
+    EXPECT_EQ(PicOf(d, c.p, 3).rect.topLeft(), c.middle) << c.p;
+    const TilePicture &fourth = d.table.tiles.pic[120];
+    EXPECT_EQ(fourth.rect, QRectF(c.middle - QPointF(0, 18), QSizeF(45, 35))) << c.p;
+    EXPECT_EQ(fourth.face, PicIndex(c.p, 0x45));
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(PicOf(d, c.p, k).face, PicIndex(c.p, 0x45)) << c.p << " slot " << k;
+    // In front of the slots, which the right column sends to the back.
+    const TilePictures &tp = d.table.tiles;
+    const int front = LastZ(tp, 120, true);
+    ASSERT_GE(front, 0) << c.p;
+    for (int k = 2; k <= 4; ++k) {
+      const int img = pl.hand[I(k)].img;
+      EXPECT_LT(std::max(LastZ(tp, img, true), LastZ(tp, img, false)), front) << c.p << " slot " << k;
+    }
+    d.table.CurTile = 0;
+    SetUp();
+  }
+}
+
+TEST_F(OtherMeldsTest, AnAddedKongStandsOnItsPengAtEverySide) {
+  // m = 3, the first peng's middle slot.
+  const std::vector<QPointF> want = {
+      {150 - 5 * 3, 170 + 3 * (35 - 17) - 17},
+      {820 - 3 * 34, 120 - 18},
+      {945 - 15 - 10, 530 - 3 * (35 - 17) - 17},
+  };
+  for (int p = 1; p <= 3; ++p) {
+    d.session.CurTileImg = 120;
+    ShowPlayerOperation(d, OpPeng, d.custom[I(p)].seat, {0x45, 0x45, 0x45}, 0, view);
+    const Player &pl = d.custom[I(p)];
+    const int lastImg = pl.hand[I(pl.first + pl.count - 1)].img;
+    d.table.tiles.Move(lastImg, 1, 2, 35, 66);
+    ShowPlayerOperation(d, OpAddedGang, pl.seat, {0, 0, 0x45}, 1, view);
+    EXPECT_EQ(pl.count, 10) << p;
+    EXPECT_EQ(pl.first, 7) << p;
+    EXPECT_EQ(pl.meldEnd, 7) << p;
+    EXPECT_EQ(pl.hand[5].img, lastImg) << p;  // the scratch slot after the peng
+    EXPECT_EQ(d.session.CurTileImg, lastImg) << p;
+    EXPECT_EQ(d.table.CurTile, 0x45) << p;
+    const TilePicture &a = d.table.tiles.pic[I(lastImg)];
+    EXPECT_EQ(a.rect.topLeft(), want[I(p - 1)]) << p;
+    EXPECT_EQ(a.rect.size(), QSizeF(d.table.TileW[I(p)], d.table.TileH[I(p)])) << p;
+    EXPECT_EQ(a.face, PicIndex(p, 0x45)) << p;
+    EXPECT_TRUE(a.visible) << p;
+    EXPECT_EQ(std::get<1>(view.said.back()), 7) << p;  // 开杠
+  }
+  // An added kong whose tile matches no peng leaves the tile where the last
+  // concealed one stood, shown again at meld size.
+  const Player &left = d.custom[1];
+  const int lastImg = left.hand[I(left.first + left.count - 1)].img;
+  const QPointF at = d.table.tiles.pic[I(lastImg)].rect.topLeft();
+  ShowPlayerOperation(d, OpAddedGang, left.seat, {0, 0, 0x29}, 1, view);
+  EXPECT_EQ(d.table.tiles.pic[I(lastImg)].rect, QRectF(at, QSizeF(45, 35)));
+  EXPECT_TRUE(d.table.tiles.pic[I(lastImg)].visible);
+}
+
+TEST_F(OtherMeldsTest, TheWordBubbleAnchorsBesideEachSeat) {
+  // Unequal scales show which term takes which: position 2 steps left by
+  // 60 x ScaleY from its avatar.
+  const double sx = 0.8;
+  const double sy = 0.6;
+  const QRectF tou2(400, 20, 100, 90);
+  EXPECT_EQ(SpeakAnchor(1, sx, sy, tou2), QPointF(8 * sx + 150, 330 * sy));
+  EXPECT_EQ(SpeakAnchor(2, sx, sy, tou2), QPointF(400 + 80 - 60 * sy, 20 + 72 + 65 * sy));
+  EXPECT_EQ(SpeakAnchor(3, sx, sy, tou2), QPointF(936 * sx - 150, 330 * sy));
+  // The word's corner: 0.17 and 0.24 of the 81-pixel anchor.
+  EXPECT_EQ(WordsPlace(QPointF(10, 20)), QPointF(10 + 0.17 * 81, 20 + 0.24 * 81));
+}
+
+TEST_F(OtherMeldsTest, TheZOrderPassRaisesTheLeftColumnAndLowersTheRight) {
+  // After every announcement, whatever its operation or seat.
+  for (const std::int16_t op : {OpPass, OpHu, OpPeng}) {
+    d.table.tiles.zops.clear();
+    d.session.CurTileImg = 120;
+    ShowPlayerOperation(d, op, d.custom[2].seat, {0x45, 0x45, 0x45}, 0, view);
+    std::vector<ZOp> want;
+    for (int p : {1, 3}) {
+      const Player &pl = d.custom[I(p)];
+      for (int j = pl.first; j < pl.first + pl.count; ++j) want.push_back({pl.hand[I(j)].img, p == 1});
+    }
+    const std::vector<ZOp> &z = d.table.tiles.zops;
+    ASSERT_GE(z.size(), want.size()) << op;
+    EXPECT_EQ(std::vector<ZOp>(z.end() - static_cast<std::ptrdiff_t>(want.size()), z.end()), want) << op;
+  }
+}
+
 TEST_F(OtherMeldsTest, WordsAndVoicesOfTheOperations) {
   const MeldTiles special{0, 0, 0x81};
   const MeldTiles plain{0, 0, 0x45};

@@ -51,5 +51,32 @@ TEST(DiceTest, ValuesOutsideTheFacesShowTheNearestFace) {
   EXPECT_EQ(frames.back(), (DiceFrame{5, 0}));
 }
 
+TEST(DiceTest, KongDieTumblesThenEndsOnTheServersFace) {
+  struct Case {
+    double r;
+    int value;
+    std::size_t frames;  // n + 1 tumbling pictures and the face
+    int face;
+  };
+  for (const Case c : {Case{0.0, 1, 22, 0}, Case{0.99999, 6, 26, 5}, Case{0.5, 3, 24, 2}, Case{1.5, 9, 26, 5},
+                       Case{-2.0, 0, 22, 0}}) {
+    SCOPED_TRACE(c.r);
+    const auto frames = PlanDieThrow(c.value, Constant(c.r));
+    ASSERT_EQ(frames.size(), c.frames);
+    for (std::size_t f = 0; f + 1 < frames.size(); ++f) {
+      EXPECT_GE(frames[f], 6);
+      EXPECT_LE(frames[f], 15);
+    }
+    EXPECT_EQ(frames.back(), c.face);
+  }
+  // The first number sets the length, each further one a tumbling picture.
+  std::vector<double> numbers{0.2, 0.0, 0.95, 0.31};
+  std::size_t next = 0;
+  const auto frames = PlanDieThrow(4, [&] { return next < numbers.size() ? numbers[next++] : 0.55; });
+  ASSERT_EQ(frames.size(), 23u);
+  EXPECT_EQ(std::vector<int>(frames.begin(), frames.begin() + 4), (std::vector<int>{6, 15, 9, 11}));
+  EXPECT_EQ(frames.back(), 3);
+}
+
 }  // namespace
 }  // namespace mj

@@ -346,6 +346,45 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   EXPECT_EQ(surface->Sai_Image(1)->pos(), QPoint(560, 284));
 }
 
+TEST_F(TableSurfaceTest, KongDieRollsAtItsPlaceAndEndsOnTheServersFace) {
+  struct Case {
+    QSize screen;
+    bool sound;
+    int face;
+    QPoint at;
+  };
+  for (const Case &c : {Case{{1024, 768}, true, 6, {500, 344}}, Case{{800, 600}, false, 2, {391, 269}}}) {
+    SCOPED_TRACE(c.face);
+    soundOn = c.sound;
+    sounds.clear();
+    waits = RecordingWaits{};
+    Build(c.screen);
+    PicLabel *die = surface->Sai_Image(0);
+    int shownAtWait = -1;
+    waits.onSleep = [&] {
+      if (die->isVisibleTo(surface.get())) shownAtWait = die->picId();
+    };
+    std::vector<int> tumbling;
+    waits.onDelay = [&] { tumbling.push_back(die->picId()); };
+    surface->RollKongDie(c.face);
+    // It tumbles through 21 to 25 pictures, a short pause after each, ...
+    EXPECT_GE(tumbling.size(), 21u);
+    EXPECT_LE(tumbling.size(), 25u);
+    for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.002);
+    for (int id : tumbling) {
+      bool aTumblingPicture = false;
+      for (int k = 6; k <= 15; ++k) aTumblingPicture = aTumblingPicture || surface->SZ_Image(k)->picId() == id;
+      EXPECT_TRUE(aTumblingPicture) << id;
+    }
+    // ... stops on the server's face for 0.6 seconds and is gone.
+    EXPECT_EQ(shownAtWait, surface->SZ_Image(c.face - 1)->picId());
+    EXPECT_EQ(waits.sleeps, std::vector<double>{0.6});
+    EXPECT_EQ(die->pos(), c.at);
+    EXPECT_FALSE(die->isVisibleTo(surface.get()));
+    EXPECT_EQ(sounds, c.sound ? std::vector<int>{kSoundDice} : std::vector<int>{});
+  }
+}
+
 TEST_F(TableSurfaceTest, DieValuesOutsideTheFacesShowTheNearestFace) {
   Build();
   std::vector<std::pair<int, int>> faces;
