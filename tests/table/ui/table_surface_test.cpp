@@ -1,5 +1,8 @@
 #include "table/ui/table_surface.h"
 
+#include "hands/other_melds.h"
+#include "media/picture_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -383,6 +386,33 @@ TEST_F(TableSurfaceTest, KongDieRollsAtItsPlaceAndEndsOnTheServersFace) {
     EXPECT_FALSE(die->isVisibleTo(surface.get()));
     EXPECT_EQ(sounds, c.sound ? std::vector<int>{kSoundDice} : std::vector<int>{});
   }
+}
+
+// Another seat's claim word: the bubble's anchor placed beside the seat
+// (the opposite seat's from its avatar) and hidden, the word picture at its
+// corner, shown and in front; the other anchors hidden.
+TEST_F(TableSurfaceTest, TheClaimWordStandsBesideTheClaimingSeat) {
+  PictureIds ids;
+  InitPictureIds(ids, 1.0);
+  ports.ids = &ids;
+  Build();
+  const QRectF tou2(surface->Tou(2)->geometry());
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    surface->Speak(p % 3)->show();
+    surface->ShowClaimWord(p, 3);
+    const QPointF at = SpeakAnchor(p, 1.0, 1.0, tou2);
+    EXPECT_EQ(surface->Speak(p - 1)->pos(), at.toPoint());
+    EXPECT_EQ(surface->Words()->pos(), WordsPlace(at).toPoint());
+    EXPECT_TRUE(surface->Words()->isVisibleTo(surface.get()));
+    EXPECT_EQ(surface->Words()->picId(), 1810 + 10 * p + 3);
+    EXPECT_EQ(surface->children().last(), surface->Words());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(surface->Speak(i)->isVisibleTo(surface.get())) << i;
+  }
+  // An operation without a word (-2) leaves the word where it was.
+  const QPoint before = surface->Words()->pos();
+  surface->ShowClaimWord(1, -2);
+  EXPECT_EQ(surface->Words()->pos(), before);
 }
 
 TEST_F(TableSurfaceTest, DieValuesOutsideTheFacesShowTheNearestFace) {
