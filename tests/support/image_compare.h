@@ -1,0 +1,63 @@
+// Compares rendered pictures the way a player would see them: decoded
+// pixels (every frame of an animation) that agree within a small tolerance,
+// never the encoded bytes. Rasterising text, gradients and antialiased edges
+// may round a level differently on another CPU or library build, while a
+// moved, recoloured, resized or missing picture still shows up.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace mj::test {
+
+// How closely two renderings must agree. A pixel agrees when each of its
+// premultiplied channels (alpha included) is within 'channel' levels; a
+// picture agrees when at most 'outlierFloor' + 'outlierShare' of its pixels
+// do not (an edge pixel may cross a threshold, such as GIF transparency).
+struct ImageTolerance {
+  int channel = 8;  // about 3 % of the range
+  double outlierShare = 0.0005;
+  int outlierFloor = 2;
+
+  int AllowedOutliers(qint64 pixels) const;
+};
+
+// Where two pictures of one size disagree beyond 'channel' levels.
+struct ImageDifference {
+  qint64 differing = 0;  // pixels beyond the tolerance
+  int worst = 0;         // the largest channel difference seen anywhere
+  QPoint first{-1, -1};  // the first differing pixel, in reading order
+};
+ImageDifference DiffImages(const QImage &a, const QImage &b, int channel);
+
+// Empty when 'got' agrees with 'want'; otherwise what differs (size or
+// pixels), in words.
+QString CompareImages(const QImage &got, const QImage &want, const ImageTolerance &tolerance = {});
+
+// Every frame of a picture file as the image reader composes it (one for a
+// still picture). Empty, with the reason in 'error', when it cannot be read.
+std::vector<QImage> ReadFrames(const QString &path, QString *error = nullptr);
+
+// Empty when two files show the same picture: the same frame count, each
+// frame agreeing as above. Files that are no pictures (a resource list)
+// must be byte-identical.
+QString ComparePictureFiles(const QString &got, const QString &want, const ImageTolerance &tolerance = {});
+
+// Compares two folders of pictures, recursively: one line per problem,
+// "<relative path>: <what differs>", covering missing and extra files.
+QStringList ComparePictureFolders(const QString &got, const QString &want,
+                                  const ImageTolerance &tolerance = {});
+
+// The files under 'root' (recursively) as sorted relative paths.
+QStringList FilesUnder(const QString &root);
+
+// Pixels whose colour is within 'channel' levels of 'colour' on each of the
+// four (straight, not premultiplied) channels: a rendered text or shape
+// counted without relying on any pixel being exactly its colour.
+int CountNearColour(const QImage &image, const QColor &colour, int channel = 40);
+
+}  // namespace mj::test
