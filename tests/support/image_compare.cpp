@@ -141,13 +141,27 @@ QStringList ComparePictureFolders(const QString &got, const QString &want, const
   return problems;
 }
 
-int CountNearColour(const QImage &image, const QColor &colour, int channel) {
-  const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb want = colour.rgba();
+int CountInk(const QImage &image, const QColor &ink, const QColor &background, double coverage, int channel) {
+  const QImage img = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QRgb i = qPremultiply(ink.rgba());
+  const QRgb b = qPremultiply(background.rgba());
+  const double d[4] = {double(qAlpha(i) - qAlpha(b)), double(qRed(i) - qRed(b)), double(qGreen(i) - qGreen(b)),
+                       double(qBlue(i) - qBlue(b))};
+  const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3];
+  if (dd == 0) return 0;
   int n = 0;
   for (int y = 0; y < img.height(); ++y) {
     const auto *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) n += ChannelGap(row[x], want) <= channel;
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = row[x];
+      const double v[4] = {double(qAlpha(p) - qAlpha(b)), double(qRed(p) - qRed(b)), double(qGreen(p) - qGreen(b)),
+                           double(qBlue(p) - qBlue(b))};
+      // How far along the way from the background to the ink, and how far off that way.
+      const double t = (v[0] * d[0] + v[1] * d[1] + v[2] * d[2] + v[3] * d[3]) / dd;
+      double off = 0;
+      for (int c = 0; c < 4; ++c) off = std::max(off, std::abs(v[c] - t * d[c]));
+      n += t >= coverage && off <= channel;
+    }
   }
   return n;
 }

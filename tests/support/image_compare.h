@@ -55,9 +55,11 @@ QStringList ComparePictureFolders(const QString &got, const QString &want,
 // The files under 'root' (recursively) as sorted relative paths.
 QStringList FilesUnder(const QString &root);
 
-// Pixels whose colour is within 'channel' levels of 'colour' on each of the
-// four (straight, not premultiplied) channels: a rendered text or shape
-// counted without relying on any pixel being exactly its colour.
-int CountNearColour(const QImage &image, const QColor &colour, int channel = 40);
+// Pixels that show 'ink' laid over 'background' with at least 'coverage'
+// (0-1) of its strength, within 'channel' levels on the premultiplied
+// channels: rendered text counted without relying on any pixel being exactly
+// its colour, as antialiasing and hinting differ between machines.
+int CountInk(const QImage &image, const QColor &ink, const QColor &background, double coverage = 0.4,
+             int channel = 32);
 
 }  // namespace mj::test
