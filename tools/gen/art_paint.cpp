@@ -18,10 +18,31 @@ QImage NewCanvas(QSize size, int scale) {
   return img;
 }
 
-QImage Finish(QImage img) {
-  img.setDevicePixelRatio(1);
-  return img.convertToFormat(QImage::Format_ARGB32);
+QImage StraightAlpha(const QImage &image) {
+  if (image.pixelFormat().premultiplied() != QPixelFormat::Premultiplied) {
+    // Nothing to divide: Qt's conversion of a straight format only widens.
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    out.setDevicePixelRatio(1);
+    return out;
+  }
+  // Between premultiplied formats Qt only widens or copies, never divides.
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(src.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < src.height(); ++y) {
+    const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+    auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+    for (int x = 0; x < src.width(); ++x) {
+      const int a = qAlpha(in[x]);
+      // c * 255 / a, rounded to nearest; a premultiplied channel never exceeds
+      // its alpha, the clamp only guards against one that does.
+      auto straight = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+      line[x] = a == 0 ? 0u : a == 255 ? in[x] : qRgba(straight(qRed(in[x])), straight(qGreen(in[x])), straight(qBlue(in[x])), a);
+    }
+  }
+  return out;
 }
+
+QImage Finish(QImage img) { return StraightAlpha(img); }
 
 void Begin(QPainter &p, QImage &img) {
   p.begin(&img);

@@ -18,6 +18,12 @@ namespace art {
 QImage NewCanvas(QSize size, int scale);
 // Hands a finished canvas back as plain ARGB32 with a pixel ratio of 1.
 QImage Finish(QImage img);
+// The picture with straight (not premultiplied) alpha, each channel rounded
+// exactly with integers. QImage's own conversion divides by alpha with the
+// processor's approximate reciprocal on x86 (one Newton step after rcpps),
+// whose last bits differ between processor models: semi-transparent pixels
+// would then round one level apart from machine to machine.
+QImage StraightAlpha(const QImage &image);
 // Antialiased painter on the canvas.
 void Begin(QPainter &p, QImage &img);
 

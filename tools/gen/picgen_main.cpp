@@ -120,8 +120,9 @@ QByteArray Encode(const QImage &image, const char *format, int quality) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   writer.setQuality(quality);
-  QImage plain = image;
-  plain.setDevicePixelRatio(1);
+  // Straight alpha made here, not by the writer's own conversion (see
+  // art::StraightAlpha).
+  QImage plain = art::StraightAlpha(image);
   if (!writer.write(format == QByteArray("jpeg") ? plain.convertToFormat(QImage::Format_RGB32) : plain)) {
     return {};
   }
