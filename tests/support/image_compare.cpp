@@ -32,11 +32,7 @@ bool IsPicture(const QString &path) { return !QImageReader::imageFormat(path).is
 
 }  // namespace
 
-int ImageTolerance::AllowedOutliers(qint64 pixels) const {
-  return outlierFloor + static_cast<int>(std::floor(static_cast<double>(pixels) * outlierShare));
-}
-
-ImageDifference DiffImages(const QImage &a, const QImage &b, int channel) {
+ImageDifference DiffImages(const QImage &a, const QImage &b, const ImageTolerance &tolerance) {
   ImageDifference d;
   if (a.size() != b.size()) return d;
   const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -47,10 +43,11 @@ ImageDifference DiffImages(const QImage &a, const QImage &b, int channel) {
     for (int x = 0; x < pa.width(); ++x) {
       const int gap = ChannelGap(ra[x], rb[x]);
       d.worst = std::max(d.worst, gap);
-      if (gap > channel) {
-        if (d.differing == 0) d.first = QPoint(x, y);
-        ++d.differing;
+      if (gap > tolerance.channel) {
+        if (d.beyondChannel == 0) d.first = QPoint(x, y);
+        ++d.beyondChannel;
       }
+      d.beyondNear += gap > tolerance.near;
     }
   }
   return d;
@@ -61,13 +58,21 @@ QString CompareImages(const QImage &got, const QImage &want, const ImageToleranc
   if (got.size() != want.size()) {
     return QStringLiteral("size %1, expected %2").arg(SizeText(got.size()), SizeText(want.size()));
   }
-  const ImageDifference d = DiffImages(got, want, tolerance.channel);
+  const ImageDifference d = DiffImages(got, want, tolerance);
   const qint64 pixels = static_cast<qint64>(got.width()) * got.height();
-  if (d.differing <= tolerance.AllowedOutliers(pixels)) return {};
-  return QStringLiteral("%1 of %2 pixels differ by more than %3 levels (up to %4, the first at %5,%6)")
-      .arg(d.differing)
+  auto allowed = [pixels](int floor, double share) {
+    return floor + static_cast<qint64>(std::floor(static_cast<double>(pixels) * share));
+  };
+  if (d.beyondChannel <= allowed(tolerance.nearFloor, tolerance.nearShare) &&
+      d.beyondNear <= allowed(tolerance.farFloor, tolerance.farShare)) {
+    return {};
+  }
+  return QStringLiteral("%1 of %2 pixels differ by more than %3 levels, %4 by more than %5 (up to %6, the first at %7,%8)")
+      .arg(d.beyondChannel)
       .arg(pixels)
       .arg(tolerance.channel)
+      .arg(d.beyondNear)
+      .arg(tolerance.near)
       .arg(d.worst)
       .arg(d.first.x())
       .arg(d.first.y());

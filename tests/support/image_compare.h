@@ -15,24 +15,29 @@
 namespace mj::test {
 
 // How closely two renderings must agree. A pixel agrees when each of its
-// premultiplied channels (alpha included) is within 'channel' levels; a
-// picture agrees when at most 'outlierFloor' + 'outlierShare' of its pixels
-// do not (an edge pixel may cross a threshold, such as GIF transparency).
+// premultiplied channels (alpha included) is within 'channel' levels.
+// Rounding may put a few pixels further off: up to 'nearFloor' +
+// 'nearShare' of a picture's pixels may be off by up to 'near' levels (a GIF
+// palette shifts a little), and up to 'farFloor' + 'farShare' by more (an
+// edge pixel crosses a threshold such as GIF transparency). A moved,
+// recoloured or redrawn shape puts many pixels far off and fails.
 struct ImageTolerance {
   int channel = 8;  // about 3 % of the range
-  double outlierShare = 0.0005;
-  int outlierFloor = 2;
-
-  int AllowedOutliers(qint64 pixels) const;
+  int near = 48;
+  double nearShare = 0.005;
+  int nearFloor = 2;
+  double farShare = 0.0005;
+  int farFloor = 2;
 };
 
-// Where two pictures of one size disagree beyond 'channel' levels.
+// Where two pictures of one size disagree.
 struct ImageDifference {
-  qint64 differing = 0;  // pixels beyond the tolerance
-  int worst = 0;         // the largest channel difference seen anywhere
-  QPoint first{-1, -1};  // the first differing pixel, in reading order
+  qint64 beyondChannel = 0;  // pixels off by more than 'channel'
+  qint64 beyondNear = 0;     // pixels off by more than 'near'
+  int worst = 0;             // the largest channel difference seen anywhere
+  QPoint first{-1, -1};      // the first pixel beyond 'channel', in reading order
 };
-ImageDifference DiffImages(const QImage &a, const QImage &b, int channel);
+ImageDifference DiffImages(const QImage &a, const QImage &b, const ImageTolerance &tolerance = {});
 
 // Empty when 'got' agrees with 'want'; otherwise what differs (size or
 // pixels), in words.

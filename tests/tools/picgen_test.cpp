@@ -235,6 +235,28 @@ TEST(PictureFolders, NameMissingAndExtraFiles) {
                          QStringLiteral("NAMED/Host.png: extra file")}));
 }
 
+// The bounds on a 100 x 100 picture: any number of pixels within 8 levels,
+// 2 + 0.5 % of them (52) within 48, 2 + 0.05 % (7) beyond.
+TEST(PictureFiles, RoundingIsBoundedByHowFarAndHowMany) {
+  using mj::test::CompareImages;
+  struct Case {
+    int pixels;
+    int by;
+    bool agrees;
+  };
+  const Case cases[] = {{10000, 8, true}, {10000, 9, false}, {52, 20, true}, {53, 20, false},
+                        {52, 48, true},   {7, 255, true},    {8, 255, false}, {7, 49, true}};
+  QImage want(100, 100, QImage::Format_ARGB32);
+  want.fill(QColor(100, 100, 100));
+  for (const Case &c : cases) {
+    QImage got = want;
+    // Red raised by 'by', or (255) the pixel made transparent.
+    for (int i = 0; i < c.pixels; ++i) got.setPixel(i % 100, i / 100, c.by == 255 ? qRgba(0, 0, 0, 0) : qRgb(100 + c.by, 100, 100));
+    EXPECT_EQ(CompareImages(got, want).isEmpty(), c.agrees)
+        << c.pixels << " pixels off by " << c.by << ": " << CompareImages(got, want).toStdString();
+  }
+}
+
 // Animations are compared frame by frame: the count, and each frame.
 TEST(PictureFiles, CompareEveryFrameOfAnAnimation) {
   using mj::gif_fixture::Frame;
