@@ -11,16 +11,28 @@ JOBS=$(nproc)
 FUZZ_SECONDS=${MJ_FUZZ_SECONDS:-5}
 export QT_QPA_PLATFORM=offscreen
 
+# Runs the tests of one tree. When any fails, the script stops there (the
+# later trees do not run) and says which tests failed, after their output.
+run_tests() {
+  local tree=$1 label=$2
+  if ! ctest --test-dir "$tree" -j "$JOBS" --output-on-failure --no-tests=error; then
+    echo "== $label: these tests FAILED:"
+    sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "  (see the list above)"
+    echo "stopped after the $label; the later trees did not run"
+    exit 1
+  fi
+}
+
 echo "== normal tree"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON -DMJ_BENCH=ON
 cmake --build build -j "$JOBS"
-ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
+run_tests build "normal tree"
 
 echo "== sanitizer tree"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DMJ_SANITIZE=ON -DMJ_FUZZ=ON -DMJ_BENCH=OFF -DMJ_TESTS=ON
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error
+run_tests build-asan "sanitizer tree"
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each)"
 corpus_root=$(mktemp -d)

@@ -224,7 +224,7 @@ void GoldDigit(QPainter &p, const QRectF &cell, int digit) {
   g.setColorAt(1, QColor(200, 120, 20));
   const QPainterPath path = TextPath(QString::number(digit), cell.adjusted(cell.width() * 0.08, cell.height() * 0.08,
                                                                          -cell.width() * 0.08, -cell.height() * 0.08),
-                                     1.0, true, QStringLiteral("8"));
+                                     1.0, QStringLiteral("8"));
   p.setPen(QPen(QColor(110, 50, 0), std::max<qreal>(1.0, cell.height() * 0.06), Qt::SolidLine, Qt::RoundCap,
                 Qt::RoundJoin));
   p.setBrush(g);

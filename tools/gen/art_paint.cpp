@@ -3,15 +3,12 @@
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QRawFont>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace art {
-
-namespace {
-constexpr const char *kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-}
 
 QImage NewCanvas(QSize size, int scale) {
   const int s = std::max(1, scale);
@@ -21,10 +18,31 @@ QImage NewCanvas(QSize size, int scale) {
   return img;
 }
 
-QImage Finish(QImage img) {
-  img.setDevicePixelRatio(1);
-  return img.convertToFormat(QImage::Format_ARGB32);
+QImage StraightAlpha(const QImage &image) {
+  if (image.pixelFormat().premultiplied() != QPixelFormat::Premultiplied) {
+    // Nothing to divide: Qt's conversion of a straight format only widens.
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    out.setDevicePixelRatio(1);
+    return out;
+  }
+  // Between premultiplied formats Qt only widens or copies, never divides.
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(src.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < src.height(); ++y) {
+    const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+    auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+    for (int x = 0; x < src.width(); ++x) {
+      const int a = qAlpha(in[x]);
+      // c * 255 / a, rounded to nearest; a premultiplied channel never exceeds
+      // its alpha, the clamp only guards against one that does.
+      auto straight = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+      line[x] = a == 0 ? 0u : a == 255 ? in[x] : qRgba(straight(qRed(in[x])), straight(qGreen(in[x])), straight(qBlue(in[x])), a);
+    }
+  }
+  return out;
 }
+
+QImage Finish(QImage img) { return StraightAlpha(img); }
 
 void Begin(QPainter &p, QImage &img) {
   p.begin(&img);
@@ -36,7 +54,7 @@ void Begin(QPainter &p, QImage &img) {
 QString FontFamily() {
   // Loaded once per process; the family name never changes afterwards.
   static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(kFontFile);
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kOutlineFontFile));
     const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     return names.isEmpty() ? QStringLiteral("WenQuanYi Micro Hei") : names.first();
   }();
@@ -52,16 +70,47 @@ QFont ArtFont(qreal pixelSize, bool bold) {
   return f;
 }
 
-QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch, bool bold,
-                      const QString &ref) {
-  QPainterPath raw;
-  raw.addText(0, 0, ArtFont(100, bold), text);
+namespace {
+
+// The art font's outlines, read straight from the shipped font file at its
+// design size (one pixel per font unit) without hinting: the shapes and the
+// advances come from the file alone, not from the machine's font
+// configuration, its font matching or its text shaping.
+const QRawFont &OutlineFont() {
+  static const QRawFont font = [] {
+    QRawFont f(QString::fromLatin1(kOutlineFontFile), 100, QFont::PreferNoHinting);
+    if (f.isValid()) f.setPixelSize(f.unitsPerEm());
+    return f;
+  }();
+  return font;
+}
+
+// The outline of 'text' on a base line through the origin, glyph after
+// glyph by the font's own (kerned) advances.
+QPainterPath Outline(const QString &text) {
+  const QRawFont &font = OutlineFont();
+  QPainterPath path;
+  if (!font.isValid()) return path;
+  const QList<quint32> glyphs = font.glyphIndexesForString(text);
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+  QPointF pen;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    path.addPath(font.pathForGlyph(glyphs[i]).translated(pen));
+    pen += advances.value(i);
+  }
+  return path;
+}
+
+}  // namespace
+
+bool OutlineFontLoaded() { return OutlineFont().isValid() && !Outline(QStringLiteral("国")).isEmpty(); }
+
+QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch, const QString &ref) {
+  const QPainterPath raw = Outline(text);
   QRectF b = raw.boundingRect();
   if (!ref.isEmpty()) {
-    QPainterPath refPath;
-    refPath.addText(0, 0, ArtFont(100, bold), ref);
     const qreal cx = b.center().x();
-    b = refPath.boundingRect();
+    b = Outline(ref).boundingRect();
     b.moveCenter(QPointF(cx, b.center().y()));
   }
   if (b.isEmpty() || box.isEmpty()) return {};
@@ -79,9 +128,8 @@ QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch, boo
 }
 
 void DrawText(QPainter &p, const QRectF &box, const QString &text, const QColor &fill,
-              const QColor &outline, qreal outlineWidth, qreal stretch, bool bold,
-              const QString &ref) {
-  const QPainterPath path = TextPath(text, box, stretch, bold, ref);
+              const QColor &outline, qreal outlineWidth, qreal stretch, const QString &ref) {
+  const QPainterPath path = TextPath(text, box, stretch, ref);
   p.save();
   if (outlineWidth > 0 && outline.alpha() > 0) {
     p.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -257,7 +305,7 @@ void CaptionButton(QPainter &p, QSizeF size, const QString &caption, const QColo
   QRectF box(r.center().x() - pw / 2, r.center().y() - ph / 2, pw, ph);
   // A lone sign or character keeps the proportions of a full-height glyph.
   const QString ref = caption.size() != 1 ? QString() : caption[0].unicode() < 128 ? QStringLiteral("8") : QStringLiteral("国");
-  DrawText(p, box, caption, text, outline, std::max<qreal>(1.0, r.height() / 10), 1.15, true, ref);
+  DrawText(p, box, caption, text, outline, std::max<qreal>(1.0, r.height() / 10), 1.15, ref);
 }
 
 }  // namespace art

@@ -18,6 +18,12 @@ namespace art {
 QImage NewCanvas(QSize size, int scale);
 // Hands a finished canvas back as plain ARGB32 with a pixel ratio of 1.
 QImage Finish(QImage img);
+// The picture with straight (not premultiplied) alpha, each channel rounded
+// exactly with integers. QImage's own conversion divides by alpha with the
+// processor's approximate reciprocal on x86 (one Newton step after rcpps),
+// whose last bits differ between processor models: semi-transparent pixels
+// would then round one level apart from machine to machine.
+QImage StraightAlpha(const QImage &image);
 // Antialiased painter on the canvas.
 void Begin(QPainter &p, QImage &img);
 
@@ -33,20 +39,28 @@ QImage Paint(QSize size, int scale, F &&paint) {
   return Finish(img);
 }
 
-// The family of the bundled CJK font (loaded once); every text uses it.
+// The bundled CJK font file; every text of the artwork is drawn from its
+// outlines. OutlineFontLoaded() tells whether it could be read.
+inline constexpr const char *kOutlineFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+bool OutlineFontLoaded();
+
+// The family of the bundled CJK font (loaded once), for tools that lay out
+// text with QPainter; the artwork itself draws outlines (TextPath).
 QString FontFamily();
 QFont ArtFont(qreal pixelSize, bool bold = true);
 
-// The outline of 'text' scaled to fit 'box' (centred); 'stretch' lets the
-// glyphs be widened or narrowed by up to that factor to fill the box.
+// The outline of 'text' in the bundled font, scaled to fit 'box' (centred);
+// 'stretch' lets the glyphs be widened or narrowed by up to that factor to
+// fill the box. The outlines are read from the font file itself at its design
+// size without hinting, so the same text gives the same shape on any machine.
 // With 'ref' set, the scale and the centre come from the outline of 'ref'
 // (e.g. "九"), so that short glyphs like "一" keep their place in the cell.
 QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch = 1.0,
-                      bool bold = true, const QString &ref = QString());
+                      const QString &ref = QString());
 // Fills 'text' fitted into 'box', with an optional outline drawn beneath.
 void DrawText(QPainter &p, const QRectF &box, const QString &text, const QColor &fill,
               const QColor &outline = QColor(0, 0, 0, 0), qreal outlineWidth = 0,
-              qreal stretch = 1.0, bool bold = true, const QString &ref = QString());
+              qreal stretch = 1.0, const QString &ref = QString());
 
 QColor Mix(const QColor &a, const QColor &b, qreal t);
 QColor Lighter(const QColor &c, qreal t);  // towards white

@@ -291,7 +291,7 @@ void CharacterFace(QPainter &p, const QRectF &r, int rank) {
   const QRectF top(r.left() + r.width() * 0.06, r.top(), r.width() * 0.88, r.height() * 0.42);
   const QRectF bottom(r.left(), r.top() + r.height() * 0.5, r.width(), r.height() * 0.5);
   const qreal ow = std::max<qreal>(0.4, r.height() * 0.012);
-  DrawText(p, top, numeral, kInk, kInk, ow, 1.35, true, QStringLiteral("四"));
+  DrawText(p, top, numeral, kInk, kInk, ow, 1.35, QStringLiteral("四"));
   DrawText(p, bottom, QStringLiteral("万"), kRed, Darker(kRed, 0.3), ow, 1.35);
 }
 

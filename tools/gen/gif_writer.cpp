@@ -1,5 +1,7 @@
 #include "gif_writer.h"
 
+#include "art_paint.h"
+
 #include <gif_lib.h>
 
 #include <QHash>
@@ -143,7 +145,7 @@ Palette MakePalette(const std::vector<QImage> &frames) {
 QByteArray EncodeGif(const std::vector<QImage> &input, int delayCs, bool loop) {
   if (input.empty()) return {};
   std::vector<QImage> frames;
-  for (const QImage &f : input) frames.push_back(f.convertToFormat(QImage::Format_ARGB32));
+  for (const QImage &f : input) frames.push_back(art::StraightAlpha(f));
   const int w = frames.front().width();
   const int h = frames.front().height();
   const Palette palette = MakePalette(frames);

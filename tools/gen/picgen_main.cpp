@@ -6,13 +6,13 @@
 // Each picture comes from the art module when it has art for the id, and is
 // otherwise a labelled placeholder. The same inputs give the same bytes.
 #include "art.h"
+#include "art_paint.h"
 #include "gif_writer.h"
 #include "media/picture_inventory.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
@@ -23,8 +23,6 @@ namespace {
 
 using mj::PictureEntry;
 using mj::PictureFormat;
-
-constexpr const char *kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 QString TileLabel(int id) {
   const int k = (id - 201) % 36;
@@ -53,20 +51,14 @@ QString LabelFor(const PictureEntry &e, int id) {
 
 QColor BaseColour(int id) { return QColor::fromHsv((id * 47) % 360, 110, 200); }
 
-// Draws text centred in rect, as large as fits.
+// Draws text centred in rect, as large as fits, from the font's outlines.
 void DrawFitted(QPainter &p, const QRectF &rect, const QString &text, const QColor &colour) {
-  QFont font = QGuiApplication::font();  // the font loaded from its file
-  font.setHintingPreference(QFont::PreferNoHinting);
-  font.setStyleStrategy(QFont::NoFontMerging);
-  qreal px = std::max<qreal>(4, std::min(rect.height() * 0.6, 40.0));
-  for (; px > 4; px -= 0.5) {
-    font.setPixelSize(static_cast<int>(px));
-    if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width() - 2) break;
-  }
-  font.setPixelSize(static_cast<int>(px));
-  p.setFont(font);
-  p.setPen(colour);
-  p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+  const qreal h = std::max<qreal>(4, std::min(rect.height() * 0.6, 40.0));
+  const QRectF box(rect.left() + 1, rect.center().y() - h / 2, std::max<qreal>(1, rect.width() - 2), h);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  art::DrawText(p, box, text, colour);
+  p.restore();
 }
 
 QImage NewCanvas(QSize size, int scale) {
@@ -128,8 +120,9 @@ QByteArray Encode(const QImage &image, const char *format, int quality) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   writer.setQuality(quality);
-  QImage plain = image;
-  plain.setDevicePixelRatio(1);
+  // Straight alpha made here, not by the writer's own conversion (see
+  // art::StraightAlpha).
+  QImage plain = art::StraightAlpha(image);
   if (!writer.write(format == QByteArray("jpeg") ? plain.convertToFormat(QImage::Format_RGB32) : plain)) {
     return {};
   }
@@ -215,12 +208,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: mj-picgen <output folder>\n");
     return 2;
   }
-  const int font = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
-  if (font < 0 || QFontDatabase::applicationFontFamilies(font).isEmpty()) {
-    std::fprintf(stderr, "mj-picgen: cannot load %s\n", kFontFile);
+  if (!art::OutlineFontLoaded()) {
+    std::fprintf(stderr, "mj-picgen: cannot load the font %s\n", art::kOutlineFontFile);
     return 1;
   }
-  QGuiApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(font).front()));
 
   const QDir out(QString::fromLocal8Bit(argv[1]));
   if (!out.mkpath(QStringLiteral("GIF")) || !out.mkpath(QStringLiteral("CUSTOM")) ||

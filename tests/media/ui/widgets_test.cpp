@@ -5,6 +5,7 @@
 #include "media/ui/inode_pic.h"
 #include "media/ui/move_word.h"
 #include "media/ui/picture_loader.h"
+#include "support/image_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ QPixmap Solid(QSize size, QColor colour) {
   return p;
 }
 
-// Pixels of exactly this colour in the image.
+// Pixels of exactly this colour in the image (for flat fills; rendered text
+// is counted with test::CountInk).
 int CountColour(const QImage &image, QColor colour) {
   int n = 0;
   const QImage img = image.convertToFormat(QImage::Format_ARGB32);
@@ -87,8 +89,9 @@ TEST(MoveWordWidget, ShadeOnlyWhenBold) {
     ticker.SetFontBold(bold);
     ticker.Add(QStringLiteral("WWWW"), fore, shade);
     for (int i = 0; i < 10; ++i) ticker.Tick();
-    EXPECT_GT(CountColour(ticker.Canvas(), QColor(0, 255, 0)), 0) << bold;
-    EXPECT_EQ(CountColour(ticker.Canvas(), QColor(0, 0, 255)) > 0, bold) << bold;
+    // The ticker's background is red.
+    EXPECT_GT(test::CountInk(ticker.Canvas(), QColor(0, 255, 0), Qt::red), 0) << bold;
+    EXPECT_EQ(test::CountInk(ticker.Canvas(), QColor(0, 0, 255), Qt::red) > 0, bold) << bold;
   }
 }
 
@@ -160,16 +163,17 @@ TEST(IPicWidget, CaptionOnPicture) {
   EXPECT_EQ(pic.FontSize(), 10);
 
   pic.setText(QStringLiteral("99"));
-  EXPECT_EQ(CountColour(pic.Canvas(), Qt::white), 0) << "no picture, nothing drawn";
+  EXPECT_EQ(CountColour(pic.Canvas(), Qt::transparent), pic.width() * pic.height()) << "no picture, nothing drawn";
   pic.SetBackPic(Solid(QSize(64, 64), QColor(0, 0, 128)));
   EXPECT_EQ(pic.size(), QSize(64, 64));
-  EXPECT_EQ(CountColour(pic.Canvas(), Qt::white), 0) << "writing the picture draws no caption";
+  const QColor navy(0, 0, 128);
+  EXPECT_EQ(test::CountInk(pic.Canvas(), Qt::white, navy), 0) << "writing the picture draws no caption";
   pic.refresh();
   const QImage canvas = pic.Canvas();
-  EXPECT_GT(CountColour(canvas, Qt::white), 0);
+  EXPECT_GT(test::CountInk(canvas, Qt::white, navy), 0);
   // The caption sits in the bottom-right corner.
   const QImage topLeft = canvas.copy(0, 0, 32, 32);
-  EXPECT_EQ(CountColour(topLeft, Qt::white), 0);
+  EXPECT_EQ(test::CountInk(topLeft, Qt::white, navy), 0);
 }
 
 TEST(IPicWidget, LoaderTarget) {
@@ -250,9 +254,9 @@ TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
   EXPECT_EQ(CountColour(button.Canvas(), Qt::transparent), 90 * 30) << "nothing after init";
   button.SetICaption(QStringLiteral("比赛"));
   button.SetIColor(0x0000FF);  // red, not drawn until the next refresh
-  EXPECT_EQ(CountColour(button.Canvas(), Qt::red), 0);
+  EXPECT_EQ(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
   button.refresh();
-  EXPECT_GT(CountColour(button.Canvas(), Qt::red), 0);
+  EXPECT_GT(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
 }
 
 TEST(AnimationWidget, BindsPlaysAndRenders) {
