@@ -362,6 +362,31 @@ TEST(Gate, AnAddressWhosePeersWereClosedForSilenceGivesWayFirst) {
   EXPECT_EQ(gate.ConnectionsOf(x), 0);
 }
 
+TEST(Gate, LimitsShrinkToTheFilesTheRelayMayOpen) {
+  struct Case {
+    long long files;
+    int connections, handshakes, connectionsPerAddress, handshakesPerAddress;
+  };
+  const RelayLimits d;  // 256 and 256, 16 and 8 per address
+  const Case cases[] = {
+      {1024, d.connections, d.handshakes, d.connectionsPerAddress, d.handshakesPerAddress},  // they fit
+      {kReservedFiles + 512, 256, 256, 16, 8},                                                 // just
+      {kReservedFiles + 256, 128, 128, 16, 8},
+      {kReservedFiles + 16, 8, 8, 8, 8},  // the shares shrink with the whole
+      {kReservedFiles + 3, 2, 1, 2, 1},
+      {0, 1, 1, 1, 1},  // never below one of each
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.files);
+    const RelayLimits l = FitToFiles(d, c.files);
+    EXPECT_EQ(l.connections, c.connections);
+    EXPECT_EQ(l.handshakes, c.handshakes);
+    EXPECT_EQ(l.connectionsPerAddress, c.connectionsPerAddress);
+    EXPECT_EQ(l.handshakesPerAddress, c.handshakesPerAddress);
+    EXPECT_TRUE(l.Valid());
+  }
+}
+
 TEST(Gate, AddressesCountBySource) {
   struct Case {
     const char *address;
@@ -532,12 +557,16 @@ class Peer {
       static_cast<QSslSocket *>(socket_.get())->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     }
   }
-  void Send(const QByteArray &bytes) { socket_->write(bytes); }
+  // Sent at once (once connected), before anything that follows.
+  void Send(const QByteArray &bytes) {
+    socket_->write(bytes);
+    socket_->flush();
+  }
   void Login(const QString &name) {
     VideoMsg login;
     login.kind = VideoMsgKind::Login;
     login.name = name;
-    Send(EncodeVideoMsg(login));
+    socket_->write(EncodeVideoMsg(login));  // goes out after the handshake
   }
   bool Connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
   bool Closed() const { return socket_->state() == QAbstractSocket::UnconnectedState; }
@@ -561,6 +590,7 @@ TEST(VideoRelayProcess, HandshakesHaveDeadlines) {
       << relay.lines.join(QLatin1Char('\n')).toStdString();
   Peer silent("127.0.0.2", relay.port);
   Peer stalled("127.0.0.3", relay.port);
+  ASSERT_TRUE(test::PumpUntil([&] { return stalled.Connected(); }));
   stalled.Send(QByteArray::fromHex("160301"));  // the start of a TLS record, no more
   ASSERT_TRUE(test::PumpUntil([&] { return silent.Closed(); }, 10000));
   EXPECT_TRUE(stalled.Connected());
@@ -778,6 +808,19 @@ TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
     EXPECT_GT(idle.encrypted, 0);
     EXPECT_GT(idle.opened, 256);
   }
+}
+
+// A relay that may open few files keeps its limits within them, so it
+// never runs out: a flood of silent peers is turned away or gives way, and
+// players still meet.
+TEST(VideoRelayUnderPressure, ARelayWithFewFilesKeepsItsLimitsWithinThem) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({}, 48)) << relay.lines.join(QLatin1Char('\n')).toStdString();
+  ASSERT_GE(relay.IndexOf(QStringLiteral("LIMITS 8 connections, 8 handshakes")), 0)
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  Flood silent(60, [](int i) { return QHostAddress(0x7f000000u + 10u + static_cast<quint32>(i)); }, relay.port, {});
+  ASSERT_TRUE(test::PumpUntil([&] { return silent.opened > 60; }, 30000));
+  TwoPlayersMeet(relay.port, relay.cert, {});
 }
 
 }  // namespace

@@ -1,11 +1,24 @@
 #include "relay_gate.h"
 
+#include <algorithm>
+
 namespace mj::relay {
 
 bool RelayLimits::Valid() const {
   return connections > 0 && connectionsPerAddress > 0 && connectionsPerAddress <= connections && handshakes > 0 &&
          handshakesPerAddress > 0 && handshakesPerAddress <= handshakes && silentMs > 0 && handshakeMs > 0 &&
          loginMs > 0;
+}
+
+RelayLimits FitToFiles(RelayLimits l, long long files) {
+  const long long asked = static_cast<long long>(l.connections) + l.handshakes;
+  const long long room = std::max(files - kReservedFiles, 2LL);
+  if (room >= asked) return l;
+  l.handshakes = static_cast<int>(std::max(1LL, room * l.handshakes / asked));
+  l.connections = static_cast<int>(std::max(1LL, room - l.handshakes));
+  l.handshakesPerAddress = std::min(l.handshakesPerAddress, l.handshakes);
+  l.connectionsPerAddress = std::min(l.connectionsPerAddress, l.connections);
+  return l;
 }
 
 QString SourceOf(const QHostAddress &address) {

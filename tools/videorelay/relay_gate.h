@@ -39,6 +39,15 @@ struct RelayLimits {
   bool Valid() const;
 };
 
+// File descriptors the relay keeps for itself (its listener, its event
+// loop, a connection being accepted and refused).
+constexpr int kReservedFiles = 32;
+
+// The limits shrunk to fit 'files' open files at most: one for each
+// connection and handshake besides kReservedFiles, the whole cut in
+// proportion and each address's share with it. Limits that fit stay.
+RelayLimits FitToFiles(RelayLimits limits, long long files);
+
 // The source an address counts for: an IPv4 address (an IPv4 address
 // written as IPv6 included) on its own, an IPv6 address by its /64 network,
 // which one subscriber usually holds whole.

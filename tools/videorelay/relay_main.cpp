@@ -17,11 +17,36 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using mj::tools::PrintLine;
 
 namespace {
+
+// Room for every connection and handshake the limits allow (and the files
+// the relay keeps for itself), as far as the system's hard limit goes; the
+// number of files the relay may then open, or -1 when there is no limit.
+long long RaiseFileLimit(const mj::relay::RelayLimits &limits) {
+#ifdef Q_OS_UNIX
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0) return -1;
+  const rlim_t want = static_cast<rlim_t>(limits.connections) + static_cast<rlim_t>(limits.handshakes) +
+                      static_cast<rlim_t>(mj::relay::kReservedFiles);
+  if (r.rlim_cur != RLIM_INFINITY && r.rlim_cur < want) {
+    r.rlim_cur = r.rlim_max == RLIM_INFINITY ? want : std::min(want, r.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &r) != 0) getrlimit(RLIMIT_NOFILE, &r);
+  }
+  return r.rlim_cur == RLIM_INFINITY ? -1 : static_cast<long long>(r.rlim_cur);
+#else
+  (void)limits;
+  return -1;
+#endif
+}
 
 // A limit given in seconds (up to an hour), in milliseconds; false when it
 // is no such number.
@@ -99,6 +124,20 @@ int main(int argc, char **argv) {
                stderr);
     return 2;
   }
+  // Out of files, the relay could take no connection and refuse none: the
+  // limits stay within what it may open.
+  const long long files = RaiseFileLimit(limits);
+  if (files >= 0) {
+    const mj::relay::RelayLimits fitted = mj::relay::FitToFiles(limits, files);
+    if (fitted.connections != limits.connections || fitted.handshakes != limits.handshakes) {
+      PrintLine(QStringLiteral("LIMITS %1 connections, %2 handshakes: the relay may open %3 files")
+                    .arg(fitted.connections)
+                    .arg(fitted.handshakes)
+                    .arg(files));
+    }
+    limits = fitted;
+  }
+
   QTemporaryDir made;
   QString cert = cli.value(certOpt);
   QString key = cli.value(keyOpt);

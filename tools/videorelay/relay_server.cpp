@@ -20,10 +20,21 @@ namespace mj::relay {
 namespace {
 // What one read takes from a socket.
 constexpr qint64 kReadChunk = 64 * 1024;
+// How soon the listener tries again after a failed accept.
+constexpr int kAcceptRetryMs = 100;
 }  // namespace
 
 RelayServer::RelayServer(QObject *parent) : QObject(parent) {
   server_.onIncoming = [this](qintptr descriptor) { Incoming(descriptor); };
+  // A failed accept (the system out of files or memory, say) pauses the
+  // listener: it listens again shortly, once connections may have ended,
+  // instead of never again.
+  connect(&server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+    Note("waited: the relay could not take a connection for the moment");
+    QTimer::singleShot(kAcceptRetryMs, this, [this] {
+      if (server_.isListening()) server_.resumeAccepting();
+    });
+  });
 }
 
 RelayServer::~RelayServer() {
