@@ -113,12 +113,21 @@ class StandinProcess : public LineProcess {
 // its own that goes with this object (the relay is killed, not ended).
 class VideoRelayProcess : public LineProcess {
  public:
-  bool Start(const QStringList &extra = {}) {
+  // 'fileLimit' > 0: the relay may hold no more file descriptors than that.
+  bool Start(const QStringList &extra = {}, int fileLimit = 0) {
     if (!tmp_.isValid()) return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), tmp_.path());
     proc.setProcessEnvironment(env);
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extra);
+    const QStringList args = QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extra;
+    if (fileLimit > 0) {
+      proc.start(QStringLiteral("/bin/sh"),
+                 QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(fileLimit),
+                             QStringLiteral(MJ_BIN_DIR "/mj-videorelay")} +
+                     args);
+    } else {
+      proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), args);
+    }
     if (!WaitLine(QStringLiteral("PORT "), 30000) || IndexOf(QStringLiteral("CERT ")) < 0) return false;
     cert = lines[IndexOf(QStringLiteral("CERT "))].mid(5);
     port = static_cast<quint16>(lines[IndexOf(QStringLiteral("PORT "))].mid(5).toUInt());

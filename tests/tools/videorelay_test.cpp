@@ -1,15 +1,20 @@
 // The video relay: its pairing rules on a hub without sockets, then the TLS
 // server as a process.
+#include "relay_gate.h"
 #include "relay_hub.h"
 #include "relay_server.h"
 
+#include "platform/qt_video_transport.h"
+#include "platform/video_frames.h"
 #include "social/video_wire.h"
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -221,6 +226,219 @@ TEST_F(Hub, TheRelayTakesABoundedNumberOfConnections) {
   for (int i = 0; i < kMaxConnections; ++i) ASSERT_TRUE(hub.Open(i));
   EXPECT_FALSE(hub.Open(kMaxConnections));
   EXPECT_FALSE(hub.Open(0));  // already open
+  // A limit set lower holds as well.
+  RelayHub small(port);
+  small.SetMaxConnections(2);
+  EXPECT_TRUE(small.Open(1));
+  EXPECT_TRUE(small.Open(2));
+  EXPECT_FALSE(small.Open(3));
+  small.Closed(1);
+  EXPECT_TRUE(small.Open(3));
+}
+
+// The gate's limits, small enough to fill by hand.
+RelayLimits SmallLimits() {
+  RelayLimits l;
+  l.connections = 5;
+  l.connectionsPerAddress = 3;
+  l.handshakes = 4;
+  l.handshakesPerAddress = 2;
+  return l;
+}
+
+using Verdict = RelayGate::Verdict;
+
+TEST(Gate, EachAddressHasAShareOfHandshakesAndOfConnections) {
+  RelayGate gate(SmallLimits());
+  const QString a = QStringLiteral("192.0.2.1"), b = QStringLiteral("192.0.2.2");
+  EXPECT_EQ(gate.Begin(1, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Begin(2, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Begin(3, a).verdict, Verdict::AddressFull);  // two handshakes under way
+  EXPECT_EQ(gate.Begin(4, b).verdict, Verdict::Admitted);    // another address is not held up
+  EXPECT_EQ(gate.HandshakesOf(a), 2);
+  // A finished handshake makes room for the next one.
+  EXPECT_EQ(gate.Connect(1), Verdict::Admitted);
+  EXPECT_EQ(gate.HandshakesOf(a), 1);
+  EXPECT_EQ(gate.ConnectionsOf(a), 1);
+  EXPECT_EQ(gate.Begin(5, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(2), Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(5), Verdict::Admitted);
+  // Three connections: the address's share; no handshake starts for it.
+  EXPECT_EQ(gate.Begin(6, a).verdict, Verdict::AddressFull);
+  EXPECT_EQ(gate.Begin(7, b).verdict, Verdict::Admitted);
+  // One ends: there is room again.
+  gate.End(2);
+  EXPECT_EQ(gate.ConnectionsOf(a), 2);
+  EXPECT_EQ(gate.Begin(8, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Begin(9, a).verdict, Verdict::Admitted);
+  // Handshakes finish side by side: the one past the share is forgotten.
+  EXPECT_EQ(gate.Connect(8), Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(9), Verdict::AddressFull);
+  EXPECT_EQ(gate.ConnectionsOf(a), 3);
+  EXPECT_EQ(gate.HandshakesOf(a), 0);
+  EXPECT_EQ(gate.Connect(9), Verdict::Busy);  // forgotten
+  gate.End(9);
+  EXPECT_EQ(gate.ConnectionsOf(a), 3);
+}
+
+TEST(Gate, AFullRelayTakesNoNewHandshake) {
+  RelayGate gate(SmallLimits());
+  // Five connections from three addresses fill the relay.
+  int id = 0;
+  for (const char *source : {"a", "a", "b", "b", "c"}) {
+    ++id;
+    ASSERT_EQ(gate.Begin(id, QString::fromLatin1(source)).verdict, Verdict::Admitted);
+    ASSERT_EQ(gate.Connect(id), Verdict::Admitted);
+  }
+  EXPECT_EQ(gate.Connections(), 5);
+  EXPECT_EQ(gate.Begin(10, QStringLiteral("d")).verdict, Verdict::RelayFull);
+  gate.End(3);
+  EXPECT_EQ(gate.Begin(10, QStringLiteral("d")).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Begin(11, QStringLiteral("e")).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(10), Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(11), Verdict::RelayFull);  // finished after the last place was taken
+  EXPECT_EQ(gate.Handshakes(), 0);
+}
+
+TEST(Gate, SilentHandshakesGiveWayOldestFirst) {
+  RelayGate gate(SmallLimits());
+  for (int id = 1; id <= 4; ++id) {
+    ASSERT_EQ(gate.Begin(id, QString::number(id)).verdict, Verdict::Admitted);
+  }
+  EXPECT_EQ(gate.NextToGiveWay(), 1);
+  gate.Spoke(1);
+  EXPECT_FALSE(gate.Silent(1));
+  EXPECT_TRUE(gate.Silent(2));
+  EXPECT_EQ(gate.NextToGiveWay(), 2);
+  // Every place is taken: the oldest silent one gives way.
+  RelayGate::Admission a = gate.Begin(5, QStringLiteral("5"));
+  EXPECT_EQ(a.verdict, Verdict::Admitted);
+  EXPECT_EQ(a.evicted, 2);
+  EXPECT_EQ(gate.HandshakesOf(QStringLiteral("2")), 0);
+  EXPECT_EQ(gate.Handshakes(), 4);
+  // The peers that spoke keep their places; with no silent one left the
+  // newcomer is refused.
+  for (int id : {3, 4, 5}) gate.Spoke(id);
+  EXPECT_EQ(gate.NextToGiveWay(), -1);
+  a = gate.Begin(6, QStringLiteral("6"));
+  EXPECT_EQ(a.verdict, Verdict::Busy);
+  EXPECT_EQ(a.evicted, -1);
+  gate.End(4);
+  EXPECT_EQ(gate.Begin(6, QStringLiteral("6")).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.NextToGiveWay(), 6);
+  // A known id is not admitted twice.
+  EXPECT_NE(gate.Begin(6, QStringLiteral("7")).verdict, Verdict::Admitted);
+}
+
+TEST(Gate, AnAddressWhosePeersWereClosedForSilenceGivesWayFirst) {
+  RelayGate gate(SmallLimits());  // four handshake places, two per address
+  const QString x = QStringLiteral("x");
+  ASSERT_EQ(gate.Begin(1, x).verdict, Verdict::Admitted);
+  gate.EndSilent(1);  // its time to speak ran out
+  EXPECT_EQ(gate.SilentPeersOf(x), 1);
+  EXPECT_EQ(gate.Handshakes(), 0);
+  // A player whose first bytes have not come yet, among peers of x.
+  ASSERT_EQ(gate.Begin(2, QStringLiteral("player")).verdict, Verdict::Admitted);
+  ASSERT_EQ(gate.Begin(3, x).verdict, Verdict::Admitted);
+  ASSERT_EQ(gate.Begin(4, QStringLiteral("y")).verdict, Verdict::Admitted);
+  ASSERT_EQ(gate.Begin(5, x).verdict, Verdict::Admitted);
+  // x's peers give way first, though the player's is older.
+  EXPECT_EQ(gate.Begin(6, QStringLiteral("z")).evicted, 3);
+  EXPECT_EQ(gate.SilentPeersOf(x), 2);
+  EXPECT_EQ(gate.Begin(7, QStringLiteral("w")).evicted, 5);
+  // Among addresses with none closed, the oldest silent peer gives way.
+  EXPECT_EQ(gate.Begin(8, QStringLiteral("v")).evicted, 2);
+  EXPECT_EQ(gate.SilentPeersOf(QStringLiteral("player")), 1);
+  // A handshake from x that finishes clears its count.
+  RelayGate::Admission a = gate.Begin(9, x);
+  ASSERT_EQ(a.verdict, Verdict::Admitted);
+  EXPECT_EQ(a.evicted, 4);
+  gate.Spoke(9);
+  ASSERT_EQ(gate.Connect(9), Verdict::Admitted);
+  EXPECT_EQ(gate.SilentPeersOf(x), 0);
+  // A peer that spoke is not counted when it ends.
+  gate.EndSilent(9);
+  EXPECT_EQ(gate.SilentPeersOf(x), 0);
+  EXPECT_EQ(gate.ConnectionsOf(x), 0);
+}
+
+TEST(Gate, LimitsShrinkToTheFilesTheRelayMayOpen) {
+  struct Case {
+    long long files;
+    int connections, handshakes, connectionsPerAddress, handshakesPerAddress;
+  };
+  const RelayLimits d;  // 256 and 256, 16 and 8 per address
+  const Case cases[] = {
+      {1024, d.connections, d.handshakes, d.connectionsPerAddress, d.handshakesPerAddress},  // they fit
+      {kReservedFiles + 512, 256, 256, 16, 8},                                                 // just
+      {kReservedFiles + 256, 128, 128, 16, 8},
+      {kReservedFiles + 16, 8, 8, 8, 8},  // the shares shrink with the whole
+      {kReservedFiles + 3, 2, 1, 2, 1},
+      {0, 1, 1, 1, 1},  // never below one of each
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.files);
+    const RelayLimits l = FitToFiles(d, c.files);
+    EXPECT_EQ(l.connections, c.connections);
+    EXPECT_EQ(l.handshakes, c.handshakes);
+    EXPECT_EQ(l.connectionsPerAddress, c.connectionsPerAddress);
+    EXPECT_EQ(l.handshakesPerAddress, c.handshakesPerAddress);
+    EXPECT_TRUE(l.Valid());
+  }
+}
+
+TEST(Gate, AddressesCountBySource) {
+  struct Case {
+    const char *address;
+    const char *source;
+  };
+  const Case cases[] = {
+      {"192.0.2.7", "192.0.2.7"},
+      {"::ffff:192.0.2.7", "192.0.2.7"},  // IPv4 written as IPv6
+      {"127.0.0.2", "127.0.0.2"},
+      {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},  // the same network
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(SourceOf(QHostAddress(QString::fromLatin1(c.address))).toStdString(), c.source);
+  }
+}
+
+TEST(Gate, LimitsAreValidOnlyWithEachShareWithinTheWhole) {
+  struct Case {
+    const char *what;
+    std::function<void(RelayLimits &)> change;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"the defaults", [](RelayLimits &) {}, true},
+      {"a share as large as the whole", [](RelayLimits &l) { l.connectionsPerAddress = l.connections; }, true},
+      {"a connection share over the whole", [](RelayLimits &l) { l.connectionsPerAddress = l.connections + 1; }, false},
+      {"a handshake share over the whole", [](RelayLimits &l) { l.handshakesPerAddress = l.handshakes + 1; }, false},
+      {"no handshakes", [](RelayLimits &l) { l.handshakes = 0; }, false},
+      {"no time to speak", [](RelayLimits &l) { l.silentMs = 0; }, false},
+      {"a negative login limit", [](RelayLimits &l) { l.loginMs = -1; }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RelayLimits l;
+    c.change(l);
+    EXPECT_EQ(l.Valid(), c.valid);
+  }
+  // The defaults keep one address below the whole.
+  const RelayLimits d;
+  EXPECT_LT(d.connectionsPerAddress, d.connections);
+  EXPECT_LT(d.handshakesPerAddress, d.handshakes);
+  EXPECT_LT(d.silentMs, d.handshakeMs);
+}
+
+// TLS settings that trust the relay's certificate only.
+QSslConfiguration Trusting(const QString &cert) {
+  QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+  conf.setCaCertificates(QSslCertificate::fromPath(cert));
+  return conf;
 }
 
 // The relay as a process: a TLS client logs in under a name and is refused
@@ -232,9 +450,7 @@ TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
   const quint16 port = relay.port;
 
   auto client = [&](QSslSocket &s, std::vector<VideoMsg> &got) {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setCaCertificates(QSslCertificate::fromPath(cert));
-    s.setSslConfiguration(conf);
+    s.setSslConfiguration(Trusting(cert));
     auto reader = std::make_shared<VideoWireReader>();
     QObject::connect(&s, &QIODevice::readyRead, [&s, &got, reader] {
       reader->Feed(s.readAll());
@@ -270,9 +486,7 @@ TEST(VideoRelayProcess, ClosesAConnectionThatDoesNotLogIn) {
   const QString cert = relay.cert;
   const quint16 port = relay.port;
   auto open = [&](QSslSocket &s) {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setCaCertificates(QSslCertificate::fromPath(cert));
-    s.setSslConfiguration(conf);
+    s.setSslConfiguration(Trusting(cert));
     s.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     return test::PumpUntil([&] { return s.isEncrypted(); }, 10000);
   };
@@ -294,11 +508,319 @@ TEST(VideoRelayProcess, ClosesAConnectionThatDoesNotLogIn) {
   EXPECT_TRUE(test::PumpUntil([&] { return named.bytesAvailable() > 0; }, 10000));
   EXPECT_EQ(named.state(), QAbstractSocket::ConnectedState);
 
-  // A limit that is no number is refused.
-  test::LineProcess bad;
-  bad.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), {QStringLiteral("--login-limit"), QStringLiteral("x")});
-  ASSERT_TRUE(bad.WaitFinished(10000));
-  EXPECT_EQ(bad.proc.exitCode(), 2);
+}
+
+TEST(VideoRelayProcess, RefusesLimitsItCannotKeep) {
+  const QStringList cases[] = {
+      {QStringLiteral("--login-limit"), QStringLiteral("x")},
+      {QStringLiteral("--silent-limit"), QStringLiteral("0")},
+      {QStringLiteral("--handshake-limit"), QStringLiteral("-1")},
+      {QStringLiteral("--handshakes"), QStringLiteral("0")},
+      // A share of one address larger than the whole.
+      {QStringLiteral("--connections-per-address"), QStringLiteral("300")},
+      {QStringLiteral("--handshakes"), QStringLiteral("4"), QStringLiteral("--handshakes-per-address"),
+       QStringLiteral("5")},
+  };
+  for (const QStringList &args : cases) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    test::LineProcess bad;
+    bad.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), args);
+    ASSERT_TRUE(bad.WaitFinished(10000));
+    EXPECT_EQ(bad.proc.exitCode(), 2);
+  }
+}
+
+// A connection to the relay from a loopback address of the test's choice
+// (Linux routes all of 127/8 to the loopback device).
+class Peer {
+ public:
+  // TLS trusting 'cert' when it is given, plain otherwise.
+  Peer(const char *from, quint16 port, const QString &cert = {}) {
+    if (cert.isEmpty()) {
+      socket_ = std::make_unique<QTcpSocket>();
+    } else {
+      auto ssl = std::make_unique<QSslSocket>();
+      ssl->setSslConfiguration(Trusting(cert));
+      socket_ = std::move(ssl);
+    }
+    QObject::connect(socket_.get(), &QIODevice::readyRead, [this] {
+      reader_.Feed(socket_->readAll());
+      VideoMsg m;
+      while (reader_.Next(m) == VideoWireReader::Result::Message) {
+        if (m.kind == VideoMsgKind::LoginResult) results.push_back(m.value);
+      }
+    });
+    socket_->bind(QHostAddress(QString::fromLatin1(from)));
+    if (cert.isEmpty()) {
+      socket_->connectToHost(QHostAddress::LocalHost, port);
+    } else {
+      static_cast<QSslSocket *>(socket_.get())->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    }
+  }
+  // Sent at once (once connected), before anything that follows.
+  void Send(const QByteArray &bytes) {
+    socket_->write(bytes);
+    socket_->flush();
+  }
+  void Login(const QString &name) {
+    VideoMsg login;
+    login.kind = VideoMsgKind::Login;
+    login.name = name;
+    socket_->write(EncodeVideoMsg(login));  // goes out after the handshake
+  }
+  bool Connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+  bool Closed() const { return socket_->state() == QAbstractSocket::UnconnectedState; }
+  // The relay's answer to a login: its result, or 0 when it hung up first.
+  bool Answered() const { return !results.empty() || Closed(); }
+  int Answer() const { return results.empty() ? 0 : results.front(); }
+
+  std::vector<int> results;
+
+ private:
+  std::unique_ptr<QTcpSocket> socket_;
+  VideoWireReader reader_;
+};
+
+// A peer that sends nothing is closed after the short limit; one that has
+// begun its handshake gets the handshake's longer limit.
+TEST(VideoRelayProcess, HandshakesHaveDeadlines) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({QStringLiteral("--silent-limit"), QStringLiteral("0.5"), QStringLiteral("--handshake-limit"),
+                           QStringLiteral("2.5")}))
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  Peer silent("127.0.0.2", relay.port);
+  Peer stalled("127.0.0.3", relay.port);
+  ASSERT_TRUE(test::PumpUntil([&] { return stalled.Connected(); }));
+  stalled.Send(QByteArray::fromHex("160301"));  // the start of a TLS record, no more
+  ASSERT_TRUE(test::PumpUntil([&] { return silent.Closed(); }, 10000));
+  EXPECT_TRUE(stalled.Connected());
+  EXPECT_TRUE(test::PumpUntil([&] { return stalled.Closed(); }, 10000));
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("1 connection closed: sent nothing in time")));
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("1 connection closed: handshake not finished in time")));
+}
+
+// Each address holds a share of the handshakes; when every place is taken,
+// a peer that has sent nothing gives way to a newcomer, one that spoke
+// does not.
+TEST(VideoRelayProcess, SilentPeersGiveWayAndEachAddressHasItsShareOfHandshakes) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({QStringLiteral("--handshakes"), QStringLiteral("2"), QStringLiteral("--handshakes-per-address"),
+                           QStringLiteral("1"), QStringLiteral("--silent-limit"), QStringLiteral("60"),
+                           QStringLiteral("--handshake-limit"), QStringLiteral("60")}))
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  const quint16 port = relay.port;
+  // A second handshake from an address is refused at once; the refusal
+  // also shows that the relay has taken the first.
+  Peer first("127.0.0.2", port);
+  ASSERT_TRUE(test::PumpUntil([&] { return first.Connected(); }));
+  Peer again("127.0.0.2", port);
+  ASSERT_TRUE(test::PumpUntil([&] { return again.Closed(); }, 10000));
+  Peer second("127.0.0.3", port);
+  ASSERT_TRUE(test::PumpUntil([&] { return second.Connected(); }));
+  Peer secondAgain("127.0.0.3", port);
+  ASSERT_TRUE(test::PumpUntil([&] { return secondAgain.Closed(); }, 10000));
+  EXPECT_TRUE(first.Connected());
+  // Both places are taken by silent peers: the oldest gives way to a
+  // player, who logs in.
+  Peer player("127.0.0.4", port, relay.cert);
+  player.Login(QStringLiteral("ann"));
+  ASSERT_TRUE(test::PumpUntil([&] { return player.Answered(); }, 10000));
+  EXPECT_EQ(player.Answer(), kVideoLoginOk);
+  EXPECT_TRUE(test::PumpUntil([&] { return first.Closed(); }, 10000));
+  EXPECT_TRUE(second.Connected());
+  // Once both places hold peers that have begun a handshake, a newcomer
+  // is turned away.
+  second.Send(QByteArray::fromHex("160301"));
+  Peer speaker("127.0.0.5", port);
+  ASSERT_TRUE(test::PumpUntil([&] { return speaker.Connected(); }));
+  speaker.Send(QByteArray::fromHex("160301"));
+  Peer late("127.0.0.6", port, relay.cert);
+  late.Login(QStringLiteral("bob"));
+  ASSERT_TRUE(test::PumpUntil([&] { return late.Answered(); }, 10000));
+  EXPECT_EQ(late.Answer(), 0);
+  EXPECT_TRUE(second.Connected());
+  EXPECT_TRUE(speaker.Connected());
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("closed: silent, it gave way to a newcomer")));
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("refused (every handshake place is taken by peers that spoke)")));
+}
+
+// Each address holds a share of the connections, below the whole.
+TEST(VideoRelayProcess, EachAddressHasItsShareOfConnections) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({QStringLiteral("--connections"), QStringLiteral("3"),
+                           QStringLiteral("--connections-per-address"), QStringLiteral("2")}))
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  struct Step {
+    const char *from;
+    const char *name;
+    int answer;
+  };
+  const Step steps[] = {
+      {"127.0.0.2", "a1", kVideoLoginOk},
+      {"127.0.0.2", "a2", kVideoLoginOk},
+      {"127.0.0.2", "a3", 0},  // the address holds its share
+      {"127.0.0.3", "b1", kVideoLoginOk},
+      {"127.0.0.4", "c1", 0},  // the relay is full
+  };
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (const Step &st : steps) {
+    SCOPED_TRACE(st.name);
+    peers.push_back(std::make_unique<Peer>(st.from, relay.port, relay.cert));
+    Peer &p = *peers.back();
+    p.Login(QString::fromLatin1(st.name));
+    ASSERT_TRUE(test::PumpUntil([&] { return p.Answered(); }, 10000));
+    EXPECT_EQ(p.Answer(), st.answer);
+  }
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("refused (its address holds its share)")));
+  EXPECT_TRUE(relay.WaitLine(QStringLiteral("refused (relay full)")));
+}
+
+// Hostile peers that never log in: each connection is opened again as soon
+// as the relay closes or refuses it. Plain ones never start TLS (they send
+// nothing at all); TLS ones finish the handshake and then stay silent.
+class Flood {
+ public:
+  // 'cert' empty: plain TCP; otherwise TLS trusting that certificate.
+  // from(i) is the loopback address connection i comes from.
+  Flood(int count, std::function<QHostAddress(int)> from, quint16 port, const QString &cert)
+      : from_(std::move(from)), port_(port) {
+    if (!cert.isEmpty()) {
+      tls_ = true;
+      conf_ = Trusting(cert);
+    }
+    for (int i = 0; i < count; ++i) Open(i);
+  }
+  ~Flood() {
+    for (QTcpSocket *s : sockets_) {
+      if (s == nullptr) continue;  // between a close and its next opening
+      s->disconnect();
+      s->abort();
+      delete s;
+    }
+  }
+
+  int opened = 0;     // connections opened, first ones included
+  int encrypted = 0;  // TLS handshakes finished
+
+ private:
+  void Open(int i) {
+    QTcpSocket *s = nullptr;
+    if (tls_) {
+      auto *ssl = new QSslSocket;
+      ssl->setSslConfiguration(conf_);
+      QObject::connect(ssl, &QSslSocket::encrypted, &context_, [this] { ++encrypted; });
+      s = ssl;
+    } else {
+      s = new QTcpSocket;
+    }
+    if (static_cast<int>(sockets_.size()) <= i) sockets_.resize(i + 1, nullptr);
+    sockets_[i] = s;
+    ++opened;
+    // Ended by the relay (or refused): open the next at once.
+    auto again = [this, s, i] {
+      if (sockets_[i] != s) return;
+      sockets_[i] = nullptr;
+      s->disconnect();
+      s->deleteLater();
+      QTimer::singleShot(0, &context_, [this, i] { Open(i); });
+    };
+    QObject::connect(s, &QAbstractSocket::disconnected, &context_, again);
+    QObject::connect(s, &QAbstractSocket::errorOccurred, &context_, again);
+    s->bind(from_(i));
+    if (tls_) {
+      static_cast<QSslSocket *>(s)->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port_);
+    } else {
+      s->connectToHost(QHostAddress::LocalHost, port_);
+    }
+  }
+
+  QObject context_;  // ends the pending openings with the flood
+  std::function<QHostAddress(int)> from_;
+  quint16 port_;
+  bool tls_ = false;
+  QSslConfiguration conf_;
+  std::vector<QTcpSocket *> sockets_;
+};
+
+// What a transport reported.
+struct Seen : VideoTransportEvents {
+  void LoginResult(int code) override { results.push_back(code); }
+  void PeerReady(int, int) override {}
+  void DataArrival(int slot, const QByteArray &frame) override { frames.emplace_back(slot, frame); }
+  std::vector<int> results;
+  std::vector<std::pair<int, QByteArray>> frames;
+};
+
+// Two players at a table log in, pair and each receives the other's picture
+// while the floods go on.
+void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag) {
+  VideoRelayOptions opts;
+  opts.caFile = cert;
+  Seen ea, eb;
+  QtVideoTransport a(opts), b(opts);
+  for (auto [t, ev] : {std::pair{&a, &ea}, std::pair{&b, &eb}}) {
+    t->SetEvents(ev);
+    t->SetHostAddress(QStringLiteral("127.0.0.1"));
+    t->SetHostPort(port);
+    t->SetPeerCount(3);
+  }
+  const QString ann = QStringLiteral("ann") + tag, bob = QStringLiteral("bob") + tag;
+  a.RequestPeer(1, bob);
+  b.RequestPeer(2, ann);
+  a.Login(ann);
+  b.Login(bob);
+  // Generous limits: they only end a wait that would never succeed.
+  ASSERT_TRUE(test::PumpUntil([&] { return !ea.results.empty() && !eb.results.empty(); }, 30000));
+  ASSERT_EQ(ea.results, std::vector<int>{kVideoLoginOk});
+  ASSERT_EQ(eb.results, std::vector<int>{kVideoLoginOk});
+  ASSERT_TRUE(test::PumpUntil([&] { return a.PeerState(1) == 15 && b.PeerState(2) == 15; }, 30000));
+  const QByteArray frame = ImageToBmpFrame(VideoTestPattern());
+  a.SendVideo(1, frame);
+  b.SendVideo(2, frame);
+  ASSERT_TRUE(test::PumpUntil([&] { return !ea.frames.empty() && !eb.frames.empty(); }, 30000));
+  EXPECT_EQ(ea.frames[0].first, 1);
+  EXPECT_EQ(eb.frames[0].first, 2);
+  EXPECT_EQ(BmpFrameToImage(eb.frames[0].second).size(), kVideoFrameSize);
+}
+
+// Silent plain connections from 200 addresses, and 256 TLS connections from
+// one address that never log in, do not keep two players from the relay:
+// with its own limits, and with fewer handshake places than silent peers.
+TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
+  const QStringList configs[] = {
+      {QStringLiteral("--login-limit"), QStringLiteral("2")},
+      {QStringLiteral("--login-limit"), QStringLiteral("2"), QStringLiteral("--handshakes"), QStringLiteral("64")},
+  };
+  for (const QStringList &args : configs) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    test::VideoRelayProcess relay;
+    ASSERT_TRUE(relay.Start(args)) << relay.lines.join(QLatin1Char('\n')).toStdString();
+    Flood silent(200, [](int i) { return QHostAddress(0x7f000000u + 10u + static_cast<quint32>(i)); }, relay.port, {});
+    Flood idle(256, [](int) { return QHostAddress(QStringLiteral("127.0.0.2")); }, relay.port, relay.cert);
+    // The floods in full swing: silent peers have been closed and come back.
+    ASSERT_TRUE(test::PumpUntil([&] { return silent.opened > 200; }, 30000));
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      TwoPlayersMeet(relay.port, relay.cert, QString::number(round));
+      if (HasFatalFailure()) return;
+    }
+    // The idle address had its share, and was turned away past it.
+    EXPECT_GT(idle.encrypted, 0);
+    EXPECT_GT(idle.opened, 256);
+  }
+}
+
+// A relay that may open few files keeps its limits within them, so it
+// never runs out: a flood of silent peers is turned away or gives way, and
+// players still meet.
+TEST(VideoRelayUnderPressure, ARelayWithFewFilesKeepsItsLimitsWithinThem) {
+  test::VideoRelayProcess relay;
+  ASSERT_TRUE(relay.Start({}, 48)) << relay.lines.join(QLatin1Char('\n')).toStdString();
+  ASSERT_GE(relay.IndexOf(QStringLiteral("LIMITS 8 connections, 8 handshakes")), 0)
+      << relay.lines.join(QLatin1Char('\n')).toStdString();
+  Flood silent(60, [](int i) { return QHostAddress(0x7f000000u + 10u + static_cast<quint32>(i)); }, relay.port, {});
+  ASSERT_TRUE(test::PumpUntil([&] { return silent.opened > 60; }, 30000));
+  TwoPlayersMeet(relay.port, relay.cert, {});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ Q_LOGGING_CATEGORY(lcHub, "mj.videorelay")
 namespace mj::relay {
 
 bool RelayHub::Open(int conn) {
-  if (conns_.size() >= static_cast<std::size_t>(kMaxConnections) || conns_.count(conn)) return false;
+  if (conns_.size() >= static_cast<std::size_t>(max_) || conns_.count(conn)) return false;
   conns_.emplace(conn, Conn{});
   return true;
 }

@@ -22,7 +22,7 @@ constexpr int kStateFull = 15;     // paired, every frame passes
 // and its senders see state 12; below kLowWater again they see 15.
 constexpr qint64 kHighWater = 256 * 1024;
 constexpr qint64 kLowWater = 64 * 1024;
-// At most this many connections at once.
+// At most this many connections at once, unless set otherwise.
 constexpr int kMaxConnections = 256;
 // How long a connection may stay without a login.
 constexpr int kLoginLimitMs = 10000;
@@ -41,6 +41,9 @@ class HubPort {
 class RelayHub {
  public:
   explicit RelayHub(HubPort &port) : port_(port) {}
+
+  // The most connections it takes at once (kMaxConnections unless set).
+  void SetMaxConnections(int n) { max_ = n; }
 
   // A new connection; false (and nothing kept) when the relay is full.
   bool Open(int conn);
@@ -87,6 +90,7 @@ class RelayHub {
   void Pass(int from, int slot, VideoMsg m);
 
   HubPort &port_;
+  int max_ = kMaxConnections;
   std::map<int, Conn> conns_;
 };
 
