@@ -1,6 +1,7 @@
 #include "app/app_hooks.h"
 
 #include "hands/auto_play.h"
+#include "hands/ui/claim_input.h"
 #include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "session/chat_relay.h"
@@ -22,17 +23,20 @@ namespace {
 
 class AppAutoPlayPorts : public AutoPlayPorts {
  public:
-  explicit AppAutoPlayPorts(TableSurface &surface) : surface_(surface) {}
-  void CloseClaimButtons() override { surface_.CloseClaimButtons(); }
+  explicit AppAutoPlayPorts(ClaimInput *input) : input_(input) {}
+  ClaimBar ReadBar() override { return input_ != nullptr ? input_->ReadBar() : ClaimBar{}; }
+  void ApplyBar(const ClaimBar &bar) override {
+    if (input_ != nullptr) input_->ApplyBar(bar);
+  }
 
  private:
-  TableSurface &surface_;
+  ClaimInput *input_;
 };
 
 }  // namespace
 
 void AppHooks::AutoPlayStep() {
-  AppAutoPlayPorts ports(form_.surface());
+  AppAutoPlayPorts ports(form_.claimInput());
   mj::AutoPlayStep(d_, d_.autoPlay, ports);
   form_.surface().SyncTiles();
 }
