@@ -19,25 +19,10 @@ void AppHooks::DeleteScoreHistory() {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-namespace {
-
-class AppAutoPlayPorts : public AutoPlayPorts {
- public:
-  explicit AppAutoPlayPorts(ClaimInput *input) : input_(input) {}
-  ClaimBar ReadBar() override { return input_ != nullptr ? input_->ReadBar() : ClaimBar{}; }
-  void ApplyBar(const ClaimBar &bar) override {
-    if (input_ != nullptr) input_->ApplyBar(bar);
-  }
-
- private:
-  ClaimInput *input_;
-};
-
-}  // namespace
-
 void AppHooks::AutoPlayStep() {
-  AppAutoPlayPorts ports(form_.claimInput());
-  mj::AutoPlayStep(d_, d_.autoPlay, ports);
+  ClaimInput *bar = form_.claimInput();
+  if (bar == nullptr) return;  // no table laid out: no prompt to answer
+  mj::AutoPlayStep(d_, d_.autoPlay, *bar);
   form_.surface().SyncTiles();
 }
 

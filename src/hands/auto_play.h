@@ -15,7 +15,7 @@ class AutoPlayPorts {
  public:
   virtual ~AutoPlayPorts() = default;
   // The bar as the widgets show it.
-  virtual ClaimBar ReadBar() = 0;
+  virtual ClaimBar ReadBar() const = 0;
   // The step's bar applied to the widgets, its voices played while the
   // sounds are on.
   virtual void ApplyBar(const ClaimBar &bar) = 0;

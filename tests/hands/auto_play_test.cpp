@@ -66,7 +66,7 @@ struct Step : SessionFixture {
   struct Ports : AutoPlayPorts {
     ClaimBar shown;
     int applied = 0;
-    ClaimBar ReadBar() override { return shown; }
+    ClaimBar ReadBar() const override { return shown; }
     void ApplyBar(const ClaimBar &bar) override {
       shown = bar;
       ++applied;
