@@ -1,6 +1,7 @@
 #include "app/app_hooks.h"
 
 #include "hands/auto_play.h"
+#include "hands/ui/claim_input.h"
 #include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "session/chat_relay.h"
@@ -18,22 +19,10 @@ void AppHooks::DeleteScoreHistory() {
   if (QFile::exists(path)) QFile::remove(path);
 }
 
-namespace {
-
-class AppAutoPlayPorts : public AutoPlayPorts {
- public:
-  explicit AppAutoPlayPorts(TableSurface &surface) : surface_(surface) {}
-  void CloseClaimButtons() override { surface_.CloseClaimButtons(); }
-
- private:
-  TableSurface &surface_;
-};
-
-}  // namespace
-
 void AppHooks::AutoPlayStep() {
-  AppAutoPlayPorts ports(form_.surface());
-  mj::AutoPlayStep(d_, d_.autoPlay, ports);
+  ClaimInput *bar = form_.claimInput();
+  if (bar == nullptr) return;  // no table laid out: no prompt to answer
+  mj::AutoPlayStep(d_, d_.autoPlay, *bar);
   form_.surface().SyncTiles();
 }
 

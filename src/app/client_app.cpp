@@ -83,7 +83,7 @@ ClientApp::ClientApp() {
   operationView_ = std::make_unique<SurfaceOperationView>(data_, form_->surface());
   commandPorts.operations = operationView_.get();
   operationView_->markWinner = [this](int p) {
-    if (p >= 0 && p < 4) resultView_->score().MarkWinner(p);
+    resultView_->MarkWinner(p);
   };
   watchSurface_->markWinner = operationView_->markWinner;
   commandPorts.random = tablePorts.random;

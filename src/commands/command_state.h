@@ -20,8 +20,8 @@ struct ScoreSeatRec {
 struct CommandState {
   // The start countdown animation runs (command 13 until 16, 21, 29).
   std::int16_t CountdownAniOn = 0;
-  // Command 41: the banker's seat bit, the two values for the seat display
-  // and the tile on the wall's tail.
+  // Command 41: the banker's seat bit (0 when the command named none), the
+  // two values for the seat display and the tile on the wall's tail.
   std::uint8_t BankerSeat = 0;
   std::array<std::int16_t, 2> BankerInfo{};
   std::int16_t SpecialTile2 = 0;

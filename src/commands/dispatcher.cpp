@@ -162,6 +162,7 @@ void Dispatcher::RoundEnd() {
     settle_.ContinueQuery();
   } else if (kind == 2) {
     settle_.NewBanker();
+    VideoAfterNewBanker();
   } else if (kind == 1) {
     LeavingNotice();
   } else {
@@ -314,21 +315,20 @@ void Dispatcher::ReadyMark() {
 
 void Dispatcher::BankerWind() {
   ClientData &d = s_.data();
-  const auto rec = DecodeBankerWind(d.Msg);
-  if (!rec) {
-    qCWarning(lcDispatch) << "banker frame dropped: seat" << SeatNibble(d.Msg) << "tiles"
-                          << d.Msg[13] << d.Msg[15];
-    return;
+  const BankerWindRecord rec = DecodeBankerWind(d.Msg);
+  if (rec.odd) {
+    qCWarning(lcDispatch) << "banker frame with odd values: seat" << rec.seat << "tiles" << d.Msg[13] << d.Msg[15]
+                          << "(an odd seat names no wind, an odd tile counts as none)";
   }
   for (int i = 0; i < 3; ++i) d.table.ButtonFlags[static_cast<std::size_t>(i)] = true;
   s_.ports().hooks->ResetTable();
   d.session.TableCleared = -1;
-  d.Rinfo.seat = rec->seat;
-  p_.table->ShowBankerWind(WindOfSeat(rec->seat));
-  d.SpecialTile = rec->special;
-  d.commands.SpecialTile2 = rec->special2;
-  d.commands.BankerInfo = rec->info;
-  d.commands.BankerSeat = rec->seat;
+  d.Rinfo.seat = rec.seat;
+  p_.table->ShowBankerWind(rec.seatIsBit ? WindOfSeat(rec.seat) : QString());
+  d.SpecialTile = rec.special;
+  d.commands.SpecialTile2 = rec.special2;
+  d.commands.BankerInfo = rec.info;
+  d.commands.BankerSeat = rec.seatIsBit ? rec.seat : 0;
 }
 
 // ------------------------------------------------------------ command 7

@@ -91,6 +91,9 @@ class Dispatcher {
   void SeatLayout();
   // The profile command's video blocks 1-5 for table position p.
   void VideoBlock(int block, int p);
+  // The new banker's last step: when players changed since the last round
+  // end, the transport logs in again and the count starts from 0.
+  void VideoAfterNewBanker();
 
   Session &s_;
   TableView ownTable_;

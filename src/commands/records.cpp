@@ -55,16 +55,19 @@ std::optional<OperationDoneRecord> DecodeOperationDone(const Frame &f) {
   return r;
 }
 
-std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f) {
+BankerWindRecord DecodeBankerWind(const Frame &f) {
   BankerWindRecord r;
   r.seat = SeatNibble(f);
-  if (!IsSeatBit(r.seat)) return std::nullopt;
+  r.seatIsBit = IsSeatBit(r.seat);
   r.info = {static_cast<std::int16_t>(ValueLow(f, 0)), static_cast<std::int16_t>(ValueLow(f, 1))};
-  r.special = static_cast<std::int16_t>(ValueLow(f, 2));
-  r.special2 = static_cast<std::int16_t>(ValueLow(f, 3));
-  for (int t : {r.special, r.special2}) {
-    if (t != 0 && !IsValidTile(t)) return std::nullopt;
-  }
+  const auto special = [&r](int t) -> std::int16_t {
+    if (t == 0 || t == 0x15 || IsValidTile(t)) return static_cast<std::int16_t>(t);
+    r.odd = true;
+    return 0;
+  };
+  r.special = special(ValueLow(f, 2));
+  r.special2 = special(ValueLow(f, 3));
+  r.odd = r.odd || !r.seatIsBit;
   return r;
 }
 

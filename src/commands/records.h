@@ -48,14 +48,19 @@ struct ReadyMarkRecord {
 ReadyMarkRecord DecodeReadyMark(const Frame &f);
 
 // Command 41: the banker's seat bit, two display values and the two special
-// tiles (0 for none, else a tile code).
+// tiles (0 for none, else a suit tile or the red dragon &H15). The command
+// always clears the table: a seat that is not one bit leaves the wind unnamed
+// (seatIsBit false) and a special tile that is no tile becomes 0; `odd` says
+// that something was left out, for the log.
 struct BankerWindRecord {
   std::uint8_t seat = 0;
+  bool seatIsBit = false;
   std::array<std::int16_t, 2> info{};
   std::int16_t special = 0;
   std::int16_t special2 = 0;
+  bool odd = false;
 };
-std::optional<BankerWindRecord> DecodeBankerWind(const Frame &f);
+BankerWindRecord DecodeBankerWind(const Frame &f);
 // The wind character of a banker's seat bit: 1 "北", 2 "西", 4 "南", 8 "东".
 QString WindOfSeat(std::uint8_t seat);
 

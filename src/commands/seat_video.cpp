@@ -82,4 +82,15 @@ void Dispatcher::VideoBlock(int block, int p) {
   }
 }
 
+void Dispatcher::VideoAfterNewBanker() {
+  ClientData &d = s_.data();
+  CommandState &c = d.commands;
+  if (c.VideoResetPending <= 0) return;
+  if (d.session.VideoOn != 0) {
+    c.VideoReady = 0;
+    p_.peers->Login(d.custom[0].name);
+  }
+  c.VideoResetPending = 0;
+}
+
 }  // namespace mj

@@ -336,4 +336,10 @@ void BuildDrawnResult(SettleState &st, int roundNo) {
   }
 }
 
+void MarkWinnerNames(ResultLists &lists, int p) {
+  if (p < 0 || p > 3) return;
+  lists.IdColor.fill(0x00FF00);
+  lists.IdColor[static_cast<std::size_t>(p)] = 0x0000FF;
+}
+
 }  // namespace mj

@@ -20,12 +20,19 @@ using HuTable = std::array<HuRow, 4>;
 
 // What the result window shows: eight lists (0-3 the seats' result columns
 // by table position, 4-7 their final-score lines), the colours of lists 0-3
-// and of the four name labels (0xBBGGRR).
+// and of the four name labels (0xBBGGRR; a name colour of 0 is the window's
+// own colour, before any win or history load set one). The name colours are
+// set only by the round's first win and by a history load: showing a result
+// keeps them.
 struct ResultLists {
   std::array<QStringList, 8> State;
   std::array<std::uint32_t, 4> Color{};
   std::array<std::uint32_t, 4> IdColor{};
 };
+
+// The round's first win: every name green, the winner's (table position p)
+// red. A position outside 0-3 leaves the colours as they are.
+void MarkWinnerNames(ResultLists &lists, int p);
 
 // The history window's rows, one per finished round, and the running totals.
 struct HistoryRows {

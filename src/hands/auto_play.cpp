@@ -1,5 +1,6 @@
 #include "hands/auto_play.h"
 
+#include "hands/claim_choosers.h"
 #include "hands/claim_senders.h"
 #include "hands/own_hand.h"
 #include "session/hand_helpers.h"
@@ -27,14 +28,29 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
   TableState &t = d.table;
   Player &me = d.custom[0];
   ap.eval.SeenTiles = d.commands.SeenTiles;
-  ports.CloseClaimButtons();
+  ClaimBar bar = ports.ReadBar();
+  for (int i = 0; i < 6; ++i) bar.Grey(i);
+  bar.HideAllBut(-1);
+  for (auto *choices : {&bar.chi, &bar.gang}) {
+    for (ChoicePicture &c : *choices) c.visible = c.enabled = false;
+  }
   bool acted = false;
   auto live = [&](int i) { return cl.OpAllowed[static_cast<std::size_t>(i)] == 2 && cl.OpSent == 0 && !acted; };
+  // A claim counts once its frame is queued; otherwise the prompt stays open
+  // for the next choice and the pass.
+  auto claimed = [&](const char *what, std::int32_t queuedBefore, std::size_t voicesBefore) {
+    if (d.net.SendRing.Waiting() != queuedBefore) return;
+    qCWarning(lcAutoPlay) << what << "favoured but no frame made; the step answers on";
+    bar.voices.resize(voicesBefore);
+    cl.OpSent = 0;
+    acted = false;
+  };
+  auto voice = [&](const char *ending) { bar.voices.push_back(OwnClaimVoice(d, ending)); };
 
   if (live(3) && cl.OpCount > 9) {
     cl.OpSent = -1;
     acted = true;
-    ports.PlayOwnVoice(QStringLiteral("09.wav"));
+    voice("09");
     HandTileSize(t);
     if ((me.count - 2) % 3 != 0) {
       const int last = me.first + me.count - 1;
@@ -49,25 +65,34 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
     }
     SendHu(d);
   }
-  if (live(2) && !ports.FindGangCandidates() && ap.eval.ShouldGang(me, ap.special)) {
+  if (live(2) && !FindGangCandidates(d) && ap.eval.ShouldGang(me, ap.special)) {
+    const std::int32_t queued = d.net.SendRing.Waiting();
+    const std::size_t voices = bar.voices.size();
     cl.OpSent = -1;
     acted = true;
     if ((cl.OpMask & OpConcealedGang) != 0) SortHand(d.custom, 0, me.count, d.SpecialTile);
-    ports.ChooseBu();
+    ChooseBu(d, bar);
+    claimed("kong", queued, voices);
   }
   if (live(1) && ap.eval.ShouldClaim(me, ap.special, 2, t.CurTile)) {
+    const std::int32_t queued = d.net.SendRing.Waiting();
+    const std::size_t voices = bar.voices.size();
     cl.OpSent = -1;
     acted = true;
-    ports.PlayOwnVoice(QStringLiteral("02.wav"));
+    voice("02");
     SendPeng(d, ap.eval.BestClaim);
+    claimed("pung", queued, voices);
   }
   if (live(0) && ap.eval.ShouldClaim(me, ap.special, 1, t.CurTile)) {
+    const std::int32_t queued = d.net.SendRing.Waiting();
+    const std::size_t voices = bar.voices.size();
     cl.OpSent = -1;
     acted = true;
-    ports.PlayOwnVoice(QStringLiteral("01.wav"));
+    voice("01");
     cl.ChiPair[0] = ap.eval.BestClaim;
     cl.ChiPair[1] = ap.eval.BestClaim2;
     SendChi(d, ap.eval.BestClaim, ap.eval.BestClaim2);
+    claimed("chow", queued, voices);
   }
   if (cl.OpSent == 0) {
     SendPass(d);
@@ -115,6 +140,7 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
     SortHand(d.custom, 0, me.count - 1, d.SpecialTile);
   }
   cl.OpAllowed.fill(0);
+  ports.ApplyBar(bar);
 }
 
 }  // namespace mj

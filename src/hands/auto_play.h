@@ -4,28 +4,28 @@
 // the own hand closed up and re-sorted.
 #pragma once
 
+#include "hands/claim_bar.h"
 #include "hands/hand_eval.h"
 #include "session/client_data.h"
 
-#include <QString>
-
 namespace mj {
 
-// What the step needs beyond the shared records.
+// The claim bar's widgets, as the claim clicks see them.
 class AutoPlayPorts {
  public:
   virtual ~AutoPlayPorts() = default;
-  // The claim buttons and choices closed, as the timeout action does.
-  virtual void CloseClaimButtons() {}
-  // The local player's voice with this suffix ("09.wav" win, "02.wav" pung,
-  // "01.wav" chow), when the sounds are on.
-  virtual void PlayOwnVoice(const QString &suffix) { (void)suffix; }
-  // The kong choice: candidates found (true) or declared through the bu
-  // chooser.
-  virtual bool FindGangCandidates() { return false; }
-  virtual void ChooseBu() {}
+  // The bar as the widgets show it.
+  virtual ClaimBar ReadBar() const = 0;
+  // The step's bar applied to the widgets, its voices played while the
+  // sounds are on.
+  virtual void ApplyBar(const ClaimBar &bar) = 0;
 };
 
+// Closes the claim buttons and choices as the timeout action does, then
+// answers. The kong goes through the bu chooser; a claim whose frame could
+// not be made (no candidate, hand indexes outside the hand) is logged and
+// the step answers as if the claim had not been favoured, so the prompt
+// never goes unanswered.
 void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports);
 
 }  // namespace mj

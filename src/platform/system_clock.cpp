@@ -1,6 +1,7 @@
 #include "platform/system_clock.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTime>
 #include <cmath>
@@ -28,7 +29,9 @@ void EventLoopWaits::WaitSeconds(double seconds) {
   const auto ms = static_cast<std::int64_t>(std::nearbyint(seconds * 1000.0));
   const std::int64_t end = clock_.MonotonicMs() + ms;
   while (clock_.MonotonicMs() < end) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 5);
+    // Only the windows' pending paints are carried out: no timer, socket
+    // event, click or queued call of the client runs inside this wait.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QThread::msleep(1);
   }
 }

@@ -19,8 +19,9 @@ class SystemClock : public Clock {
 };
 
 // Delay handles pending events (clicks, socket data, timers; the tick's own
-// timer is stopped while it runs); WaitSeconds lets the window paint only, so
-// received bytes wait in the socket.
+// timer is stopped while it runs); WaitSeconds lets the windows paint what
+// they were asked to paint and nothing else: no timer fires, no queued call
+// runs, and received bytes wait in the socket.
 class EventLoopWaits : public Waits {
  public:
   explicit EventLoopWaits(Clock &clock) : clock_(clock) {}

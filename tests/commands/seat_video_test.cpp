@@ -44,6 +44,51 @@ TEST(SeatVideo, JoinersThatDifferResetOnceAndCount) {
   EXPECT_EQ(f.table.videoToAvatar.size(), 3u);
 }
 
+// Each round end with a new banker starts the count again, so the next
+// changed joiner resets the panels and drops the old peers once more.
+TEST(SeatVideo, TheNewBankerLogsInAgainAndTheNextChangeResetsAgain) {
+  Video f;
+  f.d.settle.PrevNames = {QStringLiteral("old1"), QString(), QString()};
+  f.peers.names[3] = QStringLiteral("old1");
+  f.Receive(ProfileFrame(0, "new1"));  // position 1
+  ASSERT_EQ(f.d.commands.VideoResetPending, 1);
+  f.peers.calls.clear();
+
+  f.Receive(ServerFrame(16, {{6, 1}, {15, 2}}));
+  EXPECT_EQ(f.d.commands.VideoResetPending, 0);
+  EXPECT_EQ(f.d.commands.VideoReady, 0);
+  EXPECT_EQ(f.peers.calls, std::vector<QString>{QStringLiteral("login ab")});
+  EXPECT_EQ(f.d.settle.PrevNames[0], QStringLiteral("new1"));
+
+  // The relay takes the login; new1 connects in slot 2, then leaves and
+  // another player takes the place.
+  f.d.commands.VideoReady = -1;
+  f.peers.names = {QString(), QString(), QStringLiteral("new1"), QString()};
+  f.peers.calls.clear();
+  f.table.videoToAvatar.clear();
+  f.table.names[1].clear();
+  f.Receive(ProfileFrame(0, "new2"));
+  EXPECT_EQ(f.d.commands.VideoResetPending, 1);
+  EXPECT_EQ(f.table.videoToAvatar, (std::vector<int>{1, 2, 3}));
+  ASSERT_FALSE(f.peers.calls.empty());
+  EXPECT_EQ(f.peers.calls[0], QStringLiteral("drop 2"));
+  EXPECT_NE(std::find(f.peers.calls.begin(), f.peers.calls.end(), QStringLiteral("stop")), f.peers.calls.end());
+}
+
+TEST(SeatVideo, TheNewBankerWithVideoOffOnlyClearsTheCount) {
+  Video f;
+  f.d.session.VideoOn = 0;
+  f.d.commands.VideoResetPending = 2;
+  f.Receive(ServerFrame(16, {{6, 1}, {15, 2}}));
+  EXPECT_EQ(f.d.commands.VideoResetPending, 0);
+  EXPECT_EQ(f.d.commands.VideoReady, -1);
+  EXPECT_TRUE(f.peers.calls.empty());
+  // Nothing pending: the transport is left alone.
+  f.d.session.VideoOn = -1;
+  f.Receive(ServerFrame(16, {{6, 1}, {15, 2}}));
+  EXPECT_TRUE(f.peers.calls.empty());
+}
+
 TEST(SeatVideo, AJoinerLikeThePreviousHolderChangesNothing) {
   Video f;
   f.d.settle.PrevNames = {QStringLiteral("same"), QString(), QString()};

@@ -121,19 +121,41 @@ TEST(BankerWind, ShowsTheWindAndKeepsTheSpecialTiles) {
   }
 }
 
-TEST(BankerWind, NoSpecialTileIsZeroAndAFrameWithABadSeatOrTileIsDropped) {
-  CommandFixture f;
-  f.LogIn();
-  f.Receive(ServerFrame(41, {{6, 8}}));
-  EXPECT_EQ(f.d.SpecialTile, 0);
-  EXPECT_EQ(f.table.winds.size(), 1);
-  for (auto bytes : {std::pair{6, 3}, std::pair{6, 0}, std::pair{13, 0x1A}, std::pair{15, 0x80}, std::pair{13, 0x15}}) {
-    Frame bad = ServerFrame(41, {{6, 1}, {13, 0x21}, {15, 0x88}});
-    bad[static_cast<std::size_t>(bytes.first)] = static_cast<std::uint8_t>(bytes.second);
-    f.Receive(bad);
+// An odd value in command 41 is left out on its own: the table is still
+// cleared, the buttons used, the display values and the other tile kept.
+TEST(BankerWind, AnOddSeatOrTileIsLeftOutAndTheRestApplied) {
+  struct Case {
+    int seat, tile1, tile2;
+    const char *wind;  // "" leaves the wind label empty
+    std::uint8_t bankerSeat;
+    std::int16_t special, special2;
+  };
+  const Case cases[] = {
+      {8, 0, 0, "东", 8, 0, 0},            // no special tile is 0
+      {4, 0x15, 0x21, "南", 4, 0x15, 0x21},  // the red dragon is a special tile
+      {3, 0x21, 0x49, "", 0, 0x21, 0x49},    // two seat bits: no wind named
+      {0, 0x21, 0x49, "", 0, 0x21, 0x49},    // no seat bit
+      {1, 0x1A, 0x49, "北", 1, 0, 0x49},     // rank 10: no tile
+      {2, 0x21, 0x80, "西", 2, 0x21, 0},     // suit bit alone
+      {2, 0xFF, 0x3A, "西", 2, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.seat * 0x10000 + c.tile1 * 0x100 + c.tile2);
+    CommandFixture f;
+    f.LogIn();
+    f.d.commands.BankerSeat = 4;  // last round's banker
+    f.d.table.ButtonFlags = {};
+    const int resets = f.hooks.resets;
+    f.Receive(ServerFrame(41, {{6, c.seat}, {9, 5}, {11, 6}, {13, c.tile1}, {15, c.tile2}}));
+    EXPECT_EQ(f.table.winds, QStringList{QString::fromUtf8(c.wind)});
+    EXPECT_EQ(f.d.commands.BankerSeat, c.bankerSeat);
+    EXPECT_EQ(f.d.SpecialTile, c.special);
+    EXPECT_EQ(f.d.commands.SpecialTile2, c.special2);
+    EXPECT_EQ(f.d.commands.BankerInfo, (std::array<std::int16_t, 2>{5, 6}));
+    EXPECT_EQ(f.hooks.resets, resets + 1);
+    EXPECT_EQ(f.d.session.TableCleared, -1);
+    EXPECT_TRUE(f.d.table.ButtonFlags[0] && f.d.table.ButtonFlags[1] && f.d.table.ButtonFlags[2]);
   }
-  EXPECT_EQ(f.table.winds.size(), 1);
-  EXPECT_EQ(f.d.SpecialTile, 0);
 }
 
 }  // namespace

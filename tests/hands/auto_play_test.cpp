@@ -62,16 +62,43 @@ TEST(HandEvaluator, ClaimsAndDiscards) {
 }
 
 struct Step : SessionFixture {
+  // The claim bar's widgets: what they show, and how often a bar was applied.
   struct Ports : AutoPlayPorts {
-    QStringList voices;
-    int closed = 0;
-    void CloseClaimButtons() override { ++closed; }
-    void PlayOwnVoice(const QString &s) override { voices.append(s); }
+    ClaimBar shown;
+    int applied = 0;
+    ClaimBar ReadBar() const override { return shown; }
+    void ApplyBar(const ClaimBar &bar) override {
+      shown = bar;
+      ++applied;
+    }
   } ports;
   Step() {
-    d.custom[0] = HandOf({0x21, 0x22, 0x23, 0x25, 0x25, 0x89, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48});
+    SetHand({0x21, 0x22, 0x23, 0x25, 0x25, 0x89, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48});
     d.custom[0].seat = 2;
     d.autoPlay.special = kCountAll;
+    d.Detail[0].voiceLang = QStringLiteral("a");
+    d.Detail[0].voiceKind = QStringLiteral("b");
+    d.Detail[0].sex = 1;
+    d.Detail[0].voiceNo = 2;
+    // The prompt's buttons and a chow choice stand when the countdown ends.
+    for (BarButton &b : ports.shown.op) b.visible = b.enabled = true;
+    ports.shown.chi[0].visible = ports.shown.chi[0].enabled = true;
+    d.session.PromptPhase = 3;  // the main loop's mark of a countdown run out
+  }
+  // The concealed tiles from entry 4, the melds' slots below.
+  void SetHand(std::initializer_list<int> tiles, int first = 4, int meldEnd = 3) {
+    Player &me = d.custom[0];
+    const std::uint8_t seat = me.seat;
+    me = HandOf(tiles);
+    me.seat = seat;
+    if (first != me.first) {
+      for (int i = me.count - 1; i >= 0; --i) {
+        me.hand[static_cast<std::size_t>(first + i)] = me.hand[static_cast<std::size_t>(me.first + i)];
+        me.hand[static_cast<std::size_t>(me.first + i)] = HandEntry{};
+      }
+      me.first = static_cast<std::int16_t>(first);
+    }
+    me.meldEnd = static_cast<std::int16_t>(meldEnd);
   }
   // The queued frames' commands (7 with its operation as 7000 + op).
   std::vector<int> Commands() {
@@ -88,7 +115,7 @@ TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
   Step f;
   f.d.table.tiles.pic[45].rect = QRectF(0, 0, 48, 78);
   AutoPlayStep(f.d, f.d.autoPlay, f.ports);
-  EXPECT_EQ(f.ports.closed, 1);
+  EXPECT_EQ(f.ports.applied, 1);
   EXPECT_EQ(f.d.claim.isMyClickMJ, 0x89);
   EXPECT_EQ(f.d.session.CurTileImg, 45);
   EXPECT_EQ(f.d.custom[0].count, 14);  // lowered when the server confirms
@@ -106,12 +133,93 @@ TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
     f.d.claim.OpAllowed[3] = 2;
     f.d.claim.OpCount = static_cast<std::int16_t>(count);
     AutoPlayStep(f.d, f.d.autoPlay, f.ports);
-    EXPECT_EQ(f.ports.voices, count > 9 ? QStringList{QStringLiteral("09.wav")} : QStringList{}) << count;
+    EXPECT_EQ(f.ports.shown.voices, count > 9 ? std::vector<QString>{QStringLiteral("vab1209")} : std::vector<QString>{})
+        << count;
     EXPECT_EQ(f.d.claim.isMyClickMJ, count > 9 ? 0 : 0x89) << count;
     const std::vector<int> sent = count > 9 ? std::vector<int>{7128} : std::vector<int>{7001, 2};
     EXPECT_EQ(f.Commands(), sent) << count;
     EXPECT_EQ(f.d.claim.OpAllowed, (std::array<std::int16_t, 6>{}));
   }
+}
+
+// One sent operation: its operation and the low bytes of its three tiles.
+struct Sent {
+  int op;
+  std::array<int, 3> tiles;
+  bool operator==(const Sent &) const = default;
+};
+
+std::vector<Sent> Operations(ClientData &d) {
+  std::vector<Sent> out;
+  while (d.net.SendRing.HasFrame()) {
+    const Frame f = d.net.SendRing.Take();
+    if (f[3] == 7) out.push_back({f[9], {f[11], f[13], f[15]}});
+    else out.push_back({-f[3], {f[15], 0, 0}});  // a discard: minus its command, the tile
+  }
+  return out;
+}
+
+TEST(AutoPlayStep, KongPungAndChowAreSentWithTheirVoicesAndNothingElse) {
+  struct Case {
+    const char *name;
+    std::initializer_list<int> hand;
+    int button;  // OpAllowed index: 0 chow, 1 pung, 2 kong
+    std::int16_t mask;
+    int curTile;
+    Sent sent;
+    const char *voice;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"concealed kong", {0x43, 0x43, 0x43, 0x43, 0x21, 0x22, 0x23, 0x25, 0x25, 0x26, 0x27, 0x28, 0x29, 0x89},
+       2, OpConcealedGang, 0, {OpConcealedGang, {0x43, 0x43, 0x43}}, nullptr},
+      {"exposed kong", {0x21, 0x22, 0x23, 0x46, 0x46, 0x46, 0x25, 0x25, 0x26, 0x27, 0x28, 0x29, 0x89},
+       2, OpExposedGang, 0x46, {OpExposedGang, {0x46, 0x46, 0x46}}, nullptr},
+      {"pung", {0x21, 0x22, 0x23, 0x25, 0x25, 0x41, 0x42, 0x43, 0x47, 0x48, 0x49, 0x81, 0x82},
+       1, 0, 0x25, {OpPeng, {0x25, 0x25, 0x25}}, "vab1202"},
+      {"chow", {0x21, 0x22, 0x23, 0x25, 0x25, 0x44, 0x46, 0x47, 0x48, 0x49, 0x81, 0x82, 0x83},
+       0, 0, 0x45, {OpChi, {0x44, 0x46, 0x45}}, "vab1201"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Step f;
+    f.SetHand(c.hand);
+    f.d.claim.OpAllowed[static_cast<std::size_t>(c.button)] = 2;
+    f.d.claim.OpMask = c.mask;
+    f.d.table.CurTile = static_cast<std::int16_t>(c.curTile);
+    AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+    EXPECT_EQ(Operations(f.d), std::vector<Sent>{c.sent});
+    EXPECT_EQ(f.d.claim.OpSent, -1);
+    EXPECT_EQ(f.d.claim.isMyClickMJ, 0);  // no discard after a claim
+    EXPECT_EQ(f.ports.shown.voices, c.voice ? std::vector<QString>{QString::fromLatin1(c.voice)} : std::vector<QString>{});
+    // The prompt's buttons and choices are closed.
+    EXPECT_EQ(f.ports.applied, 1);
+    for (const BarButton &b : f.ports.shown.op) EXPECT_FALSE(b.visible || b.enabled);
+    EXPECT_FALSE(f.ports.shown.chi[0].visible);
+    if (c.sent.op == OpChi) {
+      EXPECT_EQ(f.d.custom[0].hand[static_cast<std::size_t>(f.d.claim.ChiPair[0])].tile, 0x44);
+    }
+  }
+}
+
+TEST(AutoPlayStep, AnAddedKongOnAnExposedPung) {
+  Step f;
+  // A pung of 0x29 in entries 1-3, the concealed tiles from entry 7.
+  f.SetHand({0x21, 0x22, 0x23, 0x29, 0x25, 0x25, 0x26, 0x27, 0x28, 0x41, 0x42}, 7, 6);
+  for (int k = 1; k <= 3; ++k) f.d.custom[0].hand[static_cast<std::size_t>(k)] = HandEntry{StatePeng, 0x29, 0};
+  f.d.claim.OpAllowed[2] = 2;
+  f.d.claim.OpMask = OpAddedGang;
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  EXPECT_EQ(Operations(f.d), (std::vector<Sent>{{OpAddedGang, {0, 0, 0x29}}}));
+}
+
+// A kong the evaluator favours but the hand cannot make: the prompt is
+// answered all the same.
+TEST(AutoPlayStep, AKongWithoutACandidatePassesAndDiscards) {
+  Step f;
+  f.d.claim.OpAllowed[2] = 2;
+  f.d.claim.OpMask = OpConcealedGang;
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  EXPECT_EQ(Operations(f.d), (std::vector<Sent>{{OpPass, {0, 0, 0}}, {-2, {0x89, 0, 0}}}));
 }
 
 TEST(AutoPlayStep, NoAutoDiscardOnlyPasses) {
@@ -127,6 +235,7 @@ TEST(AutoPlayStep, TheCountdownRunsItOnlyWhileTrusteeIsSet) {
     Step f;
     f.LogIn();
     f.d.session.TrusteeFlag = trustee;
+    f.d.session.PromptPhase = 0;  // the prompt is open
     f.d.session.PromptCountdown = -1;
     f.d.session.CountdownOn = true;
     f.d.session.CountdownSecs = 0;

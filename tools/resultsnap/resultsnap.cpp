@@ -77,6 +77,7 @@ int main(int argc, char **argv) {
   for (int r = 1; r <= 3; ++r) {
     d.session.RoundNo = static_cast<std::int16_t>(r);
     for (auto &l : d.settle.score.State) l.clear();
+    view.MarkWinner(winners[r - 1]);  // the round's first win
     Settle(d, winners[r - 1], 200LL * r, r == 3);
     mj::BuildFullResult(d, d.settle);
   }

@@ -1,8 +1,10 @@
 #include "commands/ui/result_windows.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 
 namespace mj {
@@ -13,6 +15,8 @@ constexpr QSize kScoreSize(640, 440);
 constexpr QSize kHeroSize(540, 380);
 constexpr QSize kZhahuSize(240, 120);
 constexpr int kAvatar = 40;
+// The names before a win or a history load coloured them.
+QColor NameColour() { return QColor(0xf4, 0xf1, 0xe6); }
 
 void StartMove(QWidget *w) {
   if (QWindow *h = w->windowHandle()) h->startSystemMove();
@@ -50,6 +54,21 @@ QLabel *NewCloseButton(QWidget *parent, const ChromePictures &pictures) {
   b->setCursor(Qt::PointingHandCursor);
   b->setObjectName(QStringLiteral("Image1"));
   return b;
+}
+
+// The separator rule of a result column in a font small enough for the
+// rule to stand whole, also beside a vertical scroll bar; the other lines
+// keep the list's font.
+void FitSeparators(QListWidget *list) {
+  const QString &rule = settle_text::kSeparator;
+  const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  const int room = list->viewport()->width() - 2 * margin - bar;
+  QFont f = list->font();
+  while (f.pixelSize() > 1 && QFontMetrics(f).horizontalAdvance(rule) > room) f.setPixelSize(f.pixelSize() - 1);
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text() == rule) list->item(i)->setFont(f);
+  }
 }
 
 void SetAvatar(QLabel *tou, const QPixmap &avatar) {
@@ -101,15 +120,17 @@ ScoreWindow::ScoreWindow(const ChromePictures &pictures, QWidget *parent)
     tou->setGeometry(x + 4, 14, kAvatar, kAvatar);
     tou->setScaledContents(true);
     tou_[static_cast<std::size_t>(i)] = tou;
-    QLabel *id = NewLabel(this, QString(), QColor(0xf4, 0xf1, 0xe6), 13, true);
+    QLabel *id = NewLabel(this, QString(), NameColour(), 13, true);
     id->setGeometry(x + kAvatar + 10, 24, colW - kAvatar - 14, 20);
     id_[static_cast<std::size_t>(i)] = id;
     QListWidget *col = NewResultList(this);
     col->setGeometry(x + 2, 62, colW - 6, 310);
     col->setObjectName(QStringLiteral("State%1").arg(i));
+    col->setTextElideMode(Qt::ElideNone);
     QListWidget *fin = NewResultList(this);
     fin->setGeometry(x + 2, 378, colW - 6, 46);
     fin->setObjectName(QStringLiteral("State%1").arg(i + 4));
+    fin->setTextElideMode(Qt::ElideNone);
     state_[static_cast<std::size_t>(i)] = col;
     state_[static_cast<std::size_t>(i + 4)] = fin;
   }
@@ -120,21 +141,20 @@ ScoreWindow::ScoreWindow(const ChromePictures &pictures, QWidget *parent)
 
 void ScoreWindow::ShowLists(const ResultLists &lists) {
   for (std::size_t i = 0; i < 8; ++i) SetLines(state_[i], lists.State[i]);
+  for (std::size_t i = 0; i < 4; ++i) FitSeparators(state_[i]);
   for (std::size_t i = 0; i < 4; ++i) {
     QPalette pal = state_[i]->palette();
     pal.setColor(QPalette::Text, ColorOfBgr(lists.Color[i]));
     state_[i]->setPalette(pal);
-    QPalette idp = id_[i]->palette();
-    idp.setColor(QPalette::WindowText, lists.IdColor[i] == 0 ? QColor(0xf4, 0xf1, 0xe6) : ColorOfBgr(lists.IdColor[i]));
-    id_[i]->setPalette(idp);
   }
+  ShowNameColours(lists.IdColor);
 }
 
-void ScoreWindow::MarkWinner(int p) {
-  for (std::size_t i = 0; i < id_.size(); ++i) {
-    QPalette pal = id_[i]->palette();
-    pal.setColor(QPalette::WindowText, static_cast<int>(i) == p ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    id_[i]->setPalette(pal);
+void ScoreWindow::ShowNameColours(const std::array<std::uint32_t, 4> &bgr) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    QPalette idp = id_[i]->palette();
+    idp.setColor(QPalette::WindowText, bgr[i] == 0 ? NameColour() : ColorOfBgr(bgr[i]));
+    id_[i]->setPalette(idp);
   }
 }
 

@@ -31,11 +31,12 @@ class ScoreWindow : public SideWindow {
  public:
   explicit ScoreWindow(const ChromePictures &pictures, QWidget *parent = nullptr);
 
-  // Lists, colours, names and avatars (pictures given by the caller).
+  // Lists, their colours and the names' colours; names and avatars
+  // (pictures given by the caller).
   void ShowLists(const ResultLists &lists);
   void ShowSeat(int i, const QString &name, const QPixmap &avatar);
-  // The round's first win: every name green, the winner's red.
-  void MarkWinner(int p);
+  // The names' colours (0xBBGGRR, 0 the window's own).
+  void ShowNameColours(const std::array<std::uint32_t, 4> &bgr);
 
   QListWidget *State(int i) const { return state_.at(static_cast<std::size_t>(i)); }
   QLabel *ID(int i) const { return id_.at(static_cast<std::size_t>(i)); }

@@ -71,6 +71,11 @@ void SurfaceResultView::ShowScore(const ResultLists &lists, const std::array<QSt
   s.raise();
 }
 
+void SurfaceResultView::MarkWinner(int p) {
+  MarkWinnerNames(d_.settle.score, p);
+  score().ShowNameColours(d_.settle.score.IdColor);
+}
+
 void SurfaceResultView::ShowHistory(const HistoryRows &rows) { hero().ShowRows(rows); }
 
 void SurfaceResultView::ShowLevel(int p, const QString &text) {

@@ -51,6 +51,9 @@ class SurfaceResultView : public ResultView {
 
   ScoreWindow &score();
   HeroWindow &hero();
+  // The round's first win, table position p: kept with the result lists
+  // and shown on the names at once.
+  void MarkWinner(int p);
 
   // A double-click on history row 'row'; one tick of the caption timer.
   std::function<void(int row)> onOpenRound;

@@ -4,6 +4,7 @@
 // bar from the widgets, runs the claim step and applies the bar again.
 #pragma once
 
+#include "hands/auto_play.h"
 #include "hands/claim_bar.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -14,7 +15,8 @@
 
 namespace mj {
 
-class ClaimInput : public QObject {
+// It is also the automatic play's view of the bar.
+class ClaimInput : public QObject, public AutoPlayPorts {
  public:
   // around: the window area around the table surface (may be null).
   ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around, QObject *parent = nullptr);
@@ -23,8 +25,8 @@ class ClaimInput : public QObject {
   std::function<void()> hideZhahu;
 
   // The bar as the widgets show it, and a bar applied to them.
-  ClaimBar ReadBar() const;
-  void ApplyBar(const ClaimBar &bar);
+  ClaimBar ReadBar() const override;
+  void ApplyBar(const ClaimBar &bar) override;
 
   // The clicks, as the widgets raise them.
   void OperationClicked(int index);

@@ -28,8 +28,11 @@ TEST(ResultWindowsLook, TranslucencyAndPlainText) {
   score.ShowLists(lists);
   EXPECT_EQ(score.State(0)->item(0)->text(), QStringLiteral("<b>x</b>"));
   EXPECT_EQ(score.State(0)->palette().color(QPalette::Text), QColor(255, 0, 0));
-  // The round's first win colours the names: the winner red, the rest green.
-  score.MarkWinner(2);
+  // The round's first win colours the names: the winner red, the rest green;
+  // showing the lists again keeps them.
+  MarkWinnerNames(lists, 2);
+  score.ShowNameColours(lists.IdColor);
+  score.ShowLists(lists);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(score.ID(i)->palette().color(QPalette::WindowText), i == 2 ? QColor(255, 0, 0) : QColor(0, 255, 0)) << i;
   }

@@ -6,7 +6,10 @@
 #include "support/table_form.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,6 +114,61 @@ TEST(ResultWindows, DoubleClickOnAHistoryRowShowsThatRound) {
   f.DoubleClick(h.Grade(1), 1);
   EXPECT_EQ(LinesOf(s.State(0)), (QStringList{QStringLiteral("黄  庄")}));
   EXPECT_EQ(h.Num()->currentRow(), 1);
+}
+
+// The names' colours as a player sees them: g green, r red, - the window's
+// own colour.
+QString NameColours(ScoreWindow &s) {
+  QString out;
+  for (int i = 0; i < 4; ++i) {
+    const QColor c = s.ID(i)->palette().color(QPalette::WindowText);
+    out += c == QColor(255, 0, 0) ? QLatin1Char('r') : c == QColor(0, 255, 0) ? QLatin1Char('g') : QLatin1Char('-');
+  }
+  return out;
+}
+
+TEST(ResultWindows, TheWinnersNameStaysRedOnTheResultAndAfterAHistoryRow) {
+  ResultWindowsFixture f;
+  ScoreWindow &s = f.result->score();
+  EXPECT_EQ(NameColours(s), QStringLiteral("----"));
+  // The round's first win marks the names; the result keeps the mark.
+  f.result->MarkWinner(1);
+  EXPECT_EQ(NameColours(s), QStringLiteral("grgg"));
+  f.PlayRound(1, {-100, 300, -100, -100});
+  EXPECT_TRUE(s.isVisible());
+  EXPECT_EQ(NameColours(s), QStringLiteral("grgg"));
+  // A history row opened shows every name red.
+  f.DoubleClick(f.result->hero().Num(), 0);
+  EXPECT_EQ(NameColours(s), QStringLiteral("rrrr"));
+  // The next round's win colours them again, and its result keeps that.
+  f.result->MarkWinner(3);
+  f.PlayRound(2, {-100, -100, -100, 300});
+  EXPECT_EQ(NameColours(s), QStringLiteral("gggr"));
+  // A drawn round changes no name colour.
+  f.PlayRound(3, {});
+  EXPECT_EQ(NameColours(s), QStringLiteral("gggr"));
+}
+
+TEST(ResultWindows, TheSeparatorRuleStandsWholeInEveryColumn) {
+  ResultWindowsFixture f;
+  f.PlayRound(1, {300, -100, -100, -100});
+  ScoreWindow &s = f.result->score();
+  for (int i = 0; i < 8; ++i) {
+    QListWidget *list = s.State(i);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone) << i;
+    if (i >= 4) continue;
+    const QString &rule = settle_text::kSeparator;
+    const int row = static_cast<int>(LinesOf(list).indexOf(rule));
+    ASSERT_GE(row, 0) << i;
+    // The rule's text is as it stands, in a font it fits in beside a
+    // scroll bar; the first line keeps the list's font.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    EXPECT_LE(QFontMetrics(list->item(row)->font()).horizontalAdvance(rule) + 2 * margin,
+              list->viewport()->width() - bar)
+        << i;
+    EXPECT_FALSE(list->item(0)->data(Qt::FontRole).isValid()) << i;
+  }
 }
 
 TEST(ResultWindows, SeatChangeCaptionsCycle) {

@@ -107,6 +107,44 @@ TEST(ClaimInput, TheRightButtonPassesOverTheTableAndOverADisabledTile) {
   EXPECT_EQ(b.d.session.PromptPhase, 1);
 }
 
+// The automatic play answers through the same widgets: the buttons close,
+// the pung goes out and its voice is heard.
+TEST(ClaimInput, TheAutomaticPlaysPungClosesTheButtonsAndSpeaks) {
+  ClientData d;
+  FakePictureSource pictures;
+  std::vector<QString> voices;
+  TablePorts ports;
+  ports.pictures = &pictures;
+  ports.soundOn = [] { return true; };
+  ports.playVoice = [&voices](const QString &code) { voices.push_back(code); };
+  auto surface = SeatedSurface(d, ports);
+  surface->show();
+  CountdownView view;
+  ClaimInput input(d, *surface, view, nullptr);
+  SetOwnRow(d, {0x21, 0x22, 0x23, 0x25, 0x25, 0x41, 0x42, 0x43, 0x47, 0x48, 0x49, 0x81, 0x82});
+  surface->SyncTiles();
+  d.Detail[0].voiceLang = QStringLiteral("a");
+  d.Detail[0].voiceKind = QStringLiteral("b");
+  d.Detail[0].sex = 1;
+  d.Detail[0].voiceNo = 2;
+  d.autoPlay.special = SpecialTiles{2, -1, 0, 0};
+  d.session.PromptPhase = 3;
+  d.table.CurTile = 0x25;
+  d.claim.OpAllowed[1] = d.claim.OpAllowed[4] = 2;
+  for (int i = 0; i < 6; ++i) surface->Operation(i)->show();
+  surface->Operation(1)->setEnabled(true);
+  AutoPlayStep(d, d.autoPlay, input);
+  const auto sent = TakeSent(d);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][frame_pos::kCmd], 7);
+  EXPECT_EQ(sent[0][9], OpPeng);
+  EXPECT_EQ(voices, std::vector<QString>{QStringLiteral("vab1202")});
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(surface->Operation(i)->isVisibleTo(surface.get())) << i;
+    EXPECT_FALSE(surface->Operation(i)->isEnabled()) << i;
+  }
+}
+
 TEST(ClaimInput, ChowChoicesShowAboveTheButtonsAndAClickSendsItsPair) {
   Bar b;
   SetOwnRow(b.d, {0x83, 0x84, 0x86, 0x87, 0x21});
