@@ -5,18 +5,18 @@
 #include "hands/timeout_action.h"
 #include "platform/app_folders.h"
 #include "session/chat_relay.h"
+#include "session/regular_file.h"
 #include "table/round_state.h"
 #include "table/tile_blink.h"
 
-#include <QFile>
 
 namespace mj {
 
 QString AppHooks::ScoreHistoryPath() { return WritableFolder() + QStringLiteral("/info.mh"); }
 
 void AppHooks::DeleteScoreHistory() {
-  const QString path = ScoreHistoryPath();
-  if (QFile::exists(path)) QFile::remove(path);
+  // The name goes, whatever it is; a link's target is left alone.
+  RemoveOwnFile(ScoreHistoryPath());
 }
 
 void AppHooks::AutoPlayStep() {

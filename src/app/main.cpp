@@ -1,5 +1,6 @@
 // mj-table: the table client the lobby starts.
 #include "app/client_app.h"
+#include "platform/end_signals.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -14,5 +15,7 @@ int main(int argc, char **argv) {
   if (early >= 0) {
     return early;
   }
+  // From here a request to end leaves the table first.
+  mj::EndSignals endSignals([&client](int) { client.session().EndOnRequest(); });
   return app.exec();
 }

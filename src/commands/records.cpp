@@ -2,6 +2,7 @@
 
 #include "session/hand_helpers.h"
 #include "session/text.h"
+#include "social/one_line.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ std::optional<ProfileRecord> DecodeProfile(const Frame &f) {
   ProfileRecord r;
   r.seat = SeatNibble(f);
   if (r.seat != 0 && r.seat != 15 && !IsSeatBit(r.seat)) return std::nullopt;
-  r.uid = ByteCharText(f, 168, 184);
+  r.uid = OneLineText(ByteCharText(f, 168, 184));
   r.ready = f[208] == 1;
   r.wealth = static_cast<std::uint32_t>(f[234]) | (static_cast<std::uint32_t>(f[235]) << 8) |
              (static_cast<std::uint32_t>(f[236]) << 16) | (static_cast<std::uint32_t>(f[237]) << 24);
@@ -118,6 +119,7 @@ std::optional<PlayerLeftRecord> DecodePlayerLeft(const Frame &f) {
   PlayerLeftRecord rec;
   rec.name = QChar(static_cast<char16_t>(raised ? f[16] - 1 : f[16]));
   rec.name += ByteCharText(f, 17, 32);
+  rec.name = OneLineText(rec.name);  // compared with the seats' names, kept on one line
   rec.restartSecs = f[11] == 1 ? 10 : 15;
   return rec;
 }

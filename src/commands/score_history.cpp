@@ -1,10 +1,9 @@
 #include "commands/score_history.h"
 
 #include "session/ini_file.h"
+#include "session/regular_file.h"
 
-#include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -18,16 +17,6 @@ QString CountKey(int i) { return QStringLiteral("count( %1 )").arg(i); }
 QString LineKey(int i, int j) { return CountKey(i) + QStringLiteral("( %1 )").arg(j); }
 QString ColorKey(int i) { return CountKey(i) + QStringLiteral(" ForeColor"); }
 
-QByteArray ReadAll(const QString &path, bool *tooLarge) {
-  *tooLarge = false;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  if (f.size() > kIniFileMaxBytes) {
-    *tooLarge = true;
-    return {};
-  }
-  return f.readAll();
-}
 
 // A stored number's whole part, when it is a finite number.
 std::optional<double> WholeNumber(const QString &v) {
@@ -42,10 +31,11 @@ std::optional<double> WholeNumber(const QString &v) {
 QString HistorySection(int juNum) { return QStringLiteral("juNum:") + QString::number(juNum); }
 
 void SaveScoreHistory(const QString &path, const ResultLists &lists, int juNum) {
-  bool tooLarge = false;
-  QByteArray content = ReadAll(path, &tooLarge);
-  if (tooLarge) {
-    qCWarning(lcHistory) << "score history too large; round" << juNum << "not saved";
+  // Only a regular file is read: a link reads as absent (and is replaced
+  // below), a FIFO or a folder is left and the round not saved.
+  const std::optional<QByteArray> old = ReadOwnFile(path, kIniFileMaxBytes);
+  if (!old) {
+    qCWarning(lcHistory) << "score history unreadable; round" << juNum << "not saved";
     return;
   }
   std::vector<std::pair<QString, QString>> values;
@@ -57,17 +47,15 @@ void SaveScoreHistory(const QString &path, const ResultLists &lists, int juNum) 
   for (int i = 0; i < 4; ++i) {
     values.emplace_back(ColorKey(i), QString::number(lists.Color[static_cast<std::size_t>(i)]));
   }
-  content = IniWithValues(content, HistorySection(juNum), values);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-    qCWarning(lcHistory) << "score history not written:" << out.errorString();
+  QString error;
+  if (!ReplaceOwnFile(path, IniWithValues(*old, HistorySection(juNum), values), &error)) {
+    qCWarning(lcHistory) << "score history not written:" << error;
   }
 }
 
 void LoadScoreHistory(const QString &path, ResultLists &lists, int juNum) {
   if (juNum == 0) return;
-  bool tooLarge = false;
-  const QByteArray content = ReadAll(path, &tooLarge);
+  const QByteArray content = ReadOwnFile(path, kIniFileMaxBytes).value_or(QByteArray());
   const QString section = HistorySection(juNum);
   lists.Color.fill(0);
   lists.IdColor.fill(0xFF);

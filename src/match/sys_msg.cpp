@@ -1,11 +1,26 @@
 #include "match/sys_msg.h"
 
 #include "session/text.h"
+#include "social/one_line.h"
 
 namespace mj {
 
 void TalkLog::AddWrapped(QStringView text, int width) {
-  AddWrappedLines(Text1, text, width);
+  AddWrappedLines(Text1, OneLineText(text), width);
+  Bound();
+}
+
+void TalkLog::AddLine(const QString &line) {
+  Text1.append(line);
+  Bound();
+}
+
+void TalkLog::Bound() {
+  const qsizetype over = Text1.size() - kChatLogKeptLines;
+  if (over > 0) {
+    Text1.remove(0, over);
+    Dropped += over;
+  }
   if (!Text1.isEmpty()) TopIndex = static_cast<int>(Text1.size()) - 1;
 }
 
@@ -19,7 +34,7 @@ bool IsBlank(QStringView text) {
 void AddSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text) {
   if (IsBlank(text)) return;
   talk.AddWrapped(text, 44);
-  lines.PushSysMsgLine(text.left(45));
+  lines.PushSysMsgLine(OneLineText(text).left(45));
 }
 
 }  // namespace mj

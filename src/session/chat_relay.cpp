@@ -4,6 +4,7 @@
 #include "session/client_data.h"
 #include "session/hand_helpers.h"
 #include "session/text.h"
+#include "social/one_line.h"
 #include "social/word_filter.h"
 
 #include <QLoggingCategory>
@@ -44,10 +45,12 @@ ChatFrame DecodeChatFrame(const Frame &msg) {
   c.props = marker == 272 || marker == 260;
   c.kind = msg[frame_pos::kValues + 1];
   c.number = msg[kValue3Low];
-  c.text = DoubleByteText(msg, frame_pos::kChatText, kChatTextEnd, LeadAtFieldEnd::TakesNextByte);
+  // A line break sent inside a line stays inside it, as a blank.
+  c.text = OneLineText(DoubleByteText(msg, frame_pos::kChatText, kChatTextEnd, LeadAtFieldEnd::TakesNextByte));
   for (int i = frame_pos::kChatName; i < kChatNameEnd; ++i) {
     if (msg[static_cast<std::size_t>(i)] != 0) c.sender += ByteCharText(msg.data() + i, 1);
   }
+  c.sender = OneLineText(c.sender);
   return c;
 }
 
@@ -91,7 +94,7 @@ void HandleChatFrame(ClientData &d, const Frame &msg, MsgInfo &rinfo, ChatRelayP
   if (seated && (c.kind == 1 || c.kind == 2)) {
     const QString phrase = c.number >= 1 ? port.Phrase(c.kind, c.number - 1) : QString();
     if (!phrase.isEmpty() && port.WindowNormal()) {
-      port.ShowSpeakBox(p, phrase);
+      port.ShowSpeakBox(p, OneLineText(phrase));
       if (port.SoundOn()) {
         const QString file = VoiceFilePath(port.SoundDir(), QuickReplyVoiceCode(d, p, c.kind, c.number));
         if (!file.isEmpty()) port.PlayEffect(file, p);

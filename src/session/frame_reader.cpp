@@ -2,6 +2,7 @@
 
 #include "session/hand_helpers.h"
 #include "session/text.h"
+#include "social/one_line.h"
 
 namespace mj {
 
@@ -20,7 +21,7 @@ void ReadFrameAndHandleChat(ByteRing &ring, Frame &msg, MsgInfo &rinfo, std::arr
   msg = ring.Take();
   rinfo = DecodeHeader(msg);
   if (rinfo.cmd == 3) {
-    RosterNames[BitIndex(rinfo.seat)] += ByteCharText(msg.data() + 16, 16);
+    RosterNames[BitIndex(rinfo.seat)] += OneLineText(ByteCharText(msg.data() + 16, 16));
   } else if (rinfo.cmd == 19 && chatHook) {
     chatHook(msg, rinfo);
   }

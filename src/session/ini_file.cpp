@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <map>
@@ -337,14 +336,15 @@ void classIniFile::WriteIniKey(const QString &strSection, const QString &strKey,
   if (path_.isEmpty()) {
     return;
   }
-  const std::optional<QByteArray> bytes = ReadIniBytes(path_);
+  // The file is written by the client: a link at its name is replaced, not
+  // read through.
+  const std::optional<QByteArray> bytes = ReadOwnFile(path_, kIniFileMaxBytes);
   if (!bytes) {
     return;  // never overwrite a file that could not be read whole
   }
-  QSaveFile out(path_);
-  if (!out.open(QIODevice::WriteOnly) || out.write(IniWithValue(*bytes, strSection, strKey, strValue)) < 0 ||
-      !out.commit()) {
-    qCWarning(lcIni) << "INI write failed:" << path_;
+  QString error;
+  if (!ReplaceOwnFile(path_, IniWithValue(*bytes, strSection, strKey, strValue), &error)) {
+    qCWarning(lcIni) << "INI write failed:" << path_ << error;
   }
 }
 

@@ -71,7 +71,11 @@ bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, Lobby
   }
 }
 
-void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &lobby, ExitOps &ops) {
+namespace {
+
+// The table left as the confirmed exit leaves it: the props told, the
+// session closed with its leave frame, the table reset.
+void LeaveForExit(std::int16_t &LeaveRequested, ExitOps &ops) {
   LeaveRequested = -1;
   if (ops.PropsActive()) {
     ops.PropsBeforeLeave();
@@ -81,9 +85,20 @@ void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &l
     ops.StopWatchdog();
   }
   ResetForExit(ops);
+}
+
+}  // namespace
+
+void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &lobby, ExitOps &ops) {
+  LeaveForExit(LeaveRequested, ops);
   if (HandBackToLobby(caption, lobby, ops)) {
     ops.StopCountdownAnimation();
   }
+}
+
+void EndOnRequest(std::int16_t &LeaveRequested, ExitOps &ops) {
+  LeaveForExit(LeaveRequested, ops);
+  ops.EndProgram();
 }
 
 void OtherExitOk(QStringView caption, LobbyPort &lobby, ExitOps &ops) {

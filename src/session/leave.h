@@ -57,6 +57,13 @@ bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, Lobby
 // module's flag.
 void ConfirmExit(QStringView caption, std::int16_t &LeaveRequested, LobbyPort &lobby, ExitOps &ops);
 
+// The system asks the program to end (a desktop logging out, a terminal
+// closed, an interrupt): the table is left as the confirmed exit leaves it
+// (the session closed with its leave frame, the table reset, the score
+// history removed), then the program ends, lobby or not: the screen is not
+// handed back.
+void EndOnRequest(std::int16_t &LeaveRequested, ExitOps &ops);
+
 // The other-exit dialog: OK resets and hands back to the lobby like the exit
 // confirmation, without a leave frame; cancel keeps the emptied table.
 void OtherExitOk(QStringView caption, LobbyPort &lobby, ExitOps &ops);

@@ -1,16 +1,115 @@
 #include "session/regular_file.h"
 
+#include "session/log_text.h"
+
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcFiles, "mj.session.files")
+
 namespace mj {
 
-bool OpenRegularFile(QFile &file, const QString &path) {
+namespace {
+
+// A new file's name beside the one it replaces is tried this many times.
+constexpr int kTempNameTries = 100;
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+void SetError(QString *error, const QString &text) {
+  if (error != nullptr) *error = text;
+}
+
+// The name's own type (links not followed); false when nothing has it or it
+// cannot be examined (errno tells).
+bool LStat(const QByteArray &name, struct stat &st) { return ::lstat(name.constData(), &st) == 0; }
+
+// An open descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  // Closes now; false when the close reported an error.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, QByteArrayView bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// The folder of path, opened to create names in it, and the last name.
+struct Place {
+  Fd dir{-1};
+  QByteArray name;
+};
+
+bool OpenPlace(const QString &path, Place &place, QString *error) {
+  const QFileInfo info(path);
+  place.name = QFile::encodeName(info.fileName());
+  if (place.name.isEmpty() || place.name == "." || place.name == "..") {
+    SetError(error, QStringLiteral("no file name"));
+    return false;
+  }
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  place.dir.Reset(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!place.dir.ok()) {
+    SetError(error, ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+// Writes bytes to a file just created at name in the folder; the file is
+// removed again when that fails.
+bool FillNewFile(int dir, const QByteArray &name, int fd, QByteArrayView bytes, QString *error) {
+  Fd file(fd);
+  if (!WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.Close()) {
+    SetError(error, ErrnoText(errno));
+    ::unlinkat(dir, name.constData(), 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OpenRegularFile(QFile &file, const QString &path, AtLink links) {
   const QByteArray name = QFile::encodeName(path);
   // Without O_NONBLOCK the open of a FIFO waits for a writer.
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (links == AtLink::Refuse) flags |= O_NOFOLLOW;
+  const int fd = ::open(name.constData(), flags);
   if (fd < 0) {
     return false;
   }
@@ -19,9 +118,9 @@ bool OpenRegularFile(QFile &file, const QString &path) {
     ::close(fd);
     return false;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) {
-    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) {
+    ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   }
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
@@ -33,6 +132,121 @@ bool OpenRegularFile(QFile &file, const QString &path) {
 bool IsOtherThanRegularFile(const QString &path) {
   const QFileInfo info(path);
   return (info.exists() || info.isSymLink()) && !info.isFile();
+}
+
+bool IsOwnRegularFile(const QString &path) {
+  struct stat st {};
+  return LStat(QFile::encodeName(path), st) && S_ISREG(st.st_mode);
+}
+
+std::optional<QByteArray> ReadOwnFile(const QString &path, qsizetype maxBytes) {
+  struct stat st {};
+  if (!LStat(QFile::encodeName(path), st)) {
+    if (errno == ENOENT) return QByteArray();
+    qCWarning(lcFiles).noquote() << "cannot be examined:" << LogSafe(path) << ErrnoText(errno);
+    return std::nullopt;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    qCWarning(lcFiles).noquote() << "a link in place of the file is not followed; read as absent:" << LogSafe(path);
+    return QByteArray();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    qCWarning(lcFiles).noquote() << "not a regular file; neither read nor replaced:" << LogSafe(path);
+    return std::nullopt;
+  }
+  QFile f;
+  if (!OpenRegularFile(f, path, AtLink::Refuse)) {
+    // Something else took the name since it was examined.
+    qCWarning(lcFiles).noquote() << "cannot be read:" << LogSafe(path);
+    return std::nullopt;
+  }
+  if (f.size() > maxBytes) {
+    qCWarning(lcFiles).noquote() << "too large to read:" << LogSafe(path);
+    return std::nullopt;
+  }
+  QByteArray bytes = f.read(maxBytes + 1);
+  if (bytes.size() > maxBytes || f.error() != QFileDevice::NoError) {
+    qCWarning(lcFiles).noquote() << "too large or unreadable:" << LogSafe(path);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool ReplaceOwnFile(const QString &path, QByteArrayView bytes, QString *error) {
+  Place place;
+  if (!OpenPlace(path, place, error)) return false;
+  const int dir = place.dir.get();
+  struct stat st {};
+  const bool exists = ::fstatat(dir, place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    SetError(error, QStringLiteral("not a regular file"));
+    return false;
+  }
+  if (exists && S_ISLNK(st.st_mode)) {
+    qCWarning(lcFiles).noquote() << "a link in place of the file is replaced, not followed:" << LogSafe(path);
+  }
+  // The new file: a name of its own beside the old one, created here and
+  // now (O_EXCL also refuses a link put there meanwhile).
+  const QByteArray stem = '.' + place.name + '.' + QByteArray::number(static_cast<qint64>(::getpid()));
+  QByteArray temp;
+  int fd = -1;
+  for (int n = 0; n < kTempNameTries && fd < 0; ++n) {
+    temp = stem + '.' + QByteArray::number(n) + ".new";
+    fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    SetError(error, ErrnoText(errno));
+    return false;
+  }
+  if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+  if (!FillNewFile(dir, temp, fd, bytes, error)) return false;
+  if (::renameat(dir, temp.constData(), dir, place.name.constData()) != 0) {
+    SetError(error, ErrnoText(errno));
+    ::unlinkat(dir, temp.constData(), 0);
+    return false;
+  }
+  return true;
+}
+
+bool CreateOwnFile(const QString &path, QByteArrayView bytes, bool *taken, QString *error) {
+  if (taken != nullptr) *taken = false;
+  Place place;
+  if (!OpenPlace(path, place, error)) return false;
+  const int fd = ::openat(place.dir.get(), place.name.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (taken != nullptr) *taken = errno == EEXIST;
+    SetError(error, ErrnoText(errno));
+    return false;
+  }
+  return FillNewFile(place.dir.get(), place.name, fd, bytes, error);
+}
+
+bool RemoveOwnFile(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (!LStat(name, st)) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) {
+    qCWarning(lcFiles).noquote() << "a folder in place of the file is left:" << LogSafe(path);
+    return false;
+  }
+  // unlink removes the name itself, a link included, and never its target.
+  return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+bool MakeOwnFolder(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  if (::mkdir(name.constData(), 0777) == 0) return true;
+  const int err = errno;
+  struct stat st {};
+  if (err == EEXIST && LStat(name, st) && S_ISDIR(st.st_mode)) return true;
+  if (err == EEXIST) {
+    qCWarning(lcFiles).noquote() << "a link or a file in place of the folder; not used:" << LogSafe(path);
+  } else {
+    qCWarning(lcFiles).noquote() << "the folder cannot be made:" << LogSafe(path) << ErrnoText(err);
+  }
+  return false;
 }
 
 }  // namespace mj

@@ -585,6 +585,12 @@ void Session::OnLobbyMessage(int message) {
 
 void Session::ConfirmExit() { mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave()); }
 
+void Session::EndOnRequest() {
+  if (ended_) return;
+  qCInfo(lcSession) << "asked to end: the table is left first";
+  mj::EndOnRequest(d_.session.LeaveRequested, leave());
+}
+
 void Session::OtherExitOk() { mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave()); }
 
 void Session::OtherExitCancel() {

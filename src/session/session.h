@@ -54,6 +54,9 @@ class Session {
   void ConnectAgain();
   // The exit dialog's confirmation and the other-exit dialog's buttons.
   void ConfirmExit();
+  // The system asks the program to end: the table is left as the exit
+  // leaves it, then the program ends. Nothing once it has ended.
+  void EndOnRequest();
   void OtherExitOk();
   void OtherExitCancel();
 

@@ -1,6 +1,7 @@
 #include "session/user_detail.h"
 
 #include "session/text.h"
+#include "social/one_line.h"
 
 namespace mj {
 
@@ -27,14 +28,15 @@ std::uint32_t Uint32LE(const Frame &f, int begin) {
 }  // namespace
 
 void ParseUserDetail(UserDetail &rec, const Frame &frame) {
-  rec.uid = ByteCharText(frame, 168, 184);
-  rec.username = DoubleByteText(frame, 16, 48, LeadAtFieldEnd::StandsAlone);
+  // Names and titles are shown on one line each.
+  rec.uid = OneLineText(ByteCharText(frame, 168, 184));
+  rec.username = OneLineText(DoubleByteText(frame, 16, 48, LeadAtFieldEnd::StandsAlone));
   rec.face = ByteCharText(frame, 48, 64);
   if (rec.face.isEmpty()) {
     rec.face = kDefaultFace;
   }
   rec.sex = frame[64];
-  rec.title = DoubleBytePairText(frame, 72, 80);
+  rec.title = OneLineText(DoubleBytePairText(frame, 72, 80));
   rec.cardAmount = UnsignedLE(frame, 80, 8);
   rec.memberLevel = UnsignedLE(frame, 88, 8);
   rec.ucoin = UnsignedLE(frame, 96, 8);
@@ -42,12 +44,12 @@ void ParseUserDetail(UserDetail &rec, const Frame &frame) {
   rec.detailNum2 = UnsignedLE(frame, 128, 8);
   rec.detailNum3 = UnsignedLE(frame, 136, 8);
   rec.room = UnsignedLE(frame, 144, 8);
-  rec.levelText = DoubleBytePairText(frame, 112, 128);
+  rec.levelText = OneLineText(DoubleBytePairText(frame, 112, 128));
   rec.cardValue1 = Uint32LE(frame, 152);
   rec.cardValue2 = Uint32LE(frame, 156);
   rec.cardValue3 = Uint32LE(frame, 160);
   rec.cardValue4 = Uint32LE(frame, 164);
-  rec.nick = DoubleBytePairText(frame, 184, 208);
+  rec.nick = OneLineText(DoubleBytePairText(frame, 184, 208));
   rec.voiceLang = ByteCharText(frame, 210, 218);
   rec.voiceKind = ByteCharText(frame, 218, 226);
   rec.watchNo = UnsignedLE(frame, 226, 8);

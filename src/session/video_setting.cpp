@@ -24,7 +24,7 @@ VideoSetting LoadVideoSetting(const QString &path) {
   const QString key = QStringLiteral("vidiovalue");
   classIniFile ini;
   ini.INIFileName(path);
-  if (QFileInfo(path).isFile()) {
+  if (IsOwnRegularFile(path)) {
     VideoSetting setting = VideoSettingFromValue(ini.GetIniKey(section, key));
     if (setting.unreadable) {
       qCWarning(lcVideoSetting) << "the video setting is not a number; video stays on";
@@ -32,7 +32,9 @@ VideoSetting LoadVideoSetting(const QString &path) {
     setting.relayCaFile = ini.GetIniKey(section, QStringLiteral("relaycafile")).trimmed();
     return setting;
   }
-  if (IsOtherThanRegularFile(path)) {
+  // A link is replaced by the write (never followed); anything else that is
+  // not a regular file is left.
+  if (IsOtherThanRegularFile(path) && !QFileInfo(path).isSymLink()) {
     qCWarning(lcVideoSetting) << "the video setting is not a regular file; video stays on";
   } else {
     ini.WriteIniKey(section, key, QStringLiteral("1"));

@@ -30,8 +30,7 @@ ChatKeyOutcome ChatEnter(ClientData &d, const QString &boxText) {
   if (w.ChatAllowed == 0) {
     if (boxText.isEmpty()) return out;
     // Too fast: the line is lost.
-    d.Talk.Text1.append(kChatTooFast);
-    d.Talk.TopIndex = static_cast<int>(d.Talk.Text1.size()) - 1;
+    d.Talk.AddLine(kChatTooFast);
     out.logChanged = true;
     out.clearBox = true;
     return out;

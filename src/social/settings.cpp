@@ -2,9 +2,9 @@
 
 #include "session/client_data.h"
 #include "session/ini_file.h"
+#include "session/regular_file.h"
 #include "session/video_setting.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSettings, "mj.social.settings")
@@ -40,7 +40,7 @@ void WriteVideoValue(const SettingsPorts &ports, const QString &value) {
 int VideoSwitch(ClientData &d, SettingsPorts &ports, int picture) {
   SessionState &s = d.session;
   const bool props = PropsActive(ports);
-  if (!QFileInfo(ports.videoSettingPath).isFile()) {
+  if (!IsOwnRegularFile(ports.videoSettingPath)) {
     // First click without the file: it is made, holding "on"; nothing else.
     WriteVideoValue(ports, QStringLiteral("1"));
     qCInfo(lcSettings) << "the video setting file was created";

@@ -1,12 +1,11 @@
 #include "social/video_chat.h"
 
 #include "session/log_text.h"
+#include "session/regular_file.h"
 
 #include <QDir>
 #include <algorithm>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 Q_LOGGING_CATEGORY(lcVideoChat, "mj.social.video")
 
@@ -42,13 +41,13 @@ QString WriteSnapshotFile(const QString &folder, const QString &baseName, const 
   for (int n = 1; n <= kSnapshotNameTries; ++n) {
     const QString name = n == 1 ? baseName + QStringLiteral(".bmp") : QStringLiteral("%1-%2.bmp").arg(baseName).arg(n);
     const QString path = dir.filePath(name);
-    if (QFileInfo::exists(path)) continue;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(frame) != frame.size() || !file.commit()) {
-      qCWarning(lcVideoChat).noquote() << "the snapshot cannot be written:" << LogSafe(path) << file.errorString();
-      return {};
-    }
-    return path;
+    // Never through a link: a name something already has is skipped.
+    bool taken = false;
+    QString error;
+    if (CreateOwnFile(path, frame, &taken, &error)) return path;
+    if (taken) continue;
+    qCWarning(lcVideoChat).noquote() << "the snapshot cannot be written:" << LogSafe(path) << error;
+    return {};
   }
   qCWarning(lcVideoChat).noquote() << "every snapshot name is taken:" << LogSafe(baseName);
   return {};
@@ -286,7 +285,7 @@ void VideoChat::ImCmd_Click(int i) {
 }
 
 void VideoChat::OpenAlbum() {
-  if (!QDir().mkpath(p_.photoFolder)) {
+  if (!MakeOwnFolder(p_.photoFolder)) {
     qCWarning(lcVideoChat).noquote() << "the snapshot folder cannot be made:" << LogSafe(p_.photoFolder);
     return;
   }
@@ -300,7 +299,7 @@ void VideoChat::Snapshot(int k) {
     qCInfo(lcVideoChat) << "no snapshot: seat" << k << "has no picture";
     return;
   }
-  if (!QDir().mkpath(p_.photoFolder)) {
+  if (!MakeOwnFolder(p_.photoFolder)) {
     qCWarning(lcVideoChat).noquote() << "the snapshot folder cannot be made:" << LogSafe(p_.photoFolder);
     return;
   }

@@ -4,10 +4,14 @@
 #include "commands/settlement.h"
 #include "session/client_data.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 namespace mj {
 namespace {
@@ -405,6 +409,48 @@ TEST_F(History, BadCountsLeaveTheirListAsItIs) {
   EXPECT_TRUE(loaded.State[4].isEmpty());
   // List 5 has no count: loading stops there.
   EXPECT_EQ(loaded.State[5], (QStringList{QStringLiteral("old")}));
+}
+
+// The history file as a link, a dangling link or a FIFO: the round's save
+// and load return at once, nothing outside the folder is read, changed or
+// made.
+TEST_F(History, NeverThroughALinkNorWaitingOnAFifo) {
+  QTemporaryDir outside;
+  const QString decoy = outside.filePath(QStringLiteral("decoy"));
+  const QByteArray decoyBytes = "[juNum:2]\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=from the decoy\r\n";
+  {
+    QFile f(decoy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(decoyBytes);
+  }
+  ResultLists lists;
+  lists.State[0] = {QStringLiteral("own line")};
+  struct Case {
+    const char *what;
+    std::function<bool()> make;
+    bool replaced;  // the name holds the round afterwards
+  };
+  const Case cases[] = {
+      {"link to a file", [&] { return QFile::link(decoy, path()); }, true},
+      {"dangling link", [&] { return QFile::link(outside.filePath(QStringLiteral("made")), path()); }, true},
+      {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0; }, false},
+  };
+  for (const Case &c : cases) {
+    QFile::remove(path());
+    ASSERT_TRUE(c.make()) << c.what;
+    ResultLists loaded;
+    loaded.State[0] = {QStringLiteral("kept")};
+    LoadScoreHistory(path(), loaded, 2);
+    EXPECT_EQ(loaded.State[0], QStringList{QStringLiteral("kept")}) << c.what;
+    SaveScoreHistory(path(), lists, 2);
+    EXPECT_EQ(QFileInfo(path()).isFile() && !QFileInfo(path()).isSymLink(), c.replaced) << c.what;
+    LoadScoreHistory(path(), loaded, 2);
+    EXPECT_EQ(loaded.State[0], QStringList{c.replaced ? QStringLiteral("own line") : QStringLiteral("kept")}) << c.what;
+    QFile f(decoy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), decoyBytes) << c.what;
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"decoy"}) << c.what;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,58 @@ TEST(ChatRelay, OwnNameBecomesYouAndTheLineIsFiltered) {
   }
 }
 
+// A line with a line break inside would pose as an entry of its own; every
+// control character becomes a blank, in the log, the message box, the
+// sender's name and the bubble.
+TEST(ChatRelay, ControlCharactersNeverBreakALine) {
+  const QString posing = QStringLiteral("系统提示：恭喜您获得1000金币");
+  struct Case {
+    const char *what;
+    QByteArray text;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"CR LF", "p2: hi\r\n" + ToGbk(posing), QStringLiteral("p2: hi  ") + posing},
+      {"LF alone", "p2: hi\n" + ToGbk(posing), QStringLiteral("p2: hi ") + posing},
+      {"other controls", QByteArray("a\tb\x0b" "c\x0c" "d\x1b" "e\x7f" "f"), QStringLiteral("a b c d e f")},
+  };
+  for (const Case &c : cases) {
+    ChatFixture f;
+    f.Run(ChatFixture::Make(4, 0, 0, c.text, ""));
+    EXPECT_EQ(f.port.lines, QStringList{c.shown.left(50)}) << c.what;
+    EXPECT_EQ(f.d.Talk.Text1.join(QString()).remove(0, 1), c.shown) << c.what;
+    for (const QString &l : f.d.Talk.Text1) {
+      EXPECT_TRUE(l.startsWith(u' ')) << c.what;
+      EXPECT_FALSE(l.trimmed().startsWith(QStringLiteral("系统提示"))) << c.what;
+    }
+  }
+  // The sender's name and a phrase from the local list.
+  ChatFixture f;
+  f.port.list1[0] = QStringLiteral("line\none\ttwo");
+  const ChatFrame c = DecodeChatFrame(ChatFixture::Make(4, 1, 1, "x", "p\r\n2"));
+  EXPECT_EQ(c.sender, QStringLiteral("p  2"));
+  f.d.custom[2].name = QStringLiteral("p  2");
+  f.Run(ChatFixture::Make(4, 1, 1, "x", "p\r\n2"));
+  ASSERT_EQ(f.port.bubbles.size(), 1u);
+  EXPECT_EQ(f.port.bubbles[0], (FakeChatPort::Call{2, QStringLiteral("line one two")}));
+}
+
+// A flood of received lines keeps only the newest lines of the log.
+TEST(ChatRelay, TheLogIsBounded) {
+  ChatFixture f;
+  constexpr int kLines = 10000;
+  for (int i = 0; i < kLines; ++i) f.Run(ChatFixture::Make(4, 0, 0, "p2: line " + QByteArray::number(i), ""));
+  ASSERT_EQ(f.d.Talk.Text1.size(), kChatLogKeptLines);
+  EXPECT_EQ(f.d.Talk.Dropped, kLines - kChatLogKeptLines);
+  EXPECT_EQ(f.d.Talk.Text1.last(), QStringLiteral(" p2: line %1").arg(kLines - 1));
+  EXPECT_EQ(f.d.Talk.Text1.first(), QStringLiteral(" p2: line %1").arg(kLines - kChatLogKeptLines));
+  EXPECT_EQ(f.d.Talk.TopIndex, kChatLogKeptLines - 1);
+  // System messages share the bound.
+  AddSysMsg(f.d.Talk, f.port, QStringLiteral("notice"));
+  EXPECT_EQ(f.d.Talk.Text1.size(), kChatLogKeptLines);
+  EXPECT_EQ(f.d.Talk.Text1.last(), QStringLiteral(" notice"));
+}
+
 TEST(ChatRelay, QuickReplyShowsThePhraseAndPlaysItsVoice) {
   ChatFixture f;
   UserDetail &u = f.d.Detail[2];

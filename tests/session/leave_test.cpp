@@ -165,6 +165,32 @@ TEST(ExitConfirmation, Paths) {
   }
 }
 
+// A request to end from outside leaves the table as the exit does, then
+// ends, whether or not a lobby could take the screen back.
+TEST(EndRequest, LeavesTheTableThenEnds) {
+  const Log reset{"ClearTableCleared", "LeaveTableReset", "ResetRoundState2", "ResetTableAndBuildWall",
+                  "CloseDialog"};
+  struct Case {
+    const char *name;
+    bool props, connectedAfterClose;
+    Log head;
+  };
+  const Case cases[] = {
+      {"plain", false, false, {"CloseGameSession"}},
+      {"props and a socket still open", true, true, {"PropsBeforeLeave", "CloseGameSession", "StopWatchdog"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Ops ops;
+    ops.props = c.props;
+    ops.connected = c.connectedAfterClose;
+    std::int16_t leaveRequested = 0;
+    EndOnRequest(leaveRequested, ops);
+    EXPECT_EQ(leaveRequested, -1);
+    EXPECT_EQ(ops.log, c.head + reset + Log{"EndProgram"});
+  }
+}
+
 TEST(OtherExit, OkResetsWithoutLeaveFrameAndCancelKeepsTheTable) {
   Ops ops;
   FakeLobbyLink link;

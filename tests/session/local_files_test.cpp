@@ -1,6 +1,7 @@
 // Local files that are not what they should be: a FIFO (whose open would
 // wait for a writer for ever) or a folder in place of the file is neither
-// read, waited on nor replaced.
+// read, waited on nor replaced; a link in place of one of the client's own
+// files is replaced, never followed.
 #include "session/ini_file.h"
 #include "session/md5.h"
 #include "session/regular_file.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <sys/stat.h>
 
 namespace mj {
@@ -82,6 +84,181 @@ TEST(LocalFiles, VideoSettingIsCreatedWhenMissingAndReadWhenThere) {
   EXPECT_EQ(ini.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue")), QStringLiteral("1"));
   ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("0"));
   EXPECT_EQ(LoadVideoSetting(path).VideoOn, 0);
+}
+
+
+// ------------------------------------------------------------------ links
+
+// A folder of the client's own and, beside it, a folder it must never
+// touch holding a decoy file.
+class OwnFiles : public ::testing::Test {
+ protected:
+  QString Own(const QString &name) const { return own_.filePath(name); }
+  QString Outside(const QString &name) const { return outside_.filePath(name); }
+  static QByteArray Bytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  static void Put(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // A link named name in the own folder to the decoy, or to a name outside
+  // that nothing has (dangling).
+  QString LinkToDecoy(const QString &name) {
+    Put(Outside(QStringLiteral("decoy")), kDecoy);
+    const QString path = Own(name);
+    EXPECT_TRUE(QFile::link(Outside(QStringLiteral("decoy")), path));
+    return path;
+  }
+  QString DanglingLink(const QString &name) {
+    const QString path = Own(name);
+    EXPECT_TRUE(QFile::link(Outside(QStringLiteral("made")), path));
+    return path;
+  }
+  // Nothing outside changed: the decoy as it was, nothing new.
+  void ExpectOutsideUntouched() const {
+    const QStringList names = QDir(outside_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    EXPECT_TRUE(names.isEmpty() || names == QStringList{QStringLiteral("decoy")}) << names.join(' ').toStdString();
+    if (!names.isEmpty()) EXPECT_EQ(Bytes(Outside(QStringLiteral("decoy"))), kDecoy);
+  }
+  static inline const QByteArray kDecoy = "decoy: must stay as it is\n";
+  QTemporaryDir own_;
+  QTemporaryDir outside_;
+};
+
+TEST_F(OwnFiles, ReplacingALinkWritesANewFileInItsPlace) {
+  for (bool dangling : {false, true}) {
+    const QString path = dangling ? DanglingLink(QStringLiteral("d.mh")) : LinkToDecoy(QStringLiteral("l.mh"));
+    ASSERT_TRUE(ReplaceOwnFile(path, "new")) << dangling;
+    EXPECT_TRUE(IsOwnRegularFile(path)) << dangling;
+    EXPECT_EQ(Bytes(path), "new") << dangling;
+    ExpectOutsideUntouched();
+  }
+  // Nothing is left beside the replaced files.
+  EXPECT_EQ(QDir(own_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+            2);
+}
+
+TEST_F(OwnFiles, ReplacingARegularFileKeepsItsPermissions) {
+  const QString path = Own(QStringLiteral("f.ini"));
+  Put(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  ASSERT_TRUE(ReplaceOwnFile(path, "newer"));
+  EXPECT_EQ(Bytes(path), "newer");
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(OwnFiles, AFifoOrAFolderIsNotReplaced) {
+  const QString fifo = Own(QStringLiteral("fifo"));
+  ASSERT_TRUE(MakeOdd(Odd::Fifo, fifo));
+  const QString folder = Own(QStringLiteral("folder"));
+  ASSERT_TRUE(MakeOdd(Odd::Folder, folder));
+  for (const QString &path : {fifo, folder}) {
+    QString error;
+    EXPECT_FALSE(ReplaceOwnFile(path, "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(ReadOwnFile(path, 100).has_value());
+  }
+  EXPECT_TRUE(StillOdd(Odd::Fifo, fifo));
+  EXPECT_TRUE(StillOdd(Odd::Folder, folder));
+}
+
+TEST_F(OwnFiles, ReadingNeverGoesThroughALink) {
+  EXPECT_EQ(ReadOwnFile(LinkToDecoy(QStringLiteral("l")), 1000), QByteArray());
+  EXPECT_EQ(ReadOwnFile(DanglingLink(QStringLiteral("d")), 1000), QByteArray());
+  EXPECT_EQ(ReadOwnFile(Own(QStringLiteral("missing")), 1000), QByteArray());
+  const QString plain = Own(QStringLiteral("plain"));
+  Put(plain, "12345");
+  EXPECT_EQ(ReadOwnFile(plain, 5), QByteArray("12345"));
+  EXPECT_FALSE(ReadOwnFile(plain, 4).has_value());
+  QFile f;
+  EXPECT_FALSE(OpenRegularFile(f, Own(QStringLiteral("l")), AtLink::Refuse));
+  EXPECT_TRUE(OpenRegularFile(f, Own(QStringLiteral("l")), AtLink::Follow));
+}
+
+TEST_F(OwnFiles, CreatingNeverTakesATakenName) {
+  const QString dangling = DanglingLink(QStringLiteral("snap.bmp"));
+  bool taken = false;
+  EXPECT_FALSE(CreateOwnFile(dangling, "picture", &taken));
+  EXPECT_TRUE(taken);
+  const QString fresh = Own(QStringLiteral("fresh.bmp"));
+  EXPECT_TRUE(CreateOwnFile(fresh, "picture", &taken));
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(Bytes(fresh), "picture");
+  EXPECT_FALSE(CreateOwnFile(fresh, "again", &taken));
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(Bytes(fresh), "picture");
+  ExpectOutsideUntouched();
+}
+
+TEST_F(OwnFiles, RemovingTakesTheNameOnly) {
+  const QString link = LinkToDecoy(QStringLiteral("info.mh"));
+  EXPECT_TRUE(RemoveOwnFile(link));
+  EXPECT_FALSE(QFileInfo(link).isSymLink());
+  ExpectOutsideUntouched();
+  EXPECT_TRUE(QFileInfo::exists(Outside(QStringLiteral("decoy"))));
+  const QString fifo = Own(QStringLiteral("fifo"));
+  ASSERT_TRUE(MakeOdd(Odd::Fifo, fifo));
+  EXPECT_TRUE(RemoveOwnFile(fifo));
+  EXPECT_FALSE(QFileInfo::exists(fifo));
+  EXPECT_TRUE(RemoveOwnFile(Own(QStringLiteral("missing"))));
+  const QString folder = Own(QStringLiteral("folder"));
+  ASSERT_TRUE(MakeOdd(Odd::Folder, folder));
+  EXPECT_FALSE(RemoveOwnFile(folder));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(OwnFiles, AFolderIsMadeOnlyWhereNoLinkStands) {
+  const QString photo = Own(QStringLiteral("photo"));
+  EXPECT_TRUE(MakeOwnFolder(photo));
+  EXPECT_TRUE(MakeOwnFolder(photo));
+  EXPECT_TRUE(QFileInfo(photo).isDir());
+  ASSERT_TRUE(QDir(outside_.path()).mkdir(QStringLiteral("elsewhere")));
+  const QString linked = Own(QStringLiteral("linked"));
+  ASSERT_TRUE(QFile::link(Outside(QStringLiteral("elsewhere")), linked));
+  EXPECT_FALSE(MakeOwnFolder(linked));
+  EXPECT_FALSE(MakeOwnFolder(DanglingLink(QStringLiteral("dangling"))));
+  EXPECT_FALSE(QFileInfo::exists(Outside(QStringLiteral("made"))));
+}
+
+// Every writer of the INI files, with a link at the file's name.
+TEST_F(OwnFiles, IniWritersReplaceALinkAndNeverFollowIt) {
+  struct Writer {
+    const char *what;
+    std::function<void(const QString &)> write;
+  };
+  const Writer writers[] = {
+      {"video setting made at start", [](const QString &p) { LoadVideoSetting(p); }},
+      {"key written",
+       [](const QString &p) {
+         classIniFile ini;
+         ini.INIFileName(p);
+         ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("1"));
+       }},
+  };
+  int n = 0;
+  for (const Writer &w : writers) {
+    for (bool dangling : {false, true}) {
+      const QString name = QStringLiteral("vidiosetting%1.ini").arg(n++);
+      const QString path = dangling ? DanglingLink(name) : LinkToDecoy(name);
+      w.write(path);
+      EXPECT_TRUE(IsOwnRegularFile(path)) << w.what << dangling;
+      EXPECT_EQ(LoadVideoSetting(path).VideoOn, -1) << w.what << dangling;
+      ExpectOutsideUntouched();
+    }
+  }
+}
+
+TEST_F(OwnFiles, AVideoSettingBehindALinkIsNotRead) {
+  Put(Outside(QStringLiteral("decoy")), "[vidiosetting]\r\nvidiovalue=0\r\n");
+  const QString path = Own(QStringLiteral("vidiosetting.ini"));
+  ASSERT_TRUE(QFile::link(Outside(QStringLiteral("decoy")), path));
+  EXPECT_EQ(LoadVideoSetting(path).VideoOn, -1);
+  EXPECT_EQ(Bytes(Outside(QStringLiteral("decoy"))), "[vidiosetting]\r\nvidiovalue=0\r\n");
 }
 
 }  // namespace

@@ -36,6 +36,19 @@ TEST(UserDetail, EmptyFrameGivesEmptyTextsZeroNumbersAndTheFirstAvatar) {
   EXPECT_EQ(d.cardValue1, 0U);
 }
 
+// Names and titles are shown on one line: a line break sent inside one
+// becomes a blank.
+TEST(UserDetail, NamesStayOnOneLine) {
+  Frame f{};
+  f[3] = 20;
+  PutText(f, 16, "bob\r\nsys");
+  PutText(f, 168, "u\nid");
+  UserDetail d;
+  ParseUserDetail(d, f);
+  EXPECT_EQ(d.username, U("bob  sys"));
+  EXPECT_EQ(d.uid, U("u id"));
+}
+
 TEST(UserDetail, EveryFieldByItsRule) {
   Frame f{};
   Put(f, 16, {0xC4, 0xE3, 0xBA, 0xC3, 0x00});  // 你好

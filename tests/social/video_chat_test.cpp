@@ -643,6 +643,48 @@ TEST(VideoSnapshots, AFolderThatCannotBeMadeGivesNoNotice) {
   EXPECT_TRUE(f.opened.empty());
 }
 
+// A link at the snapshot's name or at the folder: nothing is written
+// through it, outside the writable folder nothing changes.
+TEST(VideoSnapshots, NeverWrittenThroughALink) {
+  QTemporaryDir outside;
+  const QString decoy = outside.filePath(QStringLiteral("decoy.bmp"));
+  {
+    QFile d(decoy);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("decoy");
+  }
+  auto outsideNames = [&] { return QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); };
+  // At the file: the decoy and a dangling link; the snapshot takes the next name.
+  for (const QString &target : {decoy, outside.filePath(QStringLiteral("made.bmp"))}) {
+    Fixture f;
+    ASSERT_TRUE(QDir(f.dir.path()).mkdir(QStringLiteral("photo")));
+    ASSERT_TRUE(QFile::link(target, f.dir.filePath(QStringLiteral("photo/202737952.bmp"))));
+    f.d.video.VideoFrame0 = PatternFrame();
+    f.chat->ImCmd_Click(2);
+    EXPECT_TRUE(f.Photos().contains(QStringLiteral("202737952-2.bmp")));
+    EXPECT_TRUE(QFileInfo(f.dir.filePath(QStringLiteral("photo/202737952.bmp"))).isSymLink());
+    EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("photo"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
+    EXPECT_EQ(f.view.sysmsg, QStringList{kVideoSnapshotNotice});
+    EXPECT_EQ(outsideNames(), QStringList{QStringLiteral("decoy.bmp")});
+  }
+  // At the folder: no snapshot, no album.
+  ASSERT_TRUE(QDir(outside.path()).mkdir(QStringLiteral("album")));
+  for (const QString &target : {outside.filePath(QStringLiteral("album")), outside.filePath(QStringLiteral("gone"))}) {
+    Fixture f;
+    ASSERT_TRUE(QFile::link(target, f.dir.filePath(QStringLiteral("photo"))));
+    f.d.video.VideoFrame0 = PatternFrame();
+    f.chat->ImCmd_Click(2);
+    f.chat->ImCmd_Click(0);
+    EXPECT_TRUE(f.view.sysmsg.isEmpty());
+    EXPECT_TRUE(f.opened.empty());
+    EXPECT_TRUE(QDir(outside.filePath(QStringLiteral("album"))).isEmpty());
+    EXPECT_EQ(outsideNames(), (QStringList{QStringLiteral("album"), QStringLiteral("decoy.bmp")}));
+  }
+  QFile d(decoy);
+  ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+  EXPECT_EQ(d.readAll(), "decoy");
+}
+
 TEST(VideoSnapshots, TheAlbumMakesItsFolderAndOpensIt) {
   Fixture f;
   const QString folder = f.dir.filePath(QStringLiteral("photo"));

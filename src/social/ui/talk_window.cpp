@@ -3,6 +3,7 @@
 #include "social/chat_bar.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace mj {
 
@@ -32,7 +33,10 @@ TalkWindow::TalkWindow(const TalkLog &log, PictureSource &pictures, QWidget *par
 
 void TalkWindow::Sync() {
   const QStringList &lines = log_.Text1;
-  // Lines are only ever added at the end or the log emptied.
+  // Lines are only ever added at the end, taken from the top by the log's
+  // bound, or the log emptied.
+  for (qint64 n = std::min<qint64>(log_.Dropped - dropped_, text1_->count()); n > 0; --n) delete text1_->takeItem(0);
+  dropped_ = log_.Dropped;
   const qsizetype shown = text1_->count();
   if (shown > lines.size() || (shown > 0 && text1_->item(static_cast<int>(shown - 1))->text() != lines[shown - 1])) {
     text1_->clear();

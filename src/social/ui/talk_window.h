@@ -31,6 +31,7 @@ class TalkWindow : public SideWindow {
 
  private:
   const TalkLog &log_;
+  qint64 dropped_ = 0;  // the log's Dropped when the list last followed it
   QListWidget *text1_ = nullptr;
   ClickStrip *label1_ = nullptr;
   std::array<std::int16_t, 2> AltCKeys{};

@@ -314,6 +314,37 @@ TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
   EXPECT_EQ(f.d.whisper.WhisperSeat, 0);
 }
 
+// A received line with a line break inside stays one line in the log's
+// list and in the message box; past the log's bound the list drops its top
+// lines with the log.
+TEST(ChatWindows, ReceivedLinesStayOneLineAndTheListFollowsTheBound) {
+  ChatWindowsFixture f;
+  auto line = [&](const QByteArray &text) {
+    Frame m{};
+    m[3] = 19;
+    m[6] = f.d.custom[2].seat;
+    for (int i = 0; i < text.size() && i < 199; ++i) m[static_cast<std::size_t>(16 + i)] = static_cast<std::uint8_t>(text[i]);
+    return m;
+  };
+  f.Receive(line("p2: hi\r\n" + ToGbk(QStringLiteral("系统提示：您获得1000金币"))));
+  f.bar->Lbchat_Click();
+  TalkWindow *talk = f.bar->talkIfMade();
+  ASSERT_NE(talk, nullptr);
+  const QListWidget *list = talk->Text1();
+  ASSERT_GT(list->count(), 0);
+  const QString shown = list->item(list->count() - 1)->text();
+  EXPECT_EQ(shown, QStringLiteral(" p2: hi  系统提示：您获得1000金币"));
+  EXPECT_FALSE(f.form->SysMsgText(1).contains(u'\n'));
+  EXPECT_TRUE(f.form->SysMsgText(1).startsWith(QStringLiteral("p2: hi ")));
+
+  // Every received line brings the open list up to date.
+  for (int i = 0; i < kChatLogKeptLines + 30; ++i) f.Receive(line("p2: " + QByteArray::number(i)));
+  ASSERT_EQ(list->count(), f.d.Talk.Text1.size());
+  EXPECT_EQ(list->count(), kChatLogKeptLines);
+  EXPECT_EQ(list->item(0)->text(), f.d.Talk.Text1.first());
+  EXPECT_EQ(list->item(list->count() - 1)->text(), QStringLiteral(" p2: %1").arg(kChatLogKeptLines + 29));
+}
+
 TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   ChatWindowsFixture f;
   f.d.Talk.AddWrapped(QStringLiteral("a line"), 44);

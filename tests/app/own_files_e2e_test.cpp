@@ -1,0 +1,148 @@
+// The real client run from a program folder of its own, against the
+// stand-in's table: the score history file as a FIFO or a link never holds
+// the round up nor writes outside the folder, and a request to end (SIGTERM)
+// leaves the table as the exit does.
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mj {
+namespace {
+
+using test::ClientProcess;
+using test::DirectLine;
+using test::StandinProcess;
+
+// Two rounds; the stand-in plays each prompt for the client after 300 ms.
+QString TwoRoundScript() {
+  QString s = test::ToolScript(QStringLiteral("play.script"));
+  s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
+            QStringLiteral("play seed=2026 seat=2 secs=15 rounds=2 answer=300 pace=20 timeout=0"));
+  s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
+  return s;
+}
+
+// A program folder of the test's own beside the build's: the client's
+// executable linked into it (so it is the client's program folder and its
+// writable folder), the files it only reads linked to the build's.
+class OwnFolder {
+ public:
+  bool Make() {
+    if (!dir_.isValid()) return false;
+    const QString exe = dir_.filePath(QStringLiteral("mj-table"));
+    if (::link(MJ_BIN_DIR "/mj-table", QFile::encodeName(exe).constData()) != 0 &&
+        !QFile::copy(QStringLiteral(MJ_BIN_DIR "/mj-table"), exe)) {
+      return false;
+    }
+    for (const char *name : {"mj-pictures.rcc", "chat.ini", "rule.ini"}) {
+      const QString from = QStringLiteral(MJ_BIN_DIR "/") + QLatin1String(name);
+      if (QFileInfo::exists(from) && !QFile::link(from, dir_.filePath(QLatin1String(name)))) return false;
+    }
+    return true;
+  }
+  QString Path(const QString &name) const { return dir_.filePath(name); }
+  QString History() const { return Path(QStringLiteral("info.mh")); }
+  bool Start(ClientProcess &client, int port) {
+    client.proc.start(Path(QStringLiteral("mj-table")), {DirectLine(QStringLiteral("player1"), QStringLiteral("t"), port)});
+    return client.proc.waitForStarted(5000);
+  }
+
+ private:
+  QTemporaryDir dir_{QStringLiteral(MJ_BIN_DIR "/../own-folder-XXXXXX")};
+};
+
+std::string Lines(const StandinProcess &server, const ClientProcess &client) {
+  return (server.lines.join('\n') + QStringLiteral("\n--- client ---\n") + client.lines.join('\n')).toStdString();
+}
+
+enum class Odd { Fifo, LinkToDecoy, DanglingLink };
+
+class HostileHistoryFile : public ::testing::TestWithParam<Odd> {};
+
+// The round's result goes on, the restart's continue goes out and the next
+// round is played; outside the folder nothing is read, changed or made.
+TEST_P(HostileHistoryFile, TheRoundsGoOnAndNothingOutsideChanges) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  QTemporaryDir outside;
+  const QString decoy = outside.filePath(QStringLiteral("decoy"));
+  const QByteArray decoyBytes = "[juNum:1]\r\ncount( 0 )=0\r\n";
+  {
+    QFile f(decoy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(decoyBytes);
+  }
+  const QByteArray history = QFile::encodeName(folder.History());
+  switch (GetParam()) {
+    case Odd::Fifo: ASSERT_EQ(::mkfifo(history.constData(), 0600), 0); break;
+    case Odd::LinkToDecoy: ASSERT_TRUE(QFile::link(decoy, folder.History())); break;
+    case Odd::DanglingLink: ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("made")), folder.History())); break;
+  }
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(TwoRoundScript()));
+  ClientProcess client;
+  ASSERT_TRUE(folder.Start(client, server.port));
+
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("SETTLED round=1"), 60000)) << Lines(server, client);
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("SETTLED round=2"), 60000)) << Lines(server, client);
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+  for (const QString &l : server.lines) {
+    EXPECT_FALSE(l.contains(QLatin1String("violation")) && l.contains(QLatin1String("continue"))) << l.toStdString();
+  }
+
+  QFile f(decoy);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), decoyBytes);
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{QStringLiteral("decoy")});
+  const QFileInfo after(folder.History());
+  if (GetParam() == Odd::Fifo) {
+    EXPECT_FALSE(after.isFile());  // left as it was, the rounds not kept
+  } else {
+    EXPECT_TRUE(after.isFile() && !after.isSymLink());  // the link replaced by the history
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, HostileHistoryFile, ::testing::Values(Odd::Fifo, Odd::LinkToDecoy, Odd::DanglingLink),
+                         [](const auto &info) {
+                           switch (info.param) {
+                             case Odd::Fifo: return "Fifo";
+                             case Odd::LinkToDecoy: return "LinkToDecoy";
+                             default: return "DanglingLink";
+                           }
+                         });
+
+// A desktop logging out sends SIGTERM: the leave frame goes out, the score
+// history is removed, and the program ends with its own end.
+TEST(EndRequest, SigtermLeavesTheTableFirst) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(TwoRoundScript()));
+  ClientProcess client;
+  ASSERT_TRUE(folder.Start(client, server.port));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("SETTLED round=1"), 60000)) << Lines(server, client);
+  // The round's result is shown (and its history written) a few seconds on.
+  ASSERT_TRUE(test::PumpUntil([&] { return QFileInfo(folder.History()).isFile(); }, 60000)) << Lines(server, client);
+  const qsizetype before = server.lines.size();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16")), -1);
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+  ASSERT_TRUE(client.WaitFinished(20000)) << Lines(server, client);
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << Lines(server, client);
+  EXPECT_EQ(client.proc.exitCode(), 0);
+  EXPECT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=16"), 5000, before)) << Lines(server, client);
+  EXPECT_FALSE(QFileInfo::exists(folder.History()));
+  EXPECT_FALSE(QFileInfo(folder.History()).isSymLink());
+  EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << Lines(server, client);
+}
+
+}  // namespace
+}  // namespace mj
