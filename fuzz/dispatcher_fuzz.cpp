@@ -20,7 +20,7 @@ namespace {
 using namespace mj;
 
 // The seat panels' name lines and ready marks.
-struct SeatsView : TableView {
+struct SeatsView : NullTableView {
   std::array<QString, 4> names;
   std::array<bool, 4> ready{};
   void ShowSeatPanel(int p, const SeatProfile &prof) override {
@@ -42,18 +42,9 @@ struct SeatsView : TableView {
   }
 };
 
-// Logged no-ops stay quiet here.
-struct QuietLater : LaterCommands {
-  void Handle(Route) override {}
-  void RoundEnd(int) override {}
-  void VideoBlock(int b, int p) override {
-    if (b < 1 || b > 5 || p < 0 || p > 3) __builtin_trap();
-  }
-};
-
 // The round's tiles move on the shared records as on the table; every new
 // round lays the wall out again.
-struct TilesView : RoundView, WatchClaimPorts {
+struct TilesView : NullRoundView, WatchClaimPorts {
   ClientData &d;
   explicit TilesView(ClientData &data) : d(data) {}
   void ResetTableAndBuildWall() override {
@@ -129,11 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     d.Prop_swicth = (data[0] & 2) ? 1 : 0;
   }
   SeatsView seats;
-  QuietLater later;
   TilesView tiles(d);
   DispatcherPorts dp;
   dp.table = &seats;
-  dp.later = &later;
   dp.round = &tiles;
   dp.random = [] { return 0.5; };
   f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);

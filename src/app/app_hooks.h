@@ -32,6 +32,7 @@ class AppHooks : public TickHooks {
   void LeaveTable() override {
     d_.table.ButtonFlags[2] = true;  // the continue button locked
     form_.surface().LeaveTableResetWidgets();
+    if (settlement != nullptr) settlement->LeaveTable();
     DeleteScoreHistory();
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
@@ -78,6 +79,15 @@ class AppHooks : public TickHooks {
   void NewRoundButtonReset() override {
     if (settlement != nullptr) settlement->NewRoundButtonReset();
   }
+  void StopSeatChange() override {
+    if (settlement != nullptr) settlement->StopSeatChange();
+  }
+  // Props are not built: the table client runs no props plug-in, so there is
+  // no queue to poll, no state to report and nothing to save before leaving.
+  void PropsStep() override {}
+  void PluginRecState(bool) override {}
+  bool PropsActive() override { return false; }
+  void PropsBeforeLeave() override {}
   // Closing the session: the remote seats' video goes.
   bool VideoOn() override { return d_.session.VideoOn != 0; }
   void DropVideoSeat(int seat) override {

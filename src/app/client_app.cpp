@@ -68,7 +68,8 @@ ClientApp::ClientApp() {
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
   hooks_->playSound = [this](int i) { sound_.PlayGameSound(i); };
-  roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_);
+  resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_, *resultView_);
   roundView_->closeExitDialog = [this] {
     if (ExitDialog *d = form_->exitDialog(); d != nullptr && d->isVisible()) d->hide();
   };
@@ -90,7 +91,6 @@ ClientApp::ClientApp() {
   commandPorts.peers = &peers_;
   commandPorts.props = &props_;
   commandPorts.rewards = rewards_.get();
-  resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);

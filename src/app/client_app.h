@@ -114,6 +114,8 @@ class ClientApp : public QObject {
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;
   std::unique_ptr<SurfaceOperationView> operationView_;
+  // The round view hides the result view's Score window: made after it.
+  std::unique_ptr<SurfaceResultView> resultView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
   std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
@@ -124,7 +126,6 @@ class ClientApp : public QObject {
   std::unique_ptr<VideoWindows> videoWindows_;
   std::unique_ptr<TableVideoChat> video_;
   std::unique_ptr<TableChatView> chatView_;
-  std::unique_ptr<SurfaceResultView> resultView_;
   SessionPorts ports_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -45,9 +45,7 @@ void Dispatcher::SeatVideoOff(int i) {
 }
 
 void Dispatcher::StopShuffle() {
-  p_.table->StopSeatChange();
-  s_.data().commands.ShuffleOn = 0;
-  s_.data().commands.ShuffleShown = 0;
+  settle_.StopSeatChange();
 }
 
 void Dispatcher::ClearSeat(int i, bool coins) {

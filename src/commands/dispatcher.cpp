@@ -13,19 +13,11 @@ Q_LOGGING_CATEGORY(lcDispatch, "mj.commands")
 
 namespace mj {
 
-void LaterCommands::Handle(Route r) { qCDebug(lcDispatch) << "no handler yet for" << RouteName(r); }
-void LaterCommands::RoundEnd(int kind) { qCDebug(lcDispatch) << "no handler yet for round end kind" << kind; }
-void LaterCommands::VideoBlock(int block, int p) {
-  qCDebug(lcDispatch) << "no video yet: block" << block << "position" << p;
-}
-
 namespace {
 
-DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands &later, MatchPort &match,
-                             PropsPlugin &props, RoundView &round, OperationView &operations,
-                             VideoTransport &peers) {
+DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, MatchPort &match, PropsPlugin &props,
+                             RoundView &round, OperationView &operations, VideoTransport &peers) {
   if (p.table == nullptr) p.table = &table;
-  if (p.later == nullptr) p.later = &later;
   if (p.match == nullptr) p.match = &match;
   if (p.props == nullptr) p.props = &props;
   if (p.round == nullptr) p.round = &round;
@@ -38,8 +30,7 @@ DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, LaterCommands 
 
 Dispatcher::Dispatcher(Session &session, DispatcherPorts ports)
     : s_(session),
-      p_(WithDefaults(std::move(ports), ownTable_, ownLater_, ownMatch_, ownProps_, ownRound_, ownOperations_,
-                        ownPeers_)),
+      p_(WithDefaults(std::move(ports), ownTable_, ownMatch_, ownProps_, ownRound_, ownOperations_, ownPeers_)),
       round_(std::make_unique<RoundFlow>(s_, *p_.table, *p_.round, *p_.props)),
       settle_(session, RoundSettlementPorts{p_.table, p_.result, p_.rewards, p_.props, p_.historyPath}) {}
 

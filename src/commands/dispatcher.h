@@ -21,7 +21,6 @@ namespace mj {
 // instance that does nothing.
 struct DispatcherPorts {
   TableView *table = nullptr;
-  LaterCommands *later = nullptr;
   MatchPort *match = nullptr;
   PropsPlugin *props = nullptr;
   VideoTransport *peers = nullptr;  // the video chat between the seats
@@ -96,13 +95,12 @@ class Dispatcher {
   void VideoAfterNewBanker();
 
   Session &s_;
-  TableView ownTable_;
-  LaterCommands ownLater_;
+  NullTableView ownTable_;
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
   NullVideoTransport ownPeers_;
   OperationView ownOperations_;
-  RoundView ownRound_;
+  NullRoundView ownRound_;
   DispatcherPorts p_;
   // Commands 1, 2, 4, 5 and 6.
   std::unique_ptr<RoundFlow> round_;

@@ -18,18 +18,6 @@ constexpr int kSoundDiscard = 2;
 constexpr int kSoundDeal = 3;
 }  // namespace
 
-void RoundView::DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &) {
-  qCDebug(lcRound) << "no spectator deal display: seat" << seat << "count" << count;
-}
-
-void RoundView::DaPaiWatch(std::uint8_t seat, int tile) {
-  qCDebug(lcRound) << "no spectator discard display: seat" << seat << "tile" << tile;
-}
-
-void RoundView::ShowPlayerOperationWatch(std::int16_t op, std::uint8_t seat, const std::array<std::int16_t, 3> &) {
-  qCDebug(lcRound) << "no spectator claim display: seat" << seat << "operation" << op;
-}
-
 void RoundFlow::Sound(int index) {
   if (view_.SoundOn()) view_.PlaySound(index);
 }

@@ -282,6 +282,10 @@ void RoundSettlement::StartSeatChange() {
 
 void RoundSettlement::RestartCountdownEnded() {
   ClientData &d = s_.data();
+  // The continue goes out now as if the button had been pressed: the result
+  // windows close as they do for the button, so they do not cover the next
+  // round's table and claim buttons.
+  p_.result->HideResultWindows();
   if (d.session.TableCleared == 0) {
     p_.result->ContinueButtonPicture(6);
     d.table.ButtonFlags[2] = true;
@@ -347,7 +351,25 @@ void RoundSettlement::NewRoundButtonReset() {
   p_.result->HideRestartClock();
 }
 
+void RoundSettlement::LeaveTable() {
+  SettleState &st = s_.data().settle;
+  st.score = {};
+  st.hero = {};
+  std::array<int, 4> noFaces;
+  noFaces.fill(-1);
+  p_.result->ShowScore(st.score, {}, noFaces, false);
+  p_.result->ShowHistory(st.hero);
+  p_.result->HideResultWindows();
+}
+
 void RoundSettlement::LockContinue() { s_.data().table.ButtonFlags[2] = true; }
+
+void RoundSettlement::StopSeatChange() {
+  p_.result->HideSeatChange();
+  p_.result->StopSeatChangeTimer();
+  s_.data().commands.ShuffleOn = 0;
+  s_.data().commands.ShuffleShown = 0;
+}
 
 void RoundSettlement::ShuffleTick() {
   std::int16_t &k = s_.data().settle.ShuffleIndex;

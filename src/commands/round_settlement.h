@@ -22,45 +22,66 @@ namespace mj {
 
 class Session;
 
-// The result windows and the table's controls of the round's end. Each
-// default does nothing.
+// The result windows and the table's controls of the round's end.
 class ResultView {
  public:
   virtual ~ResultView() = default;
   // The Score window shows the lists with the seats' names and avatars
-  // (avatar indexes 0-19); 'show' makes it visible (centred on the table).
+  // (avatar indexes 0-19, -1 none); 'show' makes it visible (centred on the
+  // table).
   virtual void ShowScore(const ResultLists &lists, const std::array<QString, 4> &names, const std::array<int, 4> &faces,
-                         bool show) {
-    (void)lists, (void)names, (void)faces, (void)show;
-  }
+                         bool show) = 0;
   // The Hero window's rows and totals changed.
-  virtual void ShowHistory(const HistoryRows &rows) { (void)rows; }
-  virtual void ShowLevel(int p, const QString &text) { (void)p, (void)text; }
-  virtual void ShowCash(int p, const QString &text) { (void)p, (void)text; }
-  virtual void SysMsg(int line, const QString &text) { (void)line, (void)text; }
+  virtual void ShowHistory(const HistoryRows &rows) = 0;
+  virtual void ShowLevel(int p, const QString &text) = 0;
+  virtual void ShowCash(int p, const QString &text) = 0;
   // The restart countdown's clock, at 15 in green, in front.
-  virtual void ShowRestartClock() {}
+  virtual void ShowRestartClock() = 0;
   // The countdown clock placed under the wealth badge; the seat-change
   // picture and its pane placed.
-  virtual void PlaceSeatChange() {}
+  virtual void PlaceSeatChange() = 0;
   // The seat-change picture, caption and advertisement pane shown with
   // the caption's timer running (300 ms).
-  virtual void ShowSeatChange(const QString &caption, const QString &adUrl) { (void)caption, (void)adUrl; }
-  virtual void SetSeatChangeCaption(const QString &caption) { (void)caption; }
-  virtual void HideSeatChange() {}
-  virtual void StopSeatChangeTimer() {}
-  virtual void ShowBankerWind(const QString &wind) { (void)wind; }
+  virtual void ShowSeatChange(const QString &caption, const QString &adUrl) = 0;
+  virtual void SetSeatChangeCaption(const QString &caption) = 0;
+  virtual void HideSeatChange() = 0;
+  virtual void StopSeatChangeTimer() = 0;
+  virtual void ShowBankerWind(const QString &wind) = 0;
   // The exit dialog's labels back to their first state.
-  virtual void ResetExitLabels() {}
+  virtual void ResetExitLabels() = 0;
   // The continue button's picture: BtnPicId entry 4 (continue) or 6 (pressed).
-  virtual void ContinueButtonPicture(int entry) { (void)entry; }
+  virtual void ContinueButtonPicture(int entry) = 0;
   // The stake button enabled with its first picture.
-  virtual void StakeButtonReady() {}
-  virtual void ShowOwnReadyMark() {}
-  virtual void HideRestartClock() {}
-  virtual void HideResultWindows() {}
+  virtual void StakeButtonReady() = 0;
+  virtual void ShowOwnReadyMark() = 0;
+  virtual void HideRestartClock() = 0;
+  virtual void HideResultWindows() = 0;
   // The table window brought back from the taskbar; the lobby minimised.
-  virtual void BringTableBack() {}
+  virtual void BringTableBack() = 0;
+};
+
+// The result windows of a settlement that drives none (its port left unset):
+// every step does nothing.
+class NullResultView : public ResultView {
+ public:
+  void ShowScore(const ResultLists &, const std::array<QString, 4> &, const std::array<int, 4> &, bool) override {}
+  void ShowHistory(const HistoryRows &) override {}
+  void ShowLevel(int, const QString &) override {}
+  void ShowCash(int, const QString &) override {}
+  void ShowRestartClock() override {}
+  void PlaceSeatChange() override {}
+  void ShowSeatChange(const QString &, const QString &) override {}
+  void SetSeatChangeCaption(const QString &) override {}
+  void HideSeatChange() override {}
+  void StopSeatChangeTimer() override {}
+  void ShowBankerWind(const QString &) override {}
+  void ResetExitLabels() override {}
+  void ContinueButtonPicture(int) override {}
+  void StakeButtonReady() override {}
+  void ShowOwnReadyMark() override {}
+  void HideRestartClock() override {}
+  void HideResultWindows() override {}
+  void BringTableBack() override {}
 };
 
 // The seat-change captions, cycled by the caption's timer.
@@ -100,8 +121,9 @@ class RoundSettlement {
   // The common first steps of every command 16.
   void RoundEndCommon();
 
-  // The restart countdown ran out: table reset once and the stake; the
-  // session then sends the continue, after which the seat change starts.
+  // The restart countdown ran out: the result windows closed, table reset
+  // once and the stake; the session then sends the continue, after which
+  // the seat change starts.
   void RestartCountdownEnded();
   void RestartContinueSent() { StartSeatChange(); }
   // The continue button of the bar.
@@ -114,8 +136,15 @@ class RoundSettlement {
   void NewRoundButtonReset();
   // Leaving the table locks the continue button.
   void LockContinue();
+  // Leaving the table: the round's result and the history emptied, the
+  // result windows emptied and hidden, so the next table starts without them.
+  void LeaveTable();
   // One tick of the seat-change caption's timer.
   void ShuffleTick();
+  // The seat-change display withdrawn (a player left or arrived, players
+  // short of coins, the session closed): picture, caption, advertisement
+  // pane and caption timer stopped, nothing pending.
+  void StopSeatChange();
 
   // Shows the Score window with the current lists.
   void ShowScoreWindow(bool show);
@@ -129,8 +158,8 @@ class RoundSettlement {
 
   Session &s_;
   RoundSettlementPorts p_;
-  TableView ownTable_;
-  ResultView ownResult_;
+  NullTableView ownTable_;
+  NullResultView ownResult_;
   NoRewards ownRewards_;
   NullPropsPlugin ownProps_;
 };

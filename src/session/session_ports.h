@@ -47,60 +47,61 @@ class TimerPort {
 class SessionView {
  public:
   virtual ~SessionView() = default;
-  virtual void ClearSysMsg() {}
-  virtual void AddSysMsgLine(int line, const QString &text) { (void)line, (void)text; }
+  virtual void ClearSysMsg() = 0;
+  virtual void AddSysMsgLine(int line, const QString &text) = 0;
   // A modal message box; returns when it is closed.
-  virtual void MessageBox(const QString &text, const QString &title) { (void)text, (void)title; }
+  virtual void MessageBox(const QString &text, const QString &title) = 0;
   // The countdown number beside the clock picture; colour green or red.
-  virtual void ShowCountdown(int secs, bool red) { (void)secs, (void)red; }
-  virtual void HideCountdown() {}
+  virtual void ShowCountdown(int secs, bool red) = 0;
+  virtual void HideCountdown() = 0;
   // The reconnect window's countdown text.
-  virtual void ReconnectText(const QString &text) { (void)text; }
-  virtual void MinimizeTable() {}
+  virtual void ReconnectText(const QString &text) = 0;
+  virtual void MinimizeTable() = 0;
   // The notice that the game at this table has ended, with the server's text.
-  virtual void ShowOtherExit(const QString &text) { (void)text; }
+  virtual void ShowOtherExit(const QString &text) = 0;
   // The first advertisement pane shows this address.
-  virtual void ShowAdPage(const QString &url) { (void)url; }
+  virtual void ShowAdPage(const QString &url) = 0;
   // Closes the exit and other-exit dialogs.
-  virtual void CloseExitDialogs() {}
+  virtual void CloseExitDialogs() = 0;
 };
 
 // Steps of other parts that the tick runs, in the tick's order.
 class TickHooks {
  public:
   virtual ~TickHooks() = default;
-  virtual void PeriodicWork() {}  // tournament clock, prize, jade, award steps
-  virtual void BlinkStep() {}     // tile in the middle and chat button
-  virtual void TimeoutAction() {}
+  virtual void PeriodicWork() = 0;  // tournament clock, prize, jade, award steps
+  virtual void BlinkStep() = 0;     // tile in the middle and chat button
+  virtual void TimeoutAction() = 0;
   // In place of the timeout action while the automatic play is on.
-  virtual void AutoPlayStep() {}
-  virtual void RestartCountdownEnded() {}  // table reset, stake
-  virtual void RestartContinueSent() {}    // the seat change, once the continue is queued
-  virtual void WordStep() {}
+  virtual void AutoPlayStep() = 0;
+  virtual void RestartCountdownEnded() = 0;  // table reset, stake
+  virtual void RestartContinueSent() = 0;    // the seat change, once the continue is queued
+  virtual void WordStep() = 0;
   // Every other tick: the shown claim-word anchor kept in front.
-  virtual void RaiseWordAnchor() {}
-  virtual void PropsStep() {}
-  virtual void EmoticonStep() {}
-  virtual void BadgeStep() {}
-  virtual void PlayPromptSound() {}
-  virtual void BossKey() {}
-  virtual void PluginRecState(bool connected) { (void)connected; }
+  virtual void RaiseWordAnchor() = 0;
+  virtual void PropsStep() = 0;
+  virtual void EmoticonStep() = 0;
+  virtual void BadgeStep() = 0;
+  virtual void PlayPromptSound() = 0;
+  virtual void BossKey() = 0;
+  virtual void PluginRecState(bool connected) = 0;
   // Clears the table tiles, builds the wall and resets the seats' round state.
-  virtual void ResetTable() {}
-  virtual void ResetRoundState() {}
-  virtual void ResetTableAndBuildWall() {}
+  virtual void ResetTable() = 0;
+  virtual void ResetRoundState() = 0;
+  virtual void ResetTableAndBuildWall() = 0;
   // The table's own part of leaving: seats, panels, side windows emptied.
-  virtual void LeaveTable() {}
-  virtual void StopSeatChange() {}
-  virtual void NewRoundButtonReset() {}
-  virtual void StopCountdownAnimation() {}
+  virtual void LeaveTable() = 0;
+  // The seat-change display and its timer stopped (closing the session).
+  virtual void StopSeatChange() = 0;
+  virtual void NewRoundButtonReset() = 0;
+  virtual void StopCountdownAnimation() = 0;
   // Props plug-in.
-  virtual bool PropsActive() { return false; }
-  virtual void PropsBeforeLeave() {}
+  virtual bool PropsActive() = 0;
+  virtual void PropsBeforeLeave() = 0;
   // Video.
-  virtual bool VideoOn() { return false; }
-  virtual void DropVideoSeat(int seat) { (void)seat; }
-  virtual void ClearVideoFrames() {}
+  virtual bool VideoOn() = 0;
+  virtual void DropVideoSeat(int seat) = 0;
+  virtual void ClearVideoFrames() = 0;
 };
 
 // Everything the session is given.

@@ -151,7 +151,6 @@ TEST(LeavingNotice, SeatByte15ChangesNothing) {
   f.Receive(RoundEndFrame(15, 1));
   EXPECT_TRUE(f.d.session.RestartOn);
   EXPECT_TRUE(f.table.panelsCleared.empty());
-  EXPECT_TRUE(f.later.roundEnds.empty());
 }
 
 TEST(LeavingNotice, AnotherSeatLeavingEndsTheGameHere) {
@@ -189,7 +188,7 @@ TEST(ShortOfCoins, OthersAreOnlyNamed) {
   EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("玩家uA，uC金币不够，退出游戏！"));
   EXPECT_TRUE(f.view.otherExit.isEmpty());
   EXPECT_TRUE(f.table.panelsCleared.empty());
-  EXPECT_EQ(f.scoreWindow.scoreShown, 1);
+  EXPECT_EQ(f.result.scoreShows, 1);
   EXPECT_TRUE(f.ended.empty());
   EXPECT_EQ(f.d.session.TableJoined, -1);
 }
@@ -236,7 +235,6 @@ TEST(RoundEndKinds, ContinueAndNewBankerStayWithTheSettlement) {
   Table f;
   f.Receive(RoundEndFrame(15, 0));
   f.Receive(RoundEndFrame(15, 2));
-  EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_TRUE(f.view.otherExit.isEmpty());
   EXPECT_TRUE(f.ended.empty());
 }

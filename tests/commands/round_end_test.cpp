@@ -6,6 +6,7 @@
 #include "rewards/award_sequence.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -13,41 +14,6 @@ namespace {
 
 using testing::CommandFixture;
 using testing::ServerFrame;
-
-class RecordingResult : public ResultView {
- public:
-  int scoreShows = 0, restartClocks = 0, placed = 0, hidden = 0, exitResets = 0, stakeReady = 0, readyMarks = 0;
-  int clockHides = 0, windowsHidden = 0, tableBack = 0;
-  ResultLists lastLists;
-  std::array<QString, 4> names;
-  std::array<int, 4> faces{};
-  HistoryRows rows;
-  QStringList seatChange, captions, winds;
-  std::vector<int> buttonPictures;
-  std::array<QString, 4> cash, level;
-  void ShowScore(const ResultLists &l, const std::array<QString, 4> &n, const std::array<int, 4> &f, bool show) override {
-    lastLists = l;
-    names = n;
-    faces = f;
-    if (show) ++scoreShows;
-  }
-  void ShowHistory(const HistoryRows &r) override { rows = r; }
-  void ShowLevel(int p, const QString &t) override { level[static_cast<std::size_t>(p)] = t; }
-  void ShowCash(int p, const QString &t) override { cash[static_cast<std::size_t>(p)] = t; }
-  void ShowRestartClock() override { ++restartClocks; }
-  void PlaceSeatChange() override { ++placed; }
-  void ShowSeatChange(const QString &c, const QString &) override { seatChange.append(c); }
-  void SetSeatChangeCaption(const QString &c) override { captions.append(c); }
-  void HideSeatChange() override { ++hidden; }
-  void ShowBankerWind(const QString &w) override { winds.append(w); }
-  void ResetExitLabels() override { ++exitResets; }
-  void ContinueButtonPicture(int e) override { buttonPictures.push_back(e); }
-  void StakeButtonReady() override { ++stakeReady; }
-  void ShowOwnReadyMark() override { ++readyMarks; }
-  void HideRestartClock() override { ++clockHides; }
-  void HideResultWindows() override { ++windowsHidden; }
-  void BringTableBack() override { ++tableBack; }
-};
 
 class RecordingRewards : public RewardsHooks {
  public:
@@ -67,11 +33,14 @@ class SettlementHooks : public testing::CountingHooks {
     dispatcher->settlement().RestartCountdownEnded();
   }
   void RestartContinueSent() override { dispatcher->settlement().RestartContinueSent(); }
+  void StopSeatChange() override {
+    ++seatChangeStops;
+    dispatcher->settlement().StopSeatChange();
+  }
 };
 
 struct RoundEndFixture : CommandFixture {
   SettlementHooks settleHooks;
-  RecordingResult result;
   RecordingRewards rewards;
   QTemporaryDir dir;
 
@@ -304,6 +273,54 @@ TEST(RoundEnd, ContinueQueryShowsTheSeatChangeAtOnce) {
                                             QStringLiteral("正在随机换座中..")}));
 }
 
+TEST(RoundEnd, TheSeatChangeDisplayStopsWhenTheTableChanges) {
+  struct Case {
+    const char *what;
+    std::function<void(RoundEndFixture &)> event;
+  };
+  const Case cases[] = {
+      {"a player left", [](RoundEndFixture &f) { f.Receive(ServerFrame(21, {{16, 'p'}, {17, '1'}})); }},
+      {"a profile arrived", [](RoundEndFixture &f) { f.Receive(testing::ProfileFrame(1, "p1")); }},
+      {"a player is short of coins",
+       [](RoundEndFixture &f) { f.Receive(ServerFrame(16, {{6, 14}, {15, 3}})); }},
+      {"the session closed", [](RoundEndFixture &f) { f.session->CloseGameSession(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RoundEndFixture f;
+    f.ContinueQuery(0, 1);
+    ASSERT_TRUE(f.result.seatChangeShown);
+    ASSERT_TRUE(f.result.seatChangeTimer);
+    c.event(f);
+    EXPECT_FALSE(f.result.seatChangeShown);
+    EXPECT_FALSE(f.result.seatChangeTimer);
+    EXPECT_EQ(f.d.commands.ShuffleShown, 0);
+    EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+    EXPECT_TRUE(f.ended.empty());
+  }
+}
+
+TEST(RoundEnd, LeavingTheTableLeavesNoResultsToTheNextTable) {
+  RoundEndFixture f;
+  f.WinRound();
+  ASSERT_EQ(f.result.rows.Num.size(), 1);
+  ASSERT_TRUE(f.result.scoreVisible);
+  f.dispatcher->settlement().LeaveTable();
+  EXPECT_FALSE(f.result.scoreVisible);
+  EXPECT_TRUE(f.result.rows.Num.isEmpty());
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(f.result.rows.Grade[i].isEmpty()) << i;
+    EXPECT_TRUE(f.result.rows.sumScore[i].isEmpty()) << i;
+    EXPECT_TRUE(f.result.lastLists.State[i].isEmpty()) << i;
+    EXPECT_TRUE(f.result.lastLists.State[i + 4].isEmpty()) << i;
+    EXPECT_TRUE(f.result.names[i].isEmpty()) << i;
+    EXPECT_EQ(f.result.faces[i], -1) << i;
+  }
+  // The next table's first round is the history's first row.
+  f.WinRound();
+  EXPECT_EQ(f.result.rows.Num.size(), 1);
+}
+
 TEST(RoundEnd, NewBanker) {
   RoundEndFixture f;
   f.d.session.SeatChangeDone = 0;
@@ -333,7 +350,10 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   EXPECT_EQ(f.ContinuesSent(), 0);
   EXPECT_EQ(f.view.countdown.back().first, 5);
   EXPECT_TRUE(f.view.countdown.back().second);  // red from 5 down
+  EXPECT_TRUE(f.result.scoreVisible);
   f.RunOutRestartCountdown();
+  // The continue goes out as if pressed: the result windows close with it.
+  EXPECT_FALSE(f.result.scoreVisible);
   EXPECT_EQ(f.ContinuesSent(), 1);
   EXPECT_EQ(f.ContinueSeat(), 2);  // sent before the seat change clears the seats
   EXPECT_FALSE(f.d.session.RestartOn);

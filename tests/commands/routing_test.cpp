@@ -61,10 +61,6 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   }
   EXPECT_EQ(f.props.frames, toPlugin);
   EXPECT_EQ(f.d.commands.ChestAnnounced, -1);
-  // Every command has its own handler now; results, settlement details and
-  // the continue query (kind 0) are the round settlement's own.
-  EXPECT_TRUE(f.later.handled.empty());
-  EXPECT_TRUE(f.later.roundEnds.empty());
   EXPECT_EQ(f.match.decoded47, std::vector<int>{47});
   std::vector<int> match;
   for (int cmd = 72; cmd <= 99; ++cmd) match.push_back(cmd);
@@ -98,7 +94,6 @@ TEST(Routing, WatchingClientsUseTheSpectatorTwins) {
   EXPECT_EQ(f.d.commands.SeenTiles[1][3], 0);  // a watching client does not count
   using Claim = std::tuple<int, int, std::array<std::int16_t, 3>>;
   EXPECT_EQ(f.round.watchedClaims, (std::vector<Claim>{{8, 1, {0x23, 0x23, 0x23}}}));
-  EXPECT_TRUE(f.later.handled.empty());
 }
 
 TEST(Routing, ARedDragonLaidAsideReachesTheWatchingClaimDisplay) {

@@ -20,7 +20,7 @@ class RecordingTable : public TableView {
   std::array<QString, 4> names;  // the name lines
   std::array<bool, 4> avatarHidden{};
   int avatarsCleared = 0, continueShown = 0, compass = 0, chatCleared = 0, otherExitClosed = 0, matchHidden = 0;
-  int aniStarts = 0, aniStops = 0, seatChangeStops = 0, windowRestores = 0;
+  int aniStarts = 0, aniStops = 0, windowRestores = 0;
   std::vector<int> windTiles;
   QStringList winds;
   std::array<bool, 3> rules{};
@@ -56,7 +56,6 @@ class RecordingTable : public TableView {
   void HideWealth() override { wealthShown = false; }
   void StartCountdownAnimation() override { ++aniStarts; }
   void StopCountdownAnimation() override { ++aniStops; }
-  void StopSeatChange() override { ++seatChangeStops; }
   void ClearChat() override { ++chatCleared; }
   void CloseOtherExit() override { ++otherExitClosed; }
   void HideMatchPanels() override { ++matchHidden; }
@@ -81,25 +80,72 @@ class RecordingTable : public TableView {
   }
   bool TableMinimised() const override { return minimised; }
   void ShowAvatar(int p) override { avatarsShown.push_back(p); }
+
+  std::map<int, MatchScore> matchScores;  // by table position
+  QStringList pushedLines;
+  int tileSyncs = 0, uprightFace = -1;
+  std::vector<bool> claimBarResets;  // withBu of each reset
+  std::vector<BirdsShow> birds;
+  void ShowMatchScore(int p, const MatchScore &s) override { matchScores[p] = s; }
+  void PushSysMsgLine(const QString &t) override { pushedLines.append(t); }
+  void SyncTiles() override { ++tileSyncs; }
+  void ShowSpecialTileUpright(int face) override { uprightFace = face; }
+  void ResetClaimBar(bool withBu) override { claimBarResets.push_back(withBu); }
+  void ShowBirds(const BirdsShow &b) override { birds.push_back(b); }
 };
 
-// Counts the Score window's showings.
-class ScoreCounter : public ResultView {
+// The round's end as a player would see it: the Score and Hero windows with
+// what they hold, the seat-change display and its caption timer, the
+// continue button and the table's labels that the settlement sets.
+class RecordingResult : public ResultView {
  public:
-  int scoreShown = 0;
-  void ShowScore(const ResultLists &, const std::array<QString, 4> &, const std::array<int, 4> &, bool show) override {
-    if (show) ++scoreShown;
+  int scoreShows = 0, restartClocks = 0, placed = 0, hidden = 0, exitResets = 0, stakeReady = 0, readyMarks = 0;
+  int clockHides = 0, windowsHidden = 0, tableBack = 0;
+  bool scoreVisible = false;
+  bool seatChangeShown = false, seatChangeTimer = false;
+  ResultLists lastLists;
+  std::array<QString, 4> names;
+  std::array<int, 4> faces{};
+  HistoryRows rows;
+  QStringList seatChange, captions, winds;
+  std::vector<int> buttonPictures;
+  std::array<QString, 4> cash, level;
+  void ShowScore(const ResultLists &l, const std::array<QString, 4> &n, const std::array<int, 4> &f, bool show) override {
+    lastLists = l;
+    names = n;
+    faces = f;
+    if (show) {
+      ++scoreShows;
+      scoreVisible = true;
+    }
   }
-};
-
-class RecordingLater : public LaterCommands {
- public:
-  std::vector<Route> handled;
-  std::vector<int> roundEnds;
-  std::vector<std::pair<int, int>> video;
-  void Handle(Route r) override { handled.push_back(r); }
-  void RoundEnd(int kind) override { roundEnds.push_back(kind); }
-  void VideoBlock(int b, int p) override { video.emplace_back(b, p); }
+  void ShowHistory(const HistoryRows &r) override { rows = r; }
+  void ShowLevel(int p, const QString &t) override { level[static_cast<std::size_t>(p)] = t; }
+  void ShowCash(int p, const QString &t) override { cash[static_cast<std::size_t>(p)] = t; }
+  void ShowRestartClock() override { ++restartClocks; }
+  void PlaceSeatChange() override { ++placed; }
+  void ShowSeatChange(const QString &c, const QString &) override {
+    seatChange.append(c);
+    seatChangeShown = true;
+    seatChangeTimer = true;
+  }
+  void SetSeatChangeCaption(const QString &c) override { captions.append(c); }
+  void HideSeatChange() override {
+    ++hidden;
+    seatChangeShown = false;
+  }
+  void StopSeatChangeTimer() override { seatChangeTimer = false; }
+  void ShowBankerWind(const QString &w) override { winds.append(w); }
+  void ResetExitLabels() override { ++exitResets; }
+  void ContinueButtonPicture(int e) override { buttonPictures.push_back(e); }
+  void StakeButtonReady() override { ++stakeReady; }
+  void ShowOwnReadyMark() override { ++readyMarks; }
+  void HideRestartClock() override { ++clockHides; }
+  void HideResultWindows() override {
+    ++windowsHidden;
+    scoreVisible = false;
+  }
+  void BringTableBack() override { ++tableBack; }
 };
 
 // The round's flow on the table, as a list of calls.
@@ -209,12 +255,11 @@ class RecordingMatch : public MatchPort {
 
 struct CommandFixture : SessionFixture {
   RecordingTable table;
-  RecordingLater later;
   RecordingProps props;
   RecordingMatch match;
   FakeVideoTransport peers;
   RecordingRound round;
-  ScoreCounter scoreWindow;
+  RecordingResult result;
   double nextRandom = 0.0;
 
   CommandFixture() { dispatcher = std::make_unique<Dispatcher>(*session, Ports()); }
@@ -223,12 +268,11 @@ struct CommandFixture : SessionFixture {
   DispatcherPorts Ports() {
     DispatcherPorts p;
     p.table = &table;
-    p.later = &later;
     p.props = &props;
     p.match = &match;
     p.peers = &peers;
     p.round = &round;
-    p.result = &scoreWindow;
+    p.result = &result;
     round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
     return p;

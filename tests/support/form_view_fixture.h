@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/main_form.h"
+#include "commands/ui/surface_result_view.h"
 #include "media/picture_ids.h"
 #include "session/client_data.h"
 #include "table/ui/picture_source.h"
@@ -15,14 +16,16 @@
 
 namespace mj::test {
 
-// View is made as View(data, form, pictures, ids), or, for a view that only
-// needs the table surface, as View(surface, pictures, ids).
+// View is made as View(data, form, pictures, ids), or, for the round view,
+// as View(surface, pictures, ids, results) over the window's result view.
 template <class View>
 struct FormViewFixture {
   ClientData data;
   FakePictureSource pictures;
   PictureIds ids;
   std::unique_ptr<MainForm> form;
+  // The Score and Hero windows' view (made for the round view only).
+  std::unique_ptr<SurfaceResultView> results;
   std::unique_ptr<View> view;
 
   explicit FormViewFixture(QSize screen) {
@@ -39,7 +42,8 @@ struct FormViewFixture {
     if constexpr (std::is_constructible_v<View, ClientData &, MainForm &, FakePictureSource &, PictureIds &>) {
       view = std::make_unique<View>(data, *form, pictures, ids);
     } else {
-      view = std::make_unique<View>(form->surface(), pictures, ids);
+      results = std::make_unique<SurfaceResultView>(data, *form, pictures, ids, ChromePictures{});
+      view = std::make_unique<View>(form->surface(), pictures, ids, *results);
     }
   }
   bool Shown(QWidget *w) const { return w->isVisibleTo(&form->surface()); }

@@ -64,7 +64,7 @@ class RecordingView : public SessionView {
   QStringList lines[2];
   QStringList boxes;
   std::vector<std::pair<int, bool>> countdown;
-  int hides = 0, minimized = 0;
+  int hides = 0, minimized = 0, exitDialogsClosed = 0;
   QStringList otherExit, adPages;
   QStringList reconnectTexts;
   void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
@@ -76,22 +76,47 @@ class RecordingView : public SessionView {
   void ShowOtherExit(const QString &t) override { otherExit.append(t); }
   void ShowAdPage(const QString &u) override { adPages.append(u); }
   void ReconnectText(const QString &t) override { reconnectTexts.append(t); }
+  void CloseExitDialogs() override { ++exitDialogsClosed; }
 };
 
+// The tick's and the leave paths' steps, each counted or recorded; the
+// props and video answers are set by the test.
 class CountingHooks : public TickHooks {
  public:
   int periodic = 0, blink = 0, timeout = 0, restartEnded = 0, word = 0, emoticon = 0, prompt = 0, boss = 0,
       resets = 0, autoPlays = 0;
+  int continueSent = 0, wordRaises = 0, propsSteps = 0, badgeSteps = 0, roundStateResets = 0, wallBuilds = 0;
+  int tableLeft = 0, seatChangeStops = 0, newRoundResets = 0, countdownAniStops = 0, propsSaves = 0,
+      videoFramesCleared = 0;
+  std::vector<bool> pluginStates;  // each report: connected or not
+  std::vector<int> droppedVideoSeats;
+  bool propsActive = false, videoOn = false;
   void PeriodicWork() override { ++periodic; }
   void BlinkStep() override { ++blink; }
   void TimeoutAction() override { ++timeout; }
   void AutoPlayStep() override { ++autoPlays; }
   void RestartCountdownEnded() override { ++restartEnded; }
+  void RestartContinueSent() override { ++continueSent; }
   void WordStep() override { ++word; }
+  void RaiseWordAnchor() override { ++wordRaises; }
+  void PropsStep() override { ++propsSteps; }
   void EmoticonStep() override { ++emoticon; }
+  void BadgeStep() override { ++badgeSteps; }
   void PlayPromptSound() override { ++prompt; }
   void BossKey() override { ++boss; }
+  void PluginRecState(bool connected) override { pluginStates.push_back(connected); }
   void ResetTable() override { ++resets; }
+  void ResetRoundState() override { ++roundStateResets; }
+  void ResetTableAndBuildWall() override { ++wallBuilds; }
+  void LeaveTable() override { ++tableLeft; }
+  void StopSeatChange() override { ++seatChangeStops; }
+  void NewRoundButtonReset() override { ++newRoundResets; }
+  void StopCountdownAnimation() override { ++countdownAniStops; }
+  bool PropsActive() override { return propsActive; }
+  void PropsBeforeLeave() override { ++propsSaves; }
+  bool VideoOn() override { return videoOn; }
+  void DropVideoSeat(int seat) override { droppedVideoSeats.push_back(seat); }
+  void ClearVideoFrames() override { ++videoFramesCleared; }
 };
 
 struct SessionFixture {

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 
 namespace mj {
 
@@ -17,6 +18,11 @@ constexpr QSize kZhahuSize(240, 120);
 constexpr int kAvatar = 40;
 // The names before a win or a history load coloured them.
 QColor NameColour() { return QColor(0xf4, 0xf1, 0xe6); }
+
+// A design length at the table's layout factor (at least 1 pixel).
+int Scaled(double scale, int v) { return std::max(1, qRound(v * scale)); }
+
+QSize Scaled(double scale, QSize s) { return {Scaled(scale, s.width()), Scaled(scale, s.height())}; }
 
 void StartMove(QWidget *w) {
   if (QWindow *h = w->windowHandle()) h->startSystemMove();
@@ -83,7 +89,7 @@ void SetAvatar(QLabel *tou, const QPixmap &avatar) {
 
 QColor ColorOfBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-QListWidget *NewResultList(QWidget *parent) {
+QListWidget *NewResultList(QWidget *parent, int pixelSize) {
   auto *l = new QListWidget(parent);
   l->setEditTriggers(QAbstractItemView::NoEditTriggers);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,7 +97,7 @@ QListWidget *NewResultList(QWidget *parent) {
   l->setFrameShape(QFrame::NoFrame);
   l->setStyleSheet(QStringLiteral("QListWidget { background: rgba(255, 255, 250, 235); }"));
   QFont f = l->font();
-  f.setPixelSize(12);
+  f.setPixelSize(pixelSize);
   l->setFont(f);
   return l;
 }
@@ -109,26 +115,28 @@ QStringList LinesOf(const QListWidget *list) {
 
 // --------------------------------------------------------------- Score
 
-ScoreWindow::ScoreWindow(const ChromePictures &pictures, QWidget *parent)
+ScoreWindow::ScoreWindow(const ChromePictures &pictures, QWidget *parent, double scale)
     : SideWindow(pictures, result_picture::kScore, true, parent) {
   setObjectName(QStringLiteral("Score"));
-  setFixedSize(kScoreSize);
-  const int colW = (width() - 30) / 4;
+  auto S = [scale](int v) { return Scaled(scale, v); };
+  setFixedSize(Scaled(scale, kScoreSize));
+  const int colW = (width() - S(30)) / 4;
+  const int avatar = S(kAvatar);
   for (int i = 0; i < 4; ++i) {
-    const int x = 15 + i * colW;
+    const int x = S(15) + i * colW;
     auto *tou = new QLabel(this);
-    tou->setGeometry(x + 4, 14, kAvatar, kAvatar);
+    tou->setGeometry(x + S(4), S(14), avatar, avatar);
     tou->setScaledContents(true);
     tou_[static_cast<std::size_t>(i)] = tou;
-    QLabel *id = NewLabel(this, QString(), NameColour(), 13, true);
-    id->setGeometry(x + kAvatar + 10, 24, colW - kAvatar - 14, 20);
+    QLabel *id = NewLabel(this, QString(), NameColour(), S(13), true);
+    id->setGeometry(x + avatar + S(10), S(24), colW - avatar - S(14), S(20));
     id_[static_cast<std::size_t>(i)] = id;
-    QListWidget *col = NewResultList(this);
-    col->setGeometry(x + 2, 62, colW - 6, 310);
+    QListWidget *col = NewResultList(this, S(12));
+    col->setGeometry(x + S(2), S(62), colW - S(6), S(310));
     col->setObjectName(QStringLiteral("State%1").arg(i));
     col->setTextElideMode(Qt::ElideNone);
-    QListWidget *fin = NewResultList(this);
-    fin->setGeometry(x + 2, 378, colW - 6, 46);
+    QListWidget *fin = NewResultList(this, S(12));
+    fin->setGeometry(x + S(2), S(378), colW - S(6), S(46));
     fin->setObjectName(QStringLiteral("State%1").arg(i + 4));
     fin->setTextElideMode(Qt::ElideNone);
     state_[static_cast<std::size_t>(i)] = col;
@@ -175,35 +183,37 @@ bool ScoreWindow::eventFilter(QObject *watched, QEvent *e) {
 
 // ---------------------------------------------------------------- Hero
 
-HeroWindow::HeroWindow(const ChromePictures &pictures, QWidget *parent)
+HeroWindow::HeroWindow(const ChromePictures &pictures, QWidget *parent, double scale)
     : SideWindow(pictures, result_picture::kHero, true, parent) {
   setObjectName(QStringLiteral("Hero"));
-  setFixedSize(kHeroSize);
-  label1_ = NewLabel(this, QStringLiteral("历史成绩"), QColor(0xe8, 0xc8, 0x6a), 16, true);
-  label1_->setGeometry(0, 8, width(), 22);
+  auto S = [scale](int v) { return Scaled(scale, v); };
+  setFixedSize(Scaled(scale, kHeroSize));
+  label1_ = NewLabel(this, QStringLiteral("历史成绩"), QColor(0xe8, 0xc8, 0x6a), S(16), true);
+  label1_->setGeometry(0, S(8), width(), S(22));
   label1_->setAlignment(Qt::AlignCenter);
-  label2_ = NewLabel(this, QStringLiteral("总计"), QColor(0xe8, 0xc8, 0x6a), 13, true);
-  label2_->setGeometry(15, height() - 34, 80, 20);
-  num_ = NewResultList(this);
+  label2_ = NewLabel(this, QStringLiteral("总计"), QColor(0xe8, 0xc8, 0x6a), S(13), true);
+  label2_->setGeometry(S(15), height() - S(34), S(80), S(20));
+  num_ = NewResultList(this, S(12));
   num_->setObjectName(QStringLiteral("Num"));
-  num_->setGeometry(15, 92, 80, height() - 134);
-  const int colW = (width() - 110) / 4;
+  num_->setGeometry(S(15), S(92), S(80), height() - S(134));
+  const int colW = (width() - S(110)) / 4;
+  const int avatar = S(kAvatar);
   for (int i = 0; i < 4; ++i) {
-    const int x = 100 + i * colW;
+    const int x = S(100) + i * colW;
     auto *tou = new QLabel(this);
-    tou->setGeometry(x + (colW - kAvatar) / 2, 32, kAvatar, kAvatar);
+    tou->setGeometry(x + (colW - avatar) / 2, S(32), avatar, avatar);
     tou->setScaledContents(true);
     tou_[static_cast<std::size_t>(i)] = tou;
-    QLabel *id = NewLabel(this, QString(), QColor(0xf4, 0xf1, 0xe6), 12);
-    id->setGeometry(x, 72, colW - 4, 18);
+    QLabel *id = NewLabel(this, QString(), QColor(0xf4, 0xf1, 0xe6), S(12));
+    id->setGeometry(x, S(72), colW - S(4), S(18));
     id->setAlignment(Qt::AlignCenter);
     id_[static_cast<std::size_t>(i)] = id;
-    QListWidget *g = NewResultList(this);
+    QListWidget *g = NewResultList(this, S(12));
     g->setObjectName(QStringLiteral("Grade%1").arg(i));
-    g->setGeometry(x, 92, colW - 4, height() - 134);
+    g->setGeometry(x, S(92), colW - S(4), height() - S(134));
     grade_[static_cast<std::size_t>(i)] = g;
-    QLabel *sum = NewLabel(this, QString(), QColor(0xff, 0xe0, 0x80), 13, true);
-    sum->setGeometry(x, height() - 34, colW - 4, 20);
+    QLabel *sum = NewLabel(this, QString(), QColor(0xff, 0xe0, 0x80), S(13), true);
+    sum->setGeometry(x, height() - S(34), colW - S(4), S(20));
     sum->setAlignment(Qt::AlignCenter);
     sum_[static_cast<std::size_t>(i)] = sum;
   }

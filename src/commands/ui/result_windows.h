@@ -22,14 +22,17 @@ inline const QString kZhahu = QStringLiteral("ZhahuBg");
 QColor ColorOfBgr(std::uint32_t bgr);
 
 // A list box of plain lines: no editing, no rich text.
-QListWidget *NewResultList(QWidget *parent);
+// 'pixelSize' is the type's size.
+QListWidget *NewResultList(QWidget *parent, int pixelSize = 12);
 void SetLines(QListWidget *list, const QStringList &lines);
 QStringList LinesOf(const QListWidget *list);
 
 class ScoreWindow : public SideWindow {
   Q_OBJECT
  public:
-  explicit ScoreWindow(const ChromePictures &pictures, QWidget *parent = nullptr);
+  // 'scale' is the table's layout factor: below 1 on small screens, where the
+  // window, its lists and its type shrink with the table.
+  explicit ScoreWindow(const ChromePictures &pictures, QWidget *parent = nullptr, double scale = 1.0);
 
   // Lists, their colours and the names' colours; names and avatars
   // (pictures given by the caller).
@@ -57,7 +60,8 @@ class ScoreWindow : public SideWindow {
 class HeroWindow : public SideWindow {
   Q_OBJECT
  public:
-  explicit HeroWindow(const ChromePictures &pictures, QWidget *parent = nullptr);
+  // 'scale' as for the Score window.
+  explicit HeroWindow(const ChromePictures &pictures, QWidget *parent = nullptr, double scale = 1.0);
 
   void ShowRows(const HistoryRows &rows);
   void ShowSeat(int i, const QString &name, const QPixmap &avatar);

@@ -27,7 +27,7 @@ SurfaceResultView::SurfaceResultView(ClientData &data, TableWindow &window, Pict
 
 ScoreWindow &SurfaceResultView::score() {
   if (score_ == nullptr) {
-    score_ = new ScoreWindow(chrome_, &window_.widget());
+    score_ = new ScoreWindow(chrome_, &window_.widget(), d_.table.scale.x);
     CentreOverTable(score_);
   }
   return *score_;
@@ -35,7 +35,7 @@ ScoreWindow &SurfaceResultView::score() {
 
 HeroWindow &SurfaceResultView::hero() {
   if (hero_ == nullptr) {
-    hero_ = new HeroWindow(chrome_, &window_.widget());
+    hero_ = new HeroWindow(chrome_, &window_.widget(), d_.table.scale.x);
     hero_->onOpenRound = [this](int row) {
       if (onOpenRound) onOpenRound(row);
     };
@@ -46,6 +46,7 @@ HeroWindow &SurfaceResultView::hero() {
 }
 
 QPixmap SurfaceResultView::Avatar(int face) const {
+  if (face < 0) return {};
   const int index = face >= 0 && face < static_cast<int>(ids_.FacePicId.size()) ? face : 0;
   return pictures_.Picture(ids_.FacePicId[static_cast<std::size_t>(index)]);
 }
@@ -171,6 +172,10 @@ QWidget *SurfaceResultView::heroIfMade() const { return hero_; }
 
 void SurfaceResultView::HideResultWindows() {
   if (hero_ != nullptr) hero_->hide();
+  if (score_ != nullptr) score_->hide();
+}
+
+void SurfaceResultView::HideScore() {
   if (score_ != nullptr) score_->hide();
 }
 

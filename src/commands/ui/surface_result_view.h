@@ -37,9 +37,13 @@ class SurfaceResultView : public ResultView {
   void ShowBankerWind(const QString &wind) override;
   void ResetExitLabels() override;
   void ContinueButtonPicture(int entry) override;
+  // Stakes are not built: the table has no stake button.
+  void StakeButtonReady() override {}
   void ShowOwnReadyMark() override;
   void HideRestartClock() override { window_.HideCountdown(); }
   void HideResultWindows() override;
+  // The Score window alone hidden (a draw after an opening-hand win).
+  void HideScore();
   void BringTableBack() override;
 
   // The bar's "all results" button: the history window shown or hidden.
@@ -54,6 +58,8 @@ class SurfaceResultView : public ResultView {
   // The round's first win, table position p: kept with the result lists
   // and shown on the names at once.
   void MarkWinner(int p);
+  // The seat-change caption's timer.
+  const QTimer &seatChangeTimer() const { return shuffleTimer_; }
 
   // A double-click on history row 'row'; one tick of the caption timer.
   std::function<void(int row)> onOpenRound;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/round_view.h"
+#include "commands/ui/surface_result_view.h"
 #include "media/picture_ids.h"
 #include "table/ui/picture_source.h"
 #include "table/ui/table_surface.h"
@@ -13,8 +14,9 @@ namespace mj {
 
 class SurfaceRoundView : public RoundView {
  public:
-  SurfaceRoundView(TableSurface &surface, PictureSource &pictures, const PictureIds &ids)
-      : surface_(surface), pictures_(pictures), ids_(ids) {}
+  // The Score window that a draw hides belongs to the round's end.
+  SurfaceRoundView(TableSurface &surface, PictureSource &pictures, const PictureIds &ids, SurfaceResultView &results)
+      : surface_(surface), pictures_(pictures), ids_(ids), results_(results) {}
 
   // Closes the exit question when it is shown (the window owns it).
   std::function<void()> closeExitDialog;
@@ -47,8 +49,12 @@ class SurfaceRoundView : public RoundView {
   void ShowClaimButtons(const ClaimLights &lights) override;
   ClockAnchors Anchors() const override;
   void PlaceClock(const ClockPlace &place) override;
+  // Props are not built: the table has no prop buttons, and the plug-in
+  // that would ask for this never runs.
+  void HidePropButtons() override {}
   void HideBirdMarkers() override;
   void HideMatchTime() override;
+  void HideScoreWindow() override { results_.HideScore(); }
   void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
     surface().DealTiles(seat, count, tiles);
   }
@@ -72,6 +78,7 @@ class SurfaceRoundView : public RoundView {
   TableSurface &surface_;
   PictureSource &pictures_;
   const PictureIds &ids_;
+  SurfaceResultView &results_;
 };
 
 }  // namespace mj

@@ -37,9 +37,10 @@ class SurfaceTableView : public TableView {
   void HideWealth() override;
   void StartCountdownAnimation() override;
   void StopCountdownAnimation() override;
-  void StopSeatChange() override {}
   void ClearChat() override;
   void CloseOtherExit() override;
+  // Tournaments are not built: the table has no tournament panels to hide.
+  void HideMatchPanels() override {}
   void RestoreTableWindow() override;
   void SysMsgLine0(const QString &text) override { window_.AddSysMsgLine(0, text); }
   void ClearSeatPanel(int p) override { surface().ClearSeatPanel(p); }

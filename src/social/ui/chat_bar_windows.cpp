@@ -39,6 +39,11 @@ void ChatBarWindows::RegisterSideWindows(TableInputView &registry) {
                     SideWindowEntry{[this] { return pickerIfMade(); }, [this] { return &frmBiaoqing(); }, {}, {}});
   registry.Register(SideWin::VosSet,
                     SideWindowEntry{[this] { return settingsIfMade(); }, [this] { return &VosSet(); }, {}, {}});
+  // The pointer back over the table: the quick-reply tabs lose their hover
+  // pictures (a window not made yet has its resting ones).
+  registry.AddHoverReset([this] {
+    if (huifu_ != nullptr) huifu_->RestTabs();
+  });
 }
 
 void ChatBarWindows::WatchTable() {
@@ -49,6 +54,9 @@ void ChatBarWindows::WatchTable() {
     w->installEventFilter(this);
   }
   surface_.installEventFilter(this);
+  surface_.AddResetHide([this] {
+    if (talk_ != nullptr) talk_->hide();
+  });
   if (QLineEdit *chat = surface_.Chat(); chat != nullptr && chatInput_ == nullptr) {
     chatInput_ = new ChatBoxInput(d_, *chat);
     chatInput_->onLogChanged = [this] { LogChanged(); };

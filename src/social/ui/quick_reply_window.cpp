@@ -52,6 +52,10 @@ QuickReplyWindow::QuickReplyWindow(const QString &chatIniPath, PictureSource &pi
 void QuickReplyWindow::ShowList(int list) {
   list1_->setVisible(list == 1);
   list2_->setVisible(list != 1);
+  RestTabs();
+}
+
+void QuickReplyWindow::RestTabs() {
   picture1_->SetPicture(pictures_.Picture(kTab1));
   picture2_->SetPicture(pictures_.Picture(kTab2));
 }

@@ -31,6 +31,8 @@ class QuickReplyWindow : public SideWindow {
   // Shows the second list (tab 1) or the first (tab 2); both tabs get their
   // resting pictures.
   void ShowList(int list);
+  // Both tabs on their resting pictures.
+  void RestTabs();
   // A double-click on row 'index' of list 1 or 2.
   std::function<void(int list, int index)> onPhrase;
 

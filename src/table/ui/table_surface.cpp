@@ -772,6 +772,7 @@ void TableSurface::ResetTableAndBuildWall() {
   Hide(zhuang_);
   HideAll(chi_);
   HideAll(gang_);
+  for (const auto &hide : resetHides_) hide();
 
   SetTileSizes(table_);
   const WallPlan plan = PlanWall(table_, data_.custom[0].seat);
@@ -961,6 +962,8 @@ void TableSurface::ShowReadyMark(int p) {
 void TableSurface::LeaveTableResetWidgets() {
   for (QLabel *l : sysmsg_) l->clear();
   for (int i = 0; i < 4; ++i) ClearSeatPanel(i);
+  // The claim word and its anchors beside the other seats.
+  for (int i = 0; i < static_cast<int>(speak_.size()); ++i) HideClaimWord(i);
   table_.VipBlinkOn = false;
   Hide(mhImage_);
   HideAll(imgPiZi_);

@@ -60,6 +60,9 @@ class TableSurface : public QWidget, public TileStepPorts {
   // Round steps.
   void ClearTableTiles();
   void ResetTableAndBuildWall();
+  // Side windows of other parts that the table reset hides with the table's
+  // own controls (the chat log).
+  void AddResetHide(std::function<void()> hide) { resetHides_.push_back(std::move(hide)); }
   void AnimateWallBuild();
   void RollStartDice(int bankerPos, std::array<std::int16_t, 4> &dice);
   // The kong draw's die: it tumbles in the middle, stops on face (1-6),
@@ -262,6 +265,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLineEdit *chat_ = nullptr;
   QWidget *webBrowser1_ = nullptr;
   std::vector<QWidget *> imgProp_;
+  std::vector<std::function<void()>> resetHides_;
 };
 
 template <class Rec>

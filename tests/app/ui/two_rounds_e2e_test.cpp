@@ -44,6 +44,14 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   EXPECT_EQ(d.settle.hero.Num.size(), 1);
   EXPECT_FALSE(d.table.ButtonFlags[2]);
   EXPECT_FALSE(has("SETTLED round=2"));
+  QWidget *score = client.form().findChild<QWidget *>(QStringLiteral("Score"));
+  ASSERT_NE(score, nullptr);
+  EXPECT_TRUE(score->isVisible());
+
+  // Nobody presses continue: the next round starts after the countdown with
+  // the result window gone from over the table.
+  ASSERT_TRUE(PumpUntil([&] { return !d.session.RestartOn && d.RoundRunning != 0; }, 60000));
+  EXPECT_FALSE(score->isVisible());
 
   // The countdown's end sends the continue; the new banker's round is
   // played and settled.

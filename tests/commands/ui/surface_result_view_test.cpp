@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "commands/ui/surface_result_view.h"
 #include "support/command_fixture.h"
+#include "session/ui/web_ad_pane.h"
 #include "support/table_form.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,36 @@ TEST(ResultWindows, SeatChangeCaptionsCycle) {
   f.Receive(ServerFrame(16, {{6, 2}, {15, 2}}));
   EXPECT_FALSE(lbl->isVisible());
   EXPECT_EQ(f.form->surface().Zhuang()->text(), QStringLiteral("西"));
+}
+
+TEST(ResultWindows, TheSeatChangeDisplayGoesWhenTheTableChanges) {
+  struct Case {
+    const char *what;
+    Frame frame;
+  };
+  const Case cases[] = {
+      {"a player left", ServerFrame(21, {{16, 'p'}, {17, '1'}})},
+      {"a profile arrived", testing::ProfileFrame(1, "p1")},
+      {"a player is short of coins", ServerFrame(16, {{6, 14}, {15, 3}})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ResultWindowsFixture f;
+    f.d.custom[1].name = QStringLiteral("p1");
+    f.d.session.SeatChangeDone = -1;
+    f.Receive(ServerFrame(16, {{13, 1}, {15, 0}}));
+    TableSurface &t = f.form->surface();
+    auto *lbl = t.findChild<QLabel *>(QStringLiteral("LblShuffle"));
+    auto *img = t.findChild<QWidget *>(QStringLiteral("ImgShuffle"));
+    ASSERT_TRUE(lbl != nullptr && img != nullptr);
+    ASSERT_TRUE(lbl->isVisible() && img->isVisible());
+    ASSERT_TRUE(f.result->seatChangeTimer().isActive());
+    f.Receive(c.frame);
+    EXPECT_FALSE(lbl->isVisible());
+    EXPECT_FALSE(img->isVisible());
+    EXPECT_FALSE(f.result->seatChangeTimer().isActive());
+    if (WebAdPanes *ads = f.form->ads()) EXPECT_FALSE(ads->pane2().shown());
+  }
 }
 
 }  // namespace

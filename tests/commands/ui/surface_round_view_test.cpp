@@ -1,6 +1,7 @@
 // The round's flow on the real table window, offscreen: the claim buttons a
 // prompt lights, the clock beside the awaited seat, the dice badge.
 #include "app/app_hooks.h"
+#include "commands/ui/result_windows.h"
 #include "commands/ui/surface_round_view.h"
 #include "hands/claim_state.h"
 #include "support/form_view_fixture.h"
@@ -90,6 +91,43 @@ TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
   EXPECT_EQ(pass[3], 7);
   EXPECT_EQ(pass[9], OpPass);
   EXPECT_FALSE(f.data.net.SendRing.HasFrame());
+}
+
+TEST(RoundViews, TheDrawAfterAnOpeningHandWinHidesTheScoreWindow) {
+  RoundViewFixture f(QSize(1024, 768));
+  ScoreWindow &score = f.results->score();
+  HeroWindow &hero = f.results->hero();
+  score.show();
+  hero.show();
+  f.view->HideScoreWindow();
+  EXPECT_FALSE(score.isVisible());
+  EXPECT_TRUE(hero.isVisible());  // only the Score window goes
+}
+
+// The result windows shrink with the table on a small screen and keep the
+// design size on the others; they and their lists lie within the table.
+TEST(RoundViews, ResultWindowsFollowTheTablesScale) {
+  struct Case {
+    QSize screen;
+    QSize score, hero;
+  };
+  const Case cases[] = {{QSize(800, 600), QSize(500, 344), QSize(422, 297)},
+                        {QSize(1024, 768), QSize(640, 440), QSize(540, 380)},
+                        {QSize(1280, 1024), QSize(640, 440), QSize(540, 380)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.screen.width());
+    RoundViewFixture f(c.screen);
+    const QSize table = f.form->surface().size();
+    for (auto [w, expected] : {std::pair<QWidget *, QSize>{&f.results->score(), c.score},
+                               std::pair<QWidget *, QSize>{&f.results->hero(), c.hero}}) {
+      EXPECT_EQ(w->size(), expected) << w->objectName().toStdString();
+      EXPECT_LE(w->width(), table.width() * 2 / 3);
+      EXPECT_LE(w->height(), table.height() * 2 / 3);
+      for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "hands/claim_state.h"
 #include "support/client_on_standin.h"
 #include "support/own_hand_setup.h"
+#include "support/session_fixture.h"
 #include "support/standin_scripts.h"
 #include "support/seated_surface.h"
 #include "support/tile_steps.h"
@@ -33,19 +34,12 @@ void Release(QWidget *w, Qt::MouseButton b) {
   QCoreApplication::sendEvent(w, &release);
 }
 
-class CountdownView : public SessionView {
- public:
-  int shown = -1;
-  bool hidden = false;
-  void ShowCountdown(int secs, bool) override { shown = secs; }
-  void HideCountdown() override { hidden = true; }
-};
 
 struct Bar {
   ClientData d;
   FakePictureSource pictures;
   std::unique_ptr<TableSurface> surface;
-  CountdownView view;
+  testing::RecordingView view;
   std::unique_ptr<ClaimInput> input;
   std::unique_ptr<OwnHandInput> hand;
   Bar() {
@@ -73,7 +67,7 @@ TEST(ClaimInput, ThePassButtonAnswersAndGreysTheRow) {
   Release(b.surface->Operation(4), Qt::LeftButton);
   EXPECT_EQ(TakeSent(b.d).size(), 1u);
   EXPECT_EQ(b.d.session.PromptPhase, 1);
-  EXPECT_TRUE(b.view.hidden);
+  EXPECT_GT(b.view.hides, 0);
   for (int i = 0; i < 6; ++i) {
     EXPECT_FALSE(b.surface->Operation(i)->isVisibleTo(b.surface.get())) << i;
     EXPECT_FALSE(b.surface->Operation(i)->isEnabled()) << i;
@@ -163,7 +157,8 @@ TEST(ClaimInput, ChowChoicesShowAboveTheButtonsAndAClickSendsItsPair) {
     EXPECT_EQ(c->x(), op1.x() + (k % 2) * 38) << k;
     EXPECT_NEAR(c->y(), op0.y() - (k / 2) * 0.8 * 62, 0.5) << k;
   }
-  EXPECT_EQ(b.view.shown, b.d.session.CountdownStart);
+  ASSERT_FALSE(b.view.countdown.empty());
+  EXPECT_EQ(b.view.countdown.back().first, b.d.session.CountdownStart);
   Release(b.surface->Chi(3), Qt::LeftButton);
   const auto sent = TakeSent(b.d);
   ASSERT_EQ(sent.size(), 1u);

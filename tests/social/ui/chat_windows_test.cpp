@@ -8,6 +8,7 @@
 #include "session/ui/whisper_chat.h"
 #include "social/chat_keys.h"
 #include "social/ui/chat_bar_windows.h"
+#include "social/ui/quick_reply_window.h"
 #include "support/chat_form_fixture.h"
 #include "support/tile_steps.h"
 
@@ -373,6 +374,54 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   QCoreApplication::sendEvent(&f.form->surface(), &press);
   EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
   EXPECT_FALSE(f.bar->settingsIfMade()->isVisible());
+}
+
+TEST(ChatWindows, TheTableResetHidesTheChatLog) {
+  ChatWindowsFixture f;
+  f.bar->Lbchat_Click();
+  TalkWindow *talk = f.bar->talkIfMade();
+  ASSERT_NE(talk, nullptr);
+  ASSERT_TRUE(talk->isVisible());
+  f.appHooks->ResetTable();
+  EXPECT_FALSE(talk->isVisible());
+  // A log never opened is not made for it.
+  ChatWindowsFixture g;
+  g.appHooks->ResetTable();
+  EXPECT_EQ(g.bar->talkIfMade(), nullptr);
+}
+
+TEST(ChatWindows, ThePointerBackOnTheTableRestsTheQuickReplyTabs) {
+  ChatWindowsFixture f;
+  f.form->WatchTableInput();
+  f.bar->RegisterSideWindows(f.form->inputView());
+  QuickReplyWindow &q = f.bar->huifu();
+  const std::array<QImage, 2> rest{f.pictures.Picture(QuickReplyWindow::kTab1).toImage(),
+                                   f.pictures.Picture(QuickReplyWindow::kTab2).toImage()};
+  const std::array<QImage, 2> hover{f.pictures.Picture(QuickReplyWindow::kTab1Hover).toImage(),
+                                    f.pictures.Picture(QuickReplyWindow::kTab2Hover).toImage()};
+  ASSERT_NE(rest[0], hover[0]);
+  ASSERT_NE(rest[1], hover[1]);
+  q.Picture1()->onMove();
+  q.Picture2()->onMove();
+  ASSERT_EQ(q.Picture1()->picture().toImage(), hover[0]);
+  ASSERT_EQ(q.Picture2()->picture().toImage(), hover[1]);
+  // The pointer over the bare table, where no control lies.
+  TableSurface &t = f.form->surface();
+  QPoint bare(-1, -1);
+  for (int y = 5; y < t.height() && bare.x() < 0; y += 7) {
+    for (int x = 5; x < t.width(); x += 7) {
+      if (t.childAt(x, y) == nullptr) {
+        bare = QPoint(x, y);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(bare.x(), 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(bare), t.mapToGlobal(QPointF(bare)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&t, &move);
+  EXPECT_EQ(q.Picture1()->picture().toImage(), rest[0]);
+  EXPECT_EQ(q.Picture2()->picture().toImage(), rest[1]);
 }
 
 TEST(ChatWindows, SettingsWindowShowsAndUndoes) {

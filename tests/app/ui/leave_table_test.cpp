@@ -1,0 +1,104 @@
+// Leaving the table on the real table window, offscreen, through the
+// application's hooks: what the player saw of the table's results, its
+// claim word and its seat change is gone, ready for the next table.
+#include "app/app_hooks.h"
+#include "commands/ui/surface_result_view.h"
+#include "support/chat_form_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+struct LeaveFixture : testing::ChatFormFixture {
+  QTemporaryDir dir;
+  std::unique_ptr<SurfaceResultView> result;
+
+  LeaveFixture() {
+    result = std::make_unique<SurfaceResultView>(d, *form, pictures, ids, pictures.ForChrome());
+    DispatcherPorts p;
+    p.result = result.get();
+    p.historyPath = [this] { return dir.filePath(QStringLiteral("info.mh")); };
+    dispatcher = std::make_unique<Dispatcher>(*session, p);
+    appHooks->settlement = &dispatcher->settlement();
+    RoundSettlement &settle = dispatcher->settlement();
+    result->onShuffleTick = [&settle] { settle.ShuffleTick(); };
+  }
+
+  // A round's result on the windows, as the settlement leaves them.
+  void ShowAResult() {
+    ResultLists lists;
+    HistoryRows rows;
+    std::array<QString, 4> names;
+    for (std::size_t i = 0; i < 4; ++i) {
+      lists.State[i] = {QStringLiteral("初始金币：100")};
+      lists.State[i + 4] = {QStringLiteral("最终分：%1金币").arg(i)};
+      rows.Grade[i] = {QStringLiteral("%1").arg(i)};
+      rows.sumScore[i] = QString::number(i);
+      names[i] = QStringLiteral("p%1").arg(i);
+    }
+    rows.Num = {QStringLiteral("1")};
+    d.settle.score = lists;
+    d.settle.hero = rows;
+    result->ShowScore(lists, names, {1, 2, 3, 4}, true);
+    result->ShowHistory(rows);
+    result->ToggleHero();
+  }
+};
+
+TEST(LeaveTable, TheResultWindowsAreEmptiedAndHidden) {
+  LeaveFixture f;
+  f.ShowAResult();
+  ScoreWindow &score = f.result->score();
+  HeroWindow &hero = f.result->hero();
+  ASSERT_TRUE(score.isVisible() && hero.isVisible());
+  ASSERT_FALSE(score.Tou(0)->pixmap().isNull());
+  f.session->LeaveTableReset();
+  EXPECT_FALSE(score.isVisible());
+  EXPECT_FALSE(hero.isVisible());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(score.State(i)->count(), 0) << i;
+    EXPECT_EQ(score.State(i + 4)->count(), 0) << i;
+    EXPECT_TRUE(score.ID(i)->text().isEmpty()) << i;
+    EXPECT_TRUE(score.Tou(i)->pixmap().isNull()) << i;
+    EXPECT_EQ(hero.Grade(i)->count(), 0) << i;
+    EXPECT_TRUE(hero.sumScore(i)->text().isEmpty()) << i;
+    EXPECT_TRUE(hero.ID(i)->text().isEmpty()) << i;
+  }
+  EXPECT_EQ(hero.Num()->count(), 0);
+  // The next table's history starts empty.
+  EXPECT_TRUE(f.d.settle.hero.Num.isEmpty());
+}
+
+TEST(LeaveTable, TheClaimWordGoes) {
+  LeaveFixture f;
+  TableSurface &t = f.form->surface();
+  for (int seat = 0; seat < 3; ++seat) {  // the anchors beside the other seats
+    SCOPED_TRACE(seat);
+    t.Speak(seat)->show();
+    t.Words()->show();
+    f.session->LeaveTableReset();
+    EXPECT_FALSE(t.Speak(seat)->isVisibleTo(&t));
+    EXPECT_FALSE(t.Words()->isVisibleTo(&t));
+  }
+}
+
+TEST(LeaveTable, ClosingTheSessionStopsTheSeatChange) {
+  LeaveFixture f;
+  f.result->PlaceSeatChange();
+  f.result->ShowSeatChange(QStringLiteral("正在随机换座中.."), QString());
+  f.d.commands.ShuffleShown = -1;
+  auto *lbl = f.form->surface().findChild<QLabel *>(QStringLiteral("LblShuffle"));
+  auto *img = f.form->surface().findChild<QWidget *>(QStringLiteral("ImgShuffle"));
+  ASSERT_TRUE(lbl != nullptr && img != nullptr);
+  ASSERT_TRUE(lbl->isVisible() && f.result->seatChangeTimer().isActive());
+  f.session->CloseGameSession();
+  EXPECT_FALSE(lbl->isVisible());
+  EXPECT_FALSE(img->isVisible());
+  EXPECT_FALSE(f.result->seatChangeTimer().isActive());
+  EXPECT_EQ(f.d.commands.ShuffleShown, 0);
+}
+
+}  // namespace
+}  // namespace mj
