@@ -113,7 +113,7 @@ TEST(ClaimInput, TheAutomaticPlaysPungClosesTheButtonsAndSpeaks) {
   ports.playVoice = [&voices](const QString &code) { voices.push_back(code); };
   auto surface = SeatedSurface(d, ports);
   surface->show();
-  CountdownView view;
+  testing::RecordingView view;
   ClaimInput input(d, *surface, view, nullptr);
   SetOwnRow(d, {0x21, 0x22, 0x23, 0x25, 0x25, 0x41, 0x42, 0x43, 0x47, 0x48, 0x49, 0x81, 0x82});
   surface->SyncTiles();
