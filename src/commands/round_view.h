@@ -34,8 +34,9 @@ class RoundView {
   // The wealth badge's number as shown.
   virtual QString WealthCaption() const { return QString(); }
   virtual void ShowWealthBadge(bool on) { (void)on; }
-  // The compass, the banker's picture and wind label shown.
-  virtual void ShowBankerMarks() {}
+  // The compass, the banker's picture and wind label shown; the label names
+  // wind, or keeps its text when wind is empty.
+  virtual void ShowBankerMarks(const QString &wind) { (void)wind; }
 
   // The claim buttons hidden, disabled, on their unavailable pictures.
   virtual void CloseClaimButtons() {}

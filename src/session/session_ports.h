@@ -49,6 +49,8 @@ class SessionView {
   virtual ~SessionView() = default;
   virtual void ClearSysMsg() {}
   virtual void AddSysMsgLine(int line, const QString &text) { (void)line, (void)text; }
+  // The text system-message line 'line' (0 or 1) shows now.
+  virtual QString SysMsgText(int line) const { (void)line; return {}; }
   // A modal message box; returns when it is closed.
   virtual void MessageBox(const QString &text, const QString &title) { (void)text, (void)title; }
   // The countdown number beside the clock picture; colour green or red.
