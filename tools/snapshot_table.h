@@ -70,7 +70,10 @@ inline QImage Over(MainForm &main, QWidget *w, QRect crop = QRect()) {
   QPainter p(&shot);
   p.drawPixmap(0, 0, main.grab(crop));
   p.setOpacity(w->windowOpacity());
-  p.drawPixmap(w->pos() - main.pos() - crop.topLeft(), w->grab());
+  // A shaped window shows only inside its outline, as on the screen.
+  const QPoint at = w->pos() - main.pos() - crop.topLeft();
+  if (!w->mask().isEmpty()) p.setClipRegion(w->mask().translated(at));
+  p.drawPixmap(at, w->grab());
   return shot;
 }
 

@@ -87,6 +87,7 @@ MainForm::~MainForm() = default;
 void MainForm::Fit(const WindowFit &fit) {
   titleBar_ = fit.titleBar;
   setGeometry(fit.window);
+  chrome_->SetShown(titleBar_);
   if (titleBar_) chrome_->Layout();
   surface_->ApplyWindowFit(fit);
 }
@@ -322,6 +323,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
       input_->AnNiuMouseMove(b);
     } else if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
       input_->AnNiuClick(b);
+      // Handled here: the table under the bar must not take it for its own
+      // click, which hides the side windows the button has just shown.
+      return true;
     }
     return false;
   }

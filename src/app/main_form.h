@@ -34,6 +34,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   // Sizes the window and the table area from the screen.
   void Fit(const WindowFit &fit);
   TableSurface &surface() override { return *surface_; }
+  const WindowChrome &chrome() const { return *chrome_; }
   QWidget &widget() override { return *this; }
 
   // SessionView and TableWindow.
@@ -58,7 +59,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   // WatchTableInput.
   TableInput *input() const { return input_.get(); }
   TableInputView &inputView() { return *inputView_; }
-  QString SysMsgText(int line) const;
+  QString SysMsgText(int line) const override;
   ExitDialog *exitDialog() const override { return exitDialog_; }
   WebAdPanes *ads() const override { return ads_.get(); }
   // Bar buttons 2 (continue), 5 (round result) and 6 (all results).

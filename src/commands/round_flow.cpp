@@ -1,5 +1,8 @@
 #include "commands/round_flow.h"
 
+#include "commands/dispatcher.h"
+#include "commands/records.h"
+#include "commands/settlement.h"
 #include "commands/round_records.h"
 #include "commands/round_rules.h"
 #include "hands/claim_choosers.h"
@@ -43,6 +46,18 @@ void RoundFlow::SendHeldFrames() {
   send(n.HeldFrame2, n.HoldFlag2);
 }
 
+// The notices that asked for the continue click and announced the start
+// have done their work once the round starts: left standing, they would
+// still ask for the click all through the round. Other lines stay.
+void RoundFlow::ClearRestartNotices() {
+  SessionView *view = s_.ports().view;
+  if (view == nullptr) return;
+  for (int line : {0, 1}) {
+    const QString text = view->SysMsgText(line);
+    if (text == settle_text::kContinueHint || text == command_text::kStartsSoon) view->AddSysMsgLine(line, QString());
+  }
+}
+
 void RoundFlow::RoundStart() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
@@ -69,6 +84,7 @@ void RoundFlow::RoundStart() {
   d.RoundRunning = -1;
   c.CanBuyNow = -1;
   table_.HideReadyMarks();
+  ClearRestartNotices();
   ++st.RoundNo;
   view_.ResetTableAndBuildWall();
   view_.AnimateWallBuild();
@@ -98,7 +114,9 @@ void RoundFlow::RoundStart() {
   dbl.WealthText = QStringLiteral("0");
   if (d.table.WealthRate != 0) dbl.WealthText = view_.WealthCaption();
   view_.ShowWealthBadge(d.table.WealthRate != 0);
-  view_.ShowBankerMarks();
+  // The label names the banker of this round: before the first new-banker
+  // notice it would be empty, and the compass beside it names every seat.
+  view_.ShowBankerMarks(banker ? WindOfSeat(rec.seat) : QString());
   for (auto &suit : c.SeenTiles) suit.fill(0);
   d.claim.OpCount = 0;
   view_.CloseClaimButtons();

@@ -24,6 +24,7 @@ class RoundFlow {
 
  private:
   void SendHeldFrames();
+  void ClearRestartNotices();
   void CloseClaimBar();
   void Sound(int index);
 

@@ -34,8 +34,9 @@ class RoundView {
   // The wealth badge's number as shown.
   virtual QString WealthCaption() const = 0;
   virtual void ShowWealthBadge(bool on) = 0;
-  // The compass, the banker's picture and wind label shown.
-  virtual void ShowBankerMarks() = 0;
+  // The compass, the banker's picture and wind label shown; the label names
+  // wind, or keeps its text when wind is empty.
+  virtual void ShowBankerMarks(const QString &wind) = 0;
 
   // The claim buttons hidden, disabled, on their unavailable pictures.
   virtual void CloseClaimButtons() = 0;

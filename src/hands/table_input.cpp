@@ -256,7 +256,9 @@ void TableInput::BankState() {
 // the confirmation opened or closed.
 void TableInput::OpenExit(bool fromBar) {
   if (!fromBar) {
-    for (SideWin panel : {SideWin::Pic_buy, SideWin::Pic_chipinfo, SideWin::Pic_prizesort}) {
+    // The rules window comes first: an open rules window holds the keyboard,
+    // so its Esc closes it and never asks about leaving the table.
+    for (SideWin panel : {SideWin::rule, SideWin::Pic_buy, SideWin::Pic_chipinfo, SideWin::Pic_prizesort}) {
       if (p_.Visible(panel)) {
         p_.Hide(panel);
         return;

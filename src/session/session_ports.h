@@ -49,6 +49,8 @@ class SessionView {
   virtual ~SessionView() = default;
   virtual void ClearSysMsg() = 0;
   virtual void AddSysMsgLine(int line, const QString &text) = 0;
+  // The text system-message line 'line' (0 or 1) shows now.
+  virtual QString SysMsgText(int line) const = 0;
   // A modal message box; returns when it is closed.
   virtual void MessageBox(const QString &text, const QString &title) = 0;
   // The countdown number beside the clock picture; colour green or red.

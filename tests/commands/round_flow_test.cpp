@@ -64,6 +64,28 @@ TEST(RoundStart, WallPointersFollowTheDice) {
   }
 }
 
+TEST(RoundStart, TheRestartNoticesGoAndOtherLinesStay) {
+  const QString hint = QStringLiteral("请点击【继续】按钮继续游戏！");
+  const QString soon = QStringLiteral("游戏将在15秒内开始");
+  const QString chat = QStringLiteral("p1说道: 快点");
+  const struct {
+    QString before[2];
+    QString after[2];
+  } cases[] = {
+      {{hint, soon}, {QString(), QString()}},  // the round's result asked for the click
+      {{soon, QString()}, {QString(), QString()}},  // the table filled
+      {{soon, chat}, {QString(), chat}},  // a chat line pushed the notice up
+      {{chat, hint}, {chat, QString()}},
+      {{chat, QStringLiteral("p2说道: 好")}, {chat, QStringLiteral("p2说道: 好")}},
+  };
+  for (const auto &c : cases) {
+    RoundFixture f(2);
+    for (int line : {0, 1}) f.view.AddSysMsgLine(line, c.before[line]);
+    f.Handle(WithValues(4, 1, {3, 5, 2, 6}));
+    for (int line : {0, 1}) EXPECT_EQ(f.view.SysMsgText(line), c.after[line]) << c.before[0].toStdString() << line;
+  }
+}
+
 TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   RoundFixture f(2);
   ClientData &d = f.d;
@@ -99,7 +121,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   EXPECT_EQ(f.round.startDice[0].first, 1);
   EXPECT_EQ(d.table.WallFront, 86);
   EXPECT_EQ(d.table.WallBack, 84);
-  EXPECT_EQ(f.round.calls, (QStringList{"exit", "wall", "animate", "no badge", "no wealth", "banker", "close"}));
+  EXPECT_EQ(f.round.calls, (QStringList{"exit", "wall", "animate", "no badge", "no wealth", "banker 北", "close"}));
   EXPECT_EQ(d.settle.doubling.WealthText, "0");
   EXPECT_EQ(d.settle.doubling.DiceMultiple, 0);
 }

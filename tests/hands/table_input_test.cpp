@@ -426,6 +426,18 @@ TEST(TableKeys, EscClosesPanelsThenTogglesTheConfirmation) {
   }
   EXPECT_EQ(after, (std::vector<std::string>{"hide Pic_buy", "hide Pic_chipinfo", "show frmExit", "hide frmExit"}));
 
+  // An open rules window is closed first, from either surface; the
+  // confirmation does not open over it.
+  for (KeySource source : {KeySource::Pic1, KeySource::Pic2}) {
+    Fixture r;
+    r.ports.shown[SideWin::rule] = true;
+    r.input.KeyDown(source, vk::kEscape);
+    EXPECT_FALSE(r.ports.shown[SideWin::rule]);
+    EXPECT_FALSE(r.ports.shown[SideWin::frmExit]);
+    r.input.KeyDown(source, vk::kEscape);
+    EXPECT_TRUE(r.ports.shown[SideWin::frmExit]);
+  }
+
   // The second surface leaves the tournament panels and the plug-in alone.
   Fixture h;
   h.ports.shown[SideWin::Pic_matchDetail] = true;

@@ -183,7 +183,7 @@ class RecordingRound : public RoundView {
   void HideDiceBadge() override { calls.append("no badge"); }
   QString WealthCaption() const override { return wealthCaption; }
   void ShowWealthBadge(bool on) override { calls.append(on ? "wealth" : "no wealth"); }
-  void ShowBankerMarks() override { calls.append("banker"); }
+  void ShowBankerMarks(const QString &wind) override { calls.append("banker " + wind); }
   void CloseClaimButtons() override { calls.append("close"); }
   void ShowClaimButtons(const ClaimLights &l) override { buttons.push_back(l); }
   ClockAnchors Anchors() const override { return anchors; }

@@ -69,6 +69,7 @@ class RecordingView : public SessionView {
   QStringList reconnectTexts;
   void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
   void AddSysMsgLine(int l, const QString &t) override { lines[l & 1].append(t); }
+  QString SysMsgText(int l) const override { return lines[l & 1].isEmpty() ? QString() : lines[l & 1].back(); }
   void MessageBox(const QString &t, const QString &) override { boxes.append(t); }
   void ShowCountdown(int s, bool red) override { countdown.emplace_back(s, red); }
   void HideCountdown() override { ++hides; }

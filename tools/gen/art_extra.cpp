@@ -125,27 +125,25 @@ void VideoPane(QPainter &p, QSizeF s) {
   p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
 }
 
-// ---- the bird stamp (124 x 87) --------------------------------------------
+// ---- the bird seat frame (124 x 87) ---------------------------------------
 
+// It marks the seat a bird points at: a red frame open in the middle, so the
+// tiles that lie there stay in view, with a small 抓鸟 tag on its top edge.
 void BirdStamp(QPainter &p, QSizeF s) {
-  p.save();
-  p.translate(s.width() / 2, s.height() / 2);
-  p.rotate(-6);
-  const QRectF r(-s.width() * 0.45, -s.height() * 0.4, s.width() * 0.9, s.height() * 0.8);
   const QColor red(205, 30, 30);
-  p.setPen(QPen(red, s.height() * 0.06));
-  p.setBrush(QColor(255, 245, 230, 200));
-  p.drawRoundedRect(r, r.height() * 0.2, r.height() * 0.2);
-  p.setPen(QPen(red, s.height() * 0.02));
+  const qreal line = std::max<qreal>(2.0, s.height() * 0.05);
+  const QRectF r(line, line * 2.4, s.width() - 2 * line, s.height() - line * 3.4);
   p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(r.adjusted(5, 5, -5, -5), r.height() * 0.15, r.height() * 0.15);
-  // A small bird tile on the left, the words on the right.
-  const QRectF tile(r.left() + r.width() * 0.08, r.top() + r.height() * 0.16, r.height() * 0.5, r.height() * 0.68);
-  DrawSmallTile(p, tile, Suit::Bamboo, 1);
-  DrawText(p, QRectF(tile.right() + r.width() * 0.05, r.top() + r.height() * 0.2, r.right() - tile.right() - r.width() * 0.1,
-                     r.height() * 0.6),
-           QStringLiteral("抓鸟"), red, QColor(255, 255, 255), s.height() * 0.03);
-  p.restore();
+  p.setPen(QPen(QColor(255, 240, 200), line * 1.8));
+  p.drawRoundedRect(r, r.height() * 0.12, r.height() * 0.12);
+  p.setPen(QPen(red, line));
+  p.drawRoundedRect(r, r.height() * 0.12, r.height() * 0.12);
+  const QRectF tag(s.width() * 0.06, 0, s.width() * 0.34, line * 4.8);
+  p.setPen(QPen(QColor(255, 240, 200), line * 0.5));
+  p.setBrush(red);
+  p.drawRoundedRect(tag, tag.height() * 0.3, tag.height() * 0.3);
+  DrawText(p, tag.adjusted(tag.width() * 0.12, tag.height() * 0.14, -tag.width() * 0.12, -tag.height() * 0.14),
+           QStringLiteral("抓鸟"), QColor(255, 255, 255));
 }
 
 // ---- member cards (313 x 293) ---------------------------------------------

@@ -259,7 +259,7 @@ void ChatBubble(QPainter &p, QSizeF s, int side) {
 
 void TileFrame(QPainter &p, QSizeF s) {
   FramedPanel(p, s, QColor(110, 30, 20), QString(), 0.85);
-  // A lit band over the tile row (the tiles stand below it).
+  // A lit band over the tile row (the tiles stand below it), naming them.
   const QRectF head(s.width() * 0.08, s.height() * 0.1, s.width() * 0.84, s.height() * 0.24);
   QLinearGradient g(head.topLeft(), head.bottomLeft());
   g.setColorAt(0, QColor(255, 220, 120, 150));
@@ -267,6 +267,8 @@ void TileFrame(QPainter &p, QSizeF s) {
   p.setPen(QPen(QColor(255, 230, 160, 120), 1));
   p.setBrush(g);
   p.drawRoundedRect(head, head.height() * 0.3, head.height() * 0.3);
+  DrawText(p, head.adjusted(head.width() * 0.28, head.height() * 0.16, -head.width() * 0.28, -head.height() * 0.16),
+           QStringLiteral("抓鸟"), QColor(255, 250, 235), QColor(110, 30, 20), head.height() * 0.08);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 50));
   p.drawRoundedRect(QRectF(s.width() * 0.06, s.height() * 0.4, s.width() * 0.88, s.height() * 0.54), 6, 6);
@@ -358,6 +360,14 @@ void Strip(QPainter &p, QSizeF s) {
   p.drawRoundedRect(r, r.height() * 0.4, r.height() * 0.4);
 }
 
+// The chat strip stands from x 632 to 1026 of the 1024-wide table, over its
+// wooden rim (about 20 pixels deep): its bar ends where the felt ends and
+// the rest of the picture is left clear.
+void ChatStrip(QPainter &p, QSizeF s) {
+  constexpr qreal kBarShare = (1024.0 - 20.0 - 632.0) / 394.0;
+  Strip(p, QSizeF(s.width() * kBarShare, s.height()));
+}
+
 // The chat-log button: a small rolled scroll with lines of text.
 void ChatLogButton(QPainter &p, QSizeF s) {
   const QRectF r(1, 1, s.width() - 2, s.height() - 2);
@@ -440,7 +450,7 @@ const std::vector<Named> &NamedTable() {
         {{"Bird", {82, 80}}, Sparrow},
         {{"ImgShuffle", {400, 220}}, SeatChange},
         {{"Img_bg", {150, 150}}, Glow},
-        {{"imgLocation", {394, 39}}, Strip},
+        {{"imgLocation", {394, 39}}, ChatStrip},
         {{"HandCursor", {32, 32}}, HandCursor},
     };
     for (int state = 0; state < 3; ++state) {

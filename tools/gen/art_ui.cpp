@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "art_paint.h"
+#include "table/compass.h"
 
 namespace art {
 
@@ -29,6 +30,7 @@ struct CaptionEntry {
   int states;       // pictures in the group: normal, mouse-over, greyed
   const char *text;
   QColor base;
+  int firstLook = 0;  // the look of the group's first picture (0 normal)
 };
 
 // The look of picture 'index' of a group: normal, mouse-over, greyed.
@@ -77,10 +79,11 @@ const std::vector<CaptionEntry> &OtherCaptions() {
       {846, 2, "常用短语", kSky},   {848, 2, "语音短语", kSky},
       // Emoticon-panel tabs, page buttons and the payment buttons.
       {765, 2, "表情", kSky},       {767, 2, "动态表情", kSky},
-      {769, 2, "常用", kSky},       {771, 1, "<", kWood},
-      {772, 1, ">", kWood},         {773, 1, "<", kWood},
-      {774, 1, ">", kWood},         {775, 1, "<", kWood},
-      {776, 1, ">", kWood},         {778, 2, "充值", kRose},
+      // The page arrows: previous 769 normal, 771 mouse-over, 772 greyed;
+      // next 773, 775, 776 (770 and 774 are not used).
+      {769, 2, "<", kWood},         {771, 2, "<", kWood, 1},
+      {773, 2, ">", kWood},         {775, 2, ">", kWood, 1},
+      {778, 2, "充值", kRose},
       {780, 2, "支付宝", kSky},     {782, 1, "充值", kRose},
       {783, 2, "网银", kRose},      {785, 1, "充值", kRose},
       {1572, 2, "奖池", kRose},
@@ -215,7 +218,7 @@ void TumblingDie(QPainter &p, QSizeF s, int frame) {
 // ---- compass -----------------------------------------------------------
 
 void Compass(QPainter &p, QSizeF s, int seat) {
-  static const char *const kWinds[4] = {"东", "南", "西", "北"};
+  const std::array<QString, 4> winds = mj::CompassWinds(seat);
   const qreal d = std::min(s.width(), s.height());
   const QPointF c(s.width() / 2, s.height() / 2);
   const qreal R = d * 0.46;
@@ -249,10 +252,9 @@ void Compass(QPainter &p, QSizeF s, int seat) {
   p.drawPath(needle);
   p.setBrush(QColor(240, 200, 110));
   p.drawEllipse(c, R * 0.08, R * 0.08);
-  // The winds counter-clockwise from the local seat at the bottom.
+  // The winds at the bottom (the local seat), right, top and left.
   const std::array<QPointF, 4> at = {QPointF(0, 1), QPointF(1, 0), QPointF(0, -1), QPointF(-1, 0)};
   for (int i = 0; i < 4; ++i) {
-    const int wind = (seat + i) % 4;
     const QPointF pos = c + at[i] * (R * 0.6);
     const qreal bw = R * 0.42;
     const QRectF box(pos.x() - bw / 2, pos.y() - bw / 2, bw, bw);
@@ -261,7 +263,7 @@ void Compass(QPainter &p, QSizeF s, int seat) {
       p.setPen(QPen(QColor(255, 220, 120), R * 0.04));
       p.drawEllipse(box.center(), bw * 0.62, bw * 0.62);
     }
-    DrawText(p, box, QString::fromUtf8(kWinds[wind]), i == 0 ? QColor(255, 255, 255) : QColor(240, 210, 130),
+    DrawText(p, box, winds[static_cast<std::size_t>(i)], i == 0 ? QColor(255, 255, 255) : QColor(240, 210, 130),
              QColor(0, 0, 0, 160), R * 0.03);
   }
 }
@@ -521,7 +523,7 @@ void GoodsIcon(QPainter &p, QSizeF s, int kind) {
 QImage DrawButtonPicture(int id, QSize size, int scale) {
   for (const CaptionEntry &e : CaptionTable()) {
     if (id < e.first || id >= e.first + e.states) continue;
-    const BtnState st = StateOf(id - e.first);
+    const BtnState st = StateOf(e.firstLook + id - e.first);
     return Caption(size, scale, QString::fromUtf8(e.text), e.base, st);
   }
   return {};

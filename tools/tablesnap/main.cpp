@@ -67,11 +67,13 @@ bool Snap(QSize screen, const QString &file, bool realPictures) {
   surface.ResetTableAndBuildWall();
   surface.AnimateWallBuild();
   surface.ShowCompass();
+  // Nicknames after the seats' winds as the compass shows them (own seat
+  // bit 2: 西; left 北, top 东, right 南).
   const mj::SeatProfile players[4] = {
-      Profile("雀友小明", "东风", "m3", 128600, "雀士", 3),
-      Profile("清一色", "南风", "w2", 52000, "雀豪", 0),
-      Profile("杠上开花", "西风", "m7", 1000000, "雀圣", 5),
-      Profile("海底捞月", "北风", "w5", 8800, "新手", 1),
+      Profile("雀友小明", "西风", "m3", 128600, "雀士", 3),
+      Profile("清一色", "北风", "w2", 52000, "雀豪", 0),
+      Profile("杠上开花", "东风", "m7", 1000000, "雀圣", 5),
+      Profile("海底捞月", "南风", "w5", 8800, "新手", 1),
   };
   for (int p = 0; p < 4; ++p) surface.ShowSeatPanel(p, players[p]);
   surface.ShowReadyMark(1);

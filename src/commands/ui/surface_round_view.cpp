@@ -35,8 +35,9 @@ void SurfaceRoundView::ShowWealthBadge(bool on) {
   surface().lbwealth()->setVisible(on);
 }
 
-void SurfaceRoundView::ShowBankerMarks() {
+void SurfaceRoundView::ShowBankerMarks(const QString &wind) {
   TableSurface &t = surface();
+  if (!wind.isEmpty()) t.Zhuang()->setText(wind);
   t.ZhiNan()->show();
   t.Host()->show();
   t.Zhuang()->show();

@@ -44,7 +44,7 @@ class SurfaceRoundView : public RoundView {
   void HideDiceBadge() override;
   QString WealthCaption() const override { return surface().lbwealth()->text(); }
   void ShowWealthBadge(bool on) override;
-  void ShowBankerMarks() override;
+  void ShowBankerMarks(const QString &wind) override;
   void CloseClaimButtons() override { surface().CloseClaimButtons(); }
   void ShowClaimButtons(const ClaimLights &lights) override;
   ClockAnchors Anchors() const override;

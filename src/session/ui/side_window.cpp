@@ -1,5 +1,6 @@
 #include "session/ui/side_window.h"
 
+#include <QBitmap>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,11 +13,33 @@ SideWindow::SideWindow(const ChromePictures &pictures, const QString &background
       pictures_(pictures),
       background_(pictures.Named(backgroundName)) {
   if (translucent) setWindowOpacity(kSideWindowOpacity);
+  ApplyShape();
 }
 
 void SideWindow::SetBackgroundShown(bool shown) {
   backgroundShown_ = shown;
+  ApplyShape();
   update();
+}
+
+void SideWindow::resizeEvent(QResizeEvent *) { ApplyShape(); }
+
+void SideWindow::ApplyShape() {
+  if (!backgroundShown_ || background_.isNull() || !background_.hasAlphaChannel() || size().isEmpty()) {
+    clearMask();
+    return;
+  }
+  // The picture as it is drawn (stretched to the window); a pixel at least
+  // half opaque belongs to the window.
+  const QImage alpha = background_.toImage()
+                           .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .createAlphaMask(Qt::ThresholdAlphaDither);
+  const QRegion shape(QBitmap::fromImage(alpha));
+  if (shape.isEmpty() || shape == QRegion(rect())) {
+    clearMask();
+  } else {
+    setMask(shape);
+  }
 }
 
 void SideWindow::paintEvent(QPaintEvent *) {

@@ -22,9 +22,15 @@ class SideWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *) override;
+  void resizeEvent(QResizeEvent *) override;
   const ChromePictures &pictures() const { return pictures_; }
 
  private:
+  // The window takes the outline of its background picture: where the
+  // picture is clear (a rounded frame's corners) the table shows through
+  // instead of the window's own square background.
+  void ApplyShape();
+
   ChromePictures pictures_;
   QPixmap background_;
   bool backgroundShown_ = true;

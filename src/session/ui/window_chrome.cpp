@@ -157,6 +157,12 @@ void WindowChrome::Layout() {
   surface_->update();
 }
 
+void WindowChrome::SetShown(bool shown) {
+  for (QWidget *w : std::initializer_list<QWidget *>{surface_, icon_, caption_, drag_, close_, min_}) {
+    w->setVisible(shown);
+  }
+}
+
 void WindowChrome::ApplyPictures() {
   auto apply = [this](PictureButton *button, ButtonPicture pic, QString (*name)(int)) {
     const int element = static_cast<int>(pic);

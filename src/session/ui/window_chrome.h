@@ -25,6 +25,9 @@ class WindowChrome : public QObject {
   // Lays the chrome out for the host's current size. Called after each size
   // change that leaves room for the frame (a window smaller than the screen).
   void Layout();
+  // A window that fills the screen has no frame: the table area covers it,
+  // so none of the chrome's elements is shown (nor can be clicked).
+  void SetShown(bool shown);
 
   // What the buttons and the drag area call out to.
   std::function<void()> onExitButton;      // the button bar's exit button

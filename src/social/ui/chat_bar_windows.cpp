@@ -307,17 +307,26 @@ bool ChatBarWindows::eventFilter(QObject *watched, QEvent *e) {
     return false;
   }
   if (!press) return false;
+  // A press the chat bar's own controls answer ends there: passed on to the
+  // table under them, it would be the table's click and hide at once the
+  // window it has just opened.
   if (watched == surface_.imgword1()) {
     imgword1_Click();
-  } else if (watched == surface_.imgword2()) {
-    imgword2_Click();
-  } else if (watched == surface_.Lbchat()) {
-    Lbchat_Click();
-  } else if (watched == surface_.Sysmsg(0) || watched == surface_.Sysmsg(1)) {
-    Sysmsg_Click();
-  } else if (watched == &surface_) {
-    HideSideWindows();
+    return true;
   }
+  if (watched == surface_.imgword2()) {
+    imgword2_Click();
+    return true;
+  }
+  if (watched == surface_.Lbchat()) {
+    Lbchat_Click();
+    return true;
+  }
+  if (watched == surface_.Sysmsg(0) || watched == surface_.Sysmsg(1)) {
+    Sysmsg_Click();
+    return true;
+  }
+  if (watched == &surface_) HideSideWindows();
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace mj {
@@ -34,6 +35,38 @@ struct FormFixture {
     QCoreApplication::sendEvent(w, &press);
   }
 };
+
+// The window's own title band and buttons stand only where the window
+// leaves room for its frame; a window that fills the screen is all table,
+// with no stray button over the seats.
+TEST(MainForm, TitleButtonsStandOnlyInAFramedWindow) {
+  const struct {
+    QSize screen;
+    bool framed;
+  } cases[] = {{QSize(800, 600), false}, {QSize(1024, 768), false}, {QSize(1280, 1024), true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.screen.width());
+    FormFixture f;
+    f.form->Fit(FitWindowToScreen(c.screen));
+    f.form->surface().LayoutTableControls();
+    const WindowChrome &chrome = f.form->chrome();
+    for (QWidget *w : std::initializer_list<QWidget *>{chrome.minimiseButton(), chrome.closeButton(),
+                                                        chrome.caption(), chrome.dragArea()}) {
+      EXPECT_EQ(w->isVisible(), c.framed) << w->metaObject()->className();
+    }
+    // What the pointer finds at the top-left corner and over the left
+    // player's avatar.
+    for (QPoint at : {QPoint(4, 4), QPoint(30, 12), f.form->surface().Tou(1)->mapTo(f.form.get(), QPoint(20, 20))}) {
+      QWidget *under = f.form->childAt(at);
+      EXPECT_NE(under, chrome.minimiseButton()) << at.x() << "," << at.y();
+      EXPECT_NE(under, chrome.closeButton()) << at.x() << "," << at.y();
+    }
+    if (c.framed) {
+      EXPECT_EQ(f.form->childAt(chrome.minimiseButton()->geometry().center()), chrome.minimiseButton());
+      EXPECT_GT(chrome.minimiseButton()->x(), f.form->width() / 2);
+    }
+  }
+}
 
 TEST(MainForm, SessionLinesAreShownAsPlainTextAndCut) {
   FormFixture f;
@@ -96,6 +129,22 @@ TEST(MainForm, RulesButtonOpensTheRulesWindowOnce) {
   FormFixture::Click(f.form->surface().AnNiu(7));
   EXPECT_EQ(f.form->rulesWindow(), first);
   EXPECT_TRUE(first->isVisible());
+}
+
+TEST(MainForm, EscWithTheRulesOpenClosesThemAndAsksNothing) {
+  FormFixture f;
+  FormFixture::Click(f.form->surface().AnNiu(7));
+  ASSERT_TRUE(f.form->rulesWindow()->isVisible());
+  auto esc = [&] {
+    f.form->surface().setFocus();
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.form->surface(), &e);
+  };
+  esc();
+  EXPECT_FALSE(f.form->rulesWindow()->isVisible());
+  EXPECT_FALSE(f.form->exitDialog()->isVisible());
+  esc();
+  EXPECT_TRUE(f.form->exitDialog()->isVisible());
 }
 
 TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {

@@ -71,6 +71,19 @@ TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i)));
 }
 
+TEST(RoundViews, BankerMarksNameTheRoundsBanker) {
+  RoundViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  f.view->ShowBankerMarks(QStringLiteral("西"));
+  EXPECT_TRUE(f.Shown(t.ZhiNan()));
+  EXPECT_TRUE(f.Shown(t.Host()));
+  EXPECT_TRUE(f.Shown(t.Zhuang()));
+  EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
+  // No banker found: the label keeps what it said.
+  f.view->ShowBankerMarks(QString());
+  EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
+}
+
 TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
   RoundViewFixture f(QSize(1280, 1024));
   TableSurface &t = f.form->surface();

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <functional>
 
 namespace mj {
 namespace {
@@ -422,6 +423,68 @@ TEST(ChatWindows, ThePointerBackOnTheTableRestsTheQuickReplyTabs) {
   QCoreApplication::sendEvent(&t, &move);
   EXPECT_EQ(q.Picture1()->picture().toImage(), rest[0]);
   EXPECT_EQ(q.Picture2()->picture().toImage(), rest[1]);
+}
+
+// A left press on the real control, as the pointer gives it: the event
+// passes on to the controls under it that do not take it.
+void Click(QWidget *w, QPointF at = QPointF(3, 3)) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+TEST(ChatWindows, ClicksOnTheBarAndTheChatControlsShowTheirWindows) {
+  ChatWindowsFixture f;
+  // Wired as the client wires the table: the bar's input, then the chat bar.
+  f.form->WatchTableInput();
+  f.bar->RegisterSideWindows(f.form->inputView());
+  f.bar->WatchTable();
+  TableSurface &t = f.form->surface();
+  ChatBarWindows &bar = *f.bar;
+  const struct {
+    const char *name;
+    QWidget *control;
+    std::function<QWidget *()> window;
+  } cases[] = {
+      {"emoticon button", t.imgword1(), [&] { return bar.pickerIfMade(); }},
+      {"quick-reply button", t.imgword2(), [&] { return bar.huifuIfMade(); }},
+      {"chat-log label", t.Lbchat(), [&] { return bar.talkIfMade(); }},
+      {"upper message line", t.Sysmsg(0), [&] { return bar.talkIfMade(); }},
+      {"lower message line", t.Sysmsg(1), [&] { return bar.talkIfMade(); }},
+      {"bar's chat button", t.AnNiu(bar::kChatLog), [&] { return bar.talkIfMade(); }},
+      {"bar's settings button", t.AnNiu(bar::kSettings), [&] { return bar.settingsIfMade(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.control, nullptr);
+    Click(c.control);
+    QWidget *w = c.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    // The second click closes it again.
+    Click(c.control);
+    EXPECT_FALSE(w->isVisible());
+  }
+  // A click on the bare table hides what a control opened.
+  Click(t.AnNiu(bar::kSettings));
+  Click(t.imgword2());
+  ASSERT_TRUE(bar.settingsIfMade()->isVisible());
+  ASSERT_TRUE(bar.huifuIfMade()->isVisible());
+  QPoint bare;
+  for (int y = 10; y < t.height() && bare.isNull(); y += 7) {
+    for (int x = 10; x < t.width(); x += 7) {
+      if (t.childAt(QPoint(x, y)) == nullptr) {
+        bare = QPoint(x, y);
+        break;
+      }
+    }
+  }
+  Click(&t, QPointF(bare));
+  EXPECT_FALSE(bar.settingsIfMade()->isVisible());
+  EXPECT_FALSE(bar.huifuIfMade()->isVisible());
 }
 
 TEST(ChatWindows, SettingsWindowShowsAndUndoes) {

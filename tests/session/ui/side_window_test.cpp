@@ -1,0 +1,62 @@
+// The side windows take the outline of their background picture.
+#include "session/ui/side_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace mj {
+namespace {
+
+// A picture of a rounded frame on a clear ground, or a plain square one.
+QPixmap Background(bool rounded) {
+  QPixmap p(80, 40);
+  p.fill(rounded ? Qt::transparent : QColor(90, 40, 20));
+  if (rounded) {
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(90, 40, 20));
+    painter.drawRoundedRect(QRectF(0, 0, 80, 40), 10, 10);
+  }
+  return p;
+}
+
+ChromePictures With(const QPixmap &background) {
+  return ChromePictures{{}, [background](const QString &name) {
+                          return name == QStringLiteral("Bg") ? background : QPixmap();
+                        }};
+}
+
+TEST(SideWindow, RoundedBackgroundLeavesItsCornersToTheTable) {
+  const struct {
+    const char *name;
+    QPixmap picture;
+    bool shaped;
+  } cases[] = {{"rounded frame", Background(true), true},
+               {"square picture", Background(false), false},
+               {"no picture (plain panel)", QPixmap(), false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SideWindow w(With(c.picture), QStringLiteral("Bg"), false);
+    w.resize(160, 80);  // the picture is stretched to the window
+    w.show();
+    const QRegion shape = w.mask();
+    EXPECT_EQ(!shape.isEmpty(), c.shaped);
+    if (!c.shaped) continue;
+    for (QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 79), QPoint(159, 79)}) {
+      EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    }
+    for (QPoint inside : {QPoint(80, 40), QPoint(0, 40), QPoint(80, 0), QPoint(159, 40)}) {
+      EXPECT_TRUE(shape.contains(inside)) << inside.x() << "," << inside.y();
+    }
+    // The plain panel is square again.
+    w.SetBackgroundShown(false);
+    EXPECT_TRUE(w.mask().isEmpty());
+    w.SetBackgroundShown(true);
+    EXPECT_FALSE(w.mask().isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace mj
