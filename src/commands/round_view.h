@@ -78,7 +78,7 @@ class NullRoundView : public RoundView {
   void HideDiceBadge() override {}
   QString WealthCaption() const override { return {}; }
   void ShowWealthBadge(bool) override {}
-  void ShowBankerMarks() override {}
+  void ShowBankerMarks(const QString &) override {}
   void CloseClaimButtons() override {}
   void ShowClaimButtons(const ClaimLights &) override {}
   ClockAnchors Anchors() const override { return {}; }
