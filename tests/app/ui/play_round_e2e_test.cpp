@@ -7,6 +7,7 @@
 // table-round-<screen width>.png.
 #include "app/client_app.h"
 #include "support/client_on_standin.h"
+#include "support/standin_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +23,14 @@ using test::StandinProcess;
 
 // The client sits at seat 2 with three seats of the stand-in; prompts give
 // one second.
-const char *kPlayScript = R"(
-ignore 24
-accept timeout=10000
-expect 18 @14=1 timeout=10000
-tag 0x31,0x07
-send 18 seat=2 v=0,1,0,1
-send 3 seat=1 @16=text:"wangwu"
-send 3 seat=2 @16=recv:16,16
-send 3 seat=4 @16=text:"zhaoliu"
-send 3 seat=8 @16=text:"sunqi"
-send 20 seat=1 @16=text:"wangwu" @48=text:"m1" @168=text:"wangwu" @255=1
-send 20 seat=15 @16=recv:16,16 @48=text:"w2" @168=recv:16,16 @255=1
-send 20 seat=4 @16=text:"zhaoliu" @48=text:"m4" @168=text:"zhaoliu" @255=1
-send 20 seat=8 @16=text:"sunqi" @48=text:"w5" @168=text:"sunqi" @255=1
-wait 1500
-play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=100000
-wait 1500
-)";
+QString PlayScript(int seed) {
+  return test::SeatedPlayScript(
+      QStringLiteral("play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=100000").arg(seed));
+}
 
 TEST(PlayRoundEndToEnd, TheClientPlaysARoundOutAgainstTheStandinTable) {
   test::ClientOnStandin run;
-  ASSERT_TRUE(run.Start(QString::fromUtf8(kPlayScript).arg(7), QStringLiteral("lisi"), QStringLiteral("t")));
+  ASSERT_TRUE(run.Start(PlayScript(7), QStringLiteral("lisi"), QStringLiteral("t")));
   StandinProcess &server = run.server;
   ClientApp &client = run.client;
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
