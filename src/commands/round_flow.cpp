@@ -99,6 +99,8 @@ void RoundFlow::RoundStart() {
     const WallPointers w = WallPointersFromDice(d.custom[0].seat, i, rec.dice);
     d.table.WallFront = w.front;
     d.table.WallBack = w.back;
+    d.table.RoundWallFront = w.front;
+    d.table.RoundWallBack = w.back;
   }
   if (!banker) qCWarning(lcRound) << "round start: no seat has the banker's bit" << rec.seat << "- wall pointers kept";
 

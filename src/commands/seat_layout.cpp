@@ -2,6 +2,8 @@
 
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
+#include "table/tile_moves.h"
+#include "table/wall.h"
 #include "watch/seat_layout_tiles.h"
 
 #include <QLoggingCategory>
@@ -17,6 +19,9 @@ namespace {
 constexpr int kWall = 108;
 constexpr int kPileSlots = 4;
 constexpr int kMaxConcealed = 14;
+// The deal's packets take 48 tiles from the front; five single draws follow.
+constexpr int kDealPacketTiles = 48;
+constexpr int kDealDraws = 5;
 
 int Mod108(int v) { return ((v % kWall) + kWall) % kWall; }
 std::int16_t R16(double v) { return static_cast<std::int16_t>(RoundHalfEven(v)); }
@@ -201,6 +206,47 @@ class Layout {
   Player &c_;
 };
 
+// A group describes the whole table, so what the seats, the discard rows
+// and the wall held before it goes first: a client that followed the round
+// (one that reconnected) ends with the same table as one that did not.
+// The wall counts from the round's start, as the group's values do.
+void ClearTableForGroup(ClientData &d) {
+  TableState &t = d.table;
+  if (t.RoundWallFront >= 0 && t.RoundWallBack >= 0) {
+    t.WallFront = static_cast<std::int16_t>(Mod108(t.RoundWallFront));
+    t.WallBack = static_cast<std::int16_t>(Mod108(t.RoundWallBack));
+  }
+  t.tiles.HideAll();
+  SetTileSizes(t);
+  const WallPlan plan = PlanWall(t, d.custom[0].seat);
+  for (std::size_t i = 0; i < kWallTiles; ++i) t.tiles.pic[i].rect = plan.rect[i];
+  t.tiles.zops = plan.order;
+  for (TilePicture &pic : t.tiles.pic) pic.enabled = true;
+  ResetWallTakes(t);
+  t.AfterGang = 0;
+  ClearWallAnimationLists(t);
+  t.SeatLayoutMode.fill(0);
+  for (std::size_t p = 0; p < 4; ++p) {
+    Player &c = d.custom[p];
+    c.hand.fill(HandEntry{});
+    c.first = kFirstConcealed;
+    c.count = 0;
+    c.specialCount = c.specialCount2 = c.specialCount3 = 0;
+    c.meldCount = c.meldCount2 = c.meldCount3 = c.meldCount4 = 0;
+    // The local player's melds start one entry lower than the others'.
+    c.meldEnd = p == 0 ? 3 : 4;
+    c.x1 = c.x2;
+    c.y1 = c.y2;
+  }
+  for (auto &row : d.MeldImg) row.fill(0);
+  for (auto &row : d.LaidTiles) row.fill(0);
+  d.SeatTileList.fill(0);
+  d.SeatTileCount = 0;
+  d.GangDraw = -1;
+  d.session.CurTileImg = -1;
+  d.session.BlinkImg = -1;
+}
+
 // The rest of the table after the group's fourth frame.
 void CompleteTable(ClientData &d, SeatLayoutResult &out) {
   TableState &t = d.table;
@@ -210,9 +256,13 @@ void CompleteTable(ClientData &d, SeatLayoutResult &out) {
   const bool oddTail = (135 - saved) % 2 == 0;
   t.WallBack = static_cast<std::int16_t>(Mod108(t.WallBack + saved + (oddTail ? 1 : 3)));
   const int f = Mod108(t.WallFront + t.WallFrontSaved);
+  // The positions shown as the wall that remains are the ones a draw may
+  // take; every other one was taken before the group.
+  t.WallPresent.fill(0);
   auto showBack = [&](int j) {
     t.tiles.SetVisible(j, true);
     t.tiles.ShowFace(j, tablemath::BackPicIndex(j / 34));
+    t.WallPresent[static_cast<std::size_t>(j)] = 1;
   };
   if (f < t.WallBack) {
     for (int j = f; j <= t.WallBack; ++j) showBack(j);
@@ -221,7 +271,9 @@ void CompleteTable(ClientData &d, SeatLayoutResult &out) {
     for (int j = 0; j <= t.WallBack; ++j) showBack(j);
   }
   if ((135 - saved) % 2 == 1) {
-    t.tiles.SetVisible(Mod108(t.WallBack + 107), false);
+    const int before = Mod108(t.WallBack + 107);
+    t.tiles.SetVisible(before, false);
+    t.WallPresent[static_cast<std::size_t>(before)] = 0;
   } else {
     showBack(Mod108(t.WallBack + 1));
   }
@@ -231,6 +283,11 @@ void CompleteTable(ClientData &d, SeatLayoutResult &out) {
   ++t.ImgCursor;
   RelayoutAllSeats(d);
   t.WallFront = static_cast<std::int16_t>(f);
+  // How many of the deal's single draws the front shows taken.
+  t.DrawCount = static_cast<std::uint8_t>(std::clamp(t.WallFrontSaved - kDealPacketTiles, 0, kDealDraws));
+  // A player sees the own hand face up and sorted; a spectator sees it
+  // face down.
+  if (d.IsWatching == 0) SortOwnHand(d, d.custom[0].count);
   out.completed = true;
 }
 
@@ -263,13 +320,18 @@ SeatLayoutResult LayOutSeat(ClientData &d, const SeatLayoutRecord &rec) {
   TableState &t = d.table;
   SeatLayoutResult out;
   const int p = TablePosition(d.custom[0].seat, rec.seat);
-  t.SeatLayoutMode[static_cast<std::size_t>(p)] = rec.discards;
+  // The counter is shared with the roster and the profile batch, which
+  // leaves 5 in it until the round is reset; a count outside a group's
+  // cycle starts a new one, or the group would never be completed.
+  if (d.ProfileCount < 0 || d.ProfileCount >= 4) d.ProfileCount = 0;
   if (++d.ProfileCount == 1) {
+    ClearTableForGroup(d);
     t.WallFrontSaved = rec.front;
     t.WallBackSaved = rec.tail;
     // A new group takes its pictures from the wall's front again.
     t.ImgCursor = 0;
   }
+  t.SeatLayoutMode[static_cast<std::size_t>(p)] = rec.discards;
   t.WallFrontSaved = std::max(t.WallFrontSaved, rec.front);
   t.WallBackSaved = std::min(t.WallBackSaved, rec.tail);
 

@@ -107,6 +107,7 @@ void Session::OpenConnection(bool startTick) {
   } else if (d_.ProxyType == 5) {
     // The proxy code sends ReconnectBuf once the proxy has connected.
     s.LoginPending = false;
+    NoteLoginFrameSent();
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
     }
@@ -203,8 +204,9 @@ void Session::Tick() {
     OnDataArrival();
   }
 
-  // 6. Login step.
+  // 6. Login step, and the bound on a reconnection's answer.
   LoginStep();
+  ReconnectAnswerStep();
 
   // 7. Blink step.
   if (s.BlinkOn && s.BlinkTick >= 8) {
@@ -269,6 +271,7 @@ void Session::LoginStep() {
       s.LoginWait = true;
       StampTag(d_.ReconnectBuf, d_.SessionTag);
       WriteStraight(d_.ReconnectBuf);
+      NoteLoginFrameSent();
       s.WatchdogOn = true;
       s.WatchdogTick = 0;
       s.LoginPending = false;
@@ -376,10 +379,57 @@ void Session::WatchdogStep() {
       s.LoggedIn = 0;
       s.WatchdogOn = false;
       s.WatchdogTick = 0;
-      LoadReconnectWindow();
+      if (s.ReconnectSentMs >= 0) {
+        // Closed before the reconnection was answered: that attempt failed
+        // and the count goes on, so such a server cannot keep it at zero.
+        qCWarning(lcSession) << "the connection closed before the reconnection was answered";
+        s.ReconnectSentMs = -1;
+        ContinueReconnecting();
+      } else {
+        LoadReconnectWindow();
+      }
     }
   }
   s.WatchdogTick = 0;
+}
+
+void Session::NoteLoginFrameSent() {
+  const bool reconnect = d_.ReconnectBuf[frame_pos::kCmd] == 28;
+  d_.session.ReconnectSentMs = reconnect ? p_.clock->MonotonicMs() : -1;
+}
+
+void Session::ReconnectAnswerStep() {
+  SessionState &s = d_.session;
+  if (s.ReconnectSentMs < 0) {
+    return;
+  }
+  if (s.LoggedIn != 0) {
+    s.ReconnectSentMs = -1;  // command 29 came
+    return;
+  }
+  // A lost connection is the watchdog's to find.
+  if (!Connected() || p_.clock->MonotonicMs() - s.ReconnectSentMs < kReconnectAnswerMs) {
+    return;
+  }
+  qCWarning(lcSession) << "the server did not answer the reconnection within" << kReconnectAnswerMs
+                       << "ms; attempt" << s.ReconnectTries << "failed";
+  s.ReconnectSentMs = -1;
+  s.WatchdogOn = false;
+  s.WatchdogTick = 0;
+  if (s.ReconnectTries < kMaxReconnectTries) {
+    ++s.ReconnectTries;
+    SendReconnect();
+    ContinueReconnecting();
+    return;
+  }
+  p_.socket->Close();
+  GiveUpReconnecting();
+}
+
+void Session::ContinueReconnecting() {
+  d_.session.ReconnectWindowLoaded = true;
+  p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
 }
 
 void Session::SendReconnect() {
@@ -458,7 +508,12 @@ void Session::ReconnectAttemptTimer() {
     SendReconnect();
     return;
   }
-  // Given up: stop trying and say so once.
+  GiveUpReconnecting();
+}
+
+void Session::GiveUpReconnecting() {
+  SessionState &s = d_.session;
+  // Stop trying and say so once.
   p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
   if (!s.ReconnectGaveUp) {
     s.ReconnectGaveUp = true;
@@ -478,6 +533,7 @@ void Session::ResetLoopFlags() {
   s.RestartOn = false;
   s.WordOn = false;
   s.WatchdogTick = 0;
+  s.ReconnectSentMs = -1;
 }
 
 // The operations the leave paths run, on this session.

@@ -83,6 +83,9 @@ class Session {
   void ClaimCountdownStep();
   void RestartCountdownStep();
   void WatchdogStep();
+  // A connected reconnection without an answer for kReconnectAnswerMs is a
+  // failed attempt: the next one follows at once, on the same count.
+  void ReconnectAnswerStep();
 
   ClientData &data() { return d_; }
   SessionPorts &ports() { return p_; }
@@ -103,6 +106,13 @@ class Session {
   void DropLostBytes();
   bool CountdownDue(bool on, double &lastStep);
   void StopClaimCountdown();
+  // The reconnect frame leaves now (or the proxy handshake that sends it
+  // begins): a reconnection then awaits its answer.
+  void NoteLoginFrameSent();
+  // The reconnection's attempt timer runs on from the present count.
+  void ContinueReconnecting();
+  // The attempts ran out: the failure text once, then the lobby.
+  void GiveUpReconnecting();
 
   ClientData &d_;
   SessionPorts &p_;

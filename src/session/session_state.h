@@ -85,8 +85,14 @@ struct SessionState {
   std::int16_t ReconnectCountdown = 0;
   bool ReconnectWindowLoaded = false;
   bool ReconnectGaveUp = false;
+  // When the reconnect frame went out (monotonic ms; through the proxy,
+  // when its handshake began); -1 while no reconnection awaits its answer.
+  std::int64_t ReconnectSentMs = -1;
 };
 
 constexpr int kMaxReconnectTries = 2001;
+// A reconnection the server has not answered (command 29) within one
+// reconnect period counts as a failed attempt.
+constexpr int kReconnectAnswerMs = 3000;
 
 }  // namespace mj

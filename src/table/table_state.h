@@ -110,6 +110,10 @@ struct TableState {
   std::int16_t WallBackSaved = 0;
   std::int16_t TailCount = 0;
   std::int16_t WatchReady = 0;
+  // The wall pointers the round's start set (-1: no round started yet); a
+  // seat layout group counts the wall it describes from them.
+  std::int16_t RoundWallFront = -1;
+  std::int16_t RoundWallBack = -1;
 };
 
 }  // namespace mj

@@ -134,13 +134,8 @@ void ApplyZOps(std::vector<int> &order, const std::vector<ZOp> &ops) {
   }
 }
 
-void ResetWallRoundState(TableState &t) {
-  t.PropLeaving = 0;
-  t.PropRoundOn = 0;
-  t.ChestPhase = 0;
-  t.PropRoundGuard = 0;
+void ResetWallTakes(TableState &t) {
   t.DrawCount = 0;
-  t.DiceVal = 0;
   t.WallBreak.fill(-1);
   t.GangDrawTiles.fill(-1);
   t.TailTakeCount = 0;
@@ -148,6 +143,15 @@ void ResetWallRoundState(TableState &t) {
   t.BirdTiles.fill(0);
   t.WallPresent.fill(1);
   t.DrawMark.fill(0);
+}
+
+void ResetWallRoundState(TableState &t) {
+  t.PropLeaving = 0;
+  t.PropRoundOn = 0;
+  t.ChestPhase = 0;
+  t.PropRoundGuard = 0;
+  t.DiceVal = 0;
+  ResetWallTakes(t);
   t.HasOpeningWin = 0;
   t.OpeningWinFlag2 = 0;
 }

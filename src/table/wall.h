@@ -42,7 +42,10 @@ WallPlan PlanWall(const TableState &t, std::uint8_t ownSeat);
 // to check what the steps leave).
 void ApplyZOps(std::vector<int> &bottomToTop, const std::vector<ZOp> &ops);
 
-// Round variables a wall build resets.
+// What the round took from the wall: every position present again, no
+// draws, kong tiles or birds.
+void ResetWallTakes(TableState &t);
+// Round variables a wall build resets (the takes among them).
 void ResetWallRoundState(TableState &t);
 
 // One picture of the wall-building animation: position takes the picture of

@@ -2,6 +2,10 @@
 #include "commands/seat_layout.h"
 
 #include "session/hand_helpers.h"
+#include "support/tile_steps.h"
+#include "table/deal.h"
+#include "table/discard_display.h"
+#include "table/wall_takes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +56,8 @@ TEST(SeatLayout, PilesTakeTheirTilesOutOfTheMelds) {
   EXPECT_EQ(c.meldCount, 2);
   EXPECT_EQ(c.meldCount2, 1);
   EXPECT_EQ(c.first, kFirstConcealed + 1);
-  EXPECT_EQ(c.meldEnd, 5);
-  EXPECT_EQ(c.hand[4].tile, 0x25);
+  EXPECT_EQ(c.meldEnd, 4);  // the own melds start at entry 3, as the round reset leaves them
+  EXPECT_EQ(c.hand[3].tile, 0x25);
   const auto &pic = f.d.table.tiles.pic;
   EXPECT_EQ(f.d.MeldImg[0][0], 10);
   EXPECT_EQ(f.d.MeldImg[0][1], 12);
@@ -72,7 +76,7 @@ TEST(SeatLayout, NoSpecialTileNoSecondPileAndAFifthPileTileIsDropped) {
   const Player &c = f.d.custom[0];
   EXPECT_EQ(c.meldCount, 4);
   EXPECT_EQ(c.meldCount2, 0);
-  EXPECT_EQ(c.meldEnd, 5);  // only &H24 is a meld tile
+  EXPECT_EQ(c.meldEnd, 4);  // only &H24 is a meld tile
   EXPECT_EQ(f.d.table.ImgCursor, 5);
   EXPECT_EQ(f.d.MeldImg[0][4], 0);  // the second pile's slots untouched
 }
@@ -83,13 +87,13 @@ TEST(SeatLayout, EqualTilesArePengsAndAKongsFourthLiesOnItsSecond) {
   f.Lay(LayoutFrame(1, {0x23, 0x23, 0x23, 0x23, 0x31, 0x32, 0x33}, {}));
   const Player &c = f.d.custom[0];
   // The sorted list puts circles (&H3x) first; the kong follows them.
-  for (int e = 4; e < 7; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateFree) << e;
-  for (int e = 7; e < 11; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StatePeng) << e;
+  for (int e = 3; e < 6; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateFree) << e;
+  for (int e = 6; e < 10; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StatePeng) << e;
   const auto &pic = f.d.table.tiles.pic;
-  EXPECT_EQ(c.hand[10].img, 0);
+  EXPECT_EQ(c.hand[9].img, 0);
   EXPECT_EQ(pic[0].rect.left(), pic[106].rect.left());
   EXPECT_EQ(pic[0].rect.top(), pic[106].rect.top() - 17);
-  EXPECT_EQ(c.hand[4].tile, 0x31);
+  EXPECT_EQ(c.hand[3].tile, 0x31);
 }
 
 TEST(SeatLayout, ConcealedTilesFaceDownInTheirOrderAndOverflowIsDropped) {
@@ -110,7 +114,7 @@ TEST(SeatLayout, HandEntriesPastTheLastAreDropped) {
   std::vector<int> melds{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x31, 0x32, 0x33};
   f.Lay(LayoutFrame(1, melds, {0x41, 0x42, 0x43, 0x44}));
   const Player &c = f.d.custom[0];
-  EXPECT_EQ(c.meldEnd, 16);
+  EXPECT_EQ(c.meldEnd, 15);
   EXPECT_EQ(c.count, 2);  // entries 16 and 17
   EXPECT_EQ(f.d.table.ImgCursor, 14);
 }
@@ -180,6 +184,108 @@ TEST(SeatLayout, AFifthFrameStartsANewGroup) {
   EXPECT_EQ(f.d.table.WallFrontSaved, 3);
   EXPECT_EQ(f.d.table.WallBackSaved, 50);
   EXPECT_EQ(f.d.table.ImgCursor, 1);  // taken again from the front
+}
+
+// A round in progress: own seat 1 (bit 1 bottom, 2 right, 4 top, 8 left),
+// the wall started at 20, the deal, the five draws and four discards.
+struct GroupTable {
+  ClientData d;
+  testing_support::RecordingTileSteps ports;
+  explicit GroupTable(bool followRound) {
+    testing_support::SetUpTable(d);
+    d.table.WallFront = d.table.RoundWallFront = 20;
+    d.table.WallBack = d.table.RoundWallBack = 18;
+    d.commands.SpecialTile2 = 0x26;  // the tile shown on the wall's tail
+    if (!followRound) return;
+    const std::uint8_t order[4] = {1, 2, 4, 8};
+    std::int16_t rank = 1;
+    for (int packet = 0; packet < 3; ++packet) {
+      for (std::uint8_t seat : order) {
+        std::array<std::int16_t, 4> tiles{};
+        for (auto &t : tiles) t = static_cast<std::int16_t>(0x20 + rank++ % 9 + 1);
+        DealTiles(d, ports, seat, 4, tiles);
+      }
+    }
+    for (std::uint8_t seat : {1, 2, 4, 8, 1}) DealTiles(d, ports, seat, 1, {0, 0, 0, 0x45});
+    DaPai(d, ports, 1, 0x45);
+    DaPai(d, ports, 2, 0x46);
+    DaPai(d, ports, 4, 0x47);
+    DealTiles(d, ports, 8, 1, {0, 0, 0, 0});
+    DaPai(d, ports, 8, 0x48);
+  }
+  void Group(const std::vector<Frame> &frames) {
+    for (const Frame &f : frames) LayOutSeat(d, *DecodeSeatLayout(f));
+  }
+};
+
+TEST(SeatLayoutGroup, ItReplacesTheRoundTheClientHeld) {
+  // The table the group describes: 62 tiles from the front, 2 from the
+  // tail; bit 2 holds a peng and a kong, bit 8 one peng; 5 discards lie.
+  const std::vector<Frame> group{
+      LayoutFrame(1, {}, {0x29, 0x21, 0x25, 0x22, 0x23, 0x24, 0x26, 0x27, 0x28, 0x41, 0x42, 0x43, 0x44}, 2, 62, 105),
+      LayoutFrame(2, {0x84, 0x84, 0x84, 0x85, 0x85, 0x85, 0x85}, {0x81, 0x82, 0x83, 0x86, 0x87, 0x88, 0x89}, 1, 62,
+                  105),
+      LayoutFrame(4, {}, {0x21, 0x21, 0x22, 0x22, 0x23, 0x23, 0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x27}, 2, 62, 105),
+      LayoutFrame(8, {0x88, 0x88, 0x88}, {0x41, 0x41, 0x42, 0x42, 0x43, 0x43, 0x44, 0x44, 0x45, 0x45}, 0, 62, 105)};
+  GroupTable kept(true);
+  ASSERT_EQ(kept.d.custom[0].count, 13);  // the round was followed
+  ASSERT_LT(kept.d.table.WallFront, 80);
+  GroupTable fresh(false);
+  kept.Group(group);
+  fresh.Group(group);
+
+  // Exactly the table of a client that saw only the round's start.
+  for (std::size_t p = 0; p < 4; ++p) {
+    const Player &a = kept.d.custom[p];
+    const Player &b = fresh.d.custom[p];
+    EXPECT_EQ(a.hand, b.hand) << p;
+    EXPECT_EQ(std::tie(a.first, a.count, a.meldEnd, a.meldCount, a.meldCount2, a.x1, a.y1),
+              std::tie(b.first, b.count, b.meldEnd, b.meldCount, b.meldCount2, b.x1, b.y1))
+        << p;
+  }
+  for (std::size_t i = 0; i < kTablePictures; ++i) {
+    const TilePicture &a = kept.d.table.tiles.pic[i];
+    const TilePicture &b = fresh.d.table.tiles.pic[i];
+    EXPECT_EQ(a.visible, b.visible) << i;
+    if (a.visible && b.visible) {
+      EXPECT_EQ(std::tie(a.rect, a.face), std::tie(b.rect, b.face)) << i;
+    }
+  }
+  EXPECT_EQ(kept.d.table.WallPresent, fresh.d.table.WallPresent);
+  EXPECT_EQ(kept.d.table.WallFront, fresh.d.table.WallFront);
+  EXPECT_EQ(kept.d.table.WallBack, fresh.d.table.WallBack);
+  EXPECT_EQ(kept.d.SeatTileList, fresh.d.SeatTileList);
+  EXPECT_EQ(kept.d.SeatTileCount, fresh.d.SeatTileCount);
+
+  // And that table is the group's.
+  const ClientData &d = kept.d;
+  const std::array<int, 4> concealed{13, 10, 13, 7};  // positions 0 (bit 1), 1 (bit 8), 2 (bit 4), 3 (bit 2)
+  const std::array<int, 4> melds{0, 3, 0, 7};
+  for (std::size_t p = 0; p < 4; ++p) {
+    EXPECT_EQ(d.custom[p].count, concealed[p]) << p;
+    EXPECT_EQ(d.custom[p].first, kFirstConcealed + melds[p]) << p;
+  }
+  // The own hand holds the group's tiles, shown to its player face up.
+  const Player &me = d.custom[0];
+  std::vector<int> own;
+  for (int i = 0; i < 13; ++i) {
+    const HandEntry &e = me.hand[static_cast<std::size_t>(me.first + i)];
+    EXPECT_EQ(d.table.tiles.pic[static_cast<std::size_t>(e.img)].face, PicIndex(kOwnHandBlock, e.tile)) << i;
+    own.push_back(e.tile);
+  }
+  std::sort(own.begin(), own.end());
+  EXPECT_EQ(own, (std::vector<int>{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44}));
+  // The wall: 62 taken from the front of 20, two from the tail of 18.
+  EXPECT_EQ(d.table.WallFront, 82);
+  EXPECT_EQ(d.table.WallBack, 16);
+  EXPECT_EQ(TilesLeft(d.table), 108 - 62 - 2);
+  EXPECT_EQ(d.table.DrawCount, 5);
+  // Every tile of the table shows once: hands, the five discards, the tile
+  // on the wall's tail and the wall that remains.
+  int shown = 0;
+  for (const TilePicture &pic : d.table.tiles.pic) shown += pic.visible ? 1 : 0;
+  EXPECT_EQ(shown, 43 + 10 + 5 + 1 + TilesLeft(d.table));
+  EXPECT_EQ(d.SeatTileCount, 1);  // the right seat's discard is listed
 }
 
 TEST(SeatLayout, AFrameWithoutASeatBitIsRefused) {

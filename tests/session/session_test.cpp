@@ -162,6 +162,94 @@ TEST(Reconnect, GivesUpAfter2001AttemptsWithOneMessage) {
   EXPECT_EQ(f.lobby.restores, 1);
 }
 
+// A server that takes the reconnection but never answers it: each such
+// attempt fails after one reconnect period and the next follows on the
+// same count, until the attempts run out.
+struct SilentServer : SessionFixture {
+  // The connection lost and the first attempt made (attempt 1).
+  SilentServer() {
+    LogIn();
+    socket.DropConnection();
+    Tick(40);
+    session->ReconnectCountdownTimer();
+    session->ReconnectAttemptTimer();
+    socket.sent.clear();
+  }
+  // The attempt's connection comes up and its reconnect frame goes out.
+  void Connect() {
+    socket.MakeConnected();
+    Tick(8);
+  }
+  int ReconnectFramesSent() const {
+    int n = 0;
+    for (const Frame &f : Sent()) n += f[3] == 28 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST(Reconnect, AnUnansweredReconnectionIsAFailedAttemptAndTheNextFollows) {
+  SilentServer f;
+  f.Connect();
+  ASSERT_EQ(f.ReconnectFramesSent(), 1);
+  f.session->ReconnectAttemptTimer();  // connected: the attempt timer stops
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  const int connects = f.socket.connects.size();
+  const int closes = f.socket.closes;
+  // Just short of one period after the frame: still waiting.
+  f.Tick(50);
+  EXPECT_EQ(f.socket.connects.size(), connects);
+  EXPECT_EQ(f.d.session.ReconnectTries, 1);
+  // One period without command 29: closed, connected again, counted.
+  f.Tick(12);
+  EXPECT_EQ(f.socket.closes, closes + 1);
+  EXPECT_EQ(f.socket.connects.size(), connects + 1);
+  EXPECT_EQ(f.d.session.ReconnectTries, 2);
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  EXPECT_FALSE(f.d.session.WatchdogOn);
+  EXPECT_TRUE(f.ended.empty());
+  EXPECT_TRUE(f.view.boxes.isEmpty());
+  // The next attempt sends command 28 again, with the same user id.
+  f.Connect();
+  EXPECT_EQ(f.ReconnectFramesSent(), 2);
+  // This time the server answers: nothing more is counted or sent.
+  f.Receive(ServerFrame(29, {{15, 1}}));
+  EXPECT_EQ(f.d.session.LoggedIn, -1);
+  f.Tick(200);
+  EXPECT_EQ(f.ReconnectFramesSent(), 2);
+  EXPECT_EQ(f.d.session.ReconnectTries, 2);
+  EXPECT_EQ(f.d.session.ReconnectSentMs, -1);
+}
+
+TEST(Reconnect, AClosedConnectionBeforeTheAnswerKeepsTheCount) {
+  SilentServer f;
+  f.Connect();
+  f.session->ReconnectAttemptTimer();
+  f.socket.DropConnection();
+  f.Tick(40);  // the watchdog finds it down
+  EXPECT_EQ(f.d.session.ReconnectTries, 1);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectCountdown));
+  ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.d.session.ReconnectTries, 2);
+}
+
+TEST(Reconnect, UnansweredReconnectionsRunOutAfterTheLastAttempt) {
+  SilentServer f;
+  f.d.session.ReconnectTries = kMaxReconnectTries;
+  f.Connect();
+  f.Tick(61);
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_EQ(f.socket.state, kSockClosed);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  // Nothing tries again: not the answer bound, not the watchdog.
+  const int connects = f.socket.connects.size();
+  f.Tick(200);
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.socket.connects.size(), connects);
+  EXPECT_EQ(f.view.boxes.size(), 1);
+}
+
 TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {
   SessionFixture f;
   f.LogIn();

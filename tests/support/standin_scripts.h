@@ -25,6 +25,31 @@ send 20 seat=8 @16=text:"dan" @48=text:"w2" @168=text:"dan" @255=1
 wait 1500
 )";
 
+// The login of a client seated at seat 2 (tag 0x31, 0x07) with wangwu,
+// zhaoliu and sunqi of the stand-in at seats 1, 4 and 8, their profiles
+// sent; then 'play', the play step's line, and a pause.
+inline QString SeatedPlayScript(const QString &play) {
+  return QStringLiteral(R"(
+ignore 24
+accept timeout=10000
+expect 18 @14=1 timeout=10000
+tag 0x31,0x07
+send 18 seat=2 v=0,1,0,1
+send 3 seat=1 @16=text:"wangwu"
+send 3 seat=2 @16=recv:16,16
+send 3 seat=4 @16=text:"zhaoliu"
+send 3 seat=8 @16=text:"sunqi"
+send 20 seat=1 @16=text:"wangwu" @48=text:"m1" @168=text:"wangwu" @255=1
+send 20 seat=15 @16=recv:16,16 @48=text:"w2" @168=recv:16,16 @255=1
+send 20 seat=4 @16=text:"zhaoliu" @48=text:"m4" @168=text:"zhaoliu" @255=1
+send 20 seat=8 @16=text:"sunqi" @48=text:"w5" @168=text:"sunqi" @255=1
+wait 1500
+%1
+wait 1500
+)")
+      .arg(play);
+}
+
 // A table for video between two clients: 'own' logs in and is seated at
 // seat bit 'seat' with its own profile; after a pause that lets the
 // client's video login finish, 'other' joins (a profile with seat 0, so the

@@ -330,6 +330,73 @@ TEST(StandinTable, ClaimPriority) {
   }
 }
 
+// The pairs of a seat layout frame from byte 16: tiles tagged 0x20, then 0x10.
+std::pair<std::vector<int>, std::vector<int>> LayoutTiles(const WireFrame &f) {
+  std::vector<int> melds, concealed;
+  for (int i = 0; i < 24; ++i) {
+    const int tag = f[static_cast<std::size_t>(16 + 2 * i)];
+    const int tile = f[static_cast<std::size_t>(17 + 2 * i)];
+    if (tag == 0x20) melds.push_back(tile);
+    if (tag == 0x10) concealed.push_back(tile);
+  }
+  return {melds, concealed};
+}
+
+TEST(StandinTable, TheSeatLayoutGroupDescribesTheTable) {
+  // The client's chi of the banker's discard: three meld tiles, the
+  // discard gone from the banker's row.
+  ClaimTable t(false, false, false);
+  const int tag = t.frames.back()[wire_at::kAux];
+  t.engine->ClientFrame(Answer(7, 1, tag, {op::kChi, kTileOpFlag | 0x47, kTileOpFlag | 0x48, kTileOpFlag | 0x49}));
+  Drain(*t.engine);
+  std::vector<WireFrame> group = t.engine->SeatLayoutGroup();
+  ASSERT_EQ(group.size(), 4U);
+  const std::vector<int> seats = {1, 2, 4, 8};  // the client's first
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(CommandOf(group[k]), 40);
+    EXPECT_EQ(group[k][wire_at::kSeat], seats[k]);
+    EXPECT_EQ(group[k][wire_at::kAux], 0) << k;  // nothing lies in a row
+    EXPECT_EQ(ValueOf(group[k], 1), 53);
+    EXPECT_EQ(ValueOf(group[k], 3), 107);
+    const auto [melds, concealed] = LayoutTiles(group[k]);
+    EXPECT_EQ(concealed, t.engine->Concealed(static_cast<int>(k))) << k;
+    EXPECT_EQ(melds, k == 0 ? (std::vector<int>{0x47, 0x48, 0x49}) : std::vector<int>{}) << k;
+  }
+
+  // A concealed gang of the client's: four meld tiles and one from the tail.
+  TableOptions o;
+  o.wall = FullTileSet();
+  o.clientSeat = 8;
+  o.banker = 8;
+  TableEngine e(o);
+  Drain(e);
+  e.ClientFrame(Answer(7, 8, 1, {op::kConcealedGang, 0x2025, 0x2025, 0x2025}, 1));
+  Drain(e);
+  e.ClientFrame(Answer(2, 8, 2, {0, 0, 0, kTileDiscardFlag | 0x21}));
+  Drain(e);
+  group = e.SeatLayoutGroup();
+  EXPECT_EQ(group[0][wire_at::kSeat], 8);
+  ASSERT_GE(e.TailTaken(), 1);
+  EXPECT_EQ(ValueOf(group[0], 1), e.FrontTaken());
+  EXPECT_EQ(ValueOf(group[0], 3), 107 - e.TailTaken());
+  const auto [melds, concealed] = LayoutTiles(group[0]);
+  EXPECT_EQ(melds, (std::vector<int>{0x25, 0x25, 0x25, 0x25}));
+  EXPECT_EQ(concealed, e.Concealed(3));
+
+  // Ahead of the client's draw: its tile is left in the wall (here the
+  // tail, after the gang) and out of the hand.
+  TableEngine g(o);
+  Drain(g);
+  g.ClientFrame(Answer(7, 8, 1, {op::kConcealedGang, 0x2025, 0x2025, 0x2025}, 1));
+  Drain(g);
+  const WireFrame before = g.SeatLayoutGroup(true)[0];
+  EXPECT_EQ(ValueOf(before, 1), g.FrontTaken());
+  EXPECT_EQ(ValueOf(before, 3), 107);
+  std::vector<int> held = g.Concealed(3);
+  held.pop_back();
+  EXPECT_EQ(LayoutTiles(before).second, held);
+}
+
 // The client is the banker and holds its fourteen tiles: answers that break
 // the rules are logged and change nothing.
 TEST(StandinTable, ViolationsOfTheClientsFrames) {

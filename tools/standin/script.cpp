@@ -340,7 +340,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -373,6 +373,8 @@ class LineParser {
         ok = Int(k, v, 0, 1000, &timing.tickGapMs);
       } else if (k == QLatin1String("timeout")) {
         ok = Timeout(v, &timing.timeoutMs);
+      } else if (k == QLatin1String("resume")) {
+        ok = Int(k, v, 1, 1000, &timing.resumeAtDraw);
       } else {
         ok = Fail(QStringLiteral("unknown option '%1'").arg(k));
       }

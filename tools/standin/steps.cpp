@@ -230,6 +230,9 @@ class PlayStep : public Step {
       engine_ = std::make_unique<TableEngine>(options_);
       nextSendMs_ = now;
     }
+    if (resume_ != Resume::None) {
+      return Resuming(ctx);
+    }
     while (std::optional<ReceivedFrame> r = ctx.TakeReceived()) {
       CheckFrame(ctx, *r);
       engine_->ClientFrame(r->frame);
@@ -250,10 +253,12 @@ class PlayStep : public Step {
       if (!f) {
         break;
       }
-      const TagBytes tag = SendTag(ctx.State());
-      (*f)[wire_at::kTag] = tag[0];
-      (*f)[wire_at::kTag + 1] = tag[1];
-      ctx.Send(*f);
+      if (CutsBefore(*f)) {
+        held_ = *f;
+        resume_ = Resume::Cut;
+        return Resuming(ctx);
+      }
+      SendNow(ctx, *f);
       nextSendMs_ = now + timing_.paceMs;
       if (engine_->RoundsSettled() > loggedRounds_) {
         loggedRounds_ = engine_->RoundsSettled();
@@ -294,6 +299,71 @@ class PlayStep : public Step {
   bool CanWait() const override { return true; }
 
  private:
+  // The cut before a draw of the client's: close, take the client back on
+  // its reconnection (28, answered with 29), describe the table with a
+  // seat layout group, and go on with the draw.
+  enum class Resume { None, Cut, Accepting, Reconnecting };
+
+  void SendNow(Context &ctx, WireFrame f) {
+    const TagBytes tag = SendTag(ctx.State());
+    f[wire_at::kTag] = tag[0];
+    f[wire_at::kTag + 1] = tag[1];
+    ctx.Send(f);
+  }
+
+  bool CutsBefore(const WireFrame &f) {
+    if (timing_.resumeAtDraw <= 0 || CommandOf(f) != 5 || f[wire_at::kSeat] != options_.clientSeat) {
+      return false;
+    }
+    return ++clientDraws_ == timing_.resumeAtDraw;
+  }
+
+  StepOutcome Resuming(Context &ctx) {
+    switch (resume_) {
+      case Resume::Cut:
+        ctx.Log(QStringLiteral("CUT before the client's draw %1").arg(clientDraws_));
+        ctx.CloseConnection();
+        resume_ = Resume::Accepting;
+        [[fallthrough]];
+      case Resume::Accepting:
+        if (!ctx.AcceptNext()) {
+          ctx.WakeAfter(100);
+          return StepOutcome::Waiting();
+        }
+        resume_ = Resume::Reconnecting;
+        [[fallthrough]];
+      case Resume::Reconnecting:
+        while (std::optional<ReceivedFrame> r = ctx.TakeReceived()) {
+          const int cmd = CommandOf(r->frame);
+          if (cmd != 28) {
+            continue;  // heartbeats and the like
+          }
+          if (TagOf(r->frame) != ctx.State().heldTag) {
+            ctx.Log(QStringLiteral("violation: the reconnect frame does not carry the session tag"));
+          }
+          WireFrame ok = FrameOf(29);
+          ok[wire_at::kSeat] = static_cast<std::uint8_t>(options_.clientSeat);
+          ok[15] = 1;
+          SendNow(ctx, ok);
+          for (const WireFrame &f : engine_->SeatLayoutGroup(true)) SendNow(ctx, f);
+          ctx.Log(QStringLiteral("RESUMED with a seat layout group"));
+          resume_ = Resume::None;
+          nextSendMs_ = ctx.NowMs() + timing_.paceMs;
+          SendNow(ctx, held_);
+          ctx.WakeAfter(timing_.paceMs > 0 ? timing_.paceMs : 1);
+          return StepOutcome::Waiting();
+        }
+        if (!ctx.Connected()) {
+          resume_ = Resume::Accepting;  // it went away again: wait for the next
+        }
+        ctx.WakeAfter(100);
+        return StepOutcome::Waiting();
+      case Resume::None:
+        break;
+    }
+    return StepOutcome::Waiting();
+  }
+
   int AnswerMs() const { return timing_.answerMs > 0 ? timing_.answerMs : options_.seconds * 1000 + 20000; }
   int WaitMs() const { return engine_->AwaitingContinue() ? timing_.continueMs : AnswerMs(); }
 
@@ -332,6 +402,9 @@ class PlayStep : public Step {
   qint64 nextSendMs_ = 0;
   qint64 awaitingSinceMs_ = -1;
   int loggedRounds_ = 0;
+  Resume resume_ = Resume::None;
+  WireFrame held_{};
+  int clientDraws_ = 0;
 };
 
 }  // namespace

@@ -148,6 +148,10 @@ struct PlayTiming {
   int continueMs = 40000;  // the wait for the client's continue (its restart countdown is 15 s)
   int tickGapMs = 20;    // two client frames closer than this break one frame per tick
   int timeoutMs = 600000;
+  // Before the client's draw with this number (1 the first of the round;
+  // 0 never) the connection is cut; the client's reconnection is answered
+  // with 29, the table with a seat layout group, and play goes on.
+  int resumeAtDraw = 0;
 };
 struct TableOptions;
 std::unique_ptr<Step> MakePlay(int line, const TableOptions &options, PlayTiming timing);

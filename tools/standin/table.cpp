@@ -183,8 +183,14 @@ QStringList TableEngine::TakeViolations() {
   return v;
 }
 
-int TableEngine::TakeFront() { return wall_[static_cast<std::size_t>(front_++)]; }
-int TableEngine::TakeTail() { return wall_[static_cast<std::size_t>(back_--)]; }
+int TableEngine::TakeFront() {
+  lastTakeFromTail_ = false;
+  return wall_[static_cast<std::size_t>(front_++)];
+}
+int TableEngine::TakeTail() {
+  lastTakeFromTail_ = true;
+  return wall_[static_cast<std::size_t>(back_--)];
+}
 
 int TableEngine::NextTag() {
   tag_ = tag_ >= 255 ? 1 : tag_ + 1;
@@ -300,6 +306,7 @@ void TableEngine::StartTurn(int seat, bool afterClaim) {
 
 void TableEngine::Discard(int seat, int tile) {
   Remove(seat, tile, 1);
+  ++seats_[static_cast<std::size_t>(seat)].discardsLying;
   WireFrame f = FrameOf(2);
   f[wire_at::kSeat] = static_cast<std::uint8_t>(Bit(seat));
   PutValue(f, 3, tile);
@@ -376,6 +383,7 @@ void TableEngine::Resolve() {
   }
   const Claim c = *best;
   Seat &s = seats_[static_cast<std::size_t>(c.seat)];
+  --seats_[static_cast<std::size_t>(discarder_)].discardsLying;
   switch (c.op) {
     case op::kHu:
       Announce(c.seat, op::kHu, 0, 0, tile, 0);
@@ -404,7 +412,7 @@ void TableEngine::Resolve() {
       Announce(c.seat, op::kChi, run[0], run[1], run[2], 0);
       Remove(c.seat, c.a, 1);
       Remove(c.seat, c.b, 1);
-      s.melds.push_back({op::kChi, tile});
+      s.melds.push_back({op::kChi, tile, c.a, c.b});
       StartTurn(c.seat, true);
       return;
     }
@@ -433,6 +441,42 @@ void TableEngine::DoGangOnTurn(int seat, int opBit, int tile, int kind) {
   s.concealed.push_back(t);
   SendDraw(seat, t);
   StartTurn(seat, false);
+}
+
+std::vector<WireFrame> TableEngine::SeatLayoutGroup(bool beforeClientDraw) const {
+  // Before the client's draw is sent, its tile is still in the wall.
+  const bool withhold = beforeClientDraw && !seats_[static_cast<std::size_t>(client_)].concealed.empty();
+  const int front = FrontTaken() - (withhold && !lastTakeFromTail_ ? 1 : 0);
+  const int tail = TailTaken() - (withhold && lastTakeFromTail_ ? 1 : 0);
+  std::vector<WireFrame> group;
+  for (int k = 0; k < 4; ++k) {
+    const int seat = (client_ + k) % 4;
+    Seat s = seats_[static_cast<std::size_t>(seat)];
+    if (k == 0 && withhold) s.concealed.pop_back();
+    WireFrame f = FrameOf(40);
+    f[wire_at::kSeat] = static_cast<std::uint8_t>(Bit(seat));
+    f[wire_at::kAux] = static_cast<std::uint8_t>(std::max(0, s.discardsLying));
+    PutValue(f, 1, front);
+    PutValue(f, 3, kWallSize - 1 - tail);
+    int at = 16;
+    auto pair = [&](int tag, int tile) {
+      if (at + 1 >= 16 + 48) return;  // 24 pairs at most
+      f[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(tag);
+      f[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(tile);
+      at += 2;
+    };
+    for (const Meld &m : s.melds) {
+      if (m.op == op::kChi) {
+        for (int t : {m.a, m.b, m.tile}) pair(0x20, t);
+        continue;
+      }
+      const bool gang = m.op == op::kExposedGang || m.op == op::kConcealedGang || m.op == op::kAddedGang;
+      for (int i = 0; i < (gang ? 4 : 3); ++i) pair(0x20, m.tile);
+    }
+    for (int t : s.concealed) pair(0x10, t);
+    group.push_back(f);
+  }
+  return group;
 }
 
 void TableEngine::Announce(int seat, int opBit, int t1, int t2, int t3, int kind) {

@@ -111,6 +111,15 @@ class TableEngine {
   // What the client did wrong since the last call, one line each.
   QStringList TakeViolations();
 
+  // The table as it stands, as a seat layout group (command 40), one frame
+  // per seat from the client's on: the meld tiles (tag 0x20) and the
+  // concealed ones (0x10) in pairs from byte 16, the discards lying in the
+  // seat's row (byte 7), the tiles taken from the wall's front (value 1)
+  // and 107 less those taken from its tail (value 3). beforeClientDraw:
+  // the table as it was before the client's last draw (its tile the last
+  // one taken), for a group sent ahead of that draw's frame.
+  std::vector<WireFrame> SeatLayoutGroup(bool beforeClientDraw = false) const;
+
   // Views for tests and the log.
   static int SeatIndex(int seatBit);
   const std::vector<int> &Concealed(int seatIndex) const { return seats_[static_cast<std::size_t>(seatIndex)].concealed; }
@@ -132,11 +141,14 @@ class TableEngine {
  private:
   struct Meld {
     int op = 0;
-    int tile = 0;  // the tile of a peng or gang
+    int tile = 0;  // the tile of a peng or gang, the claimed tile of a chi
+    int a = 0;     // a chi's two own tiles
+    int b = 0;
   };
   struct Seat {
     std::vector<int> concealed;  // in the order taken
     std::vector<Meld> melds;
+    int discardsLying = 0;  // discards in its row (claimed ones left it)
   };
   // One seat's claim on a discard.
   struct Claim {
@@ -195,6 +207,7 @@ class TableEngine {
   int client_ = 0;
   int banker_ = 0;
   int tag_ = 0;
+  bool lastTakeFromTail_ = false;
   std::deque<WireFrame> out_;
   Phase phase_ = Phase::Playing;
   bool started_ = false;

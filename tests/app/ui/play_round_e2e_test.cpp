@@ -9,6 +9,7 @@
 // table-round-<screen width>.png.
 #include "app/client_app.h"
 #include "support/client_on_standin.h"
+#include "support/standin_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,10 @@ using test::StandinProcess;
 
 // The client sits at seat 2 with three seats of the stand-in; prompts give
 // one second.
-const char *kPlayScript = R"(
-ignore 24
-accept timeout=10000
-expect 18 @14=1 timeout=10000
-tag 0x31,0x07
-send 18 seat=2 v=0,1,0,1
-send 3 seat=1 @16=text:"wangwu"
-send 3 seat=2 @16=recv:16,16
-send 3 seat=4 @16=text:"zhaoliu"
-send 3 seat=8 @16=text:"sunqi"
-send 20 seat=1 @16=text:"wangwu" @48=text:"m1" @168=text:"wangwu" @255=1
-send 20 seat=15 @16=recv:16,16 @48=text:"w2" @168=recv:16,16 @255=1
-send 20 seat=4 @16=text:"zhaoliu" @48=text:"m4" @168=text:"zhaoliu" @255=1
-send 20 seat=8 @16=text:"sunqi" @48=text:"w5" @168=text:"sunqi" @255=1
-wait 1500
-play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=200000
-wait 1500
-)";
+QString PlayScript(int seed) {
+  return test::SeatedPlayScript(
+      QStringLiteral("play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=200000").arg(seed));
+}
 
 // The seeds' outcomes with a client that lets every prompt run out: seed 7
 // is won on a discard, seed 151 runs the wall out.
@@ -53,7 +40,7 @@ constexpr int kDrawnSeed = 151;
 // Plays the seeded round to its end (midRound, when given, runs once the
 // client is in); the PLAYED line, empty when it did not come.
 QString PlayRound(test::ClientOnStandin &run, int seed, const std::function<void()> &midRound = {}) {
-  EXPECT_TRUE(run.Start(QString::fromUtf8(kPlayScript).arg(seed), QStringLiteral("lisi"), QStringLiteral("t")));
+  EXPECT_TRUE(run.Start(PlayScript(seed), QStringLiteral("lisi"), QStringLiteral("t")));
   if (midRound) midRound();
   StandinProcess &server = run.server;
   if (!PumpUntil([&] { return server.IndexOf(QStringLiteral("PLAYED")) >= 0; }, 210000)) return {};
