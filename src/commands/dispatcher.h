@@ -99,7 +99,7 @@ class Dispatcher {
   MatchPort ownMatch_;
   NullPropsPlugin ownProps_;
   NullVideoTransport ownPeers_;
-  OperationView ownOperations_;
+  NullOperationView ownOperations_;
   NullRoundView ownRound_;
   DispatcherPorts p_;
   // Commands 1, 2, 4, 5 and 6.

@@ -19,14 +19,23 @@ class OperationView {
   virtual ~OperationView() = default;
   // The first win of the round: every name of the score window green, the
   // winner's (table position p) red.
-  virtual void MarkWinner(int p) { (void)p; }
+  virtual void MarkWinner(int p) = 0;
   // Another seat's claim (p 1-3): the word bubble of column (-1: the
   // bubble placed, no word loaded; -2: not placed) beside the seat, the
   // other anchors hidden; while sound is on the discard sound, then the
   // voice (none when empty).
-  virtual void Announce(int p, int column, const QString &voice) { (void)p, (void)column, (void)voice; }
+  virtual void Announce(int p, int column, const QString &voice) = 0;
   // The word bubble (when shown) brought to the front again.
-  virtual void RaiseWord() {}
+  virtual void RaiseWord() = 0;
+};
+
+// The claim display of a dispatcher that drives no table (its port left
+// unset): every step does nothing.
+class NullOperationView : public OperationView {
+ public:
+  void MarkWinner(int) override {}
+  void Announce(int, int, const QString &) override {}
+  void RaiseWord() override {}
 };
 
 // op: the operation bit; seatBit: the claiming seat; tiles: the meld's

@@ -20,7 +20,11 @@ std::size_t I(int i) { return static_cast<std::size_t>(i); }
 class Announcements : public OperationView {
  public:
   std::vector<std::tuple<int, int, QString>> said;
+  std::vector<int> marked;
+  int raised = 0;
+  void MarkWinner(int p) override { marked.push_back(p); }
   void Announce(int p, int column, const QString &voice) override { said.emplace_back(p, column, voice); }
+  void RaiseWord() override { ++raised; }
 };
 
 // Position p's concealed row: count face-down tiles from entry 4, pictures
@@ -81,6 +85,8 @@ TEST_F(OtherMeldsTest, TheFirstMeldOfEachSideLiesAtItsSlots) {
     EXPECT_TRUE(std::get<2>(view.said.back()).endsWith(QStringLiteral("02")));
     EXPECT_EQ(d.session.WordSeat, p - 1);
     EXPECT_TRUE(d.session.WordOn);
+    // The word is brought to the front after the meld's pictures moved.
+    EXPECT_EQ(view.raised, p);
     // Position 2's last face-down tile closes the row.
     if (p == 2) {
       const int last = pl.first + pl.count - 1;

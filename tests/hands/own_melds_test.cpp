@@ -28,7 +28,9 @@ class Winners : public OperationView {
   std::vector<int> marked;
   std::vector<int> others;
   void MarkWinner(int p) override { marked.push_back(p); }
+  int raised = 0;
   void Announce(int p, int, const QString &) override { others.push_back(p); }
+  void RaiseWord() override { ++raised; }
 };
 
 class OwnMeldsTest : public testing::Test {
