@@ -1,0 +1,35 @@
+// What the tournament decoder asks of the tournament panels on the table:
+// the strips, the match list page, the detail box and the rank list. The
+// decoder keeps the records; the panels read them when asked to draw.
+#pragma once
+
+#include <cstdint>
+
+namespace mj {
+
+class MatchDrawing {
+ public:
+  virtual ~MatchDrawing() = default;
+  // The tournament display goes off: both strips and the open button are
+  // hidden and disabled.
+  virtual void HideMatchUi() = 0;
+  // The match list was built: the strips appear with captions made from the
+  // match name.
+  virtual void ShowMatchStrips() = 0;
+  // Draws page `page` of the match list from the display rows (the records
+  // are already linked and split); page receives the page shown. False when
+  // there is no row.
+  virtual bool DrawMatchPage(std::int16_t &page) = 0;
+  // Fills the detail box for display row `row`, or empties it.
+  virtual void ShowMatchDetail(std::int16_t row) = 0;
+  // After a round of match `id` changed: when the match panel is open, the
+  // page is redrawn and the detail box it shows follows.
+  virtual void RefreshShownDetail(std::int32_t id) = 0;
+  // The short form after a sign-up reply for match `id`.
+  virtual void RefreshSignUpDetail(std::int32_t id) = 0;
+  // Command 79 brought match `id`'s rank list: the rank panel redraws when
+  // it shows that match.
+  virtual void RankListChanged(std::int32_t id) = 0;
+};
+
+}  // namespace mj
