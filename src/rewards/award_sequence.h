@@ -35,6 +35,9 @@ class TableRewards : public RewardsHooks {
   TableRewards(ClientData &data, Clock &clock) : d_(data), clock_(clock) {}
   void ResetJadeTask() override {}
   bool FinishAwardAnimations() override;
+  // The prize displays are not built yet: their commands are dropped.
+  void PrizePoolMsg(const Frame &) override {}
+  void PrizeListMsg(const Frame &) override {}
   // The main loop's periodic work: sends ContinueMsg when the sequence ends.
   void PeriodicWork();
   const AwardSequence &sequence() const { return seq_; }

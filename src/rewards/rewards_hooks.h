@@ -1,6 +1,8 @@
 // What the table's round reset asks of the rewards part.
 #pragma once
 
+#include "session/frame.h"
+
 #include <cstdint>
 
 namespace mj {
@@ -17,12 +19,18 @@ class RewardsHooks {
   // The award digits jump to their end and the round's award sequence
   // starts; true when that sequence will send the continue at its end.
   virtual bool FinishAwardAnimations() { return false; }
+  // Command 95: the own prize, the prize pool and jade award, notices.
+  virtual void PrizePoolMsg(const Frame &msg) = 0;
+  // Command 94: the prize lists.
+  virtual void PrizeListMsg(const Frame &msg) = 0;
 };
 
 // Rewards that show nothing.
 class NoRewards final : public RewardsHooks {
  public:
   void ResetJadeTask() override {}
+  void PrizePoolMsg(const Frame &) override {}
+  void PrizeListMsg(const Frame &) override {}
 };
 
 }  // namespace mj

@@ -14,6 +14,8 @@ class CountingRewards : public RewardsHooks {
  public:
   int resets = 0;
   void ResetJadeTask() override { ++resets; }
+  void PrizePoolMsg(const Frame &) override {}
+  void PrizeListMsg(const Frame &) override {}
 };
 
 // A table in the middle of a round: every round value set to something else.
