@@ -23,6 +23,13 @@ class TickerPort {
   virtual void AddTicker(const QString &text, std::uint32_t fore, std::uint32_t shade, int pri) = 0;
 };
 
+// The configuration file's road: command 80 and the download it starts.
+class MatchConfigPort {
+ public:
+  virtual ~MatchConfigPort() = default;
+  virtual void MatchConfigMsg(const Frame &msg) = 0;
+};
+
 struct MatchEnv {
   MatchRecords &m;
   ClientData &d;
@@ -31,6 +38,7 @@ struct MatchEnv {
   Clock &clock;
   RewardsHooks &rewards;
   MatchDrawing &drawing;
+  MatchConfigPort &config;
 
   void SysMsg(const QString &text) { AddSysMsg(d.Talk, lines, text); }
   // Ticks are kept as 32-bit millisecond counts, as the records hold them.
