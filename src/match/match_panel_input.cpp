@@ -48,11 +48,13 @@ void MatchPanels::OnMatchStripClick() {
     return;
   }
   s_.rank.Pic_sortDetail.visible = false;
+  s_.rank.zooming = false;
   std::int16_t page = Short(TagNumber(mp.Pic_matchDetail.tag));
   DrawMatchPage(page);
   ShowRowDetail(Short(TagNumber(mp.lines[0].LblMathStart.tag)));
   // The strip stays busy until the zoom has ended.
   mp.Pic_matchDetail.visible = false;
+  mp.zooming = true;
   Changed();
   view_.ZoomPanel(MatchPanelId::Match);
 }
@@ -97,20 +99,26 @@ void MatchPanels::OnRankStripClick() {
   rp.LblSortInfo[3].caption.clear();
   rp.LblSortInfo[3].visible = false;
   s_.match.Pic_matchDetail.visible = false;
+  s_.match.zooming = false;
   rp.list = RankDrawing{};
+  rp.zooming = true;
   Changed();
   view_.ZoomPanel(MatchPanelId::Rank);
 }
 
 void MatchPanels::ZoomEnded(MatchPanelId panel, bool stopped) {
   if (panel == MatchPanelId::Match) {
-    s_.match.Pic_matchDetail.visible = !stopped;
+    s_.match.Pic_matchDetail.visible = s_.match.zooming && !stopped;
+    s_.match.zooming = false;
     m_.MatchPanelBusy = 0;
   } else {
-    s_.rank.Pic_sortDetail.visible = !stopped;
+    auto &rp = s_.rank;
+    rp.Pic_sortDetail.visible = rp.zooming && !stopped;
+    rp.zooming = false;
     // The list is drawn once the panel stands at full size.
-    const std::int32_t id = TagNumber(s_.rank.ListSortTag);
-    if (const CurMatchRec *match = id > 0 ? CurById(id) : nullptr; match && !stopped) DrawRankPage(*match, 1);
+    const std::int32_t id = TagNumber(rp.ListSortTag);
+    const CurMatchRec *match = id > 0 ? CurById(id) : nullptr;
+    if (match && rp.Pic_sortDetail.visible) DrawRankPage(*match, 1);
     m_.RankPanelBusy = 0;
   }
   Changed();
@@ -133,8 +141,8 @@ void MatchPanels::OnOpenMatchBtnClick() {
 }
 
 void MatchPanels::OnCloseList(int index) {
-  if (index == 0) s_.match.Pic_matchDetail.visible = false;
-  if (index == 1) s_.rank.Pic_sortDetail.visible = false;
+  if (index == 0) s_.match.Pic_matchDetail.visible = s_.match.zooming = false;
+  if (index == 1) s_.rank.Pic_sortDetail.visible = s_.rank.zooming = false;
   if (index == 0 || index == 1) Changed();
 }
 
@@ -322,14 +330,13 @@ void MatchPanels::OnTableMouseMove() {
 }
 
 void MatchPanels::HidePanels() {
-  s_.match.Pic_matchDetail.visible = false;
-  s_.rank.Pic_sortDetail.visible = false;
+  s_.match.Pic_matchDetail.visible = s_.match.zooming = false;
+  s_.rank.Pic_sortDetail.visible = s_.rank.zooming = false;
   Changed();
 }
 
 void MatchPanels::HideAll() {
-  s_.match.Pic_matchDetail.visible = false;
-  s_.rank.Pic_sortDetail.visible = false;
+  HidePanels();
   s_.ImgShowMatch.visible = s_.ImgShowSort.visible = false;
   s_.ImgOpenMatchBtn.visible = false;
   Changed();

@@ -74,6 +74,9 @@ struct RankDrawing {
 // The match panel.
 struct MatchPanelView {
   PanelControl Pic_matchDetail;  // Tag: the page shown; empty = none
+  // True while the panel grows into view: the widget runs the zoom and the
+  // panel becomes visible at its end.
+  bool zooming = false;
   PanelControl ImgMatchListName;
   PanelControl LblServerTime;
   std::array<MatchListLine, 5> lines;
@@ -100,6 +103,7 @@ struct MatchPanelView {
 // The rank panel.
 struct RankPanelView {
   PanelControl Pic_sortDetail;  // Tag: "1" while dragged
+  bool zooming = false;  // as the match panel's
   QString ListSortTag;          // the id of the match whose ranks it shows
   // 0 own place (Tag: the page shown), 1 own score, 2 gap to the leader,
   // 3 time left, 4 rules text.

@@ -87,9 +87,9 @@ QString MatchPanels::MatchTitle(const CurMatchRec &row) const {
 void MatchPanels::ResetMatchUi() {
   auto &mp = s_.match;
   auto &rp = s_.rank;
-  mp.Pic_matchDetail.visible = false;
+  mp.Pic_matchDetail.visible = mp.zooming = false;
   mp.Pic_matchDetail.tag.clear();
-  rp.Pic_sortDetail.visible = false;
+  rp.Pic_sortDetail.visible = rp.zooming = false;
   rp.Pic_sortDetail.tag.clear();
   s_.ImgShowMatch.visible = s_.ImgShowSort.visible = false;
   s_.ImgShowMatch.caption = kBrand;

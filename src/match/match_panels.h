@@ -88,9 +88,13 @@ class MatchPanels final : public MatchDrawing {
   // Clicks.
   void OnMatchStripClick();
   void OnRankStripClick();
-  // The zoom of `panel` ended; stopped: MatchStop cut it short and the panel
-  // is hidden.
+  // The zoom of `panel` ended; stopped: it was cut short and the panel
+  // stays hidden. A panel hidden meanwhile (Esc, a click on the table)
+  // stays hidden too.
   void ZoomEnded(MatchPanelId panel, bool stopped);
+  // A zoom stops, with its panel hidden, once the player is leaving the
+  // table.
+  bool ZoomMustStop() const { return d_.session.LeaveRequested != 0; }
   void OnOpenMatchBtnClick();
   void OnCloseList(int index);
   void OnNextPage(int index);

@@ -510,9 +510,30 @@ TEST_F(PanelsTest, MatchStripTogglesAndStaysBusyUntilTheZoomEnds) {
 TEST_F(PanelsTest, AZoomStoppedOnLeavingLeavesThePanelHidden) {
   ManyMatches(2);
   p.OnMatchStripClick();
+  EXPECT_TRUE(s.match.zooming);
+  EXPECT_FALSE(p.ZoomMustStop());
+  d.session.LeaveRequested = -1;
+  EXPECT_TRUE(p.ZoomMustStop());
   p.ZoomEnded(MatchPanelId::Match, true);
-  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.match.zooming);
   EXPECT_EQ(m.MatchPanelBusy, 0);
+}
+
+TEST_F(PanelsTest, APanelHiddenWhileItGrowsStaysHidden) {
+  ManyMatches(2);
+  p.ShowRankStrip(100);
+  for (const MatchPanelId panel : {MatchPanelId::Match, MatchPanelId::Rank}) {
+    if (panel == MatchPanelId::Match) {
+      p.OnMatchStripClick();
+    } else {
+      p.OnRankStripClick();
+    }
+    p.HidePanels();  // Esc on the table meanwhile
+    p.ZoomEnded(panel, false);
+    EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.rank.Pic_sortDetail.visible);
+    EXPECT_FALSE(s.rank.list.drawn);
+    EXPECT_EQ(m.MatchPanelBusy + m.RankPanelBusy, 0);
+  }
 }
 
 TEST_F(PanelsTest, OpeningOnePanelHidesTheOther) {
