@@ -75,7 +75,10 @@ struct StakeRun {
     if (!box.isEmpty() && !IsNumberText(box)) Set(ValueText(NumericValue(box)));
     if (!box.isEmpty()) Set(WholeText(NumericValue(box)));
     if (NumericValue(box) < 0) Set(QStringLiteral("1"));
-    if (NumericValue(box) > c.maxChip) Set(NumberText(c.maxChip));
+    // A negative maximum from the configuration holds the stake at 0: held at
+    // the negative value, rule 3 and this one would rewrite each other.
+    const std::int32_t maxChip = std::max(c.maxChip, 0);
+    if (NumericValue(box) > maxChip) Set(NumberText(maxChip));
     if (NumericValue(box) >= c.owned) {
       if (c.buy.price > 0) panel.visible = true;
       panel.total.clear();

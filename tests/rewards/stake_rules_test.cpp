@@ -59,6 +59,7 @@ TEST(StakeRules, StakeBoxSettles) {
            Case{"20", 20, 99, 100, "20", true},  // equality counts
            Case{"19", 20, 99, 100, "19", false},
            Case{"5", 50, 0, 100, "0", false},    // a room without a maximum holds 0
+           Case{"5", 50, -5, 100, "0", false},   // a negative maximum too, and settles
            Case{"", 10, 99, 100, "", false},     // empty stays empty while some are owned
            Case{"", 0, 99, 100, "0", true},
            Case{"99999999999999999999999", 500, 99, 100, "99", false},

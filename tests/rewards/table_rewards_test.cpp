@@ -121,6 +121,13 @@ TEST_F(TableRewardsTest, JadeAndPool) {
   rewards->PeriodicWork();
   EXPECT_FALSE(rewards->award().JadeAwardVisible);
   EXPECT_TRUE(rewards->pool().PoolRolling);
+  // The pool's step comes before the jade's in a tick: it first moves on
+  // the tick after the one that started it.
+  EXPECT_EQ(rewards->pool().PoolPhase, PoolRoller::kStart);
+  clock.ms += 50;
+  rewards->PeriodicWork();
+  EXPECT_EQ(rewards->pool().PoolPhase, PoolRoller::kRolling);
+  EXPECT_TRUE(rewards->pool().digits[10].visible);
 }
 
 // When the continue leaves after the button, by what was announced and
