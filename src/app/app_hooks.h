@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "commands/round_settlement.h"
 #include "commands/ui/surface_table_view.h"
-#include "rewards/award_sequence.h"
+#include "rewards/table_rewards.h"
 #include "rewards/rewards_hooks.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -27,7 +27,9 @@ class AppHooks : public TickHooks {
     form_.surface().ResetTableAndBuildWall();
     ResetRoundState();
   }
-  void ResetRoundState() override { mj::ResetRoundState(d_, rewards_); }
+  void ResetRoundState() override {
+    mj::ResetRoundState(d_, rewards != nullptr ? static_cast<RewardsHooks &>(*rewards) : noRewards_);
+  }
   void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
   void LeaveTable() override {
     d_.table.ButtonFlags[2] = true;  // the continue button locked
@@ -37,6 +39,7 @@ class AppHooks : public TickHooks {
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
     if (chatBar != nullptr) chatBar->TableLeft();
+    if (rewards != nullptr) rewards->LeaveTable();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -118,7 +121,8 @@ class AppHooks : public TickHooks {
   MainForm &form_;
   PictureSource &pictures_;
   const PictureIds &ids_;
-  NoRewards rewards_;
+  // Rewards for a client built without its rewards object.
+  NoRewards noRewards_;
 };
 
 }  // namespace mj

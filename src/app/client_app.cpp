@@ -48,7 +48,12 @@ ClientApp::ClientApp() {
   tablePorts.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
   form_ = std::make_unique<MainForm>(data_, data_.table, tablePorts, pictures_.ForChrome());
   hooks_ = std::make_unique<AppHooks>(data_, *form_, pictures_, pictureIds_);
-  rewards_ = std::make_unique<TableRewards>(data_, clock_);
+  prizeNotices_ = std::make_unique<AppPrizeNotices>(data_, *form_);
+  RewardsPorts rewardsPorts;
+  rewardsPorts.notices = prizeNotices_.get();
+  rewardsPorts.userInfoPath = WritableFolder() + QStringLiteral("/userinfo.ini");
+  rewardsPorts.random = tablePorts.random;
+  rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
 
   proxy_ = std::make_unique<ProxyConnector>(socket_);
@@ -69,6 +74,7 @@ ClientApp::ClientApp() {
   hooks_->commandsView = commandsView_.get();
   hooks_->playSound = [this](int i) { sound_.PlayGameSound(i); };
   resultView_ = std::make_unique<SurfaceResultView>(data_, *form_, pictures_, pictureIds_, pictures_.ForChrome());
+  resultView_->stakeButtonReady = [this] { rewards_->StakeButtonReady(); };
   roundView_ = std::make_unique<SurfaceRoundView>(form_->surface(), pictures_, pictureIds_, *resultView_);
   roundView_->closeExitDialog = [this] {
     if (ExitDialog *d = form_->exitDialog(); d != nullptr && d->isVisible()) d->hide();
@@ -105,6 +111,7 @@ ClientApp::ClientApp() {
   chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
   chatBar_ = std::make_unique<ChatBarWindows>(data_, *form_, form_->surface(), pictures_, chatPorts);
   hooks_->chatBar = chatBar_.get();
+  prizeNotices_->lines = &chatBar_->sysMsgLines();
   form_->onChatWindowsState = [this](bool minimised) {
     if (minimised) {
       chatBar_->WindowMinimised();

@@ -4,6 +4,7 @@
 
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
+#include "app/app_prize_notices.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
 #include "commands/ui/surface_result_view.h"
@@ -119,6 +120,7 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceRoundView> roundView_;
   std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
+  std::unique_ptr<AppPrizeNotices> prizeNotices_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The enlarged video windows, made once the table's scale is known; they

@@ -2,25 +2,15 @@
 
 namespace mj {
 
-bool AwardSequence::Tick(std::int64_t nowMs) {
-  if (!AwardSequenceOn || nowMs - AwardPhaseTime < kPhaseMs) return false;
-  if (AwardPending) {
-    AwardPending = false;
+AwardSequence::Step AwardSequence::Tick(std::int64_t nowMs, AwardState &award) {
+  if (!AwardSequenceOn || nowMs - AwardPhaseTime < kPhaseMs) return Step::None;
+  if (award.AwardPending) {
+    award.AwardPending = false;
     AwardPhaseTime = nowMs;
-    return false;
+    return Step::ShowFinalPool;
   }
   AwardSequenceOn = false;
-  return true;
-}
-
-bool TableRewards::FinishAwardAnimations() {
-  seq_.Finish(clock_.MonotonicMs());
-  seat_ = d_.custom[0].seat;
-  return true;
-}
-
-void TableRewards::PeriodicWork() {
-  if (seq_.AwardSequenceOn && seq_.Tick(clock_.MonotonicMs())) SendMsg(d_, ContinueMsg(seat_));
+  return Step::SendContinue;
 }
 
 }  // namespace mj

@@ -19,6 +19,8 @@ class RewardsHooks {
   // The award digits jump to their end and the round's award sequence
   // starts; true when that sequence will send the continue at its end.
   virtual bool FinishAwardAnimations() { return false; }
+  // Asks the server for the prize information (command 95).
+  virtual void Send95() = 0;
   // Command 95: the own prize, the prize pool and jade award, notices.
   virtual void PrizePoolMsg(const Frame &msg) = 0;
   // Command 94: the prize lists.
@@ -29,6 +31,7 @@ class RewardsHooks {
 class NoRewards final : public RewardsHooks {
  public:
   void ResetJadeTask() override {}
+  void Send95() override {}
   void PrizePoolMsg(const Frame &) override {}
   void PrizeListMsg(const Frame &) override {}
 };

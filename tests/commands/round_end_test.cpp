@@ -3,7 +3,7 @@
 // button, through to the next round's start.
 #include "support/command_fixture.h"
 
-#include "rewards/award_sequence.h"
+#include "rewards/table_rewards.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -22,6 +22,7 @@ class RecordingRewards : public RewardsHooks {
   void ResetJadeTask() override {}
   void PrizePoolMsg(const Frame &) override {}
   void PrizeListMsg(const Frame &) override {}
+  void Send95() override {}
   void SendCmd93(int k, std::int32_t g, std::int32_t c) override { cmd93.push_back({k, g, c}); }
   void SendRoundStake(bool flag) override { stakes.push_back(flag); }
 };

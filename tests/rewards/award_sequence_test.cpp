@@ -1,4 +1,4 @@
-#include "rewards/award_sequence.h"
+#include "rewards/table_rewards.h"
 
 #include "support/session_fixture.h"
 
@@ -14,15 +14,17 @@ TEST(AwardSequence, PhasesAreAtLeastTwoSecondsApart) {
   };
   for (const Case &c : {Case{false, 2000}, Case{true, 4000}}) {
     AwardSequence seq;
-    seq.AwardPending = c.poolPending;
+    AwardState award;
+    award.AwardPending = c.poolPending;
     seq.Finish(1000);
     std::int64_t sent = -1;
     for (std::int64_t t = 1000; t <= 8000 && sent < 0; t += 50) {
-      if (seq.Tick(t)) sent = t - 1000;
+      if (seq.Tick(t, award) == AwardSequence::Step::SendContinue) sent = t - 1000;
     }
     EXPECT_EQ(sent, c.sendsAt);
     EXPECT_FALSE(seq.AwardSequenceOn);
-    EXPECT_FALSE(seq.Tick(100000));  // once only
+    EXPECT_FALSE(award.AwardPending);
+    EXPECT_EQ(seq.Tick(100000, award), AwardSequence::Step::None);  // once only
   }
 }
 

@@ -16,6 +16,7 @@ class CountingRewards : public RewardsHooks {
   void ResetJadeTask() override { ++resets; }
   void PrizePoolMsg(const Frame &) override {}
   void PrizeListMsg(const Frame &) override {}
+  void Send95() override {}
 };
 
 // A table in the middle of a round: every round value set to something else.

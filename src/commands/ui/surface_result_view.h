@@ -37,8 +37,11 @@ class SurfaceResultView : public ResultView {
   void ShowBankerWind(const QString &wind) override;
   void ResetExitLabels() override;
   void ContinueButtonPicture(int entry) override;
-  // Stakes are not built: the table has no stake button.
-  void StakeButtonReady() override {}
+  // The stake's apply button belongs to the rewards side.
+  void StakeButtonReady() override {
+    if (stakeButtonReady) stakeButtonReady();
+  }
+  std::function<void()> stakeButtonReady;
   void ShowOwnReadyMark() override;
   void HideRestartClock() override { window_.HideCountdown(); }
   void HideResultWindows() override;

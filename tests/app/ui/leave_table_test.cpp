@@ -3,6 +3,7 @@
 // claim word and its seat change is gone, ready for the next table.
 #include "app/app_hooks.h"
 #include "commands/ui/surface_result_view.h"
+#include "rewards/table_rewards.h"
 #include "support/chat_form_fixture.h"
 
 #include <QTemporaryDir>
@@ -98,6 +99,30 @@ TEST(LeaveTable, ClosingTheSessionStopsTheSeatChange) {
   EXPECT_FALSE(img->isVisible());
   EXPECT_FALSE(f.result->seatChangeTimer().isActive());
   EXPECT_EQ(f.d.commands.ShuffleShown, 0);
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+// The rewards object is the one the table's hooks reach: leaving the table
+// puts its stake area and prize lists back to the start.
+TEST(LeaveTable, TheStakeAreaStartsAgain) {
+  LeaveFixture f;
+  TableRewards rewards(f.d, f.clock);
+  f.appHooks->rewards = &rewards;
+  rewards.stake().SetChipText(QStringLiteral("abc"));  // nothing owned: the panel is offered
+  f.d.settle.g_buy_smoke_num = 5;
+  f.d.settle.g_can_buy_flg = 1;
+  rewards.PrizeListButton();
+  ASSERT_TRUE(rewards.lists().popupVisible);
+  f.session->LeaveTableReset();
+  EXPECT_EQ(rewards.stake().chipText(), QString());
+  EXPECT_FALSE(rewards.lists().popupVisible);
+  EXPECT_EQ(f.d.settle.g_buy_smoke_num, 0);
+  EXPECT_EQ(f.d.settle.g_can_buy_flg, 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // typing on the table, hover pictures and tooltips.
 #include "app/main_form.h"
 #include "commands/ui/surface_result_view.h"
-#include "rewards/award_sequence.h"
+#include "rewards/table_rewards.h"
 #include "support/command_fixture.h"
 #include "support/table_form.h"
 

@@ -1,0 +1,233 @@
+#include "rewards/prize_pool.h"
+
+#include "rewards/stake_rules.h"
+#include "session/number_text.h"
+#include "session/text.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPrizePool, "mj.rewards.prizepool")
+
+namespace mj {
+namespace {
+
+constexpr int kKindAt = 16;
+constexpr int kTextEnd = 256;  // a lead byte at 255 takes byte 256
+constexpr int kBarLast = kBarDigits - 1;
+constexpr int kPoolLast = kPoolDigits - 1;
+constexpr double kPoolFloor = 1000;
+
+}  // namespace
+
+QString PrizeAmountText(double v) {
+  if (std::trunc(v) == v && std::fabs(v) < 1e15) return NumberText(static_cast<std::int64_t>(v));
+  return QString::number(v, 'g', 15);
+}
+
+int DigitCell(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0; }
+
+QString TickerText(const QString &text) {
+  const QString marker = QStringLiteral("XX");
+  const qsizetype p1 = text.indexOf(marker);
+  if (p1 < 0) return text;
+  const qsizetype p2 = text.indexOf(marker, p1 + 2);
+  if (p2 < 0) return text;
+  return text.mid(p2 + 2);
+}
+
+std::optional<PrizeNotice> DecodePrizeNotice(const Frame &msg) {
+  PrizeNotice n;
+  n.kind = msg[kKindAt] + 256 * msg[kKindAt + 1];
+  const int first = (n.kind == 7 || n.kind == 8) ? 19 : 18;
+  n.text = DoubleByteText(msg, first, kTextEnd, LeadAtFieldEnd::TakesNextByte);
+  n.colour = msg[9] | (std::uint32_t{msg[10]} << 8) | (std::uint32_t{msg[11]} << 16);
+  if (n.kind == 1) {
+    if (!IsNumberText(n.text)) {
+      qCWarning(lcPrizePool) << "prize amount is not a number; dropped";
+      return std::nullopt;
+    }
+    n.amount = NumericValue(n.text);
+    if (PrizeAmountText(n.amount).size() > kBarDigits) {
+      qCWarning(lcPrizePool) << "prize amount longer than the bar's" << kBarDigits << "places; dropped";
+      return std::nullopt;
+    }
+  } else if (n.kind == 7) {
+    const QStringList fields = n.text.split(u';');
+    if (fields.size() < 4 || !IsNumberText(fields[1]) || !IsNumberText(fields[3])) {
+      qCWarning(lcPrizePool) << "award text without its four number fields; dropped";
+      return std::nullopt;
+    }
+    n.amount = NumericValue(fields[1]);
+    if (n.amount < kPoolFloor) n.amount = 0;
+    if (PrizeAmountText(n.amount).size() > kPoolDigits) {
+      qCWarning(lcPrizePool) << "award amount longer than the frame's" << kPoolDigits << "places; dropped";
+      return std::nullopt;
+    }
+    n.jadeText = fields[3];
+    n.jade = NumericValue(fields[3]);
+  }
+  return n;
+}
+
+void MyPrizeRoller::NewAmount(double v, std::int64_t nowMs) {
+  if (NewMyPrize > 0 && NewMyPrize != v) {
+    NewMyPrize = v;
+    RefreshMyPrizeTime.reset();
+    ReMyPrizeWeiState = 0;
+    MyPrizeStep = 0;
+    MyPrizeRolling = true;
+    return;
+  }
+  MyPrizeRolling = false;
+  NewMyPrize = v;
+  Refresh(nowMs);
+}
+
+void MyPrizeRoller::Refresh(std::int64_t nowMs) {
+  const QString s = PrizeAmountText(NewMyPrize);
+  const int n = static_cast<int>(s.size());
+  const auto place = [&](int j) -> BarLabel * { return kBarLast - j >= 0 ? &labels[kBarLast - j] : nullptr; };
+  const auto show = [&](int j, const QString &caption) {
+    if (BarLabel *l = place(j)) *l = BarLabel{caption, true};
+  };
+  if (!MyPrizeRolling) {
+    labels.fill(BarLabel{});
+    for (int j = 0; j < n; ++j) show(j, s.at(n - 1 - j));
+    return;
+  }
+  if (ReMyPrizeWeiState == 0) std::fill(labels.begin(), labels.begin() + 10, BarLabel{});
+  if (n <= ReMyPrizeWeiState) {
+    MyPrizeRolling = false;
+    return;
+  }
+  if (MyPrizeStep >= 10) {
+    show(ReMyPrizeWeiState, s.at(n - 1 - ReMyPrizeWeiState));
+    ++ReMyPrizeWeiState;
+    MyPrizeStep = 0;
+    return;
+  }
+  const std::int64_t pace = MyPrizeStep < 5 ? 200 : 100;
+  if (RefreshMyPrizeTime && nowMs - *RefreshMyPrizeTime <= pace) return;
+  for (int j = ReMyPrizeWeiState; j < n; ++j) show(j, QString::number(MyPrizeStep));
+  ++MyPrizeStep;
+  RefreshMyPrizeTime = nowMs;
+}
+
+void MyPrizeRoller::Reset() {
+  labels.fill(BarLabel{});
+  NewMyPrize = 0;
+  MyPrizeRolling = false;
+  RefreshMyPrizeTime.reset();
+  ReMyPrizeWeiState = 0;
+  MyPrizeStep = 0;
+}
+
+void PoolRoller::Start() {
+  PoolStepTime = 0;
+  RePoolWei = 0;
+  PoolPhase = kStart;
+  PoolRolling = true;
+  frame.visible = true;
+  frame.intervalMs = 200;
+  Raise(frame);
+}
+
+void PoolRoller::Refresh(std::int64_t nowMs, AwardState &award) {
+  if (!award.AwardPending) {
+    PoolRolling = false;
+    return;
+  }
+  const QString s = PrizeAmountText(NewPrizePool);
+  const int n = std::min(static_cast<int>(s.size()), kPoolDigits);
+  const auto place = [&](int j) -> Sprite & { return digits[static_cast<std::size_t>(kPoolLast - j)]; };
+  const std::int64_t elapsed = nowMs - PoolStepTime;
+  const auto next = [&](int phase) {
+    PoolPhase = phase;
+    PoolStepTime = nowMs;
+  };
+  switch (PoolPhase) {
+    case kStart:
+      ShowAnimation();
+      for (int j = RePoolWei; j < n; ++j) {
+        Sprite &e = place(j);
+        if (RePoolWei == 0 && !e.visible) {
+          const double r = std::clamp(random_ ? random_() : 0.0, 0.0, 0.999999);
+          e.cell = static_cast<int>(r * 9);
+          e.visible = true;
+          Raise(e);
+        }
+        e.intervalMs = 100;
+      }
+      next(kRolling);
+      break;
+    case kRolling:
+      if (elapsed <= 1000) break;
+      for (int j = 0; j < n; ++j) place(j).intervalMs = 50;
+      next(kFast);
+      break;
+    case kFast:
+      if (elapsed > 2000) next(kStopping);
+      break;
+    case kStopping:
+      for (int j = 0; j < n; ++j) {
+        place(j).intervalMs = 0;
+        place(j).cell = DigitCell(s.at(s.size() - 1 - j));
+      }
+      next(kStanding);
+      break;
+    case kStanding:
+      if (elapsed <= 5000) break;
+      HideDisplay();
+      PoolRolling = false;
+      award.AwardPending = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void PoolRoller::ShowAnimation() {
+  if (frame.visible) return;
+  frame.visible = true;
+  Raise(frame);
+  frame.intervalMs = 200;
+}
+
+void PoolRoller::ShowFinalDigits() {
+  for (Sprite &e : digits) {
+    e.intervalMs = 0;
+    e.visible = false;
+  }
+  const QString s = PrizeAmountText(NewPrizePool);
+  const int n = std::min(static_cast<int>(s.size()), kPoolDigits);
+  for (int i = 0; i < n; ++i) {
+    Sprite &e = digits[static_cast<std::size_t>(kPoolLast - i)];
+    e.cell = DigitCell(s.at(s.size() - 1 - i));
+    if (!e.visible) {
+      e.visible = true;
+      Raise(e);
+    }
+  }
+}
+
+void PoolRoller::HideDisplay() {
+  for (Sprite &e : digits) {
+    e.intervalMs = 0;
+    e.visible = false;
+  }
+  frame.intervalMs = 0;
+  frame.visible = false;
+}
+
+void PoolRoller::Reset() {
+  HideDisplay();
+  NewPrizePool = 0;
+  PoolRolling = false;
+  PoolStepTime = 0;
+  PoolPhase = kStart;
+  RePoolWei = 0;
+}
+
+}  // namespace mj
