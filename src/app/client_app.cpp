@@ -29,8 +29,11 @@ ClientApp::ClientApp() {
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
   }
-  camera_ = MakeVideoCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
-                            QMediaDevices::videoInputs(), [this] { return clock_.MonotonicMs(); });
+  // Cameras are looked for once the table has logged in (LateStart).
+  camera_ = std::make_unique<LazyVideoCamera>([this] {
+    return MakeVideoCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
+                           QMediaDevices::videoInputs(), [this] { return clock_.MonotonicMs(); });
+  });
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;
   tablePorts.ids = &pictureIds_;
@@ -69,6 +72,7 @@ ClientApp::ClientApp() {
     exitCode_ = code;
     RunShutdown(code);
   };
+  ports_.loginFrameSent = [this] { LateStart(); };
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
@@ -156,6 +160,7 @@ ClientApp::ClientApp() {
                                        static_cast<std::size_t>(leftover.size())));
     timers_.SetRunning(SessionTimer::Bong, true);
     session_->OnDataArrival();
+    LateStart();
   });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyFailed,
                 [this](const QString &text) { session_->ShowMessage(text, QString()); });
@@ -294,7 +299,8 @@ int ClientApp::Start(const QString &commandLine) {
                                                  [this](int w) { video_->rules().StartZoom(w); });
   video_->SetWindows(videoWindows_.get());
 
-  sound_.StartUp(QCoreApplication::applicationDirPath());
+  // The device and the music follow in LateStart.
+  sound_.StartFiles(QCoreApplication::applicationDirPath());
   InitPictureIds(pictureIds_, fit.scale.x);
   form_->surface().LayoutTableControls();
   data_.session.RoundNo = 0;
@@ -355,7 +361,18 @@ int ClientApp::Start(const QString &commandLine) {
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;
   data_.session.TableClosed = 0;
+  // Without a login frame (no server, a proxy that does not answer) the
+  // rest of the start-up still runs soon after the window is up.
+  QTimer::singleShot(kLateStartMs, this, [this] { LateStart(); });
   return exitCode_;
+}
+
+void ClientApp::LateStart() {
+  if (lateStarted_ || shutdownDone_) return;
+  lateStarted_ = true;
+  qCDebug(lcStart) << "the sound device and the camera";
+  sound_.OpenDevice();
+  camera_->Make();
 }
 
 namespace {

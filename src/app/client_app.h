@@ -13,6 +13,7 @@
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
+#include "platform/lazy_video_camera.h"
 #include "platform/lobby_link.h"
 #include "platform/qt_sound_device.h"
 #include "platform/session_wiring.h"
@@ -94,6 +95,11 @@ class ClientApp : public QObject {
   // props, the windows, then the event loop's exit with 'code' (-1: the
   // loop has ended already).
   void RunShutdown(int code);
+  // What neither the first paint nor the login frame needs: the sound device
+  // with the music, and the camera. Runs once: after the login frame, or
+  // kLateStartMs after the window is up when no login frame goes.
+  void LateStart();
+  static constexpr int kLateStartMs = 1000;
 
   ClientData data_;
   SystemClock clock_;
@@ -108,9 +114,10 @@ class ClientApp : public QObject {
   LobbyRelay lobbyRelay_;
   AppPictures pictures_;
   // The own camera: the test pattern, the system's camera or none.
-  std::unique_ptr<VideoCamera> camera_;
+  std::unique_ptr<LazyVideoCamera> camera_;
   QtVideoTransport peers_;
   bool shutdownDone_ = false;
+  bool lateStarted_ = false;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<AppHooks> hooks_;
   std::unique_ptr<SurfaceTableView> commandsView_;

@@ -1,11 +1,13 @@
 // mj-table: the table client the lobby starts.
 #include "app/client_app.h"
 #include "platform/end_signals.h"
+#include "session/ui/web_ad_pane.h"
 
 #include <QApplication>
 #include <QStringList>
 
 int main(int argc, char **argv) {
+  mj::WebAdPane::PrepareBeforeApplication();
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();

@@ -74,10 +74,18 @@ void SoundOutput::PlayEffect(const QString &fileName, int channel) {
 }
 
 void SoundOutput::StartUp(const QString &programDir) {
+  StartFiles(programDir);
+  OpenDevice();
+}
+
+void SoundOutput::StartFiles(const QString &programDir) {
   SoundOn = -1;
   MusicOn = -1;
   SoundSwitch2 = -1;
   InitSoundFiles(programDir);
+}
+
+void SoundOutput::OpenDevice() {
   if (SoundOn == -1) {
     InitSound();
     StopWave();

@@ -55,6 +55,12 @@ class SoundOutput {
   // device opened and the music loop (SoundFile(1)) started at full wave
   // volume; with no device sound is off and nothing plays.
   void StartUp(const QString &programDir);
+  // The start-up in two steps, so that the device, slow to open, can wait
+  // until the table is on screen: the switches and files, then the device
+  // and the music (only while SoundOn is still -1). Until the device is
+  // open nothing plays.
+  void StartFiles(const QString &programDir);
+  void OpenDevice();
   // A game sound: SoundFile(i) once in the wave buffer at the wave volume
   // 3000, only while SoundOn is -1; an index outside SoundFile plays nothing.
   void PlayGameSound(int i);

@@ -272,6 +272,7 @@ void Session::LoginStep() {
       StampTag(d_.ReconnectBuf, d_.SessionTag);
       WriteStraight(d_.ReconnectBuf);
       NoteLoginFrameSent();
+      if (p_.loginFrameSent) p_.loginFrameSent();
       s.WatchdogOn = true;
       s.WatchdogTick = 0;
       s.LoginPending = false;

@@ -120,6 +120,9 @@ struct SessionPorts {
   std::function<void()> connectViaProxy;
   // Ends the program at once with this exit code.
   std::function<void(int)> endProgram;
+  // The login frame went straight to the socket (optional: the client starts
+  // what the first paint and the login did not need).
+  std::function<void()> loginFrameSent;
 };
 
 }  // namespace mj

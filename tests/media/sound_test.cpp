@@ -142,6 +142,27 @@ TEST_F(SoundTest, StartUpWithoutADeviceLeavesSoundOff) {
   EXPECT_FALSE(wave().present) << "no game sound while sound is off";
 }
 
+TEST_F(SoundTest, StartUpInTwoStepsOpensTheDeviceOnlyInTheSecond) {
+  sound.SoundOn = 0;
+  sound.StartFiles(QStringLiteral("/opt/mj/bin"));
+  EXPECT_EQ(sound.SoundOn, -1);
+  EXPECT_EQ(sound.SoundFile[1], "/opt/mj/common/music/majiang.wav");
+  EXPECT_EQ(device.playCalls, 0);
+  EXPECT_FALSE(wave().present);
+  sound.OpenDevice();
+  EXPECT_TRUE(wave().playing && wave().loop);
+  EXPECT_EQ(wave().file, sound.SoundFile[1]);
+  EXPECT_DOUBLE_EQ(wave().volume, 1.0);
+}
+
+TEST_F(SoundTest, SoundSwitchedOffBeforeTheDeviceOpensStartsNoMusic) {
+  sound.StartFiles(QStringLiteral("/opt/mj/bin"));
+  sound.SoundOn = 0;
+  sound.OpenDevice();
+  EXPECT_FALSE(wave().present);
+  EXPECT_EQ(device.playCalls, 0);
+}
+
 TEST_F(SoundTest, GameSoundsReplaceTheMusicOnceAtFullVolume) {
   sound.StartUp(QStringLiteral("/opt/mj/bin"));
   sound.SetWaveVolume(1000);

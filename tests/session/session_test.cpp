@@ -34,6 +34,23 @@ TEST(LoginStep, PostsToLobbyEveryFourTicksUntilConnectedThenSendsOnce) {
   EXPECT_EQ(f.lobby.posted.size(), 4u);
 }
 
+TEST(LoginStep, TellsTheClientOnceTheLoginFrameIsOnTheSocket) {
+  SessionFixture f;
+  qsizetype sentWhenTold = -1;
+  int told = 0;
+  f.ports.loginFrameSent = [&] {
+    ++told;
+    sentWhenTold = f.socket.sent.size();
+  };
+  f.session->StartConnection();
+  f.Tick(8);
+  EXPECT_EQ(told, 0) << "not while the connection is being made";
+  f.socket.MakeConnected();
+  f.Tick(20);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(sentWhenTold, 1);
+}
+
 TEST(LoginStep, WaitsWhileReceivedBytesAreWaiting) {
   SessionFixture f;
   f.session->StartConnection();

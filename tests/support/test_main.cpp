@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #ifdef MJ_TEST_GUI
+#include "session/ui/web_ad_pane.h"
+
 #include <QApplication>
 using TestApp = QApplication;
 #else
@@ -54,6 +56,9 @@ int main(int argc, char **argv) {
 
   int rc = 0;
   {
+#ifdef MJ_TEST_GUI
+    mj::WebAdPane::PrepareBeforeApplication();
+#endif
     TestApp app(argc, argv);
     rc = RUN_ALL_TESTS();
   }

@@ -11,7 +11,7 @@ SideWindow::SideWindow(const ChromePictures &pictures, const QString &background
                        QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       pictures_(pictures),
-      background_(pictures.Named(backgroundName)) {
+      backgroundName_(backgroundName) {
   if (translucent) setWindowOpacity(kSideWindowOpacity);
   ApplyShape();
 }
@@ -24,14 +24,38 @@ void SideWindow::SetBackgroundShown(bool shown) {
 
 void SideWindow::resizeEvent(QResizeEvent *) { ApplyShape(); }
 
+const QPixmap &SideWindow::Background() const {
+  if (!backgroundRead_) {
+    backgroundRead_ = true;
+    background_ = pictures_.Named(backgroundName_);
+  }
+  return background_;
+}
+
+void SideWindow::setVisible(bool visible) {
+  if (visible && shapeStale_) ComputeShape();
+  QWidget::setVisible(visible);
+}
+
 void SideWindow::ApplyShape() {
-  if (!backgroundShown_ || background_.isNull() || !background_.hasAlphaChannel() || size().isEmpty()) {
+  // The outline of a hidden window waits until it is shown.
+  if (!isVisible()) {
+    shapeStale_ = true;
+    return;
+  }
+  ComputeShape();
+}
+
+void SideWindow::ComputeShape() {
+  shapeStale_ = false;
+  const QPixmap &background = Background();
+  if (!backgroundShown_ || background.isNull() || !background.hasAlphaChannel() || size().isEmpty()) {
     clearMask();
     return;
   }
   // The picture as it is drawn (stretched to the window); a pixel at least
   // half opaque belongs to the window.
-  const QImage alpha = background_.toImage()
+  const QImage alpha = background.toImage()
                            .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            .createAlphaMask(Qt::ThresholdAlphaDither);
   const QRegion shape(QBitmap::fromImage(alpha));
@@ -44,9 +68,9 @@ void SideWindow::ApplyShape() {
 
 void SideWindow::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  if (backgroundShown_ && !background_.isNull()) {
+  if (backgroundShown_ && !Background().isNull()) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), background_);
+    p.drawPixmap(rect(), Background());
     return;
   }
   // The plain panel: a deep blue-green with a light rim.

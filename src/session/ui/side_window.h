@@ -18,7 +18,9 @@ class SideWindow : public QWidget {
   // Shows or clears the background picture (the plain panel stays).
   void SetBackgroundShown(bool shown);
   bool backgroundShown() const { return backgroundShown_; }
-  bool hasBackground() const { return !background_.isNull(); }
+  bool hasBackground() const { return !Background().isNull(); }
+  // A hidden window takes the outline it was given while hidden as it shows.
+  void setVisible(bool visible) override;
 
  protected:
   void paintEvent(QPaintEvent *) override;
@@ -30,9 +32,17 @@ class SideWindow : public QWidget {
   // picture is clear (a rounded frame's corners) the table shows through
   // instead of the window's own square background.
   void ApplyShape();
+  void ComputeShape();
+  // The background picture, decoded the first time it is needed (at the
+  // latest when the window is first shown): a window never shown never
+  // holds its picture.
+  const QPixmap &Background() const;
 
   ChromePictures pictures_;
-  QPixmap background_;
+  QString backgroundName_;
+  mutable QPixmap background_;
+  mutable bool backgroundRead_ = false;
+  bool shapeStale_ = false;
   bool backgroundShown_ = true;
 };
 

@@ -1,14 +1,11 @@
 #include "session/ui/web_ad_pane.h"
 
+#include "session/ui/web_view_module.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QLoggingCategory>
 #include <unistd.h>
-
-#ifdef MJ_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
 
 Q_LOGGING_CATEGORY(lcWebPane, "mj.session.webpane")
 
@@ -21,27 +18,12 @@ bool SandboxDisabledByUser() {
   return !v.isEmpty() && v != "0";
 }
 
-#ifdef MJ_HAVE_WEBENGINE
-// A page that follows only http and https links and opens no windows.
-class RestrictedPage : public QWebEnginePage {
- public:
-  RestrictedPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
-    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  }
-
- protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-    if (AdUrlAllowed(url)) return true;
-    qCInfo(lcWebPane) << "navigation refused:" << url.scheme();
-    return false;
-  }
-  QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-};
-#endif
 
 }  // namespace
+
+QString AdBrowserModulePath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/mj-webview.so");
+}
 
 WebAdPane::WebAdPane(QWidget *parent, QString name) : QObject(parent), parent_(parent), name_(std::move(name)) {}
 
@@ -50,6 +32,13 @@ bool WebAdPane::Available() {
   return WebPanesAllowed(geteuid() == 0, SandboxDisabledByUser());
 #else
   return false;
+#endif
+}
+
+void WebAdPane::PrepareBeforeApplication() {
+#ifdef MJ_HAVE_WEBENGINE
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (!qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) qputenv("QSG_RHI_BACKEND", "opengl");
 #endif
 }
 
@@ -69,25 +58,35 @@ bool WebAdPane::EnsureView() {
     return false;
   }
 #ifdef MJ_HAVE_WEBENGINE
-  auto *view = new QWebEngineView(parent_);
+  // The browser's libraries are loaded here, on the first navigation.
+  QLibrary module(AdBrowserModulePath());
+  auto make = reinterpret_cast<MakeAdBrowserFn>(module.resolve(kMakeAdBrowserSymbol));
+  auto setUrl = reinterpret_cast<SetAdBrowserUrlFn>(module.resolve(kSetAdBrowserUrlSymbol));
+  if (make == nullptr || setUrl == nullptr) {
+    if (!refusedLogged_) {
+      refusedLogged_ = true;
+      qCWarning(lcWebPane) << name_ << "stays hidden: the browser module cannot be loaded:" << module.errorString();
+    }
+    return false;
+  }
+  AdBrowserHooks hooks;
+  hooks.allowed = [](const QUrl &url) { return AdUrlAllowed(url); };
+  // The view may outlive the pane: a load that ends after the pane is gone
+  // reaches nobody.
+  hooks.loaded = [self = QPointer<WebAdPane>(this)](bool ok) {
+    if (!self) return;
+    if (ok) {
+      if (self->onLoaded) self->onLoaded();
+    } else {
+      qCInfo(lcWebPane) << self->name_ << "page could not be loaded";
+      if (self->onFailed) self->onFailed();
+    }
+  };
+  QWidget *view = make(parent_, hooks);
   view->setObjectName(name_);
-  // No storage name: a private profile that keeps nothing on disk. The page
-  // owns it, so the profile goes only after the page.
-  auto *profile = new QWebEngineProfile;
-  auto *page = new RestrictedPage(profile, view);
-  profile->setParent(page);
-  view->setPage(page);
-  view->setContextMenuPolicy(Qt::NoContextMenu);
   view->setGeometry(geometry_);
   view->setVisible(shown_);
-  connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    if (ok) {
-      if (onLoaded) onLoaded();
-    } else {
-      qCInfo(lcWebPane) << name_ << "page could not be loaded";
-      if (onFailed) onFailed();
-    }
-  });
+  setUrl_ = setUrl;
   view_ = view;
   return true;
 #else
@@ -106,9 +105,7 @@ bool WebAdPane::Navigate(const QUrl &url) {
     return false;
   }
   if (!EnsureView()) return false;
-#ifdef MJ_HAVE_WEBENGINE
-  static_cast<QWebEngineView *>(view_.data())->setUrl(url);
-#endif
+  setUrl_(view_, url);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // An advertisement pane in an embedded browser. The browser view is made on
 // the first navigation; only http and https pages are opened, in-page
 // navigation elsewhere and new windows are refused, and there is no context
-// menu. Without the browser module, or as root with the browser's sandbox
+// menu. The browser is loaded from its module on that first navigation.
+// Without the browser module, or as root with the browser's sandbox
 // left on, the pane stays hidden and says why in the log.
 #pragma once
 
@@ -24,6 +25,10 @@ class WebAdPane : public QObject, public AdPane {
   // Whether this process may open panes at all (browser present; not root,
   // or root with the sandbox disabled by the user).
   static bool Available();
+  // What the browser, loaded later, needs said before the application object
+  // is made: the shared graphics contexts and the OpenGL scene graph. Every
+  // program that may show a pane calls it first thing in main.
+  static void PrepareBeforeApplication();
 
   // The table layout's place and size for the pane (pixels of the table area).
   void SetGeometry(const QRect &geometry);
@@ -48,6 +53,8 @@ class WebAdPane : public QObject, public AdPane {
   QWidget *parent_;
   QString name_;
   QPointer<QWidget> view_;
+  // The module's address setter, once the view is made.
+  void (*setUrl_)(QWidget *, const QUrl &) = nullptr;
   QRect geometry_;
   bool shown_ = false;
   bool refusedLogged_ = false;

@@ -280,9 +280,11 @@ void TableSurface::ApplyWindowFit(const WindowFit &fit) {
   InitPictureIds(ownIds_, fit.scale.x);
   setGeometry(Px(fit.pic1));
   table_.tiles.surface = QSizeF(size());
-  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic1")) : QPixmap();
+  // On a small screen the second surface's picture takes the place of the
+  // first, which is then never decoded.
+  const QString picture = fit.scale.Small() ? QStringLiteral("Pic2") : QStringLiteral("Pic1");
+  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(picture) : QPixmap();
   if (!fit.scale.Small()) return;
-  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(QStringLiteral("Pic2")) : QPixmap();
   lower();
   host_->move(6, static_cast<int>(std::lround(193 * fit.scale.y)));
   zhuang_->move(45, static_cast<int>(std::lround(193 * fit.scale.y)));

@@ -58,5 +58,28 @@ TEST(SideWindow, RoundedBackgroundLeavesItsCornersToTheTable) {
   }
 }
 
+TEST(SideWindow, TheBackgroundIsReadWhenTheWindowFirstShows) {
+  int reads = 0;
+  const QPixmap rounded = Background(true);
+  ChromePictures counting{{}, [&reads, rounded](const QString &name) {
+                            if (name != QStringLiteral("Bg")) return QPixmap();
+                            ++reads;
+                            return rounded;
+                          }};
+  SideWindow w(counting, QStringLiteral("Bg"), false);
+  w.resize(160, 80);
+  EXPECT_EQ(reads, 0) << "a window never shown holds no picture";
+  EXPECT_TRUE(w.mask().isEmpty());
+  w.show();
+  EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(w.mask().isEmpty()) << "the outline is taken as the window shows";
+  w.hide();
+  w.resize(200, 100);
+  w.show();
+  EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(w.mask().contains(QPoint(199, 99)));
+  EXPECT_TRUE(w.mask().contains(QPoint(100, 50)));
+}
+
 }  // namespace
 }  // namespace mj

@@ -118,6 +118,42 @@ TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
   EXPECT_FALSE(table.scale.Small());
 }
 
+// Records which named pictures were read.
+class NamedRecorder : public FakePictureSource {
+ public:
+  QStringList named;
+  QPixmap Named(const QString &name) override {
+    named << name;
+    QPixmap pm(8, 8);
+    pm.fill(Qt::darkGreen);
+    return pm;
+  }
+};
+
+TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
+  const struct {
+    QSize screen;
+    const char *read;
+    const char *unread;
+  } cases[] = {{{800, 600}, "Pic2", "Pic1"}, {{1024, 768}, "Pic1", "Pic2"}, {{1280, 1024}, "Pic1", "Pic2"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.screen.width());
+    ClientData data;
+    TableState table;
+    NamedRecorder pictures;
+    RecordingWaits waits;
+    RecordingLobby lobby;
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.waits = &waits;
+    ports.lobby = &lobby;
+    TableSurface surface(data, table, ports);
+    surface.ApplyWindowFit(FitWindowToScreen(c.screen));
+    EXPECT_TRUE(pictures.named.contains(QString::fromLatin1(c.read)));
+    EXPECT_FALSE(pictures.named.contains(QString::fromLatin1(c.unread)));
+  }
+}
+
 TEST_F(TableSurfaceTest, LayoutPlacesTheElementsAtBothScales) {
   for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
     SCOPED_TRACE(screen.width());

@@ -1,0 +1,34 @@
+// The embedded browser is built as a module of its own (mj-webview.so beside
+// the program) and loaded on the first navigation: the browser's libraries
+// are then neither loaded nor relocated while the table starts, and a
+// process that never shows a pane never maps them.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace mj {
+
+struct AdBrowserHooks {
+  // Whether the page may follow a link to this address.
+  std::function<bool(const QUrl &)> allowed;
+  // A page finished loading (true) or could not be loaded (false).
+  std::function<void(bool)> loaded;
+};
+
+// Makes the browser view on parent: no context menu, no new windows, no
+// plug-ins, links only where hooks.allowed says. The parent owns it.
+using MakeAdBrowserFn = QWidget *(*)(QWidget *parent, const AdBrowserHooks &hooks);
+// Opens an address in a view the module made.
+using SetAdBrowserUrlFn = void (*)(QWidget *view, const QUrl &url);
+
+inline constexpr char kMakeAdBrowserSymbol[] = "mj_MakeAdBrowser";
+inline constexpr char kSetAdBrowserUrlSymbol[] = "mj_SetAdBrowserUrl";
+
+// Where the module is looked for: the program folder.
+QString AdBrowserModulePath();
+
+}  // namespace mj

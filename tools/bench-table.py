@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""Start-up, memory, idle CPU and round-after-round benchmarks of the table
+client, each measured beside a bare Qt window (mj-bare-window) in the same
+run and printed as a ratio.
+
+  tools/bench-table.py startup [--runs N]
+      process start to the login frame on the server's socket; the client's
+      figure is less the 200 ms login step (four ticks of the main loop).
+      Also the CPU time each process used by then, which a busy machine
+      disturbs less.
+  tools/bench-table.py memory [--runs N] [--wait S]
+      anonymous memory (smaps_rollup) seated at the stand-in's demo table,
+      S seconds after login (30 by default), and the CPU used while idle
+      there (from 5 s after login to the end of the wait).
+  tools/bench-table.py rounds [--rounds N]
+      N rounds (20 by default) against the stand-in's table: anonymous
+      memory after each settlement and the growth per round.
+
+The idle CPU figure is the CPU time used over the idle span divided by its
+length (the client's 50 ms main loop keeps it above a bare window's, which
+sleeps); the CPU time from process start includes the start-up.
+
+Build first: cmake --build build --target mj-table mj-standin mj-bare-window
+(configured with -DMJ_BENCH=ON). The programs run offscreen unless
+--platform says otherwise. A shared machine is noisy: each figure is the
+median of the runs.
+"""
+
+import argparse
+import os
+import queue
+import re
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LOGIN_STEP_MS = 200.0
+FRAME = 272
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def lobby_line(port):
+    # 15 fields, each closed by '$': seated, direct connection.
+    return f"player1$token123$127.0.0.1${port}$Table 1$0$$0$$$1$$Mahjong table 1$0$0$"
+
+
+class Bench:
+    def __init__(self, args):
+        self.bin = os.path.abspath(os.path.join(args.build, "bin"))
+        for exe in ("mj-table", "mj-standin", "mj-bare-window"):
+            if not os.access(os.path.join(self.bin, exe), os.X_OK):
+                sys.exit(f"{exe} is missing in {self.bin}: build it first (MJ_BENCH=ON for mj-bare-window)")
+        self.tmp = tempfile.mkdtemp(prefix="mj-bench-")
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ)
+        # A runtime folder of its own: the client's single-copy lock and lobby
+        # endpoint do not meet those of other clients on the machine.
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        self.env["QT_QPA_PLATFORM"] = args.platform
+        self.env.pop("MJ_TEST_CAMERA", None)
+
+    def close(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def exe(self, name):
+        return os.path.join(self.bin, name)
+
+    def spawn(self, argv, **kw):
+        return subprocess.Popen(argv, env=self.env, cwd=self.tmp, stdin=subprocess.DEVNULL,
+                                stdout=kw.get("stdout", subprocess.DEVNULL), stderr=subprocess.DEVNULL,
+                                text=kw.get("text", False))
+
+
+def end(proc):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def listener():
+    srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    srv.bind(("127.0.0.1", 0))
+    srv.listen(4)
+    srv.settimeout(30)
+    return srv, srv.getsockname()[1]
+
+
+def read_frame(srv):
+    conn, _ = srv.accept()
+    conn.settimeout(30)
+    got = 0
+    while got < FRAME:
+        chunk = conn.recv(FRAME - got)
+        if not chunk:
+            raise RuntimeError("the connection closed before a whole frame")
+        got += len(chunk)
+    return conn
+
+
+def anonymous_kb(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Anonymous:"):
+                return int(line.split()[1])
+    raise RuntimeError("no Anonymous line in smaps_rollup")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the whole line.
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+class Standin:
+    """The stand-in server on a script, its stdout read line by line."""
+
+    def __init__(self, bench, script_text):
+        path = os.path.join(bench.tmp, "table.script")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script_text)
+        self.proc = bench.spawn([bench.exe("mj-standin"), "--port", "0", "--script", path],
+                                stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        first = self.wait_for(lambda l: l.startswith("PORT ") or l.startswith("FAIL"), 10)
+        if not first.startswith("PORT "):
+            raise RuntimeError(f"the stand-in did not start: {first}")
+        self.port = int(first.split()[1])
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def wait_for(self, pred, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise RuntimeError("the stand-in's awaited line did not come")
+            line = self.lines.get(timeout=left)
+            if line is None:
+                raise RuntimeError("the stand-in ended")
+            if pred(line):
+                return line
+
+    def close(self):
+        end(self.proc)
+
+
+def script(name):
+    with open(os.path.join(ROOT, "tools", "scripts", name), encoding="utf-8") as f:
+        return f.read()
+
+
+def median(xs):
+    return statistics.median(xs)
+
+
+def report(title, unit, client, bare, digits=1):
+    c, b = median(client), median(bare)
+    ratio = f"{c / b:.2f} x" if b > 0 else "n/a (the bare window used none)"
+    print(f"{title}: client {c:.{digits}f} {unit}, bare window {b:.{digits}f} {unit}, ratio {ratio}"
+          f"  (medians of {len(client)} runs; client {', '.join(f'{x:.{digits}f}' for x in client)};"
+          f" bare {', '.join(f'{x:.{digits}f}' for x in bare)})", flush=True)
+
+
+def run_startup(bench, args):
+    client, bare, cpu_client, cpu_bare = [], [], [], []
+    for _ in range(args.runs):
+        for kind in ("client", "bare"):
+            srv, port = listener()
+            argv = ([bench.exe("mj-table"), lobby_line(port)] if kind == "client"
+                    else [bench.exe("mj-bare-window"), "127.0.0.1", str(port)])
+            t0 = time.monotonic()
+            proc = bench.spawn(argv)
+            conn = None
+            try:
+                conn = read_frame(srv)
+                ms = (time.monotonic() - t0) * 1000.0
+                cpu = cpu_seconds(proc.pid) * 1000.0
+            finally:
+                if conn:
+                    conn.close()
+                srv.close()
+                end(proc)
+            if kind == "client":
+                client.append(ms - LOGIN_STEP_MS)
+                cpu_client.append(cpu)
+            else:
+                bare.append(ms)
+                cpu_bare.append(cpu)
+    report("start-up to the login frame", "ms", client, bare)
+    # CPU time depends less on what else the machine does than the clock.
+    report("CPU time to the login frame", "ms", cpu_client, cpu_bare, 0)
+
+
+def run_memory(bench, args):
+    mem_c, mem_b, cpu_c, cpu_b, all_c, all_b = [], [], [], [], [], []
+    settle = min(5.0, args.wait / 2)
+    for _ in range(args.runs):
+        standin = client = bare = conn = srv = None
+        try:
+            standin = Standin(bench, script("demo.script"))
+            client = bench.spawn([bench.exe("mj-table"), lobby_line(standin.port)])
+            srv, port = listener()
+            bare = bench.spawn([bench.exe("mj-bare-window"), "127.0.0.1", str(port)])
+            standin.wait_for(lambda l: l.startswith("RECV cmd=18 "), 30)
+            conn = read_frame(srv)
+            login = time.monotonic()
+            time.sleep(settle)
+            c0, b0, t0 = cpu_seconds(client.pid), cpu_seconds(bare.pid), time.monotonic()
+            time.sleep(max(0.0, login + args.wait - time.monotonic()))
+            c1, b1, t1 = cpu_seconds(client.pid), cpu_seconds(bare.pid), time.monotonic()
+            mem_c.append(anonymous_kb(client.pid) / 1024.0)
+            mem_b.append(anonymous_kb(bare.pid) / 1024.0)
+            cpu_c.append(100.0 * (c1 - c0) / (t1 - t0))
+            cpu_b.append(100.0 * (b1 - b0) / (t1 - t0))
+            all_c.append(c1 * 1000.0)
+            all_b.append(b1 * 1000.0)
+        finally:
+            if conn:
+                conn.close()
+            if srv:
+                srv.close()
+            end(client)
+            end(bare)
+            if standin:
+                standin.close()
+    report(f"anonymous memory seated, {args.wait:g} s after login", "MB", mem_c, mem_b)
+    report(f"idle CPU seated, {settle:g}-{args.wait:g} s after login", "% of a core", cpu_c, cpu_b, 2)
+    report(f"CPU time from process start to {args.wait:g} s after login", "ms", all_c, all_b, 0)
+
+
+def run_rounds(bench, args):
+    text = script("play.script")
+    # The stand-in answers the client's prompts after 300 ms.
+    text = re.sub(r"^play .*$", f"play seed=2026 seat=2 secs=15 rounds={args.rounds + 1} answer=300 pace=20 timeout=0",
+                  text, flags=re.M)
+    text = text.replace("wait 2000", "wait 500")
+    history = os.path.join(bench.bin, "info.mh")
+    if os.path.exists(history):
+        os.remove(history)
+    standin = client = None
+    anon, sizes = [], []
+    try:
+        standin = Standin(bench, text)
+        client = bench.spawn([bench.exe("mj-table"), lobby_line(standin.port)])
+        standin.wait_for(lambda l: l.startswith("RECV cmd=18 "), 30)
+        time.sleep(1.0)
+        login_kb = anonymous_kb(client.pid)
+        for n in range(1, args.rounds + 1):
+            standin.wait_for(lambda l, n=n: l.startswith(f"SETTLED round={n}"), 600)
+            # Let the result windows show before the sample.
+            time.sleep(1.0)
+            anon.append(anonymous_kb(client.pid))
+            sizes.append(os.path.getsize(history) if os.path.exists(history) else 0)
+            print(f"round {n}: anonymous {anon[-1] / 1024.0:.2f} MB, history file {sizes[-1]} bytes", flush=True)
+    finally:
+        end(client)
+        if standin:
+            standin.close()
+        if os.path.exists(history):
+            os.remove(history)
+    # The first round's results make the result windows and read their
+    # pictures once; the growth that matters is from round to round after it.
+    base = 1 if len(anon) > 2 else 0
+    span = len(anon) - 1 - base
+    per_round = (anon[-1] - anon[base]) / span if span > 0 else 0.0
+    file_per_round = (sizes[-1] - sizes[base]) / span if span > 0 else 0.0
+    print(f"anonymous memory: {login_kb / 1024.0:.2f} MB at login, {anon[base] / 1024.0:.2f} MB after round {base + 1}, "
+          f"{anon[-1] / 1024.0:.2f} MB after round {len(anon)}: {per_round:.1f} KB a round from round {base + 1} on "
+          f"(history file {file_per_round:.0f} bytes a round)")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("what", choices=("startup", "memory", "rounds"))
+    p.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder (build)")
+    p.add_argument("--platform", default="offscreen", help="QT_QPA_PLATFORM for both programs (offscreen)")
+    p.add_argument("--runs", type=int, default=None, help="runs of each (startup 11, memory 3)")
+    p.add_argument("--wait", type=float, default=30.0, help="memory: seconds after login (30)")
+    p.add_argument("--rounds", type=int, default=20, help="rounds: rounds to play (20)")
+    args = p.parse_args()
+    if args.runs is None:
+        args.runs = 11 if args.what == "startup" else 3
+    if args.runs < 1 or args.wait <= 0 or args.rounds < 1:
+        p.error("--runs, --wait and --rounds must be positive")
+    bench = Bench(args)
+    try:
+        {"startup": run_startup, "memory": run_memory, "rounds": run_rounds}[args.what](bench, args)
+    finally:
+        bench.close()
+
+
+if __name__ == "__main__":
+    main()
