@@ -93,8 +93,6 @@ ClientApp::ClientApp() {
   commandPorts.rewards = rewards_.get();
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
-  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
-  WireRoundEnd();
   ChatBarPorts chatPorts;
   chatPorts.sound = &sound_;
   chatPorts.props = &props_;
@@ -105,6 +103,13 @@ ClientApp::ClientApp() {
   chatPorts.videoSettingPath = WritableFolder() + QStringLiteral("/vidiosetting.ini");
   chatBar_ = std::make_unique<ChatBarWindows>(data_, *form_, form_->surface(), pictures_, chatPorts);
   hooks_->chatBar = chatBar_.get();
+  matchRoom_ = std::make_unique<SurfaceMatchRoomView>(form_->surface());
+  TournamentPorts matchPorts{&chatBar_->sysMsgLines(), &matchTicker_, &clock_, rewards_.get(),
+                             &matchDrawing_, &matchConfig_, matchRoom_.get()};
+  tournament_ = std::make_unique<TournamentModule>(data_, matchPorts);
+  commandPorts.match = tournament_.get();
+  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  WireRoundEnd();
   form_->onChatWindowsState = [this](bool minimised) {
     if (minimised) {
       chatBar_->WindowMinimised();
@@ -293,6 +298,7 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.RoundNo = 0;
   data_.session.CurTileImg = -1;
   data_.session.BlinkImg = -1;
+  tournament_->StartUpReset();
 
   const CommandLineResult parsed = ParseCommandLine(commandLine);
   if (parsed.error == CommandLineError::Empty) {
@@ -308,6 +314,7 @@ int ClientApp::Start(const QString &commandLine) {
     return StartFailed("the lobby's command line cannot be used");
   }
   ApplyCommandLine(data_, parsed.args);
+  tournament_->StartUpRoomKind();
   QLabel *location = form_->surface().Location();
   QFont locationFont = location->font();
   locationFont.setPointSize(LocationFontSize(fit.scale.x, locationFont.pointSize(), parsed.args.Location.size()));

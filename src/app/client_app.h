@@ -9,6 +9,9 @@
 #include "commands/ui/surface_result_view.h"
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
+#include "match/match_not_shown.h"
+#include "match/tournament_module.h"
+#include "match/ui/surface_match_room_view.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
@@ -121,6 +124,13 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
+  // The tournament side; its panels, configuration road and ticker are
+  // stand-ins until the table has them.
+  NotShownMatchDrawing matchDrawing_;
+  NotLoadedMatchConfig matchConfig_;
+  NotShownTicker matchTicker_;
+  std::unique_ptr<SurfaceMatchRoomView> matchRoom_;
+  std::unique_ptr<TournamentModule> tournament_;
   // The enlarged video windows, made once the table's scale is known; they
   // outlive the video rules that reach them.
   std::unique_ptr<VideoWindows> videoWindows_;

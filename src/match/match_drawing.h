@@ -3,6 +3,7 @@
 // decoder keeps the records; the panels read them when asked to draw.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace mj {
@@ -30,6 +31,32 @@ class MatchDrawing {
   // Command 79 brought match `id`'s rank list: the rank panel redraws when
   // it shows that match.
   virtual void RankListChanged(std::int32_t id) = 0;
+
+  // The rank strip and the rank panel, as the match-state commands move
+  // them.
+  virtual bool RankStripShown() const = 0;
+  virtual bool RankPanelShown() const = 0;
+  // The rank panel now belongs to match `id` (the list's Tag).
+  virtual void SetRankMatch(std::int32_t id) = 0;
+  // The rank strip visible, enabled and in front.
+  virtual void ShowRankStrip() = 0;
+  // The rank strip hidden and disabled; an open rank panel closes.
+  virtual void HideRankStrip() = 0;
+  // A round the player takes part in has started while the rank panel is
+  // open: its refresh button back to normal (picture 1552), the panel
+  // emptied, the round's start text shown, then the panel closed.
+  virtual void RankRoundStarted(const QString &startText) = 0;
+  // The rank panel's refresh button hidden and disabled.
+  virtual void HideRankRefresh() = 0;
+  // The rules line of an open rank panel hidden.
+  virtual void HideRankRules() = 0;
+  // The own place, score and gap to the leader of match `id`'s coming
+  // round shown on the rank panel.
+  virtual void ShowRankFigures(std::int32_t id) = 0;
+  // A later batch of match `id`'s rank list: only the page count renewed.
+  virtual void RankPageCountChanged(std::int32_t id) = 0;
+  // The finished round's prize line reads "无" when it is empty.
+  virtual void FillEmptyPrizeLine() = 0;
 };
 
 }  // namespace mj

@@ -1,0 +1,63 @@
+// The tournament side of the client: owns the tournament records, takes
+// commands 47 and 72 to 99 from the dispatcher and answers the rewards
+// side's read-only goods questions.
+#pragma once
+
+#include "match/match_env.h"
+#include "match/match_port.h"
+#include "match/match_room.h"
+#include "rewards/goods_view.h"
+
+namespace mj {
+
+struct TournamentPorts {
+  SysMsgLines *lines = nullptr;
+  TickerPort *ticker = nullptr;
+  Clock *clock = nullptr;
+  RewardsHooks *rewards = nullptr;
+  MatchDrawing *drawing = nullptr;
+  MatchConfigPort *config = nullptr;
+  MatchRoomView *room = nullptr;
+};
+
+class TournamentModule final : public MatchPort, public GoodsView {
+ public:
+  // Every port must be set.
+  TournamentModule(ClientData &data, const TournamentPorts &ports);
+
+  // Start-up: the records reset and the room kind 0, before the command
+  // line is read.
+  void StartUpReset();
+  // Start-up, after the command line: the room kind of the room's match and
+  // the table window set up for it.
+  void StartUpRoomKind();
+
+  // MatchPort
+  void MsgDecode_47(const Frame &msg) override;
+  void MsgDecode_Match(const Frame &msg) override;
+  int MatchType() const override { return m_.G_MatchType; }
+  void initMatchData() override;
+  std::optional<MatchScore> ScoreOf(const QString &username) const override;
+
+  // GoodsView
+  std::int32_t GetGoodsPrice(std::int32_t id) const override;
+  std::int32_t GetMyGoodsNum(std::int32_t id) const override;
+  std::int32_t GetRoomMaxChip() const override;
+  QString GoodsName(std::int32_t id) const override;
+  QString GoodsUnit(std::int32_t id) const override;
+  std::uint32_t ListColor(int i) const override;
+
+  MatchRecords &records() { return m_; }
+  const MatchRecords &records() const { return m_; }
+  MatchEnv &env() { return env_; }
+
+ private:
+  const GoodsRec *Goods(std::int32_t id) const;
+
+  MatchRecords m_;
+  ClientData &d_;
+  MatchRoomView &room_;
+  MatchEnv env_;
+};
+
+}  // namespace mj
