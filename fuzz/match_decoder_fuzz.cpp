@@ -39,6 +39,7 @@ class Drawing : public MatchDrawing {
   void ShowRankFigures(std::int32_t) override {}
   void RankPageCountChanged(std::int32_t) override {}
   void FillEmptyPrizeLine() override {}
+  void HideMatchPanels() override {}
 };
 struct Lines : SysMsgLines {
   void PushSysMsgLine(const QString &) override {}

@@ -37,6 +37,7 @@ class AppHooks : public TickHooks {
     if (form_.rulesWindow() != nullptr) form_.rulesWindow()->hide();
     form_.card().Hide();
     if (chatBar != nullptr) chatBar->TableLeft();
+    if (hideMatchPanels) hideMatchPanels();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -108,6 +109,8 @@ class AppHooks : public TickHooks {
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds
   // are on.
   std::function<void(int)> playSound;
+  // The tournament strips and panels go off screen.
+  std::function<void()> hideMatchPanels;
   static constexpr int kPromptSound = 6;
   // The per-table score history's file, which goes when the table is left.
   static QString ScoreHistoryPath();

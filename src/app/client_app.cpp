@@ -108,6 +108,10 @@ ClientApp::ClientApp() {
                              &matchDrawing_, &matchConfig_, matchRoom_.get()};
   tournament_ = std::make_unique<TournamentModule>(data_, matchPorts);
   commandPorts.match = tournament_.get();
+  commandsView_->hideMatchPanels = [this] {
+    if (tournament_) tournament_->HideMatchPanels();
+  };
+  hooks_->hideMatchPanels = commandsView_->hideMatchPanels;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
   form_->onChatWindowsState = [this](bool minimised) {

@@ -22,7 +22,13 @@ class FieldReader {
  public:
   explicit FieldReader(const Frame &msg) : msg_(msg) {}
 
-  std::uint8_t Byte(int b) { return msg_[static_cast<std::size_t>(b)]; }
+  std::uint8_t Byte(int b) {
+    if (b < 0 || b >= static_cast<int>(msg_.size())) {
+      Fail("a field past the frame");
+      return 0;
+    }
+    return msg_[static_cast<std::size_t>(b)];
+  }
   // A 32-bit number 0 .. 2^31 - 1.
   std::int32_t Long(int b) {
     const auto v = ReadFrameLong(msg_, b);
@@ -226,7 +232,7 @@ void MyMatchStatesMsg(MatchEnv &env, const Frame &msg) {
   const int n = r.Byte(16);
   if (n > 28) r.Fail("more than 28 records");
   std::vector<State> states;
-  for (int k = 0; k < n && k <= 28; ++k) {
+  for (int k = 0; k < n && k < 28; ++k) {
     const int b = 17 + 9 * k;
     states.push_back({r.Long(b), r.Long(b + 4), r.Byte(b + 8) == 2});
   }

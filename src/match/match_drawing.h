@@ -57,6 +57,9 @@ class MatchDrawing {
   virtual void RankPageCountChanged(std::int32_t id) = 0;
   // The finished round's prize line reads "无" when it is empty.
   virtual void FillEmptyPrizeLine() = 0;
+  // Leaving the table or logging in: both strips hidden and disabled, both
+  // panels hidden, the open button hidden and disabled; no record changes.
+  virtual void HideMatchPanels() = 0;
 };
 
 }  // namespace mj

@@ -34,6 +34,7 @@ void NotShownMatchDrawing::HideRankRules() { NotShown("HideRankRules"); }
 void NotShownMatchDrawing::ShowRankFigures(std::int32_t) { NotShown("ShowRankFigures"); }
 void NotShownMatchDrawing::RankPageCountChanged(std::int32_t) { NotShown("RankPageCountChanged"); }
 void NotShownMatchDrawing::FillEmptyPrizeLine() { NotShown("FillEmptyPrizeLine"); }
+void NotShownMatchDrawing::HideMatchPanels() { NotShown("HideMatchPanels"); }
 
 void NotLoadedMatchConfig::MatchConfigMsg(const Frame &) {
   qCDebug(lcMatchNotShown) << "the configuration announcement is not handled yet";

@@ -28,6 +28,7 @@ class NotShownMatchDrawing final : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override;
   void RankPageCountChanged(std::int32_t id) override;
   void FillEmptyPrizeLine() override;
+  void HideMatchPanels() override;
 };
 
 class NotLoadedMatchConfig final : public MatchConfigPort {

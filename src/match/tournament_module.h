@@ -31,6 +31,8 @@ class TournamentModule final : public MatchPort, public GoodsView {
   // Start-up, after the command line: the room kind of the room's match and
   // the table window set up for it.
   void StartUpRoomKind();
+  // Leaving the table or logging in: the strips and panels go off screen.
+  void HideMatchPanels() { env_.drawing.HideMatchPanels(); }
 
   // MatchPort
   void MsgDecode_47(const Frame &msg) override;

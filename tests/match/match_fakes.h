@@ -50,6 +50,7 @@ class RecordingDrawing : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("ShowRankFigures(%1)").arg(id); }
   void RankPageCountChanged(std::int32_t id) override { calls << QStringLiteral("RankPageCountChanged(%1)").arg(id); }
   void FillEmptyPrizeLine() override { calls << QStringLiteral("FillEmptyPrizeLine"); }
+  void HideMatchPanels() override { calls << QStringLiteral("HideMatchPanels"); }
 };
 
 class RecordingTicker : public TickerPort {

@@ -326,6 +326,14 @@ TEST(TournamentModule, StartUpMakesAnOrdinaryRoom) {
   EXPECT_EQ(f.module.MatchType(), 1);
 }
 
+TEST(TournamentModule, LeavingHidesThePanelsAndKeepsTheRecords) {
+  ModuleFixture f;
+  f.r.MatchListOk = true;
+  f.module.HideMatchPanels();
+  EXPECT_EQ(f.drawing.calls, QStringList{QStringLiteral("HideMatchPanels")});
+  EXPECT_TRUE(f.r.MatchListOk);
+}
+
 TEST(TournamentModule, DecodesIntoItsOwnRecords) {
   ModuleFixture f;
   f.module.StartUpRoomKind();
