@@ -31,13 +31,12 @@ class Drawing : public MatchDrawing {
   bool RankStripShown() const override { return strip; }
   bool RankPanelShown() const override { return panel; }
   void SetRankMatch(std::int32_t) override {}
-  void ShowRankStrip() override { strip = true; }
+  void ShowRankStrip(std::int32_t) override { strip = true; }
   void HideRankStrip() override { strip = panel = false; }
   void RankRoundStarted(const QString &) override { panel = false; }
   void HideRankRefresh() override {}
-  void HideRankRules() override {}
+  void HideRankTimeLeft() override {}
   void ShowRankFigures(std::int32_t) override {}
-  void RankPageCountChanged(std::int32_t) override {}
   void FillEmptyPrizeLine() override {}
   void HideMatchPanels() override {}
 };

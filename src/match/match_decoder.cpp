@@ -3,6 +3,7 @@
 #include "match/match_frame.h"
 #include "match/match_goods.h"
 #include "match/match_list.h"
+#include "match/match_panels.h"
 #include "match/match_tables.h"
 
 #include <QLoggingCategory>
@@ -135,8 +136,7 @@ CurMatchRec *ApplyPlace(MatchEnv &env, const PlaceRecord &rec, bool final) {
   if (c == nullptr || TimeText(env, rec.start) != c->StratTime) return nullptr;
   if (final || rec.place > 0) c->MyPlace = rec.place;
   c->MyScore = rec.score;
-  env.drawing.SetRankMatch(rec.id);
-  if (!env.drawing.RankStripShown()) env.drawing.ShowRankStrip();
+  env.drawing.ShowRankStrip(rec.id);
   if (final) {
     env.m.RankRefreshTick = 0;
     env.drawing.HideRankRefresh();
@@ -260,10 +260,7 @@ void MyMatchStatesMsg(MatchEnv &env, const Frame &msg) {
       c->NextRoundSecs = c->RoundSecs;
       c->NextStrDuration = c->StrDuration;
     }
-    if (!env.drawing.RankStripShown() && c->CPstate == 1) {
-      env.drawing.ShowRankStrip();
-      env.drawing.SetRankMatch(c->CId);
-    }
+    if (!env.drawing.RankStripShown() && c->CPstate == 1) env.drawing.ShowRankStrip(c->CId);
   }
   // Until the file is in, the download's end builds the list.
   if (m.MatchCfgLoading || !m.MatchCfgRead) return;
@@ -300,10 +297,9 @@ void MatchStartEndMsg(MatchEnv &env, const Frame &msg) {
         m.MatchStartEndKind = 0;
       } else {
         c->CPstate = 1;
-        env.drawing.ShowRankStrip();
+        env.drawing.ShowRankStrip(id);
         c->MyRoundTime.clear();
         c->LastPrizeTable.assign(1, PrizeRow{});
-        env.drawing.SetRankMatch(id);
         c->RankList.assign(1, NameNum{});
         if (env.drawing.RankPanelShown()) {
           m.RankRefreshTick = 0;
@@ -318,8 +314,7 @@ void MatchStartEndMsg(MatchEnv &env, const Frame &msg) {
       c->CLastFlg = false;
       if (kind == 2) {
         env.SysMsg(startText + QStringLiteral("比赛结束了！"));
-        env.drawing.ShowRankStrip();
-        env.drawing.SetRankMatch(c->CId);
+        env.drawing.ShowRankStrip(c->CId);
         if (!c->StratTime.isEmpty()) {
           c->MyRoundTime = c->StratTime;
           c->LastSignUpCount = c->SignUpCount;
@@ -338,7 +333,7 @@ void MatchStartEndMsg(MatchEnv &env, const Frame &msg) {
         NextRoundComesUp(*c);
         SetCurMatchPrize(m, c->CId, 0, QString());
       }
-      env.drawing.HideRankRules();
+      env.drawing.HideRankTimeLeft();
     }
   }
   env.SysMsg(text);
@@ -360,7 +355,7 @@ void FinalPlaceMsg(MatchEnv &env, const Frame &msg) {
   if (!rec) return;
   const CurMatchRec *c = ApplyPlace(env, *rec, true);
   if (c == nullptr) return;
-  const QString prize = PrizeOfPlace(c->PrizeTable, c->MyPlace);
+  const QString prize = PrizeOfPlace(c->PrizeTable, c->MyPlace).value_or(QString());
   if (!prize.trimmed().isEmpty()) {
     env.SysMsg(QStringLiteral("恭喜您在") + c->StratTime + QStringLiteral("开始的比赛中取得第") +
                QString::number(c->MyPlace) + QStringLiteral("名!"));
@@ -406,15 +401,7 @@ void RankListMsg(MatchEnv &env, const Frame &msg) {
       c->MyScore = e.num;
     }
   }
-  if (env.drawing.RankPanelShown()) {
-    if (first <= 10) {
-      env.drawing.RankListChanged(id);
-    } else {
-      env.drawing.RankPageCountChanged(id);
-    }
-    env.drawing.ShowRankFigures(id);
-  }
-  if (!env.drawing.RankStripShown()) env.drawing.ShowRankStrip();
+  env.drawing.RankListChanged(id);
 }
 
 // ---------------------------------------------------------------- 81

@@ -26,13 +26,12 @@ void NotShownMatchDrawing::RefreshShownDetail(std::int32_t) { NotShown("RefreshS
 void NotShownMatchDrawing::RefreshSignUpDetail(std::int32_t) { NotShown("RefreshSignUpDetail"); }
 void NotShownMatchDrawing::RankListChanged(std::int32_t) { NotShown("RankListChanged"); }
 void NotShownMatchDrawing::SetRankMatch(std::int32_t) { NotShown("SetRankMatch"); }
-void NotShownMatchDrawing::ShowRankStrip() { NotShown("ShowRankStrip"); }
+void NotShownMatchDrawing::ShowRankStrip(std::int32_t) { NotShown("ShowRankStrip"); }
 void NotShownMatchDrawing::HideRankStrip() { NotShown("HideRankStrip"); }
 void NotShownMatchDrawing::RankRoundStarted(const QString &) { NotShown("RankRoundStarted"); }
 void NotShownMatchDrawing::HideRankRefresh() { NotShown("HideRankRefresh"); }
-void NotShownMatchDrawing::HideRankRules() { NotShown("HideRankRules"); }
+void NotShownMatchDrawing::HideRankTimeLeft() { NotShown("HideRankTimeLeft"); }
 void NotShownMatchDrawing::ShowRankFigures(std::int32_t) { NotShown("ShowRankFigures"); }
-void NotShownMatchDrawing::RankPageCountChanged(std::int32_t) { NotShown("RankPageCountChanged"); }
 void NotShownMatchDrawing::FillEmptyPrizeLine() { NotShown("FillEmptyPrizeLine"); }
 void NotShownMatchDrawing::HideMatchPanels() { NotShown("HideMatchPanels"); }
 

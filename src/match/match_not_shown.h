@@ -20,13 +20,12 @@ class NotShownMatchDrawing final : public MatchDrawing {
   bool RankStripShown() const override { return false; }
   bool RankPanelShown() const override { return false; }
   void SetRankMatch(std::int32_t id) override;
-  void ShowRankStrip() override;
+  void ShowRankStrip(std::int32_t id) override;
   void HideRankStrip() override;
   void RankRoundStarted(const QString &startText) override;
   void HideRankRefresh() override;
-  void HideRankRules() override;
+  void HideRankTimeLeft() override;
   void ShowRankFigures(std::int32_t id) override;
-  void RankPageCountChanged(std::int32_t id) override;
   void FillEmptyPrizeLine() override;
   void HideMatchPanels() override;
 };

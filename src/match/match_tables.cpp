@@ -86,24 +86,6 @@ bool SetCurMatchPrize(MatchRecords &m, std::int32_t id, std::int32_t rate, const
   return true;
 }
 
-QString PrizeOfPlace(const PrizeTable &table, int place) {
-  for (const PrizeRow &row : table) {
-    const QString &label = row[0];
-    if (label.size() <= 2) continue;
-    const QString inner = label.mid(1, label.size() - 2);
-    if (inner.isEmpty()) continue;
-    const QStringList parts = inner.split(u'-');
-    bool covers = false;
-    if (parts.size() == 1) {
-      covers = NumericValue(parts[0]) == place;
-    } else if (parts.size() == 2) {
-      covers = NumericValue(parts[0]) <= place && place <= NumericValue(parts[1]);
-    }
-    if (covers) return row[1];
-  }
-  return QString();
-}
-
 std::optional<std::int64_t> RoundSecondsBetween(const QString &a, const QString &b, int matchType) {
   // Day texts carry no year: both are read in one leap year so that 02-29
   // is a date.

@@ -34,10 +34,6 @@ void splitMatchInfo(MatchRecords &m);
 // round, or a match not linked to a definition.
 bool SetCurMatchPrize(MatchRecords &m, std::int32_t id, std::int32_t rate, const QString &startText);
 
-// The prize text of the first row whose placing label ("第N名" or
-// "第A-B名") covers place; empty when none does.
-QString PrizeOfPlace(const PrizeTable &table, int place);
-
 // Seconds from round text a to round text b, positive when b is later. Both
 // are read as the time texts of the given room kind (a time of day for kind
 // 1, "MM-dd hh:mm:ss" otherwise). Empty when either text is no such time.

@@ -230,8 +230,8 @@ TEST(MatchDecoder, MatchStatesBringTheRankStripUpForTheFirstMatchPlayed) {
                              .U32(35, 11).U32(39, At(10, 0)).U8(43, 2));
   EXPECT_EQ(f.Cur(1).CPstate, 1);
   EXPECT_EQ(f.Cur(2).CPstate, 1);
-  EXPECT_EQ(f.drawing.calls.mid(0, 2), (QStringList{QStringLiteral("ShowRankStrip"), QStringLiteral("SetRankMatch(12)")}));
-  EXPECT_EQ(f.drawing.calls.count(QStringLiteral("ShowRankStrip")), 1);
+  EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("ShowRankStrip(12)"), QStringLiteral("DrawMatchPage(1)"),
+                                          QStringLiteral("ShowMatchStrips")}));
 }
 
 TEST(MatchDecoder, MatchStatesBuildTheListOnceTheFileIsIn) {
@@ -313,7 +313,7 @@ TEST(MatchDecoder, RoundStartForAPlayerSignedUpClosesTheOpenRankPanel) {
     EXPECT_EQ(r.RankList.size(), 1u);
     EXPECT_EQ(r.LastPrizeTable.size(), 1u);
     EXPECT_EQ(f.m.RankRefreshTick, panelOpen ? 0 : 99);
-    QStringList want{QStringLiteral("ShowRankStrip"), QStringLiteral("SetRankMatch(11)")};
+    QStringList want{QStringLiteral("ShowRankStrip(11)")};
     if (panelOpen) want << QStringLiteral("RankRoundStarted(10:00:00)");
     want << QStringLiteral("RefreshShownDetail(11)");
     EXPECT_EQ(f.drawing.calls, want);
@@ -372,11 +372,11 @@ TEST(MatchDecoder, RoundEndMovesTheRoundsUp) {
     }
     QStringList want{QStringLiteral("HideRankRefresh")};
     if (c.kind == 2) {
-      want << QStringLiteral("ShowRankStrip") << QStringLiteral("SetRankMatch(11)");
+      want << QStringLiteral("ShowRankStrip(11)");
     } else {
       want << QStringLiteral("HideRankStrip");
     }
-    want << QStringLiteral("HideRankRules") << QStringLiteral("RefreshShownDetail(11)");
+    want << QStringLiteral("HideRankTimeLeft") << QStringLiteral("RefreshShownDetail(11)");
     EXPECT_EQ(f.drawing.calls, want) << name;
   }
 }
@@ -417,15 +417,13 @@ TEST(MatchDecoder, PlaceCommandsKeepPlaceAndScore) {
     MatchEnvFixture f;
     f.Ready();
     f.Cur(1).MyPlace = static_cast<std::int16_t>(c.storedPlace);
-    f.drawing.rankStrip = c.place == 3;
     f.m.RankRefreshTick = 9;
     MsgDecode_Match(f.env, MatchFrame(c.cmd).U32(16, 11).U32(20, At(10, 0)).U32(24, c.place).U32(28, 1234));
     const std::string name = std::to_string(c.cmd) + "/" + std::to_string(c.place);
     EXPECT_EQ(f.Cur(1).MyPlace, c.wantPlace) << name;
     EXPECT_EQ(f.Cur(1).MyScore, 1234) << name;
     EXPECT_EQ(f.m.RankRefreshTick, c.cmd == 78 ? 0 : 9) << name;
-    QStringList want{QStringLiteral("SetRankMatch(11)")};
-    if (c.place != 3) want << QStringLiteral("ShowRankStrip");
+    QStringList want{QStringLiteral("ShowRankStrip(11)")};
     if (c.cmd == 78) want << QStringLiteral("HideRankRefresh");
     want << QStringLiteral("ShowRankFigures(11)");
     if (c.cmd == 78) want << QStringLiteral("FillEmptyPrizeLine");
@@ -491,22 +489,20 @@ TEST(MatchDecoder, RankBatchFillsTheListAndFindsTheOwnPlace) {
   EXPECT_EQ(r.RankList[6].num, 40);
   EXPECT_EQ(r.MyPlace, 4);
   EXPECT_EQ(r.MyScore, 60);
-  EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("ShowRankStrip")}));
+  const QStringList changed{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11)")};
+  EXPECT_EQ(f.drawing.calls, changed);
 
-  // A later batch lengthens the list; with the panel open only the page
-  // count is renewed. A batch from place 1 that is shorter cuts the list.
+  // A later batch lengthens the list; a batch from place 1 that is shorter
+  // cuts the list.
   f.drawing.calls.clear();
-  f.drawing.rankPanel = true;
   MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 11, {{"k", 9}, {"l", 8}, {"m", 7}, {"n", 6}}));
   EXPECT_EQ(r.RankList.size(), 15u);
-  EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankPageCountChanged(11)"),
-                                          QStringLiteral("ShowRankFigures(11)")}));
+  EXPECT_EQ(f.drawing.calls, changed);
   f.drawing.calls.clear();
   MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"z", 99}, {"y", 98}}));
   EXPECT_EQ(r.RankList.size(), 3u);
   EXPECT_EQ(r.MyPlace, 4);  // a batch without the own name keeps it
-  EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11)"),
-                                          QStringLiteral("ShowRankFigures(11)")}));
+  EXPECT_EQ(f.drawing.calls, changed);
 }
 
 TEST(MatchDecoder, RankBatchEdges) {

@@ -32,9 +32,9 @@ class RecordingDrawing : public MatchDrawing {
   bool RankStripShown() const override { return rankStrip; }
   bool RankPanelShown() const override { return rankPanel; }
   void SetRankMatch(std::int32_t id) override { calls << QStringLiteral("SetRankMatch(%1)").arg(id); }
-  void ShowRankStrip() override {
+  void ShowRankStrip(std::int32_t id) override {
     rankStrip = true;
-    calls << QStringLiteral("ShowRankStrip");
+    calls << QStringLiteral("ShowRankStrip(%1)").arg(id);
   }
   void HideRankStrip() override {
     rankStrip = false;
@@ -46,9 +46,8 @@ class RecordingDrawing : public MatchDrawing {
     calls << QStringLiteral("RankRoundStarted(%1)").arg(startText);
   }
   void HideRankRefresh() override { calls << QStringLiteral("HideRankRefresh"); }
-  void HideRankRules() override { calls << QStringLiteral("HideRankRules"); }
+  void HideRankTimeLeft() override { calls << QStringLiteral("HideRankTimeLeft"); }
   void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("ShowRankFigures(%1)").arg(id); }
-  void RankPageCountChanged(std::int32_t id) override { calls << QStringLiteral("RankPageCountChanged(%1)").arg(id); }
   void FillEmptyPrizeLine() override { calls << QStringLiteral("FillEmptyPrizeLine"); }
   void HideMatchPanels() override { calls << QStringLiteral("HideMatchPanels"); }
 };

@@ -1,4 +1,5 @@
 #include "match/match_list.h"
+#include "match/match_panels.h"
 #include "match/match_room.h"
 #include "match/match_tables.h"
 #include "match/tournament_module.h"
@@ -147,7 +148,7 @@ TEST(MatchTables, PrizeOfAPlace) {
     const char *prize;
   };
   for (const Case c : {Case{1, "a"}, Case{3, "b"}, Case{7, "e"}, Case{11, ""}, Case{0, ""}}) {
-    EXPECT_EQ(PrizeOfPlace(t, c.place), U(c.prize)) << c.place;
+    EXPECT_EQ(PrizeOfPlace(t, c.place).value_or(QString()), U(c.prize)) << c.place;
   }
 }
 
