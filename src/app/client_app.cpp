@@ -105,8 +105,11 @@ ClientApp::ClientApp() {
   hooks_->chatBar = chatBar_.get();
   matchRoom_ = std::make_unique<SurfaceMatchRoomView>(form_->surface());
   TournamentPorts matchPorts{&chatBar_->sysMsgLines(), &matchTicker_, &clock_, rewards_.get(),
-                             &matchDrawing_, &matchConfig_, matchRoom_.get()};
+                             &matchDrawing_, nullptr, matchRoom_.get()};
   tournament_ = std::make_unique<TournamentModule>(data_, matchPorts);
+  matchDownloader_ = std::make_unique<NetworkConfigDownloader>(matchNetwork_);
+  matchConfig_ = std::make_unique<MatchConfigRoad>(tournament_->env(), *matchDownloader_, WritableFolder());
+  tournament_->SetConfigRoad(*matchConfig_);
   commandPorts.match = tournament_.get();
   commandsView_->hideMatchPanels = [this] {
     if (tournament_) tournament_->HideMatchPanels();

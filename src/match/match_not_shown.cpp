@@ -35,10 +35,6 @@ void NotShownMatchDrawing::ShowRankFigures(std::int32_t) { NotShown("ShowRankFig
 void NotShownMatchDrawing::FillEmptyPrizeLine() { NotShown("FillEmptyPrizeLine"); }
 void NotShownMatchDrawing::HideMatchPanels() { NotShown("HideMatchPanels"); }
 
-void NotLoadedMatchConfig::MatchConfigMsg(const Frame &) {
-  qCDebug(lcMatchNotShown) << "the configuration announcement is not handled yet";
-}
-
 void NotShownTicker::AddTicker(const QString &text, std::uint32_t, std::uint32_t, int) {
   qCDebug(lcMatchNotShown) << "ticker not shown yet:" << text;
 }

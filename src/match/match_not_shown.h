@@ -1,5 +1,5 @@
-// Stand-ins for the tournament panels, the configuration road and the
-// ticker while the table has none of them: each step is logged and nothing
+// Stand-ins for the tournament panels and the ticker while the table has
+// none of them: each step is logged and nothing
 // is shown; the panels answer that nothing of theirs is on screen.
 #pragma once
 
@@ -28,11 +28,6 @@ class NotShownMatchDrawing final : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override;
   void FillEmptyPrizeLine() override;
   void HideMatchPanels() override;
-};
-
-class NotLoadedMatchConfig final : public MatchConfigPort {
- public:
-  void MatchConfigMsg(const Frame &msg) override;
 };
 
 class NotShownTicker final : public TickerPort {

@@ -4,15 +4,29 @@
 #include "match/match_tables.h"
 #include "session/number_text.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcTournament, "mj.match")
 
 namespace mj {
 
 TournamentModule::TournamentModule(ClientData &data, const TournamentPorts &ports)
     : d_(data),
       room_(*ports.room),
-      env_{m_, data, *ports.lines, *ports.ticker, *ports.clock, *ports.rewards, *ports.drawing, *ports.config} {}
+      env_{m_, data, *ports.lines, *ports.ticker, *ports.clock, *ports.rewards, *ports.drawing, config_} {
+  config_.road = ports.config;
+}
+
+void TournamentModule::ConfigHandOver::MatchConfigMsg(const Frame &msg) {
+  if (road != nullptr) {
+    road->MatchConfigMsg(msg);
+  } else {
+    qCInfo(lcTournament) << "configuration announcement dropped: no road to take it";
+  }
+}
 
 void TournamentModule::StartUpReset() {
   mj::initMatchData(m_);

@@ -16,13 +16,15 @@ struct TournamentPorts {
   Clock *clock = nullptr;
   RewardsHooks *rewards = nullptr;
   MatchDrawing *drawing = nullptr;
+  // Command 80's road; null until SetConfigRoad names one (the road is
+  // built over the module's working set).
   MatchConfigPort *config = nullptr;
   MatchRoomView *room = nullptr;
 };
 
 class TournamentModule final : public MatchPort, public GoodsView {
  public:
-  // Every port must be set.
+  // Every port but the configuration road must be set.
   TournamentModule(ClientData &data, const TournamentPorts &ports);
 
   // Start-up: the records reset and the room kind 0, before the command
@@ -31,6 +33,8 @@ class TournamentModule final : public MatchPort, public GoodsView {
   // Start-up, after the command line: the room kind of the room's match and
   // the table window set up for it.
   void StartUpRoomKind();
+  // Command 80 goes to `road` from now on.
+  void SetConfigRoad(MatchConfigPort &road) { config_.road = &road; }
   // Leaving the table or logging in: the strips and panels go off screen.
   void HideMatchPanels() { env_.drawing.HideMatchPanels(); }
 
@@ -56,6 +60,15 @@ class TournamentModule final : public MatchPort, public GoodsView {
  private:
   const GoodsRec *Goods(std::int32_t id) const;
 
+  // Hands command 80 to the road once there is one; until then it is
+  // logged and dropped.
+  class ConfigHandOver final : public MatchConfigPort {
+   public:
+    MatchConfigPort *road = nullptr;
+    void MatchConfigMsg(const Frame &msg) override;
+  };
+
+  ConfigHandOver config_;
   MatchRecords m_;
   ClientData &d_;
   MatchRoomView &room_;

@@ -335,6 +335,17 @@ TEST(TournamentModule, LeavingHidesThePanelsAndKeepsTheRecords) {
   EXPECT_TRUE(f.r.MatchListOk);
 }
 
+TEST(TournamentModule, ConfigurationAnnouncementGoesToTheRoadOnceThereIsOne) {
+  MatchEnvFixture f;
+  RecordingRoom room;
+  TournamentModule module{f.d, TournamentPorts{&f.lines, &f.ticker, &f.clock, &f.rewards, &f.drawing, nullptr, &room}};
+  module.MsgDecode_Match(MatchFrame(80).U8(16, 'h'));
+  module.SetConfigRoad(f.config);
+  module.MsgDecode_Match(MatchFrame(80).U8(16, 'i'));
+  ASSERT_EQ(f.config.frames.size(), 1u);
+  EXPECT_EQ(f.config.frames[0][16], 'i');
+}
+
 TEST(TournamentModule, DecodesIntoItsOwnRecords) {
   ModuleFixture f;
   f.module.StartUpRoomKind();
