@@ -40,6 +40,7 @@ class AppHooks : public TickHooks {
     form_.card().Hide();
     if (chatBar != nullptr) chatBar->TableLeft();
     if (rewards != nullptr) rewards->LeaveTable();
+    if (hideMatchPanels) hideMatchPanels();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -111,6 +112,8 @@ class AppHooks : public TickHooks {
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds
   // are on.
   std::function<void(int)> playSound;
+  // The tournament strips and panels go off screen.
+  std::function<void()> hideMatchPanels;
   static constexpr int kPromptSound = 6;
   // The per-table score history's file, which goes when the table is left.
   static QString ScoreHistoryPath();

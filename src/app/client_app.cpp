@@ -103,8 +103,6 @@ ClientApp::ClientApp() {
   commandPorts.rewards = rewards_.get();
   commandPorts.result = resultView_.get();
   commandPorts.historyPath = &AppHooks::ScoreHistoryPath;
-  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
-  WireRoundEnd();
   ChatBarPorts chatPorts;
   chatPorts.sound = &sound_;
   chatPorts.props = &props_;
@@ -116,6 +114,20 @@ ClientApp::ClientApp() {
   chatBar_ = std::make_unique<ChatBarWindows>(data_, *form_, form_->surface(), pictures_, chatPorts);
   hooks_->chatBar = chatBar_.get();
   prizeNotices_->lines = &chatBar_->sysMsgLines();
+  matchRoom_ = std::make_unique<SurfaceMatchRoomView>(form_->surface());
+  TournamentPorts matchPorts{&chatBar_->sysMsgLines(), &matchTicker_, &clock_, rewards_.get(),
+                             &matchDrawing_, nullptr, matchRoom_.get()};
+  tournament_ = std::make_unique<TournamentModule>(data_, matchPorts);
+  matchDownloader_ = std::make_unique<NetworkConfigDownloader>(matchNetwork_);
+  matchConfig_ = std::make_unique<MatchConfigRoad>(tournament_->env(), *matchDownloader_, WritableFolder());
+  tournament_->SetConfigRoad(*matchConfig_);
+  commandPorts.match = tournament_.get();
+  commandsView_->hideMatchPanels = [this] {
+    if (tournament_) tournament_->HideMatchPanels();
+  };
+  hooks_->hideMatchPanels = commandsView_->hideMatchPanels;
+  dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
+  WireRoundEnd();
   form_->onChatWindowsState = [this](bool minimised) {
     if (minimised) {
       chatBar_->WindowMinimised();
@@ -306,6 +318,7 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.RoundNo = 0;
   data_.session.CurTileImg = -1;
   data_.session.BlinkImg = -1;
+  tournament_->StartUpReset();
 
   const CommandLineResult parsed = ParseCommandLine(commandLine);
   if (parsed.error == CommandLineError::Empty) {
@@ -321,6 +334,7 @@ int ClientApp::Start(const QString &commandLine) {
     return StartFailed("the lobby's command line cannot be used");
   }
   ApplyCommandLine(data_, parsed.args);
+  tournament_->StartUpRoomKind();
   QLabel *location = form_->surface().Location();
   QFont locationFont = location->font();
   locationFont.setPointSize(LocationFontSize(fit.scale.x, locationFont.pointSize(), parsed.args.Location.size()));

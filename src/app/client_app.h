@@ -10,11 +10,16 @@
 #include "commands/ui/surface_result_view.h"
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
+#include "match/match_config_road.h"
+#include "match/match_not_shown.h"
+#include "match/tournament_module.h"
+#include "match/ui/surface_match_room_view.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
 #include "platform/lazy_video_camera.h"
 #include "platform/lobby_link.h"
+#include "platform/network_config_downloader.h"
 #include "platform/qt_sound_device.h"
 #include "platform/session_wiring.h"
 #include "platform/proxy_connector.h"
@@ -28,6 +33,7 @@
 #include "social/ui/video_chat_view.h"
 #include "social/ui/video_windows_view.h"
 
+#include <QNetworkAccessManager>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -130,6 +136,15 @@ class ClientApp : public QObject {
   std::unique_ptr<AppPrizeNotices> prizeNotices_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
+  // The tournament side; its panels, configuration road and ticker are
+  // stand-ins until the table has them.
+  NotShownMatchDrawing matchDrawing_;
+  NotShownTicker matchTicker_;
+  std::unique_ptr<SurfaceMatchRoomView> matchRoom_;
+  std::unique_ptr<TournamentModule> tournament_;
+  QNetworkAccessManager matchNetwork_;
+  std::unique_ptr<NetworkConfigDownloader> matchDownloader_;
+  std::unique_ptr<MatchConfigRoad> matchConfig_;
   // The enlarged video windows, made once the table's scale is known; they
   // outlive the video rules that reach them.
   std::unique_ptr<VideoWindows> videoWindows_;

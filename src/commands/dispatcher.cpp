@@ -186,6 +186,8 @@ void Dispatcher::LoginResult() {
   SessionState &st = d.session;
   SessionPorts &p = s_.ports();
   const LoginResultRecord rec = DecodeLoginResult(d.Msg);
+  // Every login result ends a leave that was under way.
+  st.LeaveRequested = 0;
   d.net.HoldFlag1 = 0;
   d.net.HoldFlag2 = 0;
   st.RoundPlayed = 0;
@@ -215,7 +217,6 @@ void Dispatcher::LoginResult() {
     qCDebug(lcDispatch) << "tournament records reset";
     p_.match->initMatchData();
     p_.table->HideMatchPanels();
-    st.LeaveRequested = 0;
     s_.PostToLobby(lobby_msg::kLoggedIn);
     st.LoggedIn = -1;
     st.CountdownStart = st.TrusteeFlag == -1 ? 1 : static_cast<std::int16_t>(rec.countdownStart);

@@ -3,6 +3,7 @@
 // decoder keeps the records; the panels read them when asked to draw.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace mj {
@@ -27,9 +28,37 @@ class MatchDrawing {
   virtual void RefreshShownDetail(std::int32_t id) = 0;
   // The short form after a sign-up reply for match `id`.
   virtual void RefreshSignUpDetail(std::int32_t id) = 0;
-  // Command 79 brought match `id`'s rank list: the rank panel redraws when
-  // it shows that match.
+  // Command 79 brought match `id`'s rank list: the rank panel belongs to
+  // that match and redraws when open, and the rank strip comes up.
   virtual void RankListChanged(std::int32_t id) = 0;
+
+  // The rank strip and the rank panel, as the match-state commands move
+  // them.
+  virtual bool RankStripShown() const = 0;
+  virtual bool RankPanelShown() const = 0;
+  // The rank panel now belongs to match `id` (the list's Tag).
+  virtual void SetRankMatch(std::int32_t id) = 0;
+  // The rank strip visible, enabled and in front; the rank panel now
+  // belongs to match `id`.
+  virtual void ShowRankStrip(std::int32_t id) = 0;
+  // The rank strip hidden and disabled; an open rank panel closes.
+  virtual void HideRankStrip() = 0;
+  // A round the player takes part in has started while the rank panel is
+  // open: its refresh button back to normal (picture 1552), the panel
+  // emptied, the round's start text shown, then the panel closed.
+  virtual void RankRoundStarted(const QString &startText) = 0;
+  // The rank panel's refresh button hidden and disabled.
+  virtual void HideRankRefresh() = 0;
+  // The time-left line of an open rank panel hidden.
+  virtual void HideRankTimeLeft() = 0;
+  // The own place, score and gap to the leader of match `id`'s coming
+  // round shown on the rank panel.
+  virtual void ShowRankFigures(std::int32_t id) = 0;
+  // The finished round's prize line reads "无" when it is empty.
+  virtual void FillEmptyPrizeLine() = 0;
+  // Leaving the table or logging in: both strips hidden and disabled, both
+  // panels hidden, the open button hidden and disabled; no record changes.
+  virtual void HideMatchPanels() = 0;
 };
 
 }  // namespace mj

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace mj {
 
 std::optional<std::int32_t> ReadFrameLong(const Frame &msg, int b) {
@@ -21,11 +23,14 @@ std::optional<std::int16_t> ReadFrameShort(const Frame &msg, int b) {
   return static_cast<std::int16_t>(v);
 }
 
-FrameText ReadFrameText(const Frame &msg, int first) {
+FrameText ReadFrameText(const Frame &msg, int first) { return ReadFrameText(msg, first, kMatchTextEnd); }
+
+FrameText ReadFrameText(const Frame &msg, int first, int last) {
   FrameText out;
-  if (first < 0 || first > kMatchTextEnd) return out;
+  last = std::min(last, kMatchTextEnd);
+  if (first < 0 || first > last) return out;
   int end = first;
-  while (end <= kMatchTextEnd) {
+  while (end <= last) {
     const std::uint8_t c = msg[static_cast<std::size_t>(end)];
     if (c == 0) {
       out.terminated = true;
@@ -33,7 +38,8 @@ FrameText ReadFrameText(const Frame &msg, int first) {
     }
     end += c >= 0x80 ? 2 : 1;
   }
-  // A lead byte on byte 255 takes byte 256, still inside the frame.
+  // A lead byte on the window's last byte takes the next byte (at most byte
+  // 256), still inside the frame.
   const int stop = std::min(end, static_cast<int>(msg.size()));
   out.text = DoubleByteText(std::span<const std::uint8_t>(msg.data(), msg.size()), first, stop,
                             LeadAtFieldEnd::StandsAlone);

@@ -29,6 +29,9 @@ struct FrameText {
   bool terminated = false;
 };
 FrameText ReadFrameText(const Frame &msg, int first);
+// The same for the window first..last (last at most 255): a lead byte on
+// the last byte takes the byte after the window.
+FrameText ReadFrameText(const Frame &msg, int first, int last);
 
 // Seconds since 1970-01-01 00:00:00 (no time-zone shift). asTime: the time
 // of day "hh:mm:ss" when matchType is 1, else "MM-DD hh:mm:ss". Otherwise a

@@ -152,12 +152,6 @@ void MatchPanels::ShowMatchStrips() {
   Changed();
 }
 
-void MatchPanels::ShowRankStrip(std::int32_t id) {
-  s_.ImgShowSort.visible = s_.ImgShowSort.enabled = true;
-  s_.rank.ListSortTag = NumberText(id);
-  Changed();
-}
-
 std::optional<QString> PrizeOfPlace(const PrizeTable &table, std::int32_t place) {
   for (const PrizeRow &row : table) {
     const QString &s = row[0];
@@ -437,6 +431,17 @@ void MatchPanels::DrawRankPage(const CurMatchRec &match, std::int32_t start) {
   ApplyRankPaging(DrawSortList(m_, match.RankList, start, s_.rank.list));
 }
 
+void MatchPanels::ShowOwnLines(const CurMatchRec &match) {
+  auto &rp = s_.rank;
+  rp.LblSortInfo[0].caption = match.MyPlace == 0 ? QStringLiteral("无排名")
+                                                 : NumberText(match.MyPlace) + u'/' + NumberText(match.SignUpCount);
+  rp.LblSortInfo[1].caption = ScoreText(match.MyScore);
+  rp.LblSortInfo[2].caption = match.RankList.size() > 1 && match.MyPlace != 1
+                                  ? ScoreText(match.RankList[1].num - match.MyScore)
+                                  : QStringLiteral("0");
+  for (int i = 0; i < 3; ++i) rp.LblSortInfo[i].visible = true;
+}
+
 void MatchPanels::RankListChanged(std::int32_t id) {
   const CurMatchRec *match = CurById(id);
   if (!match) return;
@@ -454,14 +459,7 @@ void MatchPanels::RankListChanged(std::int32_t id) {
       s_.LblshowPage[1].tag = NumberText(pages);
       s_.LblshowPage[1].caption = rp.LblSortInfo[0].tag + u'/' + s_.LblshowPage[1].tag;
     }
-    rp.LblSortInfo[0].caption = match->MyPlace == 0
-                                    ? QStringLiteral("无排名")
-                                    : NumberText(match->MyPlace) + u'/' + NumberText(match->SignUpCount);
-    rp.LblSortInfo[1].caption = ScoreText(match->MyScore);
-    rp.LblSortInfo[2].caption = match->RankList.size() > 1 && match->MyPlace != 1
-                                    ? ScoreText(match->RankList[1].num - match->MyScore)
-                                    : QStringLiteral("0");
-    for (int i = 0; i < 3; ++i) rp.LblSortInfo[i].visible = true;
+    ShowOwnLines(*match);
   }
   s_.ImgShowSort.visible = s_.ImgShowSort.enabled = true;
   Changed();

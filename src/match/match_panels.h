@@ -80,6 +80,18 @@ class MatchPanels final : public MatchDrawing {
   void RefreshShownDetail(std::int32_t id) override;
   void RefreshSignUpDetail(std::int32_t id) override;
   void RankListChanged(std::int32_t id) override;
+  bool RankStripShown() const override { return s_.ImgShowSort.visible; }
+  bool RankPanelShown() const override { return s_.rank.Pic_sortDetail.visible; }
+  void SetRankMatch(std::int32_t id) override;
+  // The rank strip comes up for match `id` (the rank panel's match).
+  void ShowRankStrip(std::int32_t id) override;
+  void HideRankStrip() override;
+  void RankRoundStarted(const QString &startText) override;
+  void HideRankRefresh() override;
+  void HideRankTimeLeft() override;
+  void ShowRankFigures(std::int32_t id) override;
+  void FillEmptyPrizeLine() override;
+  void HideMatchPanels() override;
 
   // The first display row that the detail box's name and start texts name
   // (a coming round), 0 when none.
@@ -112,8 +124,6 @@ class MatchPanels final : public MatchDrawing {
   void OnPanelKey(MatchPanelId panel, int key);
   // The mouse over the table background: the strip button's normal picture.
   void OnTableMouseMove();
-  // The rank strip comes up for match `id` (the rank panel's match).
-  void ShowRankStrip(std::int32_t id);
   // Esc on the table, a click on the table, the boss key: both panels hide.
   void HidePanels();
   // Leaving the table: strips, panels and the strip button hide.
@@ -131,6 +141,8 @@ class MatchPanels final : public MatchDrawing {
   QString MatchTitle(const CurMatchRec &row) const;
   void DrawRankPage(const CurMatchRec &match, std::int32_t start);
   void ApplyRankPaging(const std::optional<RankPage> &page);
+  // The own place, score and gap to the leader on the rank panel.
+  void ShowOwnLines(const CurMatchRec &match);
   void ResetDetailBox();
   void FillPrizeLines(const PrizeTable &table, bool skipEmptyPlace);
   void ShowRowDetail(std::int16_t row);

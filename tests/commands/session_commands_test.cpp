@@ -63,6 +63,18 @@ TEST(Dispatcher, RefusedLoginTellsTheLobbyAndEnds) {
   }
 }
 
+TEST(Dispatcher, EveryLoginResultEndsALeaveUnderWay) {
+  for (int result : {1, 2, 0}) {
+    CommandFixture f;
+    f.session->StartConnection();
+    f.socket.MakeConnected();
+    f.Tick(4);
+    f.d.session.LeaveRequested = -1;
+    f.Receive(ServerFrame(18, {{15, result}}));
+    EXPECT_EQ(f.d.session.LeaveRequested, 0) << result;
+  }
+}
+
 TEST(Dispatcher, TagIsNotTakenFromReconnectAndTournamentCommands) {
   SessionFixture f;
   f.LogIn();

@@ -29,6 +29,17 @@ class RecordingMatchDrawing : public MatchDrawing {
   void RefreshShownDetail(std::int32_t id) override { calls << QStringLiteral("refresh %1").arg(id); }
   void RefreshSignUpDetail(std::int32_t id) override { calls << QStringLiteral("signup %1").arg(id); }
   void RankListChanged(std::int32_t id) override { calls << QStringLiteral("ranks %1").arg(id); }
+  bool RankStripShown() const override { return false; }
+  bool RankPanelShown() const override { return false; }
+  void SetRankMatch(std::int32_t id) override { calls << QStringLiteral("rank match %1").arg(id); }
+  void ShowRankStrip(std::int32_t id) override { calls << QStringLiteral("rank strip %1").arg(id); }
+  void HideRankStrip() override { calls << QStringLiteral("hide rank strip"); }
+  void RankRoundStarted(const QString &start) override { calls << QStringLiteral("rank round %1").arg(start); }
+  void HideRankRefresh() override { calls << QStringLiteral("hide refresh"); }
+  void HideRankTimeLeft() override { calls << QStringLiteral("hide time left"); }
+  void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("figures %1").arg(id); }
+  void FillEmptyPrizeLine() override { calls << QStringLiteral("prize line"); }
+  void HideMatchPanels() override { calls << QStringLiteral("hide panels"); }
 };
 
 class RecordingSysLines : public SysMsgLines {

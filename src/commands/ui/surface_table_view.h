@@ -40,7 +40,9 @@ class SurfaceTableView : public TableView {
   void ClearChat() override;
   void CloseOtherExit() override;
   // Tournaments are not built: the table has no tournament panels to hide.
-  void HideMatchPanels() override {}
+  void HideMatchPanels() override {
+    if (hideMatchPanels) hideMatchPanels();
+  }
   void RestoreTableWindow() override;
   void SysMsgLine0(const QString &text) override { window_.AddSysMsgLine(0, text); }
   void ClearSeatPanel(int p) override { surface().ClearSeatPanel(p); }
@@ -62,6 +64,8 @@ class SurfaceTableView : public TableView {
   void BadgeStep();
   // Closes enlarged video window p (1-3); unset: there are none.
   std::function<void(int)> closeVideoWindow;
+  // The tournament strips and panels, which the tournament side draws.
+  std::function<void()> hideMatchPanels;
   CountdownAnimation &countdown() { return countdown_; }
 
  private:
