@@ -3,6 +3,7 @@
 // decoder keeps the records; the panels read them when asked to draw.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace mj {
@@ -30,6 +31,24 @@ class MatchDrawing {
   // Command 79 brought match `id`'s rank list: the rank panel redraws when
   // it shows that match.
   virtual void RankListChanged(std::int32_t id) = 0;
+
+  // The match list panel is open.
+  virtual bool MatchPanelShown() const = 0;
+  // The list page it shows (its Tag).
+  virtual std::int16_t MatchPanelPage() const = 0;
+  // The display row of the page's first line (LblMathStart(0)'s Tag).
+  virtual std::int16_t FirstLineRow() const = 0;
+
+  // The goods button appears, enabled and in front, when it was hidden or
+  // disabled.
+  virtual void ShowGoodsButton() = 0;
+  // The page the goods window last showed (its Tag; "1" when new). Asking
+  // creates the window, hidden, when it does not exist yet.
+  virtual std::int16_t GoodsPageTag() = 0;
+  // Refills the goods window with page `page` of the goods slots.
+  virtual void ShowGoodsPage(std::int16_t page) = 0;
+  // The coin label of table position p (0 = the local player).
+  virtual void ShowCash(int p, const QString &text) = 0;
 };
 
 }  // namespace mj

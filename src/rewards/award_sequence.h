@@ -38,6 +38,12 @@ class TableRewards : public RewardsHooks {
   // The prize displays are not built yet: their commands are dropped.
   void PrizePoolMsg(const Frame &) override {}
   void PrizeListMsg(const Frame &) override {}
+  // The stake area is not built yet: logged, nothing sent or shown.
+  void Send95() override;
+  std::int32_t GetUserChip() override;
+  double StakeBoxValue() const override;
+  void SetStakeDone() override;
+  void ShowMySmoke(std::int32_t count) override;
   // The main loop's periodic work: sends ContinueMsg when the sequence ends.
   void PeriodicWork();
   const AwardSequence &sequence() const { return seq_; }
