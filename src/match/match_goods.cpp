@@ -144,7 +144,7 @@ void GoodsChangeMsg(MatchEnv &env, const Frame &msg) {
   const std::int32_t now = GetMyGoodsNum(env.m, id);
   const double t = env.rewards.StakeBoxValue();
   if ((old > now && t > now) || (old < now && t != saved)) env.rewards.SendRoundStake(false);
-  if (old > now) env.rewards.SetStakeDone();
+  if (old > now) env.d.session.StakeDone = -1;
   env.rewards.ShowMySmoke(now);
 }
 

@@ -42,8 +42,6 @@ std::int32_t TableRewards::GetUserChip() {
 
 double TableRewards::StakeBoxValue() const { return 0; }
 
-void TableRewards::SetStakeDone() { qCDebug(lcStakeArea) << "stake state not built yet"; }
-
 void TableRewards::ShowMySmoke(std::int32_t count) {
   qCDebug(lcStakeArea) << "cigarette label not built yet:" << count;
 }

@@ -42,7 +42,6 @@ class TableRewards : public RewardsHooks {
   void Send95() override;
   std::int32_t GetUserChip() override;
   double StakeBoxValue() const override;
-  void SetStakeDone() override;
   void ShowMySmoke(std::int32_t count) override;
   // The main loop's periodic work: sends ContinueMsg when the sequence ends.
   void PeriodicWork();

@@ -31,8 +31,6 @@ class RewardsHooks {
   virtual std::int32_t GetUserChip() = 0;
   // the numeric value of the stake box's text;
   virtual double StakeBoxValue() const = 0;
-  // the stake of the coming hand counts as sent;
-  virtual void SetStakeDone() = 0;
   // the cigarette count label.
   virtual void ShowMySmoke(std::int32_t count) = 0;
 };
@@ -46,7 +44,6 @@ class NoRewards : public RewardsHooks {
   void Send95() override {}
   std::int32_t GetUserChip() override { return 1; }
   double StakeBoxValue() const override { return 0; }
-  void SetStakeDone() override {}
   void ShowMySmoke(std::int32_t) override {}
 };
 

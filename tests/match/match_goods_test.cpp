@@ -137,7 +137,9 @@ TEST(GoodsChangeMsg, UpdatesAppendsOrRemovesOneEntry) {
     EXPECT_EQ(Owned(t.m), c.want);
     // The goods window is refilled at its page whatever changed.
     EXPECT_EQ(t.drawing.calls, QStringList{"ShowGoodsPage 2"});
-    if (c.id != 3) EXPECT_TRUE(t.rewards.calls.isEmpty());
+    if (c.id != 3) {
+      EXPECT_TRUE(t.rewards.calls.isEmpty());
+    }
   }
 }
 
@@ -168,7 +170,7 @@ TEST(GoodsChangeMsg, CigarettesReSendTheStakeWhenItNoLongerFits) {
     t.rewards.savedStake = c.saved;
     GoodsChangeMsg(t.env, ChangeFrame(3, c.after));
     EXPECT_EQ(t.rewards.calls, c.resend ? QStringList{"SendRoundStake 0"} : QStringList{});
-    EXPECT_EQ(t.rewards.stakeDone, c.done);
+    EXPECT_EQ(t.d->session.StakeDone, c.done ? -1 : 0);
     EXPECT_EQ(t.rewards.mySmoke, QString::number(c.after));
   }
 }

@@ -120,6 +120,7 @@ TEST(SetCurMatchPrize, JadeItemsAreMultipliedByTheRate) {
       {"a count that begins a longer one", "翡翠奖励×50", "5", 2, 0, "10个翡翠0"},
       {"a fraction is truncated", "翡翠奖励×2.5", "2.5", 3, 0, "7个翡翠"},
       {"every occurrence", "翡翠奖励×4 翡翠奖励×4", "4", 2, 0, "8个翡翠 8个翡翠"},
+      {"a negative base truncated to zero", "翡翠奖励×0.5", "0.5", -1, 0, "0个翡翠"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

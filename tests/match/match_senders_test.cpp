@@ -1,4 +1,4 @@
-#include "match/match_requests.h"
+#include "match/match_senders.h"
 
 #include "match/match_frame.h"
 
@@ -31,7 +31,7 @@ void ExpectRequest(const Frame &f, std::uint8_t cmd, std::array<std::uint8_t, 4>
   }
 }
 
-TEST(MatchRequests, FramesByteByByteWithTheSessionTag) {
+TEST(MatchSenders, FramesByteByByteWithTheSessionTag) {
   struct Case {
     std::uint8_t cmd;
     std::int32_t id;
@@ -57,7 +57,7 @@ TEST(MatchRequests, FramesByteByByteWithTheSessionTag) {
   }
 }
 
-TEST(MatchRequests, TagIsTheOneAtQueueTimeAndZeroBeforeAnyFrameSetIt) {
+TEST(MatchSenders, TagIsTheOneAtQueueTimeAndZeroBeforeAnyFrameSetIt) {
   Queued q;
   q.d->SessionTag = {0, 0};
   SendCmd72(*q.d, 9);
@@ -70,7 +70,7 @@ TEST(MatchRequests, TagIsTheOneAtQueueTimeAndZeroBeforeAnyFrameSetIt) {
   EXPECT_EQ(b[261], 2);
 }
 
-TEST(MatchRequests, ServerTimeRequestMarksItselfPending) {
+TEST(MatchSenders, ServerTimeRequestMarksItselfPending) {
   Queued q;
   SendCmd81(*q.d, q.m, 4242);
   EXPECT_EQ(q.m.TimeReqTick, 4242);
@@ -84,7 +84,7 @@ TEST(MatchRequests, ServerTimeRequestMarksItselfPending) {
   EXPECT_NE(q.m.TimeReqTick, 0);
 }
 
-TEST(MatchRequests, FullSendRingRefusesAndKeepsWhatItHolds) {
+TEST(MatchSenders, FullSendRingRefusesAndKeepsWhatItHolds) {
   Queued q;
   int accepted = 0;
   while (SendCmd72(*q.d, accepted + 1)) ++accepted;

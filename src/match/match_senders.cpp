@@ -1,4 +1,4 @@
-#include "match/match_requests.h"
+#include "match/match_senders.h"
 
 namespace mj {
 
