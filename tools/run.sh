@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local table-server stand-in and
 # the video relay beside it, and runs the client on its table.
+#
+#   tools/run.sh          the ordinary table
+#   tools/run.sh match    a tournament room: the stand-in serves the
+#                         tournament configuration file and announces it
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+room=${1:-table}
+case "$room" in
+  table) script=tools/scripts/play.script; serve=() ;;
+  match) script=tools/scripts/match.script; serve=(--serve tools/scripts/data) ;;
+  *) echo "usage: tools/run.sh [match]" >&2; exit 2 ;;
+esac
 
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=OFF -DMJ_BENCH=OFF
@@ -45,7 +56,7 @@ finish() {
 trap finish EXIT
 
 portfile="$rundir/standin.port"
-build/bin/mj-standin --port 0 --port-file "$portfile" --script tools/scripts/play.script &
+build/bin/mj-standin --port 0 --port-file "$portfile" --script "$script" "${serve[@]}" &
 standin=$!
 for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port=$(cat "$portfile")

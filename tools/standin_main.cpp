@@ -1,6 +1,6 @@
 // mj-standin: a table-server stand-in on loopback that plays a script.
 //
-//   mj-standin --script FILE [--port N] [--port-file F] [--linger]
+//   mj-standin --script FILE [--port N] [--port-file F] [--linger] [--serve DIR]
 //
 // Prints "PORT <n>" once it listens, then one line per event (see
 // tools/standin/README.md); ends with "DONE" (exit 0) or "FAIL <reason>"
@@ -32,13 +32,16 @@ int main(int argc, char **argv) {
                                      QStringLiteral("file"));
   const QCommandLineOption lingerOpt(QStringLiteral("linger"),
                                      QStringLiteral("After DONE, keep taking clients and logging their frames."));
-  cli.addOptions({portOpt, portFileOpt, scriptOpt, lingerOpt});
+  const QCommandLineOption serveOpt(QStringLiteral("serve"),
+                                    QStringLiteral("Serve the files of this folder over HTTP on 127.0.0.1."),
+                                    QStringLiteral("dir"));
+  cli.addOptions({portOpt, portFileOpt, scriptOpt, lingerOpt, serveOpt});
   cli.process(app);
 
   bool portOk = false;
   const uint port = cli.value(portOpt).toUInt(&portOk);
   if (!portOk || port > 65535 || !cli.isSet(scriptOpt)) {
-    std::fputs("usage: mj-standin --script FILE [--port N] [--port-file F] [--linger]\n", stderr);
+    std::fputs("usage: mj-standin --script FILE [--port N] [--port-file F] [--linger] [--serve DIR]\n", stderr);
     return 2;
   }
 
@@ -69,6 +72,13 @@ int main(int argc, char **argv) {
     }
   }
   PrintLine(QStringLiteral("PORT %1").arg(standin.Port()));
+  if (cli.isSet(serveOpt)) {
+    if (!standin.Serve(cli.value(serveOpt), &error)) {
+      PrintLine(QStringLiteral("FAIL cannot serve %1: %2").arg(cli.value(serveOpt), error));
+      return 1;
+    }
+    PrintLine(QStringLiteral("HTTP %1").arg(standin.HttpPort()));
+  }
 
   const bool linger = cli.isSet(lingerOpt);
   standin.SetLinger(linger);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "match/match_records.h"
+#include "match/match_requests.h"
 #include "session/client_data.h"
 
 #include <cstdint>
@@ -25,5 +26,18 @@ bool SendCmd79(ClientData &d, std::int32_t id);
 // Server time; TimeReqTick takes tick when the request was queued (a
 // refused request leaves it as it was, so the clock asks again).
 bool SendCmd81(ClientData &d, MatchRecords &m, std::int32_t tick);
+
+// The panels' and the clock's requests, queued on the client's send ring.
+// The clock keeps TimeReqTick itself.
+class SessionMatchRequests final : public MatchRequests {
+ public:
+  explicit SessionMatchRequests(ClientData &d) : d_(d) {}
+  void SendCmd72(std::int32_t id) override { mj::SendCmd72(d_, id); }
+  void SendCmd79(std::int32_t id) override { mj::SendCmd79(d_, id); }
+  void SendCmd81() override;
+
+ private:
+  ClientData &d_;
+};
 
 }  // namespace mj

@@ -1,5 +1,6 @@
 #include "session/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -32,7 +33,17 @@ double NumericValue(QStringView text) {
       s += e;
     }
   }
-  double v = std::strtod(s.c_str(), nullptr);
+  // from_chars reads the C form whatever the process's locale says.
+  double v = 0;
+  const char *first = s.c_str();
+  if (*first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, s.c_str() + s.size(), v);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small reads as 0, too large saturates below.
+    v = s.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::infinity();
+    if (s[0] == '-') v = -v;
+  }
   if (!std::isfinite(v)) v = v < 0 ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
   return v;
 }

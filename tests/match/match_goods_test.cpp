@@ -10,10 +10,10 @@
 namespace mj {
 namespace {
 
-using testing::CommandFrame;
-using testing::PutLe;
-using testing::PutText;
-using testing::RecordingMatchEnv;
+using match_testing::CommandFrame;
+using match_testing::PutLe;
+using match_testing::PutText;
+using match_testing::RecordingMatchEnv;
 
 // A catalogue of goods 3 (cigarettes) and 7.
 void Catalogue(MatchRecords &m) {

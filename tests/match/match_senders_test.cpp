@@ -84,6 +84,19 @@ TEST(MatchSenders, ServerTimeRequestMarksItselfPending) {
   EXPECT_NE(q.m.TimeReqTick, 0);
 }
 
+TEST(MatchSenders, PanelsRequestsQueueTheSameFrames) {
+  Queued q;
+  SessionMatchRequests r(*q.d);
+  MatchRequests &requests = r;
+  requests.SendCmd72(0x01020304);
+  requests.SendCmd79(7);
+  requests.SendCmd81();
+  ExpectRequest(q.Next(), 72, {4, 3, 2, 1});
+  ExpectRequest(q.Next(), 79, {7, 0, 0, 0});
+  ExpectRequest(q.Next(), 81, {0, 0, 0, 0});
+  EXPECT_EQ(q.m.TimeReqTick, 0);
+}
+
 TEST(MatchSenders, FullSendRingRefusesAndKeepsWhatItHolds) {
   Queued q;
   int accepted = 0;

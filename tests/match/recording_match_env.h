@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace mj::testing {
+namespace mj::match_testing {
 
 struct RecordingLines : SysMsgLines {
   QStringList pushed;
@@ -123,4 +123,4 @@ inline void PutText(Frame &f, int at, const QString &text) {
   for (int i = 0; i < b.size(); ++i) f[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(b[i]);
 }
 
-}  // namespace mj::testing
+}  // namespace mj::match_testing

@@ -12,7 +12,7 @@ TEST(NumberText, NumericValueTakesTheLeadingNumber) {
   } cases[] = {
       {"", 0},        {"abc", 0},      {"12", 12},       {"  -7x", -7},   {"+3.5", 3.5},
       {"1 2", 12},    {".5", 0.5},     {"1e3", 1000},    {"2E-1", 0.2},   {"1e", 1},
-      {"-", 0},       {"3.", 3},       {"12元", 12},      {"1e999", std::numeric_limits<double>::max()},
+      {"-", 0},       {"3.", 3},       {"12元", 12},      {"1e999", std::numeric_limits<double>::max()}, {"-1e999", std::numeric_limits<double>::lowest()}, {"1e-999", 0},
   };
   for (const Case &c : cases) EXPECT_DOUBLE_EQ(NumericValue(QString::fromUtf8(c.text)), c.want) << c.text;
 }

@@ -7,6 +7,7 @@
 
 #include "art.h"
 #include "art_paint.h"
+#include "art_panels.h"
 #include "art_tiles.h"
 
 namespace art {
@@ -486,6 +487,8 @@ const std::vector<Named> &NamedTable() {
       t.push_back({{QString("DlgCancel%1").arg(hover), {70, 30}},
                    [st](QPainter &p, QSizeF s) { CaptionButton(p, s, Dlg("取消"), QColor(200, 40, 48), st); }});
     }
+    // The tournament and stake panels and the goods window.
+    for (const PanelPicture &panel : PanelPictures()) t.push_back({panel.pic, panel.paint});
     return t;
   }();
   return table;

@@ -129,7 +129,11 @@ QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch, con
 
 void DrawText(QPainter &p, const QRectF &box, const QString &text, const QColor &fill,
               const QColor &outline, qreal outlineWidth, qreal stretch, const QString &ref) {
-  const QPainterPath path = TextPath(text, box, stretch, ref);
+  FillText(p, TextPath(text, box, stretch, ref), fill, outline, outlineWidth);
+}
+
+void FillText(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &outline,
+              qreal outlineWidth) {
   p.save();
   if (outlineWidth > 0 && outline.alpha() > 0) {
     p.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -62,6 +62,10 @@ void DrawText(QPainter &p, const QRectF &box, const QString &text, const QColor 
               const QColor &outline = QColor(0, 0, 0, 0), qreal outlineWidth = 0,
               qreal stretch = 1.0, const QString &ref = QString());
 
+// Fills a text outline, with an optional outline drawn beneath.
+void FillText(QPainter &p, const QPainterPath &path, const QColor &fill,
+              const QColor &outline = QColor(0, 0, 0, 0), qreal outlineWidth = 0);
+
 QColor Mix(const QColor &a, const QColor &b, qreal t);
 QColor Lighter(const QColor &c, qreal t);  // towards white
 QColor Darker(const QColor &c, qreal t);   // towards black

@@ -170,8 +170,12 @@ class LineParser {
   }
 
   // The bytes of "@OFF=<form>".
-  bool Payload(const QString &key, const QString &form, ByteField *f) {
-    if (!Int(QStringLiteral("offset"), key.mid(1), 0, kFrameLen - 1, &f->offset)) {
+  bool Payload(const QString &key, const QString &form, bool checking, ByteField *f) {
+    f->relative = key.startsWith(QLatin1String("@+"));
+    if (f->relative && checking) {
+      return Fail(QStringLiteral("%1: offsets after the previous field are for send only").arg(key));
+    }
+    if (!Int(QStringLiteral("offset"), key.mid(f->relative ? 2 : 1), 0, kFrameLen - 1, &f->offset)) {
       return false;
     }
     const qsizetype colon = form.indexOf(QLatin1Char(':'));
@@ -204,6 +208,22 @@ class LineParser {
         return false;
       }
       f->literal = BigEndian16(static_cast<int>(v));
+    } else if (kind == QLatin1String("u16le")) {
+      qint64 v = 0;
+      if (!Number(kind, rest, 0, 0xFFFF, &v)) {
+        return false;
+      }
+      f->literal = LittleEndian(static_cast<quint64>(v), 2);
+    } else if (kind == QLatin1String("url") || kind == QLatin1String("md5")) {
+      if (checking) {
+        return Fail(QStringLiteral("%1: is for send only").arg(kind));
+      }
+      const auto name = ByteText(rest);
+      if (!name || name->isEmpty() || name->contains('/') || name->contains('\\')) {
+        return Fail(QStringLiteral("'%1' is not a plain file name").arg(rest));
+      }
+      f->source = kind == QLatin1String("url") ? ByteField::Source::ServedUrl : ByteField::Source::ServedMd5;
+      f->name = rest;
     } else if (kind == QLatin1String("u32le") || kind == QLatin1String("u64le")) {
       const bool wide = kind == QLatin1String("u64le");
       qint64 v = 0;
@@ -234,7 +254,7 @@ class LineParser {
     if (f->Length() == 0) {
       return Fail(QStringLiteral("%1 gives no bytes").arg(key));
     }
-    if (f->offset + f->Length() > kFrameLen) {
+    if (!f->relative && f->offset + f->Length() > kFrameLen) {
       return Fail(QStringLiteral("%1 runs %2 bytes past the end of the frame")
                       .arg(key)
                       .arg(f->offset + f->Length() - kFrameLen));
@@ -282,7 +302,7 @@ class LineParser {
       }
       *tagGiven = true;
     } else if (key.startsWith(QLatin1Char('@'))) {
-      if (!Payload(key, value, &f)) {
+      if (!Payload(key, value, checking, &f)) {
         return false;
       }
     } else {

@@ -1,5 +1,8 @@
 #include "standin.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <algorithm>
 
@@ -51,6 +54,57 @@ bool Standin::Listen(quint16 port, QString *error) {
     return false;
   }
   return true;
+}
+
+bool Standin::Serve(const QString &folder, QString *error) {
+  constexpr qint64 kMaxServed = 4 * 1024 * 1024;
+  const QDir dir(folder);
+  if (!dir.exists()) {
+    if (error != nullptr) *error = QStringLiteral("no folder %1").arg(folder);
+    return false;
+  }
+  for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+    QFile f(info.filePath());
+    if (info.size() > kMaxServed || !f.open(QIODevice::ReadOnly)) continue;
+    state_.served.insert(info.fileName(), f.readAll());
+  }
+  if (!http_.isListening() && !http_.listen(QHostAddress::LocalHost, 0)) {
+    if (error != nullptr) *error = http_.errorString();
+    return false;
+  }
+  connect(&http_, &QTcpServer::newConnection, this, &Standin::OnHttpConnection, Qt::UniqueConnection);
+  state_.httpBase = QStringLiteral("http://127.0.0.1:%1/").arg(http_.serverPort());
+  return true;
+}
+
+void Standin::OnHttpConnection() {
+  while (QTcpSocket *s = http_.nextPendingConnection()) {
+    connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    connect(s, &QTcpSocket::readyRead, s, [this, s] {
+      if (s->property("answered").toBool()) {
+        s->readAll();
+        return;
+      }
+      QByteArray request = s->property("request").toByteArray() + s->readAll();
+      if (!request.contains("\r\n\r\n")) {
+        if (request.size() > 16384) s->abort();
+        else s->setProperty("request", request);
+        return;
+      }
+      s->setProperty("answered", true);
+      const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+      const QString path = words.size() >= 2 ? QString::fromLatin1(words[1]) : QString();
+      const QString name = path.startsWith(u'/') ? path.mid(1) : QString();
+      const bool get = !words.isEmpty() && words[0] == "GET";
+      const bool found = get && state_.served.contains(name);
+      const QByteArray body = found ? state_.served.value(name) : QByteArray("not found\n");
+      const QByteArray status = found ? "200 OK" : get ? "404 Not Found" : "405 Method Not Allowed";
+      emit Output(QStringLiteral("GET %1 %2").arg(path.left(200)).arg(QString::fromLatin1(status.left(3))));
+      s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + (found ? "text/xml" : "text/plain") +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+      s->disconnectFromHost();
+    });
+  }
 }
 
 void Standin::Start() {

@@ -25,6 +25,12 @@ class Standin : public QObject, private Context {
   bool Listen(quint16 port, QString *error);
   quint16 Port() const { return server_.serverPort(); }
 
+  // Serves the regular files of folder (by name, 4 MiB at most each) over
+  // HTTP on 127.0.0.1 at any free port; the script's url: and md5: fields
+  // name them. Logs "HTTP <port>" and one "GET <path> <status>" a request.
+  bool Serve(const QString &folder, QString *error);
+  quint16 HttpPort() const { return http_.serverPort(); }
+
   // After the script is done, keep taking connections and logging frames.
   void SetLinger(bool on) { linger_ = on; }
 
@@ -65,11 +71,13 @@ class Standin : public QObject, private Context {
   void OnNewConnection();
   void ReadSocket();
   void OnDisconnected();
+  void OnHttpConnection();
   Step *CurrentStep() const;
 
   StepList steps_;
   RunState state_;
   QTcpServer server_;
+  QTcpServer http_;
   QPointer<QTcpSocket> socket_;
   bool connected_ = false;
   int connectionNo_ = 0;

@@ -2,6 +2,7 @@
 
 #include "table.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 namespace mj::standin {
@@ -16,6 +17,11 @@ QByteArray ByteField::Resolve(const RunState &s) const {
       return QByteArray(reinterpret_cast<const char *>(s.heldTag.data()), 2);
     case Source::ClientTag:
       return QByteArray(reinterpret_cast<const char *>(s.clientTag.data()), 2);
+    case Source::ServedUrl:
+      return s.served.contains(name) && !s.httpBase.isEmpty() ? (s.httpBase + name).toUtf8() : QByteArray();
+    case Source::ServedMd5:
+      return s.served.contains(name) ? QCryptographicHash::hash(s.served.value(name), QCryptographicHash::Md5).toHex()
+                                     : QByteArray();
   }
   return {};
 }
@@ -29,6 +35,10 @@ int ByteField::Length() const {
     case Source::HeldTag:
     case Source::ClientTag:
       return 2;
+    case Source::ServedUrl:
+      return static_cast<int>(QByteArrayView("http://127.0.0.1:65535/").size() + name.toUtf8().size());
+    case Source::ServedMd5:
+      return 32;
   }
   return 0;
 }
@@ -142,9 +152,19 @@ class SendStep : public Step {
       f[wire_at::kTag] = tag[0];
       f[wire_at::kTag + 1] = tag[1];
     }
+    int end = 0;
     for (const ByteField &w : writes_) {
       const QByteArray bytes = w.Resolve(s);
-      std::copy(bytes.begin(), bytes.end(), f.begin() + w.offset);
+      const bool served = w.source == ByteField::Source::ServedUrl || w.source == ByteField::Source::ServedMd5;
+      if (served && bytes.isEmpty()) {
+        return StepOutcome::Fail(QStringLiteral("command %1: no file '%2' is served").arg(cmd_).arg(w.name));
+      }
+      const int at = w.relative ? end + w.offset : w.offset;
+      if (at + bytes.size() > kFrameLen) {
+        return StepOutcome::Fail(QStringLiteral("command %1: a field runs past the end of the frame").arg(cmd_));
+      }
+      std::copy(bytes.begin(), bytes.end(), f.begin() + at);
+      end = at + static_cast<int>(bytes.size());
     }
     ctx.Send(f, length_);
     return StepOutcome::Done();

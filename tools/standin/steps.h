@@ -4,6 +4,7 @@
 
 #include "wire.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -28,6 +29,10 @@ struct RunState {
   WireFrame lastExpected{};
   // Commands whose frames expect steps pass over.
   QSet<int> ignored;
+  // Files served over HTTP by name, and the address their names follow
+  // ("http://127.0.0.1:PORT/"); empty when nothing is served.
+  QHash<QString, QByteArray> served;
+  QString httpBase;
 };
 
 // A received frame with when it arrived: gapMs is the time since the
@@ -75,14 +80,20 @@ class Context {
 // expect. Its bytes are either fixed by the script or taken when the step
 // runs.
 struct ByteField {
-  enum class Source { Literal, LastExpected, HeldTag, ClientTag };
+  enum class Source { Literal, LastExpected, HeldTag, ClientTag, ServedUrl, ServedMd5 };
+  // With `relative`, offset counts from the end of the field written before
+  // it (send only).
   int offset = 0;
+  bool relative = false;
   Source source = Source::Literal;
   QByteArray literal;  // Literal
   int from = 0;        // LastExpected: first byte of the copied run
   int length = 0;      // LastExpected: its length
+  QString name;        // ServedUrl, ServedMd5: the served file's name
 
+  // ServedUrl and ServedMd5 of a file not served give nothing.
   QByteArray Resolve(const RunState &s) const;
+  // For ServedUrl the longest the address can be.
   int Length() const;
 };
 

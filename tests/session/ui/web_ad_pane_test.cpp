@@ -1,10 +1,11 @@
 #include "session/ui/web_ad_pane.h"
 
+#include "support/test_http_server.h"
+
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <unistd.h>
 
@@ -41,30 +42,6 @@ TEST(WebAdPane, AsRootTheSandboxIsNeverTurnedOff) {
   EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
 }
 
-// Serves one small page on the loopback address.
-class TinyHttpServer : public QObject {
- public:
-  TinyHttpServer() {
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket *s = server_.nextPendingConnection()) {
-        connect(s, &QTcpSocket::readyRead, s, [s] {
-          if (!s->readAll().contains("\r\n\r\n")) return;
-          const QByteArray body = "<html><body style='background:#fc0'>ad</body></html>";
-          s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
-          s->disconnectFromHost();
-        });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-  }
-  bool Listen() { return server_.listen(QHostAddress::LocalHost); }
-  QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/ad.html").arg(server_.serverPort())); }
-
- private:
-  QTcpServer server_;
-};
-
 // Runs events until the pane has reported a load or an error, at most 'ms'
 // milliseconds; the pane's own reports still reach the rules.
 QString WaitForPane(WebAdPane &pane, int ms) {
@@ -98,8 +75,9 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   struct Unset {
     ~Unset() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
   } unset;
-  TinyHttpServer http;
+  TestHttpServer http;
   ASSERT_TRUE(http.Listen());
+  http.Serve(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
 
   QWidget table;
   table.resize(400, 300);
@@ -110,7 +88,7 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   one.SetGeometry(QRect(0, 0, 120, 90));
   table.show();
 
-  panes.ShowLoginPage(http.Url().toString());
+  panes.ShowLoginPage(http.Url(QStringLiteral("/ad.html")));
   ASSERT_NE(one.view(), nullptr);
   EXPECT_EQ(one.view()->contextMenuPolicy(), Qt::NoContextMenu);
   ASSERT_EQ(WaitForPane(one, 60000), QStringLiteral("loaded"));

@@ -1,0 +1,75 @@
+// Where the tournament controls stand: the strips and the ticker on the
+// table (design pixels times the scale), and every control inside the match
+// panel, the rank panel, the finished-round pop-up and the goods window
+// (panel pixels, never scaled). Labels that size themselves to their text
+// give their measured size in LabelSizes.
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+
+#include <array>
+
+namespace mj {
+
+// Measured sizes of the self-sizing labels, in the fonts the widgets use.
+struct LabelSizes {
+  double startHeight = 15;                      // a list line's start time
+  std::array<double, 4> tipWidths{72, 72, 72, 72};  // the detail box's captions
+  double tipHeight = 14;
+  double prizeLineHeight = 14;                  // one prize line of the detail box
+  double stripHeight = 36;                      // the match strip's picture
+};
+
+struct MatchLineLayout {
+  QPointF ImgMatch;
+  QRectF LblMathName;
+  QPointF LblMathStart;
+  QRectF LblMathLeft;  // its height is the label's own
+  QPointF LblMathNum;
+};
+
+struct MatchPanelLayout {
+  // On the table.
+  QPointF ImgShowMatch, ImgOpenMatchBtn, ImgShowSort;
+  QRectF ticker;
+  int tickerFontSize = 12;
+  // The match panel.
+  QPointF ImgMatchListName, LblServerTime, closeMatch;
+  std::array<MatchLineLayout, 5> lines;
+  QRectF LblShowName;
+  std::array<QPointF, 4> LblShowTip, LblShowInfo;
+  QRectF LblNote;
+  QPointF LblPrizeTip, LblPrizeInfo0, ImgSign, ImgShowSign;
+  QRectF LblShowLeftTime;
+  QPointF upMatch, pageMatch, downMatch;
+  // The finished-round pop-up and its lines, relative to the pop-up.
+  QRectF LMatchShow;
+  std::array<QPointF, 7> LblInfoLMatch;
+  // The rank panel.
+  QPointF closeRank, LblSortTime, upRank, downRank, ImgRefresh;
+  QRectF pageRank, ListSort;
+  std::array<QRectF, 5> LblSortInfo;  // an empty size: the label sizes itself
+};
+
+constexpr double kPanelWidth = 620;
+constexpr double kPanelHeight = 400;
+
+MatchPanelLayout PlanMatchPanels(double scaleX, double scaleY, const LabelSizes &sizes);
+
+// Prize line j of the detail box (j >= 0).
+QPointF PrizeLinePos(const MatchPanelLayout &layout, const LabelSizes &sizes, int j);
+
+// Where an opened panel stands: centred in the table area.
+QPointF PanelOrigin(double innerWidth, double innerHeight);
+
+struct GoodsWindowLayout {
+  QRectF window{0, 0, 296, 220};
+  std::array<QPointF, 8> items;
+  std::array<QPointF, 2> ImgPage;
+  QPointF LblshowPage;
+  QRectF Imgclose{272, 9, 16, 16};
+};
+GoodsWindowLayout PlanGoodsWindow();
+
+}  // namespace mj

@@ -1,0 +1,80 @@
+#include "match/match_panel_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+TEST(MatchPanelLayout, TableControlsScaleAndPanelsDoNot) {
+  const LabelSizes sizes;
+  struct Case {
+    double sx, sy;
+    QPointF strip, button, rankStrip;
+    int tickerFont;
+  };
+  for (const Case &c : {Case{1, 1, {3, 230}, {97, 230}, {3, 271}, 12},
+                        Case{0.78125, 0.78125, {2.34375, 179.6875}, {96.34375, 179.6875}, {2.34375, 219.59375}, 10}}) {
+    SCOPED_TRACE(c.sx);
+    const MatchPanelLayout l = PlanMatchPanels(c.sx, c.sy, sizes);
+    EXPECT_EQ(l.ImgShowMatch, c.strip);
+    EXPECT_EQ(l.ImgOpenMatchBtn, c.button);
+    EXPECT_EQ(l.ImgShowSort, c.rankStrip);
+    EXPECT_EQ(l.tickerFontSize, c.tickerFont);
+    EXPECT_EQ(l.ticker, QRectF(156 * c.sx, 97 * c.sy, 728 * c.sx, 25 * c.sy));
+    // Inside the panels nothing scales.
+    EXPECT_EQ(l.LblShowName, QRectF(377, 22, 196, 24));
+    EXPECT_EQ(l.ImgRefresh, QPointF(560, 368));
+    EXPECT_EQ(l.closeMatch, QPointF(592, 8));
+  }
+}
+
+TEST(MatchPanelLayout, ListLinesStepDownAndSmallTablesLowerTheCountdown) {
+  LabelSizes sizes;
+  sizes.startHeight = 15;
+  const MatchPanelLayout full = PlanMatchPanels(1, 1, sizes);
+  const MatchPanelLayout small = PlanMatchPanels(0.78125, 0.78125, sizes);
+  const double tops[5] = {55, 120, 185, 250, 315};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(full.lines[i].ImgMatch, QPointF(15, tops[i])) << i;
+    EXPECT_EQ(full.lines[i].LblMathName, QRectF(25, tops[i] + 5, 175, 25)) << i;
+    EXPECT_EQ(full.lines[i].LblMathStart, QPointF(202, tops[i] + 10)) << i;
+    EXPECT_DOUBLE_EQ(full.lines[i].LblMathLeft.top(), tops[i] + 30) << i;
+    EXPECT_DOUBLE_EQ(small.lines[i].LblMathLeft.top(), tops[i] + 32) << i;
+    EXPECT_EQ(full.lines[i].LblMathNum, QPointF(202, tops[i] + 30)) << i;
+  }
+  EXPECT_DOUBLE_EQ(small.LblPrizeInfo0.y() - full.LblPrizeInfo0.y(), 2);
+  // The pop-up repeats the first line's layout.
+  EXPECT_EQ(full.LblInfoLMatch[0], QPointF(10, 5));
+  EXPECT_EQ(full.LblInfoLMatch[1], QPointF(187, 10));
+  EXPECT_EQ(full.LblInfoLMatch[2], QPointF(10, 30));
+  EXPECT_EQ(full.LblInfoLMatch[6], QPointF(96, 141));
+}
+
+TEST(MatchPanelLayout, DetailBoxLinesAndTheNoteBelowTheFourthCaption) {
+  LabelSizes sizes;
+  sizes.tipWidths = {70, 71, 72, 73};
+  sizes.tipHeight = 12;
+  sizes.prizeLineHeight = 13;
+  for (const double scale : {1.0, 0.78125}) {
+    const MatchPanelLayout l = PlanMatchPanels(scale, scale, sizes);
+    EXPECT_EQ(l.LblShowTip[3], QPointF(377, 107));
+    EXPECT_EQ(l.LblShowInfo[2], QPointF(449, 89));
+    EXPECT_GE(l.LblNote.top(), l.LblShowTip[3].y() + sizes.tipHeight) << scale;
+    EXPECT_EQ(l.LblNote, QRectF(380, 139, 196, 78));
+    EXPECT_EQ(l.LblPrizeTip, QPointF(377, 222));
+    EXPECT_DOUBLE_EQ(PrizeLinePos(l, sizes, 2).y() - PrizeLinePos(l, sizes, 0).y(), 30);
+  }
+}
+
+TEST(MatchPanelLayout, PanelsCentreAndGoodsItemsStandInTwoRows) {
+  EXPECT_EQ(PanelOrigin(1024, 768), QPointF(202, 184));
+  EXPECT_EQ(PanelOrigin(800, 600), QPointF(90, 100));
+  const GoodsWindowLayout g = PlanGoodsWindow();
+  const QPointF expected[8] = {{30, 68}, {94, 68}, {158, 68}, {222, 68}, {30, 124}, {94, 124}, {158, 124}, {222, 124}};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(g.items[i], expected[i]) << i;
+  EXPECT_EQ(g.ImgPage[1], QPointF(176, 186));
+  EXPECT_EQ(g.window.size(), QSizeF(296, 220));
+}
+
+}  // namespace
+}  // namespace mj

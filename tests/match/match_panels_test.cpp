@@ -1,0 +1,735 @@
+#include "match_panels_fixture.h"
+
+namespace mj::testing {
+namespace {
+
+// ---- The match list page ----
+
+TEST_F(PanelsTest, PagesClampToTheListAndShowTheirRows) {
+  ManyMatches(12);
+  struct Case {
+    std::int16_t asked, shown;
+    int firstRow, lines;
+  };
+  for (const Case c : {Case{7, 3, 11, 2}, Case{3, 3, 11, 2}, Case{0, 1, 1, 5}, Case{-2, 1, 1, 5}, Case{2, 2, 6, 5}}) {
+    SCOPED_TRACE(c.asked);
+    std::int16_t page = c.asked;
+    ASSERT_TRUE(p.DrawMatchPage(page));
+    EXPECT_EQ(page, c.shown);
+    EXPECT_EQ(s.match.Pic_matchDetail.tag, QString::number(c.shown));
+    EXPECT_EQ(s.LblshowPage[0].caption, QString::number(c.shown) + "/3");
+    EXPECT_EQ(s.LblshowPage[0].tag, "3");
+    for (int j = 0; j < 5; ++j) {
+      const auto &line = s.match.lines[j];
+      EXPECT_EQ(line.ImgMatch.visible, j < c.lines) << j;
+      EXPECT_EQ(line.LblMathStart.tag, j < c.lines ? QString::number(c.firstRow + j) : QString()) << j;
+    }
+    EXPECT_TRUE(s.ImgUppage[0].visible && s.ImgUppage[0].enabled && s.ImgDownpage[0].visible);
+    EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUp);
+    EXPECT_EQ(s.ImgDownpage[0].picture, matchpic::kMatchDown);
+  }
+}
+
+TEST_F(PanelsTest, OnePageHidesThePagingAndNoRowsLeaveNoPage) {
+  ManyMatches(5);
+  std::int16_t page = 1;
+  ASSERT_TRUE(p.DrawMatchPage(page));
+  EXPECT_FALSE(s.ImgUppage[0].visible || s.ImgDownpage[0].visible || s.LblshowPage[0].visible);
+  EXPECT_FALSE(s.ImgUppage[0].enabled);
+  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
+
+  m.CurMatchShowNum = 0;
+  m.CurMatchShow.resize(1);
+  EXPECT_FALSE(p.DrawMatchPage(page));
+  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
+  EXPECT_FALSE(s.match.lines[0].ImgMatch.visible);
+
+  // No announced match: nothing changes at all.
+  s.match.Pic_matchDetail.tag = "4";
+  m.CurMatchNum = 0;
+  EXPECT_FALSE(p.DrawMatchPage(page));
+  EXPECT_EQ(s.match.Pic_matchDetail.tag, "4");
+}
+
+TEST_F(PanelsTest, ComingRoundLineByCountdownAndPhase) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, StartText(10, 0, 0));
+  Split();
+  struct Case {
+    std::int32_t left;
+    int cp;
+    const char *leftText;
+    const char *numText;
+  };
+  for (const Case c : {Case{0, 0, "", ""}, Case{-3, 1, "", ""}, Case{61, 0, "距离开赛时间：1分1秒", "9人已报名"},
+                       Case{3600, 1, "距离结束时间：1小时", "9人已报名"}, Case{61, 2, "", ""}}) {
+    SCOPED_TRACE(c.left);
+    m.CurMatchShow[1].LeftSeconds = c.left;
+    m.CurMatchShow[1].CPstate = static_cast<std::uint8_t>(c.cp);
+    m.CurMatchShow[1].SignUpCount = 9;
+    std::int16_t page = 1;
+    p.DrawMatchPage(page);
+    const auto &line = s.match.lines[0];
+    EXPECT_EQ(line.LblMathName.caption, "云雀周赛");
+    EXPECT_EQ(line.LblMathName.tag, "7");
+    EXPECT_EQ(line.LblMathStart.caption, "10:00:00");
+    EXPECT_EQ(line.LblMathLeft.caption, QString::fromUtf8(c.leftText));
+    EXPECT_EQ(line.LblMathNum.caption, QString::fromUtf8(c.numText));
+    EXPECT_TRUE(line.LblMathName.visible && line.LblMathLeft.visible);
+  }
+}
+
+TEST_F(PanelsTest, FinishedRoundPopUpShowsPlaceAndPrizeOrAbsence) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  auto &c = AddMatch(70, k, QString());
+  c.CLastFlg = true;
+  c.LStratTime = StartText(9, 0, 0);
+  c.ChampionName = QStringLiteral("冠军");
+  c.ChampionPrize = QStringLiteral("500金币");
+  c.LastPrizeTable = {{"第1名", "A", ""}, {"第2-3名", "B", ""}, {"第4-10名", "C", ""}};
+  struct Case {
+    QString myRound;
+    std::int16_t place;
+    const char *placeText;
+    const char *prize;
+  };
+  for (const Case &cs : {Case{StartText(9, 0, 0), 3, "第3名", "B"}, Case{StartText(9, 0, 0), 11, "第11名", "无"},
+                         Case{StartText(8, 0, 0), 2, "未参赛", "未参赛"}}) {
+    SCOPED_TRACE(cs.place);
+    m.CurMatch[1].MyRoundTime = cs.myRound;
+    m.CurMatch[1].MyPlace = cs.place;
+    Split();
+    std::int16_t page = 1;
+    p.DrawMatchPage(page);
+    const auto &pop = s.match.LblInfoLMatch;
+    EXPECT_TRUE(s.match.LMatchShow.visible);
+    EXPECT_EQ(s.match.popupLine, 0);
+    EXPECT_EQ(pop[0].caption, "云雀周赛");
+    EXPECT_EQ(pop[1].caption, "09:00:00");
+    EXPECT_EQ(pop[1].tag, "1");
+    EXPECT_EQ(pop[2].caption, "已结束");
+    EXPECT_EQ(pop[3].caption, QString::fromUtf8(cs.placeText));
+    EXPECT_EQ(pop[4].caption, QString::fromUtf8(cs.prize));
+    EXPECT_EQ(pop[5].caption, "冠军");
+    EXPECT_EQ(pop[6].caption, "500金币");
+    EXPECT_TRUE(s.match.lines[0].LblMathName.caption.isEmpty());
+  }
+}
+
+TEST_F(PanelsTest, TwoFinishedRoundsOnAPagePutThePopUpOverTheLater) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  for (int i = 0; i < 2; ++i) {
+    auto &c = AddMatch(70 + i, k, StartText(11, i, 0));
+    c.CLastFlg = true;
+    c.LStratTime = StartText(9, i, 0);
+  }
+  Split();  // rows: coming, finished, coming, finished
+  std::int16_t page = 1;
+  p.DrawMatchPage(page);
+  EXPECT_EQ(s.match.popupLine, 3);
+  EXPECT_EQ(s.match.LblInfoLMatch[1].caption, "09:01:00");
+}
+
+TEST(PrizeOfPlace, PlaceTextsAndRanges) {
+  const PrizeTable t = {{"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""}, {"第2-3名", "B", ""},
+                        {"第4-10名", "C", ""}, {"第1-2-3名", "D", ""}};
+  struct Case {
+    std::int32_t place;
+    std::optional<QString> prize;
+  };
+  for (const Case &c : {Case{1, "A"}, Case{2, "B"}, Case{3, "B"}, Case{10, "C"}, Case{11, std::nullopt}, Case{0, std::nullopt}})
+    EXPECT_EQ(PrizeOfPlace(t, c.place), c.prize) << c.place;
+}
+
+// ---- The detail box ----
+
+TEST_F(PanelsTest, DetailBoxByPhase) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, StartText(10, 0, 0));
+  Split();
+  struct Case {
+    int cm, cp;
+    bool button;
+    int stamp;  // 0 = none shown
+  };
+  for (const Case c : {Case{1, 0, false, matchpic::kSignStamp}, Case{1, 1, false, matchpic::kSignStamp},
+                       Case{0, 0, true, 0}, Case{0, 1, false, matchpic::kRunningStamp},
+                       Case{0, 2, false, matchpic::kEndedStamp}, Case{0, 3, false, 0}}) {
+    SCOPED_TRACE(c.cm * 10 + c.cp);
+    m.CurMatchShow[1].CMstate = static_cast<std::uint8_t>(c.cm);
+    m.CurMatchShow[1].CPstate = static_cast<std::uint8_t>(c.cp);
+    s.match.ImgSign.enabled = false;  // an earlier click
+    p.ShowMatchDetail(1);
+    const auto &mp = s.match;
+    EXPECT_EQ(mp.LblShowName.caption, "云雀周赛");
+    EXPECT_EQ(mp.LblShowName.tag, "1");
+    EXPECT_EQ(mp.LblShowInfo[0].caption, "10:00:00");
+    EXPECT_EQ(mp.LblShowInfo[1].caption, "4-64");
+    EXPECT_EQ(mp.LblShowInfo[2].caption, "30分");
+    EXPECT_EQ(mp.LblShowInfo[3].caption, "100金币");
+    EXPECT_EQ(mp.LblNote.caption, "说明周赛");
+    EXPECT_EQ(mp.ImgSign.visible, c.button);
+    EXPECT_TRUE(mp.ImgSign.enabled);
+    if (c.button) {
+      EXPECT_EQ(mp.ImgSign.picture, matchpic::kSignButton);
+      EXPECT_EQ(mp.ImgSign.tag, "0");
+    }
+    EXPECT_EQ(mp.ImgShowSign.visible, c.stamp != 0);
+    if (c.stamp) {
+      EXPECT_EQ(mp.ImgShowSign.picture, c.stamp);
+    }
+  }
+}
+
+TEST_F(PanelsTest, DetailBoxStaysEmptyForRowsItCannotShow) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, StartText(10, 0, 0));
+  AddMatch(71, 0, StartText(11, 0, 0));  // not in the configuration
+  auto &done = AddMatch(72, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = StartText(9, 0, 0);
+  Split();
+  p.ShowMatchDetail(1);
+  for (const std::int16_t row : {0, 2, 3, 4, -1}) {
+    SCOPED_TRACE(row);
+    s.match.ImgSign.enabled = false;
+    p.ShowMatchDetail(row);
+    EXPECT_TRUE(s.match.LblShowName.caption.isEmpty());
+    EXPECT_TRUE(s.match.LblShowName.tag.isEmpty());
+    EXPECT_FALSE(s.match.ImgSign.visible || s.match.ImgShowSign.visible || s.match.LblShowLeftTime.visible);
+    EXPECT_TRUE(s.match.ImgSign.enabled);
+  }
+}
+
+TEST_F(PanelsTest, DetailTagNamesTheAnnouncedMatchAndSignUpSendsItsId) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, QString());  // no coming round: no row
+  AddMatch(71, k, StartText(10, 0, 0));
+  Split();
+  p.ShowMatchDetail(1);
+  EXPECT_EQ(s.match.LblShowName.tag, "2");
+  p.OnSignClick();
+  ASSERT_EQ(req.sent.size(), 1u);
+  EXPECT_EQ(req.sent[0], std::make_pair(72, 71));
+  EXPECT_FALSE(s.match.ImgSign.enabled);
+  EXPECT_EQ(s.match.ImgSign.picture, matchpic::kSignedButton);
+  EXPECT_EQ(s.match.ImgSign.tag, "2");
+}
+
+TEST_F(PanelsTest, SignUpWithATagNamingNoMatchSendsNothing) {
+  ManyMatches(2);
+  for (const char *tag : {"", "0", "3", "-1", "x"}) {
+    s.match.LblShowName.tag = tag;
+    s.match.ImgSign.enabled = true;
+    p.OnSignClick();
+    EXPECT_TRUE(req.sent.empty()) << tag;
+    EXPECT_TRUE(s.match.ImgSign.enabled) << tag;
+  }
+}
+
+TEST_F(PanelsTest, PrizeLinesFromTheRowThenTheConfiguredTable) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, StartText(10, 0, 0));
+  m.CurMatch[1].PrizeTable = {{"第1名", "500金币+150个翡翠", "150"}, {"第2名", "300金币", ""}, {"", "", ""}};
+  Split();
+  p.ShowMatchDetail(1);
+  auto &lines = s.match.LblPrizeInfo;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].caption, "第1名: 500金币+150个翡翠");
+  EXPECT_EQ(lines[1].caption, "第2名: 300金币");
+  EXPECT_TRUE(lines[0].visible && lines[1].visible);
+  lines.resize(3);  // a line left from an earlier box
+  lines[2].visible = true;
+  lines[2].caption = "old";
+
+  // The row's first place empty: its later rows are written, then the
+  // configured table rewrites the lines.
+  m.CurMatchShow[1].PrizeTable = {{"", "x", ""}, {"第2名", "300金币", ""}};
+  p.ShowMatchDetail(1);
+  EXPECT_EQ(lines[0].caption, "第1名: 翡翠奖励×50");
+  EXPECT_EQ(lines[1].caption, "第2名: 300金币");
+  EXPECT_TRUE(lines[2].caption.isEmpty());
+  EXPECT_TRUE(lines[2].visible);
+}
+
+TEST_F(PanelsTest, ChoosingALineShowsItsRowOnlyWhenItHasADefinition) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(70, k, StartText(10, 0, 0));
+  AddMatch(71, 0, StartText(11, 0, 0));
+  Split();
+  std::int16_t page = 1;
+  p.DrawMatchPage(page);
+  s.match.lines[1].LblMathStart.tag = "2";
+  p.OnLineClick(1);
+  EXPECT_TRUE(s.match.LblShowName.caption.isEmpty());
+  p.OnLineClick(0);
+  EXPECT_EQ(s.match.LblShowName.caption, "云雀周赛");
+  p.OnLineClick(7);
+  p.OnLineClick(-1);
+  EXPECT_EQ(s.match.LblShowName.caption, "云雀周赛");
+}
+
+TEST_F(PanelsTest, ShownDetailFollowsTheRoundItShows) {
+  ManyMatches(7);
+  OpenMatchPanel();
+  p.OnLineClick(2);  // row 3, match 102
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "10:02:00");
+  m.CurMatch[3].CMstate = 1;
+  Split();
+  p.RefreshSignUpDetail(103);  // another match: left alone
+  EXPECT_TRUE(s.match.ImgSign.visible);
+  p.RefreshSignUpDetail(102);
+  EXPECT_TRUE(s.match.ImgShowSign.visible);
+  EXPECT_FALSE(s.match.ImgSign.visible);
+
+  // The round it showed is gone: the first line's row is shown.
+  m.CurMatch[3].StratTime = StartText(12, 0, 0);
+  Split();
+  p.RefreshShownDetail(102);
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:00:00");
+
+  // Another match changed: the box stays on its row.
+  p.OnLineClick(1);
+  p.RefreshShownDetail(104);
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:01:00");
+
+  // Closed panel: nothing.
+  p.OnCloseList(0);
+  s.match.LblShowName.caption = "x";
+  p.RefreshShownDetail(101);
+  EXPECT_EQ(s.match.LblShowName.caption, "x");
+}
+
+// ---- The rank list ----
+
+TEST(DrawSortList, PagesStartsAndColours) {
+  MatchRecords m;
+  const auto list = [](int n) {
+    std::vector<NameNum> l(1);
+    for (int i = 1; i <= n; ++i) l.push_back({QStringLiteral("p%1").arg(i), 1000 - i});
+    return l;
+  };
+  struct Case {
+    int entries;
+    std::int32_t start, movedTo;
+    const char *pageText;
+    bool multi;
+    int rows;
+  };
+  for (const Case c : {Case{10, 1, 1, "1/1", false, 10}, Case{11, 11, 11, "2/2", true, 1}, Case{25, 11, 11, "2/3", true, 10},
+                       Case{25, 25, 21, "3/3", true, 5}, Case{25, 15, 21, "3/3", true, 5}, Case{1, 1, 1, "1/1", false, 1}}) {
+    SCOPED_TRACE(c.entries * 100 + c.start);
+    RankDrawing drawing;
+    std::int32_t start = c.start;
+    const auto page = DrawSortList(m, list(c.entries), start, drawing);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(start, c.movedTo);
+    EXPECT_EQ(page->pageText, c.pageText);
+    EXPECT_EQ(page->multiPage, c.multi);
+    ASSERT_EQ(static_cast<int>(drawing.rows.size()), c.rows);
+    EXPECT_EQ(drawing.rows[0].place, QString::number(c.movedTo));
+    EXPECT_EQ(drawing.rows[0].name, QStringLiteral("p%1").arg(c.movedTo));
+  }
+  RankDrawing drawing;
+  std::int32_t start = 1;
+  DrawSortList(m, list(25), start, drawing);
+  const std::uint32_t expected[5] = {0xE5FF, 0xFF03, 0xFFFE00, 0xFFFFFF, 0xFFFFFF};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(drawing.rows[i].color, expected[i]) << i;
+  EXPECT_EQ(drawing.headColor, 0xFFFE00u);
+  EXPECT_EQ(drawing.columns, (std::array<double, 3>{25, 80, 240}));
+  EXPECT_DOUBLE_EQ(drawing.rows[0].top, 96);
+  EXPECT_DOUBLE_EQ(drawing.rows[1].top, 124);
+  EXPECT_EQ(drawing.rows[0].score, "999");
+
+  EXPECT_FALSE(DrawSortList(m, list(0), start, drawing).has_value());
+  EXPECT_FALSE(drawing.drawn);
+}
+
+struct RankPanelTest : PanelsTest {
+  CurMatchRec *match = nullptr;
+  RankPanelTest() {
+    const int k = AddDef(7, QStringLiteral("周赛"));
+    match = &AddMatch(70, k, StartText(10, 0, 0));
+    for (int i = 1; i <= 25; ++i) match->RankList.push_back({QStringLiteral("p%1").arg(i), 100 - i});
+    match->MyScore = 90;
+    match->MyPlace = 10;
+    match->MyRoundTime = StartText(8, 0, 0);
+    Split();
+    p.ShowRankStrip(70);
+  }
+  void Open() {
+    p.OnRankStripClick();
+    p.ZoomEnded(MatchPanelId::Rank, false);
+  }
+};
+
+TEST_F(RankPanelTest, OpeningARunningMatchAsksOnceAndShowsTheFirstPage) {
+  match->CPstate = 1;
+  Open();
+  EXPECT_EQ(req.Count(79), 1);
+  EXPECT_TRUE(s.rank.Pic_sortDetail.visible);
+  EXPECT_EQ(m.RankPanelBusy, 0);
+  EXPECT_EQ(s.rank.LblSortInfo[2].caption, "9");
+  EXPECT_EQ(s.rank.LblSortInfo[4].caption, "比赛规则：规则周赛");
+  EXPECT_TRUE(s.rank.ImgRefresh.visible);
+  EXPECT_FALSE(s.rank.ImgRefresh.enabled);
+  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
+  EXPECT_EQ(s.rank.LblSortTime.caption, "10:00:00");
+  EXPECT_EQ(s.LblshowPage[1].caption, "1/3");
+  EXPECT_TRUE(s.ImgUppage[1].visible && s.ImgDownpage[1].enabled);
+  ASSERT_EQ(s.rank.list.rows.size(), 10u);
+
+  p.OnCloseList(1);
+  clock.ms += 15000;
+  Open();
+  EXPECT_EQ(req.Count(79), 1);  // within 15.5 s: no second request
+}
+
+TEST_F(RankPanelTest, OpeningAMatchNotRunningShowsTheLastRoundWithoutRefresh) {
+  m.RankRefreshTick = 5;
+  Open();
+  EXPECT_EQ(req.Count(79), 0);
+  EXPECT_EQ(m.RankRefreshTick, 0);
+  EXPECT_FALSE(s.rank.ImgRefresh.visible);
+  EXPECT_EQ(s.rank.LblSortTime.caption, "08:00:00");
+  p.OnRefreshClick();
+  EXPECT_EQ(req.Count(79), 0);
+}
+
+TEST_F(RankPanelTest, GapIsZeroForTheLeaderAndAnEmptyList) {
+  match->MyPlace = 1;
+  Open();
+  EXPECT_EQ(s.rank.LblSortInfo[2].caption, "0");
+  p.OnCloseList(1);
+  match->MyPlace = 3;
+  match->RankList.resize(1);
+  Open();
+  EXPECT_EQ(s.rank.LblSortInfo[2].caption, "0");
+  EXPECT_FALSE(s.rank.list.drawn);
+  EXPECT_FALSE(s.ImgUppage[1].visible || s.LblshowPage[1].visible);
+}
+
+TEST_F(RankPanelTest, NoMatchForTheStripLeavesItUsable) {
+  for (const char *tag : {"", "0", "99"}) {
+    s.rank.ListSortTag = tag;
+    p.OnRankStripClick();
+    EXPECT_FALSE(s.rank.Pic_sortDetail.visible) << tag;
+    EXPECT_EQ(m.RankPanelBusy, 0) << tag;
+    EXPECT_TRUE(view.zooms.empty());
+  }
+}
+
+TEST_F(RankPanelTest, PagingStopsAtBothEnds) {
+  Open();
+  p.OnPrevPage(1);
+  EXPECT_EQ(s.LblshowPage[1].caption, "1/3");
+  p.OnNextPage(1);
+  p.OnNextPage(1);
+  EXPECT_EQ(s.LblshowPage[1].caption, "3/3");
+  EXPECT_EQ(s.rank.list.rows.front().place, "21");
+  p.OnNextPage(1);
+  EXPECT_EQ(s.LblshowPage[1].caption, "3/3");
+  p.OnPrevPage(1);
+  EXPECT_EQ(s.LblshowPage[1].caption, "2/3");
+  EXPECT_EQ(s.rank.list.rows.front().place, "11");
+  p.OnNextPage(2);
+  EXPECT_EQ(s.LblshowPage[1].caption, "2/3");
+}
+
+TEST_F(RankPanelTest, ElevenEntriesShowPagingTenDoNot) {
+  match->RankList.resize(11);
+  Open();
+  EXPECT_FALSE(s.ImgUppage[1].visible || s.ImgDownpage[1].visible || s.LblshowPage[1].visible);
+  p.OnCloseList(1);
+  match->RankList.push_back({"p11", 1});
+  Open();
+  EXPECT_TRUE(s.LblshowPage[1].visible);
+  EXPECT_EQ(s.LblshowPage[1].caption, "1/2");
+}
+
+TEST_F(RankPanelTest, ABatchRedrawsTheFirstPageOrRenewsTheCount) {
+  match->SignUpCount = 40;
+  Open();
+  match->RankList.push_back({"p26", 1});
+  p.RankListChanged(70);
+  EXPECT_EQ(s.LblshowPage[1].caption, "1/3");
+  EXPECT_EQ(s.rank.LblSortInfo[0].caption, "10/40");
+  EXPECT_EQ(s.rank.LblSortInfo[1].caption, "90");
+  p.OnNextPage(1);
+  for (int i = 0; i < 10; ++i) match->RankList.push_back({"q", 0});
+  p.RankListChanged(70);
+  EXPECT_EQ(s.LblshowPage[1].caption, "2/4");
+  EXPECT_EQ(s.rank.list.rows.front().place, "11");
+  match->MyPlace = 0;
+  p.RankListChanged(70);
+  EXPECT_EQ(s.rank.LblSortInfo[0].caption, "无排名");
+}
+
+TEST_F(RankPanelTest, RefreshWaitsForTheClock) {
+  match->CPstate = 1;
+  Open();
+  ClockAt(At(10, 5, 0));
+  clock.ms += 16000;
+  p.RefreshLeftTime();
+  EXPECT_EQ(m.RankRefreshTick, 0);
+  EXPECT_TRUE(s.rank.ImgRefresh.enabled);
+  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefresh);
+  EXPECT_EQ(s.rank.ImgRefresh.tag, "0");
+  p.OnRefreshClick();
+  EXPECT_EQ(req.Count(79), 2);
+  EXPECT_FALSE(s.rank.ImgRefresh.enabled);
+  EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
+  EXPECT_TRUE(s.rank.LblSortInfo[0].tag.isEmpty());
+  clock.ms += 15000;
+  p.RefreshLeftTime();
+  EXPECT_FALSE(s.rank.ImgRefresh.enabled);
+  clock.ms += 1000;
+  p.RefreshLeftTime();
+  EXPECT_TRUE(s.rank.ImgRefresh.enabled);
+}
+
+// ---- Strips, busy guards, zoom ----
+
+TEST_F(PanelsTest, MatchStripTogglesAndStaysBusyUntilTheZoomEnds) {
+  ManyMatches(12);
+  s.match.Pic_matchDetail.tag = "3";
+  p.OnMatchStripClick();
+  EXPECT_NE(m.MatchPanelBusy, 0);
+  p.OnMatchStripClick();  // dropped while it grows
+  EXPECT_EQ(view.zooms.size(), 1u);
+  EXPECT_EQ(s.LblshowPage[0].caption, "3/3");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  p.ZoomEnded(MatchPanelId::Match, false);
+  EXPECT_TRUE(s.match.Pic_matchDetail.visible);
+  EXPECT_EQ(m.MatchPanelBusy, 0);
+  p.OnMatchStripClick();
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
+  EXPECT_EQ(m.MatchPanelBusy, 0);
+}
+
+TEST_F(PanelsTest, AZoomStoppedOnLeavingLeavesThePanelHidden) {
+  ManyMatches(2);
+  p.OnMatchStripClick();
+  EXPECT_TRUE(s.match.zooming);
+  EXPECT_FALSE(p.ZoomMustStop());
+  d.session.LeaveRequested = -1;
+  EXPECT_TRUE(p.ZoomMustStop());
+  p.ZoomEnded(MatchPanelId::Match, true);
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.match.zooming);
+  EXPECT_EQ(m.MatchPanelBusy, 0);
+}
+
+TEST_F(PanelsTest, APanelHiddenWhileItGrowsStaysHidden) {
+  ManyMatches(2);
+  p.ShowRankStrip(100);
+  for (const MatchPanelId panel : {MatchPanelId::Match, MatchPanelId::Rank}) {
+    if (panel == MatchPanelId::Match) {
+      p.OnMatchStripClick();
+    } else {
+      p.OnRankStripClick();
+    }
+    p.HidePanels();  // Esc on the table meanwhile
+    p.ZoomEnded(panel, false);
+    EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.rank.Pic_sortDetail.visible);
+    EXPECT_FALSE(s.rank.list.drawn);
+    EXPECT_EQ(m.MatchPanelBusy + m.RankPanelBusy, 0);
+  }
+}
+
+TEST_F(PanelsTest, OpeningOnePanelHidesTheOther) {
+  ManyMatches(2);
+  p.ShowRankStrip(100);
+  p.OnRankStripClick();
+  p.ZoomEnded(MatchPanelId::Rank, false);
+  OpenMatchPanel();
+  EXPECT_FALSE(s.rank.Pic_sortDetail.visible);
+  p.OnRankStripClick();
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
+}
+
+TEST_F(PanelsTest, MatchPagingStopsAtBothEnds) {
+  ManyMatches(12);
+  OpenMatchPanel();
+  p.OnPrevPage(0);
+  EXPECT_EQ(s.match.Pic_matchDetail.tag, "1");
+  p.OnNextPage(0);
+  p.OnNextPage(0);
+  EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  p.OnNextPage(0);
+  EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
+}
+
+TEST_F(PanelsTest, StripButtonSlidesTheStrip) {
+  ManyMatches(1);
+  m.CurMatchName = QStringLiteral("周赛");
+  p.ShowMatchStrips();
+  EXPECT_EQ(s.ImgShowMatch.caption, "云雀周赛");
+  EXPECT_EQ(s.match.ImgMatchListName.caption, "周赛");
+  EXPECT_TRUE(s.ImgOpenMatchBtn.visible && s.ImgOpenMatchBtn.enabled);
+  p.OnOpenMatchBtnClick();
+  EXPECT_FALSE(s.ImgShowMatch.visible);
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonHidden);
+  EXPECT_DOUBLE_EQ(s.ImgOpenMatchBtnLeft, 3);
+  p.OnOpenMatchBtnClick();
+  EXPECT_TRUE(s.ImgShowMatch.visible);
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonShown);
+  EXPECT_DOUBLE_EQ(s.ImgOpenMatchBtnLeft, 97);
+  p.HideMatchUi();
+  EXPECT_FALSE(s.ImgShowMatch.visible || s.ImgShowMatch.enabled || s.ImgOpenMatchBtn.visible ||
+               s.ImgOpenMatchBtn.enabled || s.ImgShowSort.visible);
+}
+
+TEST(MatchPanelsScale, StripsArePlacedInScaledPixels) {
+  MatchRecords m;
+  ClientData d;
+  PanelClock clock;
+  RecordingRequests req;
+  RecordingPanelsView view;
+  MatchPanels p{m, d, clock, req, view, 0.78125};
+  EXPECT_DOUBLE_EQ(p.state().ImgShowMatchLeft, 3 * 0.78125);
+  EXPECT_DOUBLE_EQ(p.state().ImgOpenMatchBtnLeft, 3 * 0.78125 + 94);
+}
+
+TEST_F(PanelsTest, ResetEmptiesAndHidesEverything) {
+  ManyMatches(12);
+  OpenMatchPanel();
+  p.ResetMatchUi();
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.rank.Pic_sortDetail.visible || s.ImgShowMatch.visible);
+  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
+  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
+  EXPECT_EQ(s.LblshowPage[1].caption, "1/1");
+  EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUpGrey);
+  EXPECT_FALSE(s.ImgUppage[0].enabled);
+  EXPECT_EQ(s.ImgUppage[1].picture, matchpic::kRankUp);
+  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
+  EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
+  for (const auto &line : s.match.lines) EXPECT_TRUE(line.LblMathName.caption.isEmpty());
+}
+
+// ---- Hover, drag, keys ----
+
+TEST_F(PanelsTest, HoverLoadsEachPictureOnce) {
+  ManyMatches(12);
+  OpenMatchPanel();
+  const int before = view.changes;
+  p.OnButtonHover(HoverButton::DownMatch);
+  p.OnButtonHover(HoverButton::DownMatch);
+  EXPECT_EQ(s.ImgDownpage[0].picture, matchpic::kMatchDownHover);
+  EXPECT_EQ(view.changes, before + 1);
+  p.OnMatchPanelMove(0, 10, 10);
+  p.OnMatchPanelMove(0, 11, 10);
+  EXPECT_EQ(s.ImgDownpage[0].picture, matchpic::kMatchDown);
+  EXPECT_EQ(view.changes, before + 2);
+
+  struct Case {
+    HoverButton b;
+    int line;
+    const PanelControl *c;
+    int hover;
+  };
+  for (const Case c : {Case{HoverButton::CloseMatch, 0, &s.ImgCloseList[0], matchpic::kCloseHover},
+                       Case{HoverButton::UpMatch, 0, &s.ImgUppage[0], matchpic::kMatchUpHover},
+                       Case{HoverButton::Row, 4, &s.match.lines[4].ImgMatch, matchpic::kRowHover},
+                       Case{HoverButton::Sign, 0, &s.match.ImgSign, matchpic::kSignHover}}) {
+    p.OnButtonHover(c.b, c.line);
+    EXPECT_EQ(c.c->picture, c.hover);
+    EXPECT_EQ(c.c->tag, "1");
+  }
+  p.OnMatchPanelMove(0, 0, 0);
+  EXPECT_EQ(s.match.lines[4].ImgMatch.picture, matchpic::kRowNormal);
+  EXPECT_EQ(s.ImgCloseList[0].picture, matchpic::kCloseNormal);
+  EXPECT_EQ(s.match.ImgSign.picture, matchpic::kSignButton);
+}
+
+TEST_F(PanelsTest, WaitingButtonsKeepTheirPictureAndHiddenArrowsDoNotHover) {
+  ManyMatches(2);
+  OpenMatchPanel();
+  p.OnSignClick();
+  p.OnMatchPanelMove(0, 0, 0);
+  EXPECT_EQ(s.match.ImgSign.picture, matchpic::kSignedButton);
+  EXPECT_EQ(s.match.ImgSign.tag, "2");
+  s.rank.Pic_sortDetail.visible = true;
+  s.rank.ImgRefresh = PanelControl{"", "2", matchpic::kRefreshGrey, true, false};
+  p.OnRankPanelMove(0, 0, 0);
+  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
+  p.OnButtonHover(HoverButton::UpRank);
+  EXPECT_NE(s.ImgUppage[1].tag, "1");
+}
+
+TEST_F(PanelsTest, DragMovesPastFivePixelsAndReleaseMovesTheRest) {
+  struct Case {
+    MatchPanelId panel;
+    double x, y;
+    bool moves;
+  };
+  for (const Case c : {Case{MatchPanelId::Match, 104, 103, false}, Case{MatchPanelId::Match, 105, 100, true},
+                       Case{MatchPanelId::Rank, 100, 96, false}, Case{MatchPanelId::Rank, 100, 95, true}}) {
+    p.OnPanelPress(c.panel, 1, 100, 100);
+    const auto mv = c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(1, c.x, c.y) : p.OnRankPanelMove(1, c.x, c.y);
+    EXPECT_EQ(mv.has_value(), c.moves) << c.x << "," << c.y;
+    if (mv) {
+      EXPECT_DOUBLE_EQ(mv->dx, c.x - 100);
+      EXPECT_DOUBLE_EQ(mv->dy, c.y - 100);
+    }
+    const auto rel = p.OnPanelRelease(c.panel, 1, c.x, c.y);
+    ASSERT_TRUE(rel.has_value());
+    EXPECT_DOUBLE_EQ(rel->dx, c.x - 100);
+    // Released: moves no longer drag.
+    EXPECT_FALSE((c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(1, 200, 200) : p.OnRankPanelMove(1, 200, 200)));
+  }
+  // Only the left button drags.
+  p.OnPanelPress(MatchPanelId::Rank, 2, 0, 0);
+  EXPECT_FALSE(p.OnRankPanelMove(1, 50, 50).has_value());
+  EXPECT_FALSE(p.OnPanelRelease(MatchPanelId::Rank, 2, 50, 50).has_value());
+}
+
+TEST_F(PanelsTest, SmallRankDragKeepsTheHoverPictures) {
+  s.rank.Pic_sortDetail.visible = true;
+  p.OnButtonHover(HoverButton::CloseRank);
+  p.OnPanelPress(MatchPanelId::Rank, 1, 10, 10);
+  p.OnRankPanelMove(1, 12, 12);
+  EXPECT_EQ(s.ImgCloseList[1].picture, matchpic::kCloseHover);
+  p.OnPanelRelease(MatchPanelId::Rank, 1, 12, 12);
+  p.OnRankPanelMove(0, 12, 12);
+  EXPECT_EQ(s.ImgCloseList[1].picture, matchpic::kCloseNormal);
+}
+
+TEST_F(PanelsTest, EscHidesTheVisiblePanelOnly) {
+  ManyMatches(2);
+  OpenMatchPanel();
+  const int before = view.changes;
+  p.OnPanelKey(MatchPanelId::Rank, 27);  // hidden: nothing
+  EXPECT_EQ(view.changes, before);
+  p.OnPanelKey(MatchPanelId::Match, 13);
+  EXPECT_TRUE(s.match.Pic_matchDetail.visible);
+  p.OnPanelKey(MatchPanelId::Match, 27);
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
+
+  OpenMatchPanel();
+  p.HidePanels();
+  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
+}
+
+TEST_F(PanelsTest, TableMoveResetsTheStripButtonOnce) {
+  ManyMatches(1);
+  p.ShowMatchStrips();
+  p.OnButtonHover(HoverButton::OpenMatchBtn);
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonShownHover);
+  const int before = view.changes;
+  p.OnTableMouseMove();
+  p.OnTableMouseMove();
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonShown);
+  EXPECT_EQ(view.changes, before + 1);
+  p.OnOpenMatchBtnClick();
+  p.OnButtonHover(HoverButton::OpenMatchBtn);
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonHiddenHover);
+  p.OnTableMouseMove();
+  EXPECT_EQ(s.ImgOpenMatchBtn.picture, matchpic::kStripButtonHidden);
+
+  p.HideAll();
+  EXPECT_FALSE(s.ImgShowMatch.visible || s.ImgOpenMatchBtn.visible || s.ImgShowSort.visible);
+}
+
+}  // namespace
+}  // namespace mj::testing

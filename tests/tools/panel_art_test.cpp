@@ -1,0 +1,63 @@
+// The committed backgrounds of the tournament and stake panels: each at its
+// design size and twice that, and solid everywhere but its rounded corners,
+// so the table never shows through under a panel's controls.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+namespace {
+
+struct PanelCase {
+  const char *name;
+  int width, height;
+  int corner;  // pixels at each corner that may be clear (design pixels)
+};
+
+constexpr PanelCase kPanels[] = {
+    {"Pic_matchDetail", 620, 400, 10}, {"Pic_sortDetail", 620, 400, 10}, {"LMatchShow", 324, 166, 9},
+    {"GoodsBg", 296, 220, 10},         {"Pic_prize", 528, 33, 8},         {"Pic_buy", 276, 232, 10},
+    {"Pic_chipinfo", 440, 370, 12},    {"Pic_prizesort", 720, 297, 12},
+};
+
+QImage Committed(const QString &name, int scale) {
+  const QString file = QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/NAMED/") + name +
+                       (scale == 2 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
+  return QImage(file).convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(PanelArt, BackgroundsHaveTheirSizeAndAreSolidInside) {
+  for (const PanelCase &c : kPanels) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + " @" + std::to_string(scale) + "x");
+      const QImage img = Committed(QString::fromLatin1(c.name), scale);
+      ASSERT_FALSE(img.isNull());
+      ASSERT_EQ(img.size(), QSize(c.width, c.height) * scale);
+      const int k = c.corner * scale;
+      int clear = 0;
+      for (int y = 0; y < img.height(); ++y) {
+        const bool band = y < k || y >= img.height() - k;
+        for (int x = 0; x < img.width(); ++x) {
+          if (band && (x < k || x >= img.width() - k)) continue;
+          if (qAlpha(img.pixel(x, y)) != 255) ++clear;
+        }
+      }
+      EXPECT_EQ(clear, 0);
+    }
+  }
+}
+
+TEST(PanelArt, CloseButtonIsRoundOnAClearGround) {
+  for (const char *name : {"PanelClose0", "PanelClose1"}) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(name) + " @" + std::to_string(scale) + "x");
+      const QImage img = Committed(QString::fromLatin1(name), scale);
+      ASSERT_EQ(img.size(), QSize(18, 18) * scale);
+      EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+      EXPECT_EQ(qAlpha(img.pixel(img.width() - 1, img.height() - 1)), 0);
+      EXPECT_EQ(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 255);
+    }
+  }
+}
+
+}  // namespace
