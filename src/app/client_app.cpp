@@ -54,6 +54,7 @@ ClientApp::ClientApp() {
   prizeNotices_ = std::make_unique<AppPrizeNotices>(data_, *form_);
   RewardsPorts rewardsPorts;
   rewardsPorts.notices = prizeNotices_.get();
+  rewardsPorts.goods = &goodsRelay_;
   rewardsPorts.userInfoPath = WritableFolder() + QStringLiteral("/userinfo.ini");
   rewardsPorts.random = tablePorts.random;
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
@@ -121,6 +122,7 @@ ClientApp::ClientApp() {
   matchDownloader_ = std::make_unique<NetworkConfigDownloader>(matchNetwork_);
   matchConfig_ = std::make_unique<MatchConfigRoad>(tournament_->env(), *matchDownloader_, WritableFolder());
   tournament_->SetConfigRoad(*matchConfig_);
+  goodsRelay_.SetTarget(tournament_.get());
   commandPorts.match = tournament_.get();
   commandsView_->hideMatchPanels = [this] {
     if (tournament_) tournament_->HideMatchPanels();

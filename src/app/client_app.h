@@ -134,6 +134,8 @@ class ClientApp : public QObject {
   std::unique_ptr<WatchSurface> watchSurface_;
   NullPropsPlugin props_;
   std::unique_ptr<AppPrizeNotices> prizeNotices_;
+  // What the rewards side reads of the tournament side, set once it exists.
+  GoodsViewRelay goodsRelay_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The tournament side; its panels, configuration road and ticker are

@@ -59,6 +59,24 @@ class MatchDrawing {
   // Leaving the table or logging in: both strips hidden and disabled, both
   // panels hidden, the open button hidden and disabled; no record changes.
   virtual void HideMatchPanels() = 0;
+
+  // The match list panel is open.
+  virtual bool MatchPanelShown() const = 0;
+  // The list page it shows (its Tag).
+  virtual std::int16_t MatchPanelPage() const = 0;
+  // The display row of the page's first line (LblMathStart(0)'s Tag).
+  virtual std::int16_t FirstLineRow() const = 0;
+
+  // The goods button appears, enabled and in front, when it was hidden or
+  // disabled.
+  virtual void ShowGoodsButton() = 0;
+  // The page the goods window last showed (its Tag; "1" when new). Asking
+  // creates the window, hidden, when it does not exist yet.
+  virtual std::int16_t GoodsPageTag() = 0;
+  // Refills the goods window with page `page` of the goods slots.
+  virtual void ShowGoodsPage(std::int16_t page) = 0;
+  // The coin label of table position p (0 = the local player).
+  virtual void ShowCash(int p, const QString &text) = 0;
 };
 
 }  // namespace mj

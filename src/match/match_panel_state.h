@@ -123,6 +123,9 @@ struct MatchPanelState {
   // The match-info labels of a match room.
   std::array<PanelControl, 2> lbl_matchinfo;
   PanelControl lbl_matchtime;
+  // The coin labels by table position (0 = the local player), as the coin
+  // commands last set them; empty = not set by them.
+  std::array<QString, 4> Cash;
 
   MatchPanelView match;
   RankPanelView rank;

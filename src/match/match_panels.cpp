@@ -465,4 +465,32 @@ void MatchPanels::RankListChanged(std::int32_t id) {
   Changed();
 }
 
+namespace {
+std::int16_t Tag16(const QString &tag) { return static_cast<std::int16_t>(std::clamp(TagNumber(tag), -32768, 32767)); }
+}  // namespace
+
+std::int16_t MatchPanels::MatchPanelPage() const { return Tag16(s_.match.Pic_matchDetail.tag); }
+
+std::int16_t MatchPanels::FirstLineRow() const { return Tag16(s_.match.lines[0].LblMathStart.tag); }
+
+void MatchPanels::ShowGoodsButton() {
+  PanelControl &bank = goods_.Bank;
+  if (bank.visible && bank.enabled) return;
+  bank.visible = bank.enabled = true;
+  Changed();
+}
+
+std::int16_t MatchPanels::GoodsPageTag() { return Tag16(goods_.tag); }
+
+void MatchPanels::ShowGoodsPage(std::int16_t page) {
+  mj::ShowGoodsPage(m_, goods_, page);
+  Changed();
+}
+
+void MatchPanels::ShowCash(int p, const QString &text) {
+  if (p < 0 || p >= static_cast<int>(s_.Cash.size())) return;
+  s_.Cash[static_cast<std::size_t>(p)] = text;
+  Changed();
+}
+
 }  // namespace mj

@@ -4,6 +4,7 @@
 // tournament clock that ticks the countdowns once a second.
 #pragma once
 
+#include "match/goods_pages.h"
 #include "match/match_drawing.h"
 #include "match/match_panel_state.h"
 #include "match/match_records.h"
@@ -93,6 +94,18 @@ class MatchPanels final : public MatchDrawing {
   void FillEmptyPrizeLine() override;
   void HideMatchPanels() override;
 
+  bool MatchPanelShown() const override { return s_.match.Pic_matchDetail.visible; }
+  std::int16_t MatchPanelPage() const override;
+  std::int16_t FirstLineRow() const override;
+  void ShowGoodsButton() override;
+  std::int16_t GoodsPageTag() override;
+  void ShowGoodsPage(std::int16_t page) override;
+  void ShowCash(int p, const QString &text) override;
+
+  // The goods window and its button on the table.
+  const GoodsWindowState &goods() const { return goods_; }
+  GoodsWindowState &goods() { return goods_; }
+
   // The first display row that the detail box's name and start texts name
   // (a coming round), 0 when none.
   std::int16_t FindShownRow(const QString &nameText, const QString &startText) const;
@@ -157,6 +170,7 @@ class MatchPanels final : public MatchDrawing {
   MatchPanelsView &view_;
   double scaleX_;
   MatchPanelState s_;
+  GoodsWindowState goods_;
   // The ServerTimeTick the clock last started from: the first call after a
   // fresh server time steps at once.
   std::int32_t clockBase_ = 0;

@@ -27,3 +27,25 @@ class GoodsView {
 };
 
 }  // namespace mj
+
+namespace mj {
+
+// Answers from its target once one is set (the tournament side is built
+// after the rewards side); before that: nothing priced or owned, a room
+// maximum of 99, the default list colours, an ordinary room.
+class GoodsViewRelay final : public GoodsView {
+ public:
+  void SetTarget(const GoodsView *target) { target_ = target; }
+  std::int32_t GetGoodsPrice(std::int32_t id) const override;
+  std::int32_t GetMyGoodsNum(std::int32_t id) const override;
+  std::int32_t GetRoomMaxChip() const override;
+  QString GoodsName(std::int32_t id) const override;
+  QString GoodsUnit(std::int32_t id) const override;
+  std::uint32_t ListColor(int i) const override;
+  int MatchType() const override;
+
+ private:
+  const GoodsView *target_ = nullptr;
+};
+
+}  // namespace mj

@@ -25,15 +25,26 @@ class RewardsHooks {
   virtual void PrizePoolMsg(const Frame &msg) = 0;
   // Command 94: the prize lists.
   virtual void PrizeListMsg(const Frame &msg) = 0;
+
+  // What the goods commands ask of the stake area:
+  // the stake saved for the current user (1 when none);
+  virtual std::int32_t GetUserChip() = 0;
+  // the numeric value of the stake box's text;
+  virtual double StakeBoxValue() const = 0;
+  // the cigarette count label.
+  virtual void ShowMySmoke(std::int32_t count) = 0;
 };
 
-// Rewards that show nothing.
-class NoRewards final : public RewardsHooks {
+// Rewards that show nothing (tests derive their recording fakes from it).
+class NoRewards : public RewardsHooks {
  public:
   void ResetJadeTask() override {}
   void Send95() override {}
   void PrizePoolMsg(const Frame &) override {}
   void PrizeListMsg(const Frame &) override {}
+  std::int32_t GetUserChip() override { return 1; }
+  double StakeBoxValue() const override { return 0; }
+  void ShowMySmoke(std::int32_t) override {}
 };
 
 }  // namespace mj

@@ -1,26 +1,10 @@
 #include "rewards/table_rewards.h"
 
 #include "rewards/reward_frames.h"
+#include "session/number_text.h"
 
 namespace mj {
 namespace {
-
-// Before the tournament side answers: nothing priced or owned, the
-// smallest room's maximum, the list colours of the configuration's
-// defaults.
-class NoGoods final : public GoodsView {
- public:
-  std::int32_t GetGoodsPrice(std::int32_t) const override { return 0; }
-  std::int32_t GetMyGoodsNum(std::int32_t) const override { return 0; }
-  std::int32_t GetRoomMaxChip() const override { return 99; }
-  QString GoodsName(std::int32_t) const override { return {}; }
-  QString GoodsUnit(std::int32_t) const override { return {}; }
-  std::uint32_t ListColor(int i) const override {
-    static constexpr std::uint32_t kColors[4] = {0xE5FF, 0xFF03, 0xFFFE00, 0xFFFFFF};
-    return kColors[i < 0 || i > 3 ? 3 : i];
-  }
-  int MatchType() const override { return 1; }
-};
 
 constexpr std::int64_t kJadeShownMs = 5000;
 
@@ -29,7 +13,7 @@ constexpr std::int64_t kJadeShownMs = 5000;
 TableRewards::TableRewards(ClientData &data, Clock &clock, RewardsPorts ports)
     : d_(data),
       clock_(clock),
-      noGoods_(ports.goods == nullptr ? std::make_unique<NoGoods>() : nullptr),
+      noGoods_(ports.goods == nullptr ? std::make_unique<GoodsViewRelay>() : nullptr),
       goods_(ports.goods != nullptr ? ports.goods : noGoods_.get()),
       notices_(ports.notices),
       file_(ports.userInfoPath),
@@ -170,5 +154,11 @@ void TableRewards::LeaveTable() {
   InitPrizeChip();
   award_.Reset();
 }
+
+std::int32_t TableRewards::GetUserChip() { return file_.GetUserChip(d_.custom[0].name); }
+
+double TableRewards::StakeBoxValue() const { return NumericValue(stake_.chipText()); }
+
+void TableRewards::ShowMySmoke(std::int32_t count) { mySmoke_ = count; }
 
 }  // namespace mj

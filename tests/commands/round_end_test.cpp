@@ -15,14 +15,10 @@ namespace {
 using testing::CommandFixture;
 using testing::ServerFrame;
 
-class RecordingRewards : public RewardsHooks {
+class RecordingRewards : public NoRewards {
  public:
   std::vector<std::array<int, 3>> cmd93;
   std::vector<bool> stakes;
-  void ResetJadeTask() override {}
-  void PrizePoolMsg(const Frame &) override {}
-  void PrizeListMsg(const Frame &) override {}
-  void Send95() override {}
   void SendCmd93(int k, std::int32_t g, std::int32_t c) override { cmd93.push_back({k, g, c}); }
   void SendRoundStake(bool flag) override { stakes.push_back(flag); }
 };

@@ -40,6 +40,15 @@ class RecordingMatchDrawing : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("figures %1").arg(id); }
   void FillEmptyPrizeLine() override { calls << QStringLiteral("prize line"); }
   void HideMatchPanels() override { calls << QStringLiteral("hide panels"); }
+
+  // The goods and coin commands' requests are not part of the road.
+  bool MatchPanelShown() const override { return false; }
+  std::int16_t MatchPanelPage() const override { return 1; }
+  std::int16_t FirstLineRow() const override { return 0; }
+  void ShowGoodsButton() override { calls << QStringLiteral("goods button"); }
+  std::int16_t GoodsPageTag() override { return 1; }
+  void ShowGoodsPage(std::int16_t page) override { calls << QStringLiteral("goods page %1").arg(page); }
+  void ShowCash(int p, const QString &text) override { calls << QStringLiteral("cash %1 %2").arg(p).arg(text); }
 };
 
 class RecordingSysLines : public SysMsgLines {

@@ -10,13 +10,10 @@
 namespace mj {
 namespace {
 
-class CountingRewards : public RewardsHooks {
+class CountingRewards : public NoRewards {
  public:
   int resets = 0;
   void ResetJadeTask() override { ++resets; }
-  void PrizePoolMsg(const Frame &) override {}
-  void PrizeListMsg(const Frame &) override {}
-  void Send95() override {}
 };
 
 // A table in the middle of a round: every round value set to something else.
