@@ -10,6 +10,8 @@
 #include "watch/watch_claims.h"
 #include "watch/watch_round.h"
 
+#include "reused_records.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstddef>
@@ -110,8 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static char arg0[] = "fuzz";
   static char *argv[] = {arg0, nullptr};
   static QCoreApplication app(argc, argv);
+  // The log lines are still built, but not written out: writing them took
+  // a tenth of the fuzzer's time.
+  static const QtMessageHandler quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+  (void)quiet;
 
-  testing::SessionFixture f;
+  static fuzzing::Reused<ClientData> records;
+  testing::SessionRig f(records.Next());
   ClientData &d = f.d;
   d.custom[0].name = QStringLiteral("me");
   // Some inputs run as a watching client or with the props plug-in offered.

@@ -7,6 +7,8 @@
 #include "session/frame_reader.h"
 #include "session/rings.h"
 
+#include "reused_records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1) {
     return 0;
   }
-  mj::NetRings net;
+  static mj::fuzzing::Reused<mj::NetRings> rings;
+  static mj::fuzzing::Reused<mj::ClientData> records;
+  mj::NetRings &net = rings.Next();
   mj::Frame msg{};
   mj::MsgInfo rinfo;
   std::array<QString, 4> roster;
@@ -24,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool PropsActive() override { return true; }
     QString Phrase(int, int index) override { return QString::number(index); }
   } chatPort;
-  mj::ClientData chatData;
+  mj::ClientData &chatData = records.Next();
   chatData.custom[0].seat = data[0] & 0x0F;
   chatData.Detail[0].username = QStringLiteral("a");
   const auto chat = [&](const mj::Frame &m, mj::MsgInfo &r) {
@@ -36,6 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::size_t framesRead = 0;
   const std::int16_t resultShown = static_cast<std::int16_t>(size % 3 == 0 ? -1 : 0);
   std::int64_t now = 0;
+  mj::RecvHooks hooks;
+  hooks.readFrame = [&] {
+    mj::ReadFrameAndHandleChat(net.RecvRing, msg, rinfo, roster, chat);
+    if (rinfo.seat > 15 || rinfo.cmd < 0 || rinfo.cmd > 255) std::abort();
+  };
+  hooks.lastCmd = [&] { return int(rinfo.cmd); };
+  hooks.lastSeat = [&] { return int(rinfo.seat); };
+  hooks.dispatch = [&] { ++framesRead; };
+  hooks.playerLeftHeld = [](int) {};
   while (pos < size || net.RecvRing.HasFrame()) {
     const std::size_t n = std::min(chunk, size - pos);
     if (n > 0) {
@@ -46,15 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int t = 0; t < 3; ++t) {
       ++net.RecvTick;
       now += 50;
-      mj::RecvHooks hooks;
-      hooks.readFrame = [&] {
-        mj::ReadFrameAndHandleChat(net.RecvRing, msg, rinfo, roster, chat);
-        if (rinfo.seat > 15 || rinfo.cmd < 0 || rinfo.cmd > 255) std::abort();
-      };
-      hooks.lastCmd = [&] { return int(rinfo.cmd); };
-      hooks.lastSeat = [&] { return int(rinfo.seat); };
-      hooks.dispatch = [&] { ++framesRead; };
-      hooks.playerLeftHeld = [](int) {};
       mj::ReceiveStep(net, resultShown, now, hooks);
       if (net.RecvRing.readPos < 0 || net.RecvRing.readPos >= mj::kRingSize) std::abort();
     }

@@ -8,6 +8,8 @@
 #include "platform/session_wiring.h"
 #include "support/session_fixture.h"
 
+#include "reused_records.h"
+
 #include <QLoggingCategory>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +18,7 @@ namespace {
 
 using mj::Frame;
 using mj::SessionTimer;
-using mj::testing::SessionFixture;
+using mj::testing::SessionRig;
 
 class Input {
  public:
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }();
   (void)quiet;
   Input in(data, size);
-  auto f = std::make_unique<SessionFixture>();
+  static mj::fuzzing::Reused<mj::ClientData> records;
+  auto f = std::make_unique<SessionRig>(records.Next());
   const std::uint8_t setup = in.Byte();
   f->lobby.exists = (setup & 1) == 0;
   if ((setup & 2) != 0) f->d.LobbyCaption.clear();

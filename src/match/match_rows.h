@@ -11,8 +11,6 @@
 
 namespace mj {
 
-
-
 // One row's prize text with the jade item of count jadeText (column 2)
 // reworded for rate m: every "翡翠奖励×" & jadeText, in any letter case,
 // becomes the truncated product and "个翡翠". A count of 0 or less, or one

@@ -120,8 +120,10 @@ class CountingHooks : public TickHooks {
   void ClearVideoFrames() override { ++videoFramesCleared; }
 };
 
-struct SessionFixture {
-  ClientData d;
+// A session wired to fakes around shared records the caller owns and sets
+// up: the fuzz targets keep one set of records for the whole process.
+struct SessionRig {
+  ClientData &d;
   FakeGameSocket socket;
   FakeClock clock;
   RecordingWaits waits;
@@ -134,7 +136,7 @@ struct SessionFixture {
   std::unique_ptr<Dispatcher> dispatcher;
   std::vector<int> ended;
 
-  SessionFixture() {
+  explicit SessionRig(ClientData &data) : d(data) {
     ports.socket = &socket;
     ports.clock = &clock;
     ports.waits = &waits;
@@ -191,6 +193,17 @@ struct SessionFixture {
     ok[11] = 8;
     Receive(ok);
   }
+};
+
+// Holds the shared records of a SessionFixture; a base, so that they exist
+// before the rig that reaches them.
+struct OwnedClientData {
+  ClientData owned;
+};
+
+// A session wired to fakes around fresh shared records of its own.
+struct SessionFixture : private OwnedClientData, SessionRig {
+  SessionFixture() : SessionRig(owned) {}
 };
 
 inline Frame ServerFrame(int cmd, std::initializer_list<std::pair<int, int>> bytes = {}) {

@@ -1,0 +1,61 @@
+// Shared records kept for the whole fuzzing process and set back before
+// each input. A ring's bytes are only ever read between its positions, so
+// setting a ring back takes its positions and flags, never its buffer: a
+// fresh set of records would allocate and zero both rings (272 KB) for every
+// input, which was most of an input's time.
+#pragma once
+
+#include "session/client_data.h"
+#include "session/rings.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace mj::fuzzing {
+
+namespace detail {
+
+// The ring takes the buffer and keeps its own positions.
+inline void AdoptBuffer(ByteRing &ring, ByteRing &&buffer) {
+  const std::int32_t readPos = ring.readPos;
+  const std::int32_t writePos = ring.writePos;
+  ring = std::move(buffer);
+  ring.readPos = readPos;
+  ring.writePos = writePos;
+}
+
+// The rings of a clean state lose their buffers, which are never copied;
+// they must be empty, since their bytes are not carried over.
+inline void DropBuffers(NetRings &net) {
+  if (net.RecvRing.Waiting() != 0 || net.SendRing.Waiting() != 0) std::abort();
+  NetRings buffers = std::move(net);  // positions and flags stay behind
+  (void)buffers;
+}
+
+}  // namespace detail
+
+// A clean state of T (NetRings or ClientData) and the records the inputs
+// work on, set back to it on Next().
+template <class T>
+class Reused {
+ public:
+  explicit Reused(T clean = T{}) : clean_(std::move(clean)) { detail::DropBuffers(Net(clean_)); }
+
+  // The live records, as the clean state has them.
+  T &Next() {
+    NetRings buffers = std::move(Net(live_));
+    live_ = clean_;
+    detail::AdoptBuffer(Net(live_).RecvRing, std::move(buffers.RecvRing));
+    detail::AdoptBuffer(Net(live_).SendRing, std::move(buffers.SendRing));
+    return live_;
+  }
+
+ private:
+  static NetRings &Net(NetRings &n) { return n; }
+  static NetRings &Net(ClientData &d) { return d.net; }
+
+  T clean_;
+  T live_;
+};
+
+}  // namespace mj::fuzzing
