@@ -25,6 +25,9 @@ void NotShownMatchDrawing::ShowMatchDetail(std::int16_t) { NotShown("ShowMatchDe
 void NotShownMatchDrawing::RefreshShownDetail(std::int32_t) { NotShown("RefreshShownDetail"); }
 void NotShownMatchDrawing::RefreshSignUpDetail(std::int32_t) { NotShown("RefreshSignUpDetail"); }
 void NotShownMatchDrawing::RankListChanged(std::int32_t) { NotShown("RankListChanged"); }
+void NotShownMatchDrawing::ShowGoodsButton() { NotShown("ShowGoodsButton"); }
+void NotShownMatchDrawing::ShowGoodsPage(std::int16_t) { NotShown("ShowGoodsPage"); }
+void NotShownMatchDrawing::ShowCash(int, const QString &) { NotShown("ShowCash"); }
 void NotShownMatchDrawing::SetRankMatch(std::int32_t) { NotShown("SetRankMatch"); }
 void NotShownMatchDrawing::ShowRankStrip(std::int32_t) { NotShown("ShowRankStrip"); }
 void NotShownMatchDrawing::HideRankStrip() { NotShown("HideRankStrip"); }

@@ -28,6 +28,13 @@ class NotShownMatchDrawing final : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override;
   void FillEmptyPrizeLine() override;
   void HideMatchPanels() override;
+  bool MatchPanelShown() const override { return false; }
+  std::int16_t MatchPanelPage() const override { return 1; }
+  std::int16_t FirstLineRow() const override { return 0; }
+  void ShowGoodsButton() override;
+  std::int16_t GoodsPageTag() override { return 1; }
+  void ShowGoodsPage(std::int16_t page) override;
+  void ShowCash(int p, const QString &text) override;
 };
 
 class NotShownTicker final : public TickerPort {

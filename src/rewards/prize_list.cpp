@@ -185,14 +185,14 @@ void PrizeLists::InsertPrizeRecord(const PrizeRec &rec) {
   OfferBig(t);
 }
 
-std::vector<PrizeRow> PrizeLists::DrawnRows(const GoodsView &goods) const {
-  std::vector<PrizeRow> rows;
+std::vector<PrizeListRow> PrizeLists::DrawnRows(const GoodsView &goods) const {
+  std::vector<PrizeListRow> rows;
   for (int i = 1; i <= kOwnSlots; ++i) {
     if (MyPrizeList[static_cast<std::size_t>(i)].key < 1) break;
     const PrizeRec &rec = i + BigListCount > kOwnSlots
                               ? BigPrizeList[static_cast<std::size_t>(i + BigListCount - kOwnSlots)]
                               : MyPrizeList[static_cast<std::size_t>(i)];
-    PrizeRow row;
+    PrizeListRow row;
     row.row = i;
     row.y = (i + 1) * kRowHeight + kListTop + (kRowHeight - 28) / 2 + 3;
     row.colour = goods.ListColor(i <= 3 ? i - 1 : 3);

@@ -44,7 +44,7 @@ struct PrizeListFrame {
 std::optional<PrizeListFrame> DecodePrizeList(const Frame &msg);
 
 // One drawn row of the pop-up.
-struct PrizeRow {
+struct PrizeListRow {
   int row = 0;                      // 1..9
   int y = 0;                        // the text's top in the pop-up's pixels
   std::uint32_t colour = 0;         // red in the low byte
@@ -76,7 +76,7 @@ class PrizeLists {
   void Take(const PrizeListFrame &f);
   void InsertPrizeRecord(const PrizeRec &rec);
   // The rows drawn from the records held now.
-  std::vector<PrizeRow> DrawnRows(const GoodsView &goods) const;
+  std::vector<PrizeListRow> DrawnRows(const GoodsView &goods) const;
   void Reset();
 
  private:

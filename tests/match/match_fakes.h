@@ -50,6 +50,13 @@ class RecordingDrawing : public MatchDrawing {
   void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("ShowRankFigures(%1)").arg(id); }
   void FillEmptyPrizeLine() override { calls << QStringLiteral("FillEmptyPrizeLine"); }
   void HideMatchPanels() override { calls << QStringLiteral("HideMatchPanels"); }
+  bool MatchPanelShown() const override { return false; }
+  std::int16_t MatchPanelPage() const override { return 1; }
+  std::int16_t FirstLineRow() const override { return 0; }
+  void ShowGoodsButton() override { calls << QStringLiteral("ShowGoodsButton"); }
+  std::int16_t GoodsPageTag() override { return 1; }
+  void ShowGoodsPage(std::int16_t page) override { calls << QStringLiteral("ShowGoodsPage(%1)").arg(page); }
+  void ShowCash(int p, const QString &text) override { calls << QStringLiteral("ShowCash(%1,%2)").arg(p).arg(text); }
 };
 
 class RecordingTicker : public TickerPort {
@@ -64,10 +71,9 @@ class RecordingConfig : public MatchConfigPort {
   void MatchConfigMsg(const Frame &msg) override { frames.push_back(msg); }
 };
 
-class RecordingRewards : public RewardsHooks {
+class RecordingRewards : public NoRewards {
  public:
   std::vector<int> prizeFrames;  // command bytes of 94 and 95 handed over
-  void ResetJadeTask() override {}
   void PrizePoolMsg(const Frame &msg) override { prizeFrames.push_back(msg[3]); }
   void PrizeListMsg(const Frame &msg) override { prizeFrames.push_back(msg[3]); }
 };

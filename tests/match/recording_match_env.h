@@ -65,6 +65,17 @@ struct RecordingDrawing : MatchDrawing {
   }
   std::int16_t GoodsPageTag() override { return goodsTag; }
   void ShowGoodsPage(std::int16_t page) override { calls << QStringLiteral("ShowGoodsPage %1").arg(page); }
+  bool RankStripShown() const override { return false; }
+  bool RankPanelShown() const override { return false; }
+  void SetRankMatch(std::int32_t id) override { calls << QStringLiteral("SetRankMatch %1").arg(id); }
+  void ShowRankStrip(std::int32_t id) override { calls << QStringLiteral("ShowRankStrip %1").arg(id); }
+  void HideRankStrip() override { calls << QStringLiteral("HideRankStrip"); }
+  void RankRoundStarted(const QString &t) override { calls << QStringLiteral("RankRoundStarted %1").arg(t); }
+  void HideRankRefresh() override { calls << QStringLiteral("HideRankRefresh"); }
+  void HideRankTimeLeft() override { calls << QStringLiteral("HideRankTimeLeft"); }
+  void ShowRankFigures(std::int32_t id) override { calls << QStringLiteral("ShowRankFigures %1").arg(id); }
+  void FillEmptyPrizeLine() override { calls << QStringLiteral("FillEmptyPrizeLine"); }
+  void HideMatchPanels() override { calls << QStringLiteral("HideMatchPanels"); }
   void ShowCash(int p, const QString &text) override {
     cash[static_cast<std::size_t>(p)] = text;
     calls << QStringLiteral("ShowCash %1 %2").arg(p).arg(text);

@@ -183,7 +183,7 @@ TEST(PrizeListUpkeep, ARecordPushedOutBecomesABigPrize) {
   EXPECT_EQ(BigKeys(l), (std::vector<std::int32_t>{10, 0, 0}));
   EXPECT_EQ(l.BigListCount, 1);
   testing::FakeGoods goods;
-  const std::vector<PrizeRow> rows = l.DrawnRows(goods);
+  const std::vector<PrizeListRow> rows = l.DrawnRows(goods);
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[7].texts[1], QStringLiteral("k30"));
   EXPECT_EQ(rows[8].texts[1], QStringLiteral("k10"));  // the big prize takes the last row
@@ -252,7 +252,7 @@ TEST(PrizeListDraw, RowsAtTheColumnCentres) {
   r.itemCounts = {0, 10, 7};
   l.InsertPrizeRecord(r);
   for (int k : {40, 30, 20}) l.InsertPrizeRecord(Rec(k));
-  const std::vector<PrizeRow> rows = l.DrawnRows(goods);
+  const std::vector<PrizeListRow> rows = l.DrawnRows(goods);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].y, 99);
   EXPECT_EQ(rows[3].y, 159);
