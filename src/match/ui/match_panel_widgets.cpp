@@ -1,6 +1,7 @@
 #include "match/ui/match_panel_widgets.h"
 
 #include "hands/table_input.h"
+#include "match/match_table_hover.h"
 #include "match/zoom_plan.h"
 #include "media/ui/canvas_widget.h"
 #include "media/ui/inode_pic.h"
@@ -73,6 +74,12 @@ PanelButton::PanelButton(QWidget *parent) : PicLabel(parent, false) {
 }
 
 void PanelButton::mouseMoveEvent(QMouseEvent *event) {
+  // A waiting or done button takes no mouse: its picture stays, and the
+  // move is the panel's.
+  if (!active) {
+    event->ignore();
+    return;
+  }
   if (hovered) hovered();
   event->accept();
 }
@@ -375,9 +382,10 @@ void MatchPanelWidgets::Connect() {
     c_.ImgCloseList[i]->hovered = [&p, i] { p.OnButtonHover(kClose[i]); };
   }
 
-  const auto bindPanel = [&p](PanelSurface *surface, MatchPanelId id) {
+  const auto bindPanel = [this, &p](PanelSurface *surface, MatchPanelId id) {
     surface->pressed = [&p, id](int button, QPointF at) { p.OnPanelPress(id, button, at.x(), at.y()); };
-    surface->moved = [&p, id, surface](int buttons, QPointF at) {
+    surface->moved = [this, &p, id, surface](int buttons, QPointF at) {
+      if (id == MatchPanelId::Match) c_.ImgMatchListName->MouseOut();
       const std::optional<PanelMove> move = id == MatchPanelId::Match ? p.OnMatchPanelMove(buttons, at.x(), at.y())
                                                                       : p.OnRankPanelMove(buttons, at.x(), at.y());
       if (move) surface->move(surface->pos() + QPointF(move->dx, move->dy).toPoint());
@@ -396,7 +404,9 @@ void MatchPanelWidgets::Connect() {
 void MatchPanelWidgets::ResetTableHover() {
   c_.ImgShowMatch->MouseOut();
   c_.ImgShowSort->MouseOut();
-  if (panels_ != nullptr) panels_->OnTableMouseMove();
+  if (panels_ == nullptr) return;
+  panels_->OnTableMouseMove();
+  if (ResetPanelHoversFromTable(panels_->state())) Apply();
 }
 
 void MatchPanelWidgets::ApplyButton(PanelButton *b, const PanelControl &c) {

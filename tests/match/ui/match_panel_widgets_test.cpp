@@ -146,6 +146,8 @@ TEST_F(MatchWidgetsTest, DetailBoxOfAnOpenAndOfASignedUpMatch) {
   EXPECT_EQ(c.ImgSign->picId(), matchpic::kSignedButton);
   Click(c.ImgSign);
   EXPECT_EQ(req.Count(72), 1);
+  Mouse(c.ImgSign, QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(c.ImgSign->picId(), matchpic::kSignedButton) << "a waiting button keeps its picture";
 
   // The second line's match is signed up: the stamp, no button.
   Click(c.lines[1].ImgMatch);
@@ -378,8 +380,11 @@ TEST_F(MatchWidgetsTest, EscOnTheTableHidesThePanelsThroughTheRegistry) {
   // The mouse back on the table puts the strip button's normal picture back.
   tablePanels.OnButtonHover(HoverButton::OpenMatchBtn);
   EXPECT_EQ(tc.ImgOpenMatchBtn->picId(), matchpic::kStripButtonShownHover);
+  Mouse(tc.ImgCloseList[0], QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(tc.ImgCloseList[0]->picId(), matchpic::kCloseHover);
   registry.ResetOtherHovers();
   EXPECT_EQ(tc.ImgOpenMatchBtn->picId(), matchpic::kStripButtonShown);
+  EXPECT_EQ(tc.ImgCloseList[0]->picId(), matchpic::kCloseNormal);
 
   // The goods button on the table toggles the goods window.
   ASSERT_NE(surface->Bank(), nullptr);
