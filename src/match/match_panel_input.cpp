@@ -1,5 +1,6 @@
 // The panels' clicks, hover pictures, drag and keys.
 #include "match/match_panels.h"
+#include "match/match_table_hover.h"
 
 #include "session/number_text.h"
 
@@ -340,6 +341,21 @@ void MatchPanels::HideAll() {
   s_.ImgShowMatch.visible = s_.ImgShowSort.visible = false;
   s_.ImgOpenMatchBtn.visible = false;
   Changed();
+}
+
+bool ResetPanelHoversFromTable(MatchPanelState &s) {
+  bool changed = false;
+  for (auto &close : s.ImgCloseList) changed |= HoverOff(close, matchpic::kCloseNormal, false);
+  if (s.match.Pic_matchDetail.visible) {
+    changed |= HoverOff(s.ImgUppage[0], matchpic::kMatchUp, true);
+    changed |= HoverOff(s.ImgDownpage[0], matchpic::kMatchDown, true);
+  }
+  if (s.rank.Pic_sortDetail.visible) {
+    changed |= HoverOff(s.ImgUppage[1], matchpic::kRankUp, true);
+    changed |= HoverOff(s.ImgDownpage[1], matchpic::kRankDown, true);
+    changed |= HoverOff(s.rank.ImgRefresh, matchpic::kRefresh, true);
+  }
+  return changed;
 }
 
 }  // namespace mj
