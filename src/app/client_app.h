@@ -122,6 +122,7 @@ class ClientApp : public QObject {
   NullPropsPlugin props_;
   std::unique_ptr<AppPrizeNotices> prizeNotices_;
   std::unique_ptr<TableRewards> rewards_;
+  std::unique_ptr<StakeAreaWidgets> stakeArea_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The enlarged video windows, made once the table's scale is known; they
   // outlive the video rules that reach them.
