@@ -384,13 +384,20 @@ bool StakeAreaWidgets::eventFilter(QObject *w, QEvent *e) {
       auto *me = static_cast<QMouseEvent *>(e);
       if (w == prize_) {
         BarPointer(me->position().toPoint());
-      } else if (std::find(lbPrize_.begin(), lbPrize_.end(), w) != lbPrize_.end()) {
+        return true;
+      }
+      // A control's own move stays with it: the surface under it would put
+      // the hover pictures back at once.
+      if (std::find(lbPrize_.begin(), lbPrize_.end(), w) != lbPrize_.end()) {
         r_.rules().PointerOverAmount();
         Sync();
-      } else {
-        for (LookButton *b : {&addBt_, &reduceBt_, &chipBt_, &buyBt_, &yan_, &prizesortBt_, &buyAddBt_,
-                              &buyReduceBt_, &buyBuyBt_}) {
-          if (w == b->label) Hover(*b);
+        return true;
+      }
+      for (LookButton *b : {&addBt_, &reduceBt_, &chipBt_, &buyBt_, &yan_, &prizesortBt_, &buyAddBt_,
+                            &buyReduceBt_, &buyBuyBt_}) {
+        if (w == b->label) {
+          Hover(*b);
+          return true;
         }
       }
       break;
