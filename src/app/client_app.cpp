@@ -352,8 +352,7 @@ int ClientApp::Start(const QString &commandLine) {
                               SideWindowEntry{[this] { return resultView_->heroIfMade(); }, {}, {}, {}});
   chatBar_->RegisterSideWindows(form_->inputView());
   chatBar_->WatchTable();
-  stakeArea_ = AttachStakeArea(*rewards_, form_->surface(), pictures_, pictures_.loader(), data_.table.scale.x,
-                               data_.table.scale.y, form_->inputView());
+  stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->stakeArea = stakeArea_.get();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;

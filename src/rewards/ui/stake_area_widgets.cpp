@@ -4,6 +4,8 @@
 #include "media/ui/apng.h"
 #include "media/ui/picture_loader.h"
 #include "rewards/stake_rules.h"
+#include "rewards/ui/badge_tips.h"
+#include "table/ui/table_surface.h"
 #include "session/twips.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/picture_source.h"
@@ -171,6 +173,7 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   Button(buy_, l.Img_buy_buy_bt, buyBuyBt_, kBuyBuyBt, kBuyBuyBtHover);
   lbBuyAll_ = TextLabel(buy_, l.Lb_buy_all, Qt::AlignLeft | Qt::AlignVCenter);
   lbBuyMy_ = TextLabel(buy_, l.Lb_buy_my, Qt::AlignLeft | Qt::AlignVCenter);
+  for (QLabel *t : {lbBuyAll_, lbBuyMy_}) t->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
   buyClose_ = Background(buy_, pictures_, QStringLiteral("PanelClose0"), l.Img_buy_close_bt);
   buyClose_->show();
   buyClose_->installEventFilter(this);
@@ -180,6 +183,7 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   chipinfo_->installEventFilter(this);
   lbChipinfo_ = TextLabel(chipinfo_, l.lb_chipinfo, Qt::AlignLeft | Qt::AlignTop);
   lbChipinfo_->setWordWrap(true);
+  lbChipinfo_->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
 
   prizesort_ = new PrizeListPopup(pictures_, &surface_);
   prizesort_->setGeometry(l.Pic_prizesort);
@@ -444,12 +448,14 @@ bool StakeAreaWidgets::eventFilter(QObject *w, QEvent *e) {
   return QObject::eventFilter(w, e);
 }
 
-std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, QWidget &surface, PictureSource &pictures,
-                                                  PictureLoader &loader, double scaleX, double scaleY,
+std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, ClientData &data, TableSurface &surface,
+                                                  PictureSource &pictures, PictureLoader &loader,
                                                   TableInputView &registry) {
-  auto area = std::make_unique<StakeAreaWidgets>(rewards, surface, pictures, loader, scaleX, scaleY);
+  auto area = std::make_unique<StakeAreaWidgets>(rewards, surface, pictures, loader, data.table.scale.x,
+                                                 data.table.scale.y);
   area->Register(registry);
   area->InitPrizeChipUI();
+  new BadgeTips(data, surface);  // owned by the surface
   return area;
 }
 

@@ -28,6 +28,7 @@ class PicLabel;
 class PictureLoader;
 class PictureSource;
 class TableInputView;
+class TableSurface;
 
 // The prize-list pop-up: its background with the drawn rows.
 class PrizeListPopup : public QWidget {
@@ -135,11 +136,12 @@ class StakeAreaWidgets : public QObject {
   std::array<int, 12> shownZ_{};
 };
 
-// Creates the stake area on the table surface, joins the input registry and
-// runs its start-up reset. The caller keeps the result for the table's life
+// Creates the stake area on the table surface at the table's scale, joins
+// the input registry, runs its start-up reset and gives the multiplier
+// badges their tooltips. The caller keeps the result for the table's life
 // and calls Sync() after every tick.
-std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, QWidget &surface, PictureSource &pictures,
-                                                  PictureLoader &loader, double scaleX, double scaleY,
+std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, ClientData &data, TableSurface &surface,
+                                                  PictureSource &pictures, PictureLoader &loader,
                                                   TableInputView &registry);
 
 }  // namespace mj

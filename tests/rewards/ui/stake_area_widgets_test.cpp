@@ -5,6 +5,8 @@
 #include "rewards/fake_goods.h"
 #include "rewards/reward_test_frames.h"
 #include "rewards/stake_rules.h"
+#include "rewards/ui/badge_tips.h"
+#include "table/ui/table_surface.h"
 #include "session/text.h"
 #include "support/chat_form_fixture.h"
 #include "table/ui/pic_label.h"
@@ -46,8 +48,7 @@ struct StakeAreaWidgetsTest : ::testing::Test, testing::ChatFormFixture {
     rp.userInfoPath = dir.filePath(QStringLiteral("userinfo.ini"));
     rp.random = [] { return 0.0; };
     rewards = std::make_unique<TableRewards>(d, clock, rp);
-    area = AttachStakeArea(*rewards, form->surface(), pictures, pictures.loader(), d.table.scale.x,
-                           d.table.scale.y, form->inputView());
+    area = AttachStakeArea(*rewards, d, form->surface(), pictures, pictures.loader(), form->inputView());
     appHooks->rewards = rewards.get();
     appHooks->stakeArea = area.get();
   }
@@ -269,6 +270,52 @@ TEST_F(StakeAreaWidgetsTest, PrizeListRecordDrawnAtTheColumnCentres) {
   }
   // Nothing green above the row.
   EXPECT_EQ(CountIn(img, QRect(0, 0, img.width(), top - 2), Green), 0);
+}
+
+TEST_F(StakeAreaWidgetsTest, AwardFrameRollsAndStopsOnThePool) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;5000;0;2000")));
+  Ticks(1);
+  EXPECT_FALSE(area->APNG_prize()->isVisible());  // the jade first
+  clock.ms += 5000;
+  Ticks(4);
+  ASSERT_TRUE(rewards->pool().PoolRolling);
+  EXPECT_TRUE(area->APNG_prize()->isVisible());
+  EXPECT_TRUE(area->APNG_prize()->Running());
+  EXPECT_TRUE(area->APNG_prizenum(10)->isVisible());
+  EXPECT_EQ(area->APNG_prizenum(10)->geometry(), QRect(740, 315, 38, 53));
+  // The continue button puts the pool's digits at their end.
+  rewards->FinishAwardAnimations();
+  area->Sync();
+  const int cells[4] = {5, 0, 0, 0};
+  for (int i = 7; i <= 10; ++i) {
+    EXPECT_TRUE(area->APNG_prizenum(i)->isVisible()) << i;
+    EXPECT_FALSE(area->APNG_prizenum(i)->Running()) << i;
+    EXPECT_EQ(area->APNG_prizenum(i)->FrameIndex(), cells[i - 7]) << i;
+  }
+  // The digits stand in front of the frame.
+  const QObjectList &order = form->surface().children();
+  EXPECT_GT(order.indexOf(area->APNG_prizenum(10)), order.indexOf(area->APNG_prize()));
+}
+
+TEST_F(StakeAreaWidgetsTest, BadgeTooltipsWhileTheFactorsHold) {
+  TableSurface &t = form->surface();
+  ASSERT_NE(t.lblDifen(), nullptr);
+  ASSERT_NE(t.lbwealth(), nullptr);
+  t.lblDifen()->setText(QStringLiteral("9"));
+  t.lbwealth()->setText(QStringLiteral("<b>3</b>"));
+  // No factor: the tooltips stay as they were.
+  Move(t.lblDifen(), QPointF(1, 1));
+  Move(t.lbwealth(), QPointF(1, 1));
+  EXPECT_EQ(t.imgBeishu()->toolTip(), QString());
+  EXPECT_EQ(t.Imgwealth()->toolTip(), QString());
+  d.settle.doubling.DiceMultiple = 2;
+  d.table.WealthRate = 3;
+  Move(t.lblDifen(), QPointF(1, 1));
+  Move(t.Imgwealth(), QPointF(1, 1));
+  EXPECT_EQ(t.imgBeishu()->toolTip(), BadgeTips::TipText(QStringLiteral("骰子加倍 ×9")));
+  EXPECT_EQ(t.lblDifen()->toolTip(), t.imgBeishu()->toolTip());
+  // A caption from the server is escaped, never read as markup.
+  EXPECT_EQ(t.lbwealth()->toolTip(), QStringLiteral("<qt>财富加倍 ×&lt;b&gt;3&lt;/b&gt;</qt>"));
 }
 
 TEST_F(StakeAreaWidgetsTest, LeavingTheTableHidesEverythingOfTheArea) {
