@@ -7,6 +7,7 @@
 #include "commands/ui/surface_table_view.h"
 #include "rewards/table_rewards.h"
 #include "rewards/rewards_hooks.h"
+#include "rewards/ui/stake_area_widgets.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
 #include "social/ui/chat_bar_windows.h"
@@ -41,6 +42,7 @@ class AppHooks : public TickHooks {
     if (chatBar != nullptr) chatBar->TableLeft();
     if (rewards != nullptr) rewards->LeaveTable();
     if (hideMatchPanels) hideMatchPanels();
+    if (stakeArea != nullptr) stakeArea->InitPrizeChipUI();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -56,6 +58,7 @@ class AppHooks : public TickHooks {
   // The award sequence's steps.
   void PeriodicWork() override {
     if (rewards != nullptr) rewards->PeriodicWork();
+    if (stakeArea != nullptr) stakeArea->Sync();
   }
   // The timeout rule: the plug-in and the table are told F1.
   void BossKey() override {
@@ -107,6 +110,8 @@ class AppHooks : public TickHooks {
   // The round's end (the dispatcher's).
   RoundSettlement *settlement = nullptr;
   TableRewards *rewards = nullptr;
+  // The stake area's widgets on the table.
+  StakeAreaWidgets *stakeArea = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds

@@ -196,6 +196,7 @@ ClientApp::~ClientApp() {
   form_->onMinimizeLobby = nullptr;
   form_->onChatWindowsState = nullptr;
   hooks_->chatBar = nullptr;
+  hooks_->stakeArea = nullptr;
   hooks_->video = nullptr;
   peers_.SetEvents(nullptr);
   camera_->SetEvents(nullptr);
@@ -373,6 +374,8 @@ int ClientApp::Start(const QString &commandLine) {
                               SideWindowEntry{[this] { return resultView_->heroIfMade(); }, {}, {}, {}});
   chatBar_->RegisterSideWindows(form_->inputView());
   chatBar_->WatchTable();
+  stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
+  hooks_->stakeArea = stakeArea_.get();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

@@ -70,6 +70,8 @@ class TableRewards : public RewardsHooks {
   void Send94(std::int32_t key);
   // The prize-list button: the pop-up toggled, records asked for when due.
   void PrizeListButton();
+  // Esc, the pop-up's close button or a click on the table.
+  void PrizeListHide() { lists_.popupVisible = false; }
   // The stake area, the amounts and the lists back to their start (start-up
   // and leaving the table).
   void InitPrizeChip();

@@ -6,6 +6,7 @@
 #include "session/text.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace mj::testing {
@@ -26,6 +27,46 @@ inline Frame PrizeNoticeFrame(int kind, const QString &text, std::array<std::uin
     f[static_cast<std::size_t>(first + i)] = static_cast<std::uint8_t>(bytes[i]);
   return f;
 }
+
+// Writes records into a command 94 the way the server lays them out.
+struct ListFrame {
+  Frame f{};
+  int r = 19;
+  ListFrame(int kind = 4, int news = 0) {
+    f[3] = 94;
+    f[16] = static_cast<std::uint8_t>(kind);
+    f[17] = static_cast<std::uint8_t>(news);
+  }
+  void Long(int at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) f[static_cast<std::size_t>(at + k)] = static_cast<std::uint8_t>(v >> (8 * k));
+  }
+  void Bytes(int at, const QByteArray &b) {
+    for (int i = 0; i < b.size(); ++i) f[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(b[i]);
+  }
+  ListFrame &Add(std::uint32_t key, const QByteArray &name, const QByteArray &nick, std::uint16_t cigarettes,
+                 std::uint32_t coins, std::vector<std::pair<std::uint16_t, std::uint32_t>> items, std::uint8_t kind,
+                 std::uint32_t time = 0) {
+    Long(r, key);
+    Bytes(r + 4, name);
+    Long(r + 20, time);
+    Bytes(r + 24, nick);
+    f[static_cast<std::size_t>(r + 48)] = static_cast<std::uint8_t>(cigarettes);
+    f[static_cast<std::size_t>(r + 49)] = static_cast<std::uint8_t>(cigarettes >> 8);
+    Long(r + 50, coins);
+    f[static_cast<std::size_t>(r + 54)] = static_cast<std::uint8_t>(items.size());
+    int at = r + 55;
+    for (const auto &[id, count] : items) {
+      f[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(id);
+      f[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(id >> 8);
+      Long(at + 2, count);
+      at += 6;
+    }
+    f[static_cast<std::size_t>(at)] = kind;
+    r = at + 1;
+    ++f[18];
+    return *this;
+  }
+};
 
 // The frames queued on the send ring, taken off it.
 inline std::vector<Frame> TakeSent(ClientData &d) {

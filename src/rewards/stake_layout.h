@@ -1,0 +1,38 @@
+// Where the stake area's controls stand: the prize bar with its children,
+// the purchase panel, the rules panel, the prize-list pop-up and its button,
+// the award frame and its digits. Table places in pixels of the table
+// surface; the children of the bar, the purchase panel and the rules panel
+// in pixels of their box (they are designed in twips of that box).
+#pragma once
+
+#include <QRect>
+#include <array>
+
+namespace mj {
+
+struct StakeAreaLayout {
+  // The prize bar and its children.
+  QRect Pic_prize;
+  std::array<QRect, 12> Lb_prize;  // element 11 the units
+  QRect Txt_chip, Img_reduce_bt, Img_add_bt, Img_chip_bt, Lb_mysmoke;
+  // Beside the bar on the table.
+  QRect Img_buy_bt, Img_yan;
+  // The purchase panel and its children.
+  QRect Pic_buy;
+  QRect Txt_buy_num, Img_buy_reduce_bt, Img_buy_add_bt, Lb_buy_all, Lb_buy_my, Img_buy_buy_bt, Img_buy_close_bt;
+  // The rules panel and its text.
+  QRect Pic_chipinfo, lb_chipinfo;
+  // The prize-list pop-up, its close button and its opening button (the
+  // button takes its picture's size).
+  QRect Pic_prizesort, prizesort_close;
+  QPoint bt_prizesort;
+  // The award frame and its eleven digits (element 10 the units).
+  QRect APNG_prize;
+  std::array<QRect, 11> APNG_prizenum;
+};
+
+// The places at a layout scale (1.0, or 0.78125 on small screens). The bar
+// and the purchase panel keep their unscaled places at both scales.
+StakeAreaLayout PlanStakeArea(double scaleX, double scaleY);
+
+}  // namespace mj

@@ -1,0 +1,462 @@
+#include "rewards/ui/stake_area_widgets.h"
+
+#include "hands/ui/table_input_view.h"
+#include "media/ui/apng.h"
+#include "media/ui/picture_loader.h"
+#include "rewards/stake_rules.h"
+#include "rewards/ui/badge_tips.h"
+#include "table/ui/table_surface.h"
+#include "session/twips.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/picture_source.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+namespace mj {
+
+namespace {
+// Pictures of the stake area's buttons: normal and under the pointer.
+constexpr int kBuyBt = 1644, kBuyBtHover = 1645;
+constexpr int kAddBt = 1648, kAddBtHover = 1649;
+constexpr int kReduceBt = 1650, kReduceBtHover = 1651;
+constexpr int kChipBt = 1652, kChipBtHover = 1653, kChipBtApplied = 1654;
+constexpr int kBuyBuyBt = 1656, kBuyBuyBtHover = 1657;
+constexpr int kYan = 579, kYanHover = 580;
+constexpr int kPrizeSort = 581, kPrizeSortHover = 582;
+// Sprite sheets: the award frame (three cells down) and the digits (ten).
+constexpr int kFrameSheet = 802, kDigitSheet = 801;
+
+QColor WinColour(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QLabel *TextLabel(QWidget *parent, const QRect &r, Qt::Alignment align) {
+  auto *l = new QLabel(parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(align);
+  l->setGeometry(r);
+  return l;
+}
+
+PicLabel *Background(QWidget *parent, PictureSource &pictures, const QString &name, const QRect &r) {
+  auto *w = new PicLabel(parent);
+  w->SetPicture(pictures.Named(name), -1);
+  w->setGeometry(r);
+  w->hide();
+  return w;
+}
+
+void SetShown(QWidget *w, bool on) {
+  if (w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+}
+
+bool SameRows(const std::vector<PrizeRow> &a, const std::vector<PrizeRow> &b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].row != b[i].row || a[i].y != b[i].y || a[i].colour != b[i].colour || a[i].texts != b[i].texts)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
+// ------------------------------------------------------------ the pop-up
+
+PrizeListPopup::PrizeListPopup(PictureSource &pictures, QWidget *parent) : QWidget(parent), pictures_(pictures) {
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void PrizeListPopup::SetRows(std::vector<PrizeRow> rows) {
+  if (SameRows(rows, rows_)) return;
+  rows_ = std::move(rows);
+  update();
+}
+
+void PrizeListPopup::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  const QPixmap bg = pictures_.Named(QStringLiteral("Pic_prizesort"));
+  if (!bg.isNull()) p.drawPixmap(rect(), bg);
+  // The rows in the pop-up's own pixels, each text centred on its column.
+  QFont font(QStringLiteral("SimSun"));
+  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
+  font.setPointSize(10);
+  p.setFont(font);
+  const QFontMetrics fm(font);
+  const std::array<int, 6> centres = PrizeColumnCentres();
+  for (const PrizeRow &row : rows_) {
+    p.setPen(WinColour(row.colour));
+    for (std::size_t c = 0; c < centres.size(); ++c) {
+      const int w = fm.horizontalAdvance(row.texts[c]);
+      p.drawText(QPoint(centres[c] - w / 2, row.y + fm.ascent()), row.texts[c]);
+    }
+  }
+}
+
+// ------------------------------------------------------------ the area
+
+StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, PictureSource &pictures,
+                                   PictureLoader &loader, double sx, double sy)
+    : r_(rewards), surface_(surface), pictures_(pictures), loader_(loader), layout_(PlanStakeArea(sx, sy)) {
+  const StakeAreaLayout &l = layout_;
+
+  // The award frame lies behind everything; the bar and the panels above.
+  apngPrize_ = new APNG(loader_, &surface_);
+  apngPrize_->setGeometry(l.APNG_prize);
+  apngPrize_->LoadAnimation(kFrameSheet, 0, 0, 1, 3);
+  apngPrize_->hide();
+  apngPrize_->lower();
+  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) {
+    auto *d = new APNG(loader_, &surface_);
+    d->setGeometry(l.APNG_prizenum[i]);
+    d->LoadAnimation(kDigitSheet, 0, 0, 1, 10);
+    d->hide();
+    apngPrizeNum_[i] = d;
+  }
+
+  prize_ = Background(&surface_, pictures_, QStringLiteral("Pic_prize"), l.Pic_prize);
+  prize_->setMouseTracking(true);
+  prize_->installEventFilter(this);
+  for (std::size_t i = 0; i < lbPrize_.size(); ++i) {
+    QLabel *d = TextLabel(prize_, l.Lb_prize[i], Qt::AlignCenter);
+    d->setStyleSheet(QStringLiteral("color: #ffe500; font-weight: bold;"));
+    d->setMouseTracking(true);
+    d->installEventFilter(this);
+    d->hide();
+    lbPrize_[i] = d;
+  }
+  txtChip_ = new QLineEdit(prize_);
+  txtChip_->setGeometry(l.Txt_chip);
+  txtChip_->setFrame(false);
+  txtChip_->setAlignment(Qt::AlignCenter);
+  txtChip_->setMaxLength(16);
+  connect(txtChip_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    r_.stake().SetChipText(t);
+    Sync();
+  });
+  Button(prize_, l.Img_reduce_bt, reduceBt_, kReduceBt, kReduceBtHover);
+  Button(prize_, l.Img_add_bt, addBt_, kAddBt, kAddBtHover);
+  Button(prize_, l.Img_chip_bt, chipBt_, kChipBt, kChipBtHover);
+  lbMySmoke_ = TextLabel(prize_, l.Lb_mysmoke, Qt::AlignCenter);
+  lbMySmoke_->setStyleSheet(QStringLiteral("color: #ffe500;"));
+  prize_->show();
+
+  Button(&surface_, l.Img_buy_bt, buyBt_, kBuyBt, kBuyBtHover);
+  Button(&surface_, l.Img_yan, yan_, kYan, kYanHover);
+  prizesortBt_.label = new PicLabel(&surface_, false);
+  prizesortBt_.normal = kPrizeSort;
+  prizesortBt_.hover = kPrizeSortHover;
+  prizesortBt_.label->move(l.bt_prizesort);
+  prizesortBt_.label->setMouseTracking(true);
+  prizesortBt_.label->installEventFilter(this);
+
+  buy_ = Background(&surface_, pictures_, QStringLiteral("Pic_buy"), l.Pic_buy);
+  buy_->setFocusPolicy(Qt::ClickFocus);
+  buy_->installEventFilter(this);
+  txtBuyNum_ = new QLineEdit(buy_);
+  txtBuyNum_->setGeometry(l.Txt_buy_num);
+  txtBuyNum_->setAlignment(Qt::AlignCenter);
+  txtBuyNum_->setMaxLength(16);
+  txtBuyNum_->installEventFilter(this);
+  connect(txtBuyNum_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    r_.stake().SetBuyCount(t);
+    Sync();
+  });
+  Button(buy_, l.Img_buy_reduce_bt, buyReduceBt_, kReduceBt, kReduceBtHover);
+  Button(buy_, l.Img_buy_add_bt, buyAddBt_, kAddBt, kAddBtHover);
+  Button(buy_, l.Img_buy_buy_bt, buyBuyBt_, kBuyBuyBt, kBuyBuyBtHover);
+  lbBuyAll_ = TextLabel(buy_, l.Lb_buy_all, Qt::AlignLeft | Qt::AlignVCenter);
+  lbBuyMy_ = TextLabel(buy_, l.Lb_buy_my, Qt::AlignLeft | Qt::AlignVCenter);
+  for (QLabel *t : {lbBuyAll_, lbBuyMy_}) t->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
+  buyClose_ = Background(buy_, pictures_, QStringLiteral("PanelClose0"), l.Img_buy_close_bt);
+  buyClose_->show();
+  buyClose_->installEventFilter(this);
+
+  chipinfo_ = Background(&surface_, pictures_, QStringLiteral("Pic_chipinfo"), l.Pic_chipinfo);
+  chipinfo_->setFocusPolicy(Qt::ClickFocus);
+  chipinfo_->installEventFilter(this);
+  lbChipinfo_ = TextLabel(chipinfo_, l.lb_chipinfo, Qt::AlignLeft | Qt::AlignTop);
+  lbChipinfo_->setWordWrap(true);
+  lbChipinfo_->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
+
+  prizesort_ = new PrizeListPopup(pictures_, &surface_);
+  prizesort_->setGeometry(l.Pic_prizesort);
+  prizesort_->installEventFilter(this);
+  prizesort_->hide();
+  prizesortClose_ = Background(prizesort_, pictures_, QStringLiteral("PanelClose0"), l.prizesort_close);
+  prizesortClose_->show();
+  prizesortClose_->installEventFilter(this);
+
+  // A click on the table closes the rules panel and the prize list.
+  surface_.installEventFilter(this);
+}
+
+// Qt drops the filters and connections of a destroyed filter object.
+StakeAreaWidgets::~StakeAreaWidgets() = default;
+
+PicLabel *StakeAreaWidgets::Button(QWidget *parent, const QRect &r, LookButton &look, int normal, int hover) {
+  look.label = new PicLabel(parent);
+  look.label->setGeometry(r);
+  look.normal = normal;
+  look.hover = hover;
+  look.label->setMouseTracking(true);
+  look.label->installEventFilter(this);
+  look.label->show();
+  return look.label;
+}
+
+void StakeAreaWidgets::SetLook(LookButton &b, int tag, int picture) {
+  b.tag = tag;
+  b.label->SetPicture(pictures_.Picture(picture), picture);
+}
+
+void StakeAreaWidgets::Hover(LookButton &b) {
+  if (b.tag == 0 && b.label->isEnabled()) SetLook(b, 1, b.hover);
+}
+
+void StakeAreaWidgets::Rest(LookButton &b) {
+  if (b.tag == 1) SetLook(b, 0, b.normal);
+}
+
+void StakeAreaWidgets::Register(TableInputView &registry) {
+  registry.Register(SideWin::Pic_buy, SideWindowEntry{[this] { return buy_; }, {}, [this] { HidePanel(SideWin::Pic_buy); }, {}});
+  registry.Register(SideWin::Pic_chipinfo,
+                    SideWindowEntry{[this] { return chipinfo_; }, {}, [this] { HidePanel(SideWin::Pic_chipinfo); }, {}});
+  registry.Register(SideWin::Pic_prizesort, SideWindowEntry{[this] { return static_cast<QWidget *>(prizesort_); }, {},
+                                                            [this] { HidePanel(SideWin::Pic_prizesort); }, {}});
+  // The pointer back over the table: the prize-list button's normal picture.
+  registry.AddHoverReset([this] { Rest(prizesortBt_); });
+}
+
+void StakeAreaWidgets::HidePanel(SideWin w) {
+  if (w == SideWin::Pic_buy) r_.stake().CloseBuy();
+  if (w == SideWin::Pic_chipinfo) r_.rules().Hide();
+  if (w == SideWin::Pic_prizesort) r_.PrizeListHide();
+  Sync();
+}
+
+void StakeAreaWidgets::InitPrizeChipUI() {
+  r_.InitPrizeChip();
+  for (LookButton *b : {&addBt_, &reduceBt_, &chipBt_, &buyBt_, &yan_, &prizesortBt_, &buyAddBt_, &buyReduceBt_,
+                        &buyBuyBt_}) {
+    SetLook(*b, 0, b->normal);
+  }
+  chipBt_.label->setEnabled(true);
+  prizesortBt_.label->show();
+  prizesortBt_.label->raise();
+  lbMySmoke_->clear();
+  shownOwned_.reset();
+  Sync();
+}
+
+void StakeAreaWidgets::Sync() {
+  StakeArea &s = r_.stake();
+  if (txtChip_->text() != s.chipText()) txtChip_->setText(s.chipText());
+  // The apply button: disabled with its applied picture for the rest of
+  // the hand, normal again after the hand's results.
+  if (s.chipApplied() && chipBt_.tag != 2) {
+    SetLook(chipBt_, 2, kChipBtApplied);
+    chipBt_.label->setEnabled(false);
+  } else if (!s.chipApplied() && chipBt_.tag == 2) {
+    SetLook(chipBt_, 0, kChipBt);
+    chipBt_.label->setEnabled(true);
+  }
+  const std::int32_t owned = r_.goods().GetMyGoodsNum(kCigaretteId);
+  if (shownOwned_ != owned) {
+    lbMySmoke_->setText(QString::number(owned));
+    shownOwned_ = owned;
+  }
+
+  const BuyPanel &b = s.buy();
+  if (txtBuyNum_->text() != b.count) txtBuyNum_->setText(b.count);
+  if (lbBuyAll_->text() != b.total) lbBuyAll_->setText(b.total);
+  if (lbBuyMy_->text() != b.free) lbBuyMy_->setText(b.free);
+  if (b.visible && !buy_->isVisibleTo(&surface_)) {
+    buy_->show();
+    buy_->raise();
+  } else if (!b.visible) {
+    SetShown(buy_, false);
+  }
+
+  const RulesPanel &rules = r_.rules();
+  if (lbChipinfo_->text() != rules.text) lbChipinfo_->setText(rules.text);
+  if (rules.visible && !chipinfo_->isVisibleTo(&surface_)) {
+    chipinfo_->show();
+    chipinfo_->raise();
+  } else if (!rules.visible) {
+    SetShown(chipinfo_, false);
+  }
+
+  const PrizeLists &lists = r_.lists();
+  if (lists.popupVisible) {
+    prizesort_->SetRows(lists.DrawnRows(r_.goods()));
+    if (!prizesort_->isVisibleTo(&surface_)) {
+      prizesort_->show();
+      prizesort_->raise();
+    }
+  } else {
+    SetShown(prizesort_, false);
+  }
+  SyncDigits();
+  SyncPool();
+}
+
+void StakeAreaWidgets::SyncDigits() {
+  const auto &labels = r_.myPrize().labels;
+  for (std::size_t i = 0; i < lbPrize_.size(); ++i) {
+    if (lbPrize_[i]->text() != labels[i].caption) lbPrize_[i]->setText(labels[i].caption);
+    SetShown(lbPrize_[i], labels[i].visible);
+  }
+}
+
+void StakeAreaWidgets::SyncPool() {
+  const PoolRoller &pool = r_.pool();
+  const auto apply = [](APNG *w, const Sprite &s) {
+    if (s.intervalMs > 0) {
+      if (!w->Running() || w->Interval() != s.intervalMs) w->Start(s.cell, s.intervalMs);
+    } else if (w->Running() || w->FrameIndex() != s.cell) {
+      w->Pause(s.cell);
+    }
+    SetShown(w, s.visible);
+  };
+  apply(apngPrize_, pool.frame);
+  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) apply(apngPrizeNum_[i], pool.digits[i]);
+  // Stacking: the sprites raised later by the model stand higher.
+  std::array<int, 12> z{};
+  z[0] = pool.frame.z;
+  for (std::size_t i = 0; i < pool.digits.size(); ++i) z[i + 1] = pool.digits[i].z;
+  if (z == shownZ_) return;
+  shownZ_ = z;
+  std::array<std::pair<int, APNG *>, 12> order;
+  order[0] = {z[0], apngPrize_};
+  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) order[i + 1] = {z[i + 1], apngPrizeNum_[i]};
+  std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (const auto &[zz, w] : order) {
+    if (zz > 0) w->raise();
+  }
+}
+
+void StakeAreaWidgets::BarPointer(QPoint px) {
+  r_.rules().PointerOverBar(PixelsToTwips(px.x()), PixelsToTwips(px.y()));
+  for (LookButton *b : {&addBt_, &reduceBt_, &chipBt_, &buyBt_, &yan_}) Rest(*b);
+  Sync();
+}
+
+bool StakeAreaWidgets::Clicked(QObject *w) {
+  StakeArea &s = r_.stake();
+  if (w == addBt_.label) {
+    s.AddChip();
+  } else if (w == reduceBt_.label) {
+    s.ReduceChip();
+  } else if (w == chipBt_.label) {
+    if (!chipBt_.label->isEnabled()) return false;
+    s.ApplyChip();
+  } else if (w == buyBt_.label) {
+    s.ToggleBuy();
+  } else if (w == buyAddBt_.label) {
+    s.BuyAdd();
+  } else if (w == buyReduceBt_.label) {
+    s.BuyReduce();
+  } else if (w == buyBuyBt_.label) {
+    s.BuySubmit();
+  } else if (w == buyClose_) {
+    s.CloseBuy();
+  } else if (w == yan_.label) {
+    r_.rules().ButtonClicked(r_.goods().GetGoodsPrice(kCigaretteId));
+  } else if (w == prizesortBt_.label) {
+    r_.PrizeListButton();
+  } else if (w == prizesortClose_) {
+    r_.PrizeListHide();
+  } else {
+    return false;
+  }
+  Sync();
+  return true;
+}
+
+bool StakeAreaWidgets::eventFilter(QObject *w, QEvent *e) {
+  // The count box edits as any text box; only its keys are filtered.
+  if (w == txtBuyNum_ && e->type() != QEvent::KeyPress) return QObject::eventFilter(w, e);
+  switch (e->type()) {
+    case QEvent::MouseMove: {
+      auto *me = static_cast<QMouseEvent *>(e);
+      if (w == prize_) {
+        BarPointer(me->position().toPoint());
+        return true;
+      }
+      // A control's own move stays with it: the surface under it would put
+      // the hover pictures back at once.
+      if (std::find(lbPrize_.begin(), lbPrize_.end(), w) != lbPrize_.end()) {
+        r_.rules().PointerOverAmount();
+        Sync();
+        return true;
+      }
+      for (LookButton *b : {&addBt_, &reduceBt_, &chipBt_, &buyBt_, &yan_, &prizesortBt_, &buyAddBt_,
+                            &buyReduceBt_, &buyBuyBt_}) {
+        if (w == b->label) {
+          Hover(*b);
+          return true;
+        }
+      }
+      break;
+    }
+    case QEvent::MouseButtonPress:
+      // The area's own pictures take their presses: nothing reaches the
+      // table under them.
+      if (w != &surface_) return true;
+      break;
+    case QEvent::MouseButtonRelease: {
+      auto *me = static_cast<QMouseEvent *>(e);
+      auto *widget = qobject_cast<QWidget *>(w);
+      if (me->button() == Qt::LeftButton && widget != nullptr && widget->rect().contains(me->position().toPoint()) &&
+          Clicked(w)) {
+        return true;
+      }
+      if (w != &surface_) return true;
+      if (me->button() == Qt::LeftButton) {
+        // A click on the table: the prize list and the rules panel close.
+        r_.PrizeListHide();
+        r_.rules().Hide();
+        Sync();
+      }
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto *ke = static_cast<QKeyEvent *>(e);
+      if (w == txtBuyNum_) {
+        // Only digits and Backspace reach the count box; keys without a
+        // character (arrows, Delete) keep their editing role.
+        const QString t = ke->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !StakeArea::BuyKeyAccepted(t.at(0))) return true;
+      } else if (ke->key() == Qt::Key_Escape) {
+        if (w == buy_) HidePanel(SideWin::Pic_buy);
+        if (w == chipinfo_) HidePanel(SideWin::Pic_chipinfo);
+        if (w == prizesort_) HidePanel(SideWin::Pic_prizesort);
+        if (w == buy_ || w == chipinfo_ || w == prizesort_) return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(w, e);
+}
+
+std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, ClientData &data, TableSurface &surface,
+                                                  PictureSource &pictures, PictureLoader &loader,
+                                                  TableInputView &registry) {
+  auto area = std::make_unique<StakeAreaWidgets>(rewards, surface, pictures, loader, data.table.scale.x,
+                                                 data.table.scale.y);
+  area->Register(registry);
+  area->InitPrizeChipUI();
+  new BadgeTips(data, surface);  // owned by the surface
+  return area;
+}
+
+}  // namespace mj

@@ -1,0 +1,336 @@
+#include "rewards/ui/stake_area_widgets.h"
+
+#include "hands/table_input.h"
+#include "media/ui/apng.h"
+#include "rewards/fake_goods.h"
+#include "rewards/reward_test_frames.h"
+#include "rewards/stake_rules.h"
+#include "rewards/ui/badge_tips.h"
+#include "table/ui/table_surface.h"
+#include "session/text.h"
+#include "support/chat_form_fixture.h"
+#include "table/ui/pic_label.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+// Goods whose list rows are drawn in pure green, easy to find on screen.
+class GreenRowsGoods : public testing::FakeGoods {
+ public:
+  std::uint32_t ListColor(int) const override { return 0x00FF00u; }
+};
+
+struct StakeAreaWidgetsTest : ::testing::Test, testing::ChatFormFixture {
+  QTemporaryDir dir;
+  GreenRowsGoods goods;
+  std::unique_ptr<TableRewards> rewards;
+  std::unique_ptr<StakeAreaWidgets> area;
+
+  StakeAreaWidgetsTest() {
+    clock.ms = 100000;
+    d.Detail[0].ucoin = 1000;
+    d.table.roombase = 200;
+    goods.price[kCigaretteId] = 100;
+    goods.owned[kCigaretteId] = 20;
+    goods.names[9] = {QStringLiteral("ka"), QStringLiteral("z")};
+    form->WatchTableInput();
+    RewardsPorts rp;
+    rp.goods = &goods;
+    rp.userInfoPath = dir.filePath(QStringLiteral("userinfo.ini"));
+    rp.random = [] { return 0.0; };
+    rewards = std::make_unique<TableRewards>(d, clock, rp);
+    area = AttachStakeArea(*rewards, d, form->surface(), pictures, pictures.loader(), form->inputView());
+    appHooks->rewards = rewards.get();
+    appHooks->stakeArea = area.get();
+  }
+  ~StakeAreaWidgetsTest() override {
+    appHooks->rewards = nullptr;
+    appHooks->stakeArea = nullptr;
+  }
+
+  static void Type(QWidget *w, const QString &text) {
+    w->setFocus();
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(w, &press);
+    }
+  }
+  static void Key(QWidget *w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  }
+  static void Click(QWidget *w) {
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  }
+  static void Move(QWidget *w, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  // Ticks of 50 ms through the main loop's hook.
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.ms += 50;
+      appHooks->PeriodicWork();
+    }
+  }
+  std::vector<Frame> Sent() { return testing::TakeSent(d); }
+};
+
+bool Yellowish(QColor c) { return c.red() > 200 && c.green() > 170 && c.blue() < 110; }
+bool Green(QColor c) { return c.green() > 180 && c.red() < 90 && c.blue() < 90; }
+
+int CountIn(const QImage &img, const QRect &r, bool (*match)(QColor)) {
+  int n = 0;
+  const QRect in = r.intersected(img.rect());
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) n += match(img.pixelColor(x, y)) ? 1 : 0;
+  return n;
+}
+
+TEST_F(StakeAreaWidgetsTest, StartsWithTheBarAndTheButtonsOnly) {
+  EXPECT_TRUE(area->Pic_prize()->isVisible());
+  EXPECT_EQ(area->Pic_prize()->geometry(), QRect(104, 654, 528, 33));
+  EXPECT_TRUE(area->bt_prizesort().label->isVisible());
+  EXPECT_EQ(area->bt_prizesort().label->picId(), 581);
+  for (QWidget *w : {area->Pic_buy(), area->Pic_chipinfo(), static_cast<QWidget *>(area->Pic_prizesort()),
+                     static_cast<QWidget *>(area->APNG_prize())})
+    EXPECT_FALSE(w->isVisible());
+  for (int i = 0; i < 12; ++i) EXPECT_FALSE(area->Lb_prize(i)->isVisible()) << i;
+  for (int i = 0; i < 11; ++i) EXPECT_FALSE(area->APNG_prizenum(i)->isVisible()) << i;
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1652);
+  EXPECT_EQ(area->Lb_mysmoke()->text(), QStringLiteral("20"));
+  EXPECT_EQ(area->lb_chipinfo()->text(), StakeRulesText(100));
+}
+
+TEST_F(StakeAreaWidgetsTest, TypingMoreThanOwnedOpensThePurchasePanelAtOne) {
+  Type(area->Txt_chip(), QStringLiteral("30"));
+  EXPECT_EQ(area->Txt_chip()->text(), QStringLiteral("20"));
+  ASSERT_TRUE(area->Pic_buy()->isVisible());
+  EXPECT_EQ(area->Pic_buy()->geometry(), QRect(408, 376, 276, 232));
+  EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("1"));
+  EXPECT_EQ(area->Lb_buy_all()->text(), QStringLiteral("合计：100"));
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：800金"));
+  // Letters never reach the count box.
+  Type(area->Txt_buy_num(), QStringLiteral("x"));
+  EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("1"));
+}
+
+TEST_F(StakeAreaWidgetsTest, PanelsCloseByEscTheTableAndTheirButtons) {
+  Click(area->Img_buy_bt().label);
+  ASSERT_TRUE(area->Pic_buy()->isVisible());
+  // The table's Esc closes the panel first and leaves the exit question shut.
+  form->input()->Pic1KeyDown(vk::kEscape);
+  EXPECT_FALSE(area->Pic_buy()->isVisible());
+  EXPECT_FALSE(rewards->stake().buy().visible);
+  EXPECT_TRUE(form->exitDialog() == nullptr || !form->exitDialog()->isVisible());
+  // Esc inside the panel, and its close button.
+  Click(area->Img_buy_bt().label);
+  Key(area->Pic_buy(), Qt::Key_Escape);
+  EXPECT_FALSE(area->Pic_buy()->isVisible());
+  Click(area->Img_buy_bt().label);
+  Click(area->Img_buy_close_bt());
+  EXPECT_FALSE(area->Pic_buy()->isVisible());
+
+  // A click on the table closes the rules panel and the prize list.
+  Click(area->Img_yan().label);
+  Click(area->bt_prizesort().label);
+  ASSERT_TRUE(area->Pic_chipinfo()->isVisible());
+  ASSERT_TRUE(area->Pic_prizesort()->isVisible());
+  Click(&form->surface());
+  EXPECT_FALSE(area->Pic_chipinfo()->isVisible());
+  EXPECT_FALSE(area->Pic_prizesort()->isVisible());
+}
+
+TEST_F(StakeAreaWidgetsTest, ApplyAndHoverLooks) {
+  Type(area->Txt_chip(), QStringLiteral("5"));
+  Move(area->Img_add_bt().label, QPointF(2, 2));
+  EXPECT_EQ(area->Img_add_bt().label->picId(), 1649);
+  Move(area->Pic_prize(), QPointF(400, 25));
+  EXPECT_EQ(area->Img_add_bt().label->picId(), 1648);
+  Click(area->Img_chip_bt().label);
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1654);
+  EXPECT_FALSE(area->Img_chip_bt().label->isEnabled());
+  // The applied button shows no hover picture until the hand's results.
+  Move(area->Img_chip_bt().label, QPointF(2, 2));
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1654);
+  rewards->StakeButtonReady();
+  Ticks(1);
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1652);
+  EXPECT_TRUE(area->Img_chip_bt().label->isEnabled());
+  // The table's hover reset puts the prize-list button back.
+  Move(area->bt_prizesort().label, QPointF(2, 2));
+  EXPECT_EQ(area->bt_prizesort().label->picId(), 582);
+  form->input()->Pic1MouseMove(10, 10);
+  EXPECT_EQ(area->bt_prizesort().label->picId(), 581);
+}
+
+TEST_F(StakeAreaWidgetsTest, RulesPanelFollowsThePointerOverTheAmount) {
+  QWidget *bar = area->Pic_prize();
+  QWidget *panel = area->Pic_chipinfo();
+  // Over the amount's digits (twips 350-2160 across, 100-360 down) it opens.
+  Move(bar, QPointF(30, 12));
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->geometry(), QRect(300, 170, 440, 370));
+  Move(bar, QPointF(143, 23));
+  EXPECT_TRUE(panel->isVisible());
+  // Off the amount it closes what the pointer opened.
+  Move(bar, QPointF(146, 12));
+  EXPECT_FALSE(panel->isVisible());
+  Move(bar, QPointF(60, 25));
+  EXPECT_FALSE(panel->isVisible());
+  // A digit label opens it too.
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("7")));
+  Ticks(40);
+  ASSERT_TRUE(area->Lb_prize(11)->isVisible());
+  Move(area->Lb_prize(11), QPointF(1, 1));
+  EXPECT_TRUE(panel->isVisible());
+  Move(bar, QPointF(400, 12));
+  EXPECT_FALSE(panel->isVisible());
+  // Opened by its button it stays when the pointer leaves the amount.
+  Click(area->Img_yan().label);
+  ASSERT_TRUE(panel->isVisible());
+  Move(bar, QPointF(400, 12));
+  EXPECT_TRUE(panel->isVisible());
+  Click(area->Img_yan().label);
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(StakeAreaWidgetsTest, BarDigitsAfterARoll) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("1234")));
+  Ticks(1);
+  // While rolling, the places still rolling show running digits.
+  Ticks(200);
+  ASSERT_FALSE(rewards->myPrize().MyPrizeRolling);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(area->Lb_prize(i)->isVisible()) << i;
+  const QString digits = QStringLiteral("1234");
+  for (int i = 8; i < 12; ++i) {
+    EXPECT_TRUE(area->Lb_prize(i)->isVisible()) << i;
+    EXPECT_EQ(area->Lb_prize(i)->text(), digits.mid(i - 8, 1)) << i;
+  }
+  // On screen: the amount's places carry the digits' colour, the empty
+  // places none of it.
+  const QImage img = area->Pic_prize()->grab().toImage();
+  const StakeAreaLayout &l = area->layout();
+  int lit = 0;
+  for (int i = 8; i < 12; ++i) {
+    const int n = CountIn(img, l.Lb_prize[static_cast<std::size_t>(i)], Yellowish);
+    EXPECT_GT(n, 0) << i;
+    lit += n;
+  }
+  int dark = 0;
+  for (int i = 0; i < 8; ++i) dark += CountIn(img, l.Lb_prize[static_cast<std::size_t>(i)], Yellowish);
+  EXPECT_LT(dark * 4, lit);
+}
+
+TEST_F(StakeAreaWidgetsTest, PrizeListRecordDrawnAtTheColumnCentres) {
+  Click(area->bt_prizesort().label);
+  ASSERT_TRUE(area->Pic_prizesort()->isVisible());
+  // The first opening asks for every record.
+  const std::vector<Frame> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][3], 94);
+  testing::ListFrame lf(4, 0);
+  lf.Add(50, "AB", "<b>n</b>", 12, 5000, {{9, 7}}, 1, 3600);
+  rewards->PrizeListMsg(lf.f);
+  Ticks(1);
+  PrizeListPopup *popup = area->Pic_prizesort();
+  ASSERT_EQ(popup->rows().size(), 1u);
+  EXPECT_EQ(popup->rows()[0].texts[1], QStringLiteral("<b>n</b>"));
+  const QImage img = popup->grab().toImage();
+  const std::array<int, 6> centres = PrizeColumnCentres();
+  const int top = popup->rows()[0].y;
+  for (std::size_t c = 0; c < centres.size(); ++c) {
+    // The green text's extent inside the column's band.
+    const int from = c == 0 ? 0 : (centres[c - 1] + centres[c]) / 2;
+    const int to = c + 1 == centres.size() ? img.width() - 1 : (centres[c] + centres[c + 1]) / 2;
+    int left = -1, right = -1;
+    for (int x = from; x <= to; ++x) {
+      if (CountIn(img, QRect(x, top, 1, 24), Green) > 0) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    }
+    ASSERT_GE(left, 0) << "column " << c;
+    EXPECT_NEAR((left + right) / 2.0, centres[c], 4.0) << "column " << c;
+  }
+  // Nothing green above the row.
+  EXPECT_EQ(CountIn(img, QRect(0, 0, img.width(), top - 2), Green), 0);
+}
+
+TEST_F(StakeAreaWidgetsTest, AwardFrameRollsAndStopsOnThePool) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;5000;0;2000")));
+  Ticks(1);
+  EXPECT_FALSE(area->APNG_prize()->isVisible());  // the jade first
+  clock.ms += 5000;
+  Ticks(4);
+  ASSERT_TRUE(rewards->pool().PoolRolling);
+  EXPECT_TRUE(area->APNG_prize()->isVisible());
+  EXPECT_TRUE(area->APNG_prize()->Running());
+  EXPECT_TRUE(area->APNG_prizenum(10)->isVisible());
+  EXPECT_EQ(area->APNG_prizenum(10)->geometry(), QRect(740, 315, 38, 53));
+  // The continue button puts the pool's digits at their end.
+  rewards->FinishAwardAnimations();
+  area->Sync();
+  const int cells[4] = {5, 0, 0, 0};
+  for (int i = 7; i <= 10; ++i) {
+    EXPECT_TRUE(area->APNG_prizenum(i)->isVisible()) << i;
+    EXPECT_FALSE(area->APNG_prizenum(i)->Running()) << i;
+    EXPECT_EQ(area->APNG_prizenum(i)->FrameIndex(), cells[i - 7]) << i;
+  }
+  // The digits stand in front of the frame.
+  const QObjectList &order = form->surface().children();
+  EXPECT_GT(order.indexOf(area->APNG_prizenum(10)), order.indexOf(area->APNG_prize()));
+}
+
+TEST_F(StakeAreaWidgetsTest, BadgeTooltipsWhileTheFactorsHold) {
+  TableSurface &t = form->surface();
+  ASSERT_NE(t.lblDifen(), nullptr);
+  ASSERT_NE(t.lbwealth(), nullptr);
+  t.lblDifen()->setText(QStringLiteral("9"));
+  t.lbwealth()->setText(QStringLiteral("<b>3</b>"));
+  // No factor: the tooltips stay as they were.
+  Move(t.lblDifen(), QPointF(1, 1));
+  Move(t.lbwealth(), QPointF(1, 1));
+  EXPECT_EQ(t.imgBeishu()->toolTip(), QString());
+  EXPECT_EQ(t.Imgwealth()->toolTip(), QString());
+  d.settle.doubling.DiceMultiple = 2;
+  d.table.WealthRate = 3;
+  Move(t.lblDifen(), QPointF(1, 1));
+  Move(t.Imgwealth(), QPointF(1, 1));
+  EXPECT_EQ(t.imgBeishu()->toolTip(), BadgeTips::TipText(QStringLiteral("骰子加倍 ×9")));
+  EXPECT_EQ(t.lblDifen()->toolTip(), t.imgBeishu()->toolTip());
+  // A caption from the server is escaped, never read as markup.
+  EXPECT_EQ(t.lbwealth()->toolTip(), QStringLiteral("<qt>财富加倍 ×&lt;b&gt;3&lt;/b&gt;</qt>"));
+}
+
+TEST_F(StakeAreaWidgetsTest, LeavingTheTableHidesEverythingOfTheArea) {
+  Click(area->Img_buy_bt().label);
+  Click(area->bt_prizesort().label);
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("88")));
+  Ticks(100);
+  ASSERT_TRUE(area->Lb_prize(11)->isVisible());
+  appHooks->LeaveTable();
+  EXPECT_FALSE(area->Pic_buy()->isVisible());
+  EXPECT_FALSE(area->Pic_prizesort()->isVisible());
+  for (int i = 0; i < 12; ++i) EXPECT_FALSE(area->Lb_prize(i)->isVisible()) << i;
+  EXPECT_TRUE(area->Pic_prize()->isVisible());
+  EXPECT_EQ(area->Txt_chip()->text(), QString());
+}
+
+}  // namespace
+}  // namespace mj
