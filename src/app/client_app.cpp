@@ -31,7 +31,7 @@ ClientApp::ClientApp()
           [this] {
             PropsStart start;
             start.userName = data_.Prop_UserName;
-            start.windowId = form_ ? static_cast<int>(form_->winId()) : 0;
+            start.windowId = form_ ? static_cast<int>(form_->effectiveWinId()) : 0;
             start.sizeMode = propsSizeMode_;
             start.param = data_.PropParam;
             return start;
@@ -135,7 +135,10 @@ ClientApp::ClientApp()
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
   form_->onOtherExitCancel = [this] { session_->OtherExitCancel(); };
-  form_->onRestored = [this] { session_->TableWindowRestored(); };
+  form_->onRestored = [this] {
+    session_->TableWindowRestored();
+    if (props_.State() > 0) props_.FixBuffPos();
+  };
   form_->onMinimizeLobby = [this] { session_->MinimizeLobbyOrEnd(); };
   form_->SetProps(&props_);
 
