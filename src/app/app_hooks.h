@@ -6,6 +6,9 @@
 #include "commands/round_settlement.h"
 #include "commands/ui/surface_table_view.h"
 #include "rewards/table_rewards.h"
+#include "rewards/award_sequence.h"
+#include "rewards/props_link.h"
+#include "rewards/props_step.h"
 #include "rewards/rewards_hooks.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/client_data.h"
@@ -89,12 +92,19 @@ class AppHooks : public TickHooks {
   void StopSeatChange() override {
     if (settlement != nullptr) settlement->StopSeatChange();
   }
-  // Props are not built: the table client runs no props plug-in, so there is
-  // no queue to poll, no state to report and nothing to save before leaving.
-  void PropsStep() override {}
-  void PluginRecState(bool) override {}
-  bool PropsActive() override { return false; }
-  void PropsBeforeLeave() override {}
+  // The props plug-in: its step while the link is ready or the plug-in
+  // still holds a round's result.
+  void PropsStep() override {
+    if (props == nullptr || propsPorts == nullptr) return;
+    if (props->Ready() || d_.settle.ResultPending != 0) RunPropsStep(d_, *props, *propsPorts);
+  }
+  void PluginRecState(bool connected) override {
+    if (PropsActive()) props->rec_state(3, connected, 0);
+  }
+  bool PropsActive() override { return props != nullptr && props->State() > 0; }
+  void PropsBeforeLeave() override {
+    if (PropsActive()) props->UpdataMyProp(false);
+  }
   // Closing the session: the remote seats' video goes.
   bool VideoOn() override { return d_.session.VideoOn != 0; }
   void DropVideoSeat(int seat) override {
@@ -105,6 +115,9 @@ class AppHooks : public TickHooks {
   }
   // The chat bar's windows and bubbles.
   ChatBarWindows *chatBar = nullptr;
+  // The props link and the props step's effects.
+  PropsLink *props = nullptr;
+  PropsStepPorts *propsPorts = nullptr;
   // The table's video chat.
   VideoChat *video = nullptr;
   // The round's end (the dispatcher's).

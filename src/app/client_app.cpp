@@ -24,7 +24,18 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp() {
+ClientApp::ClientApp()
+    : propsLibrary_(QCoreApplication::applicationDirPath()),
+      props_(
+          propsLibrary_.plugin(), [this] { return data_.session.LoggedIn != 0; },
+          [this] {
+            PropsStart start;
+            start.userName = data_.Prop_UserName;
+            start.windowId = form_ ? static_cast<int>(form_->effectiveWinId()) : 0;
+            start.sizeMode = propsSizeMode_;
+            start.param = data_.PropParam;
+            return start;
+          }) {
   // The windows built below load their pictures as they are made.
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
@@ -59,6 +70,9 @@ ClientApp::ClientApp() {
   rewardsPorts.random = tablePorts.random;
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
+  propsPorts_ = std::make_unique<AppPropsPorts>(data_, *form_);
+  hooks_->props = &props_;
+  hooks_->propsPorts = propsPorts_.get();
 
   proxy_ = std::make_unique<ProxyConnector>(socket_);
   ports_.socket = &socket_;
@@ -130,6 +144,7 @@ ClientApp::ClientApp() {
   hooks_->hideMatchPanels = commandsView_->hideMatchPanels;
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
+  propsPorts_->chatBar = chatBar_.get();
   form_->onChatWindowsState = [this](bool minimised) {
     if (minimised) {
       chatBar_->WindowMinimised();
@@ -145,7 +160,10 @@ ClientApp::ClientApp() {
   form_->onExitConfirmed = [this] { session_->ConfirmExit(); };
   form_->onOtherExitOk = [this] { session_->OtherExitOk(); };
   form_->onOtherExitCancel = [this] { session_->OtherExitCancel(); };
-  form_->onRestored = [this] { session_->TableWindowRestored(); };
+  form_->onRestored = [this] {
+    session_->TableWindowRestored();
+    if (props_.State() > 0) props_.FixBuffPos();
+  };
   form_->onMinimizeLobby = [this] { session_->MinimizeLobbyOrEnd(); };
   form_->SetProps(&props_);
 
@@ -198,6 +216,7 @@ ClientApp::~ClientApp() {
   hooks_->chatBar = nullptr;
   hooks_->stakeArea = nullptr;
   hooks_->video = nullptr;
+  hooks_->propsPorts = nullptr;
   peers_.SetEvents(nullptr);
   camera_->SetEvents(nullptr);
   wiring_.reset();
@@ -269,6 +288,8 @@ int ClientApp::StartFailed(const char *why) {
 void ClientApp::WireRoundEnd() {
   RoundSettlement &settle = dispatcher_->settlement();
   hooks_->settlement = &settle;
+  propsPorts_->settlement = &settle;
+  roundView_->hidePropButtons = [this] { HidePropButtons(data_, props_, *propsPorts_); };
   resultView_->onOpenRound = [&settle](int row) { settle.ShowHistoryRound(row); };
   resultView_->onShuffleTick = [&settle] { settle.ShuffleTick(); };
   form_->onBarButton = [this, &settle](int b) {
@@ -310,6 +331,7 @@ int ClientApp::Start(const QString &commandLine) {
                                                                     : QSize(1024, 768);
   const WindowFit fit = FitWindowToScreen(screen);
   form_->Fit(fit);
+  propsSizeMode_ = fit.scale.y == 1.0 ? 1 : 2;
   videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, fit.scale,
                                                  [this](int w) { video_->rules().StartZoom(w); });
   video_->SetWindows(videoWindows_.get());
@@ -399,9 +421,9 @@ namespace {
 class AppShutdown : public ShutdownOps {
  public:
   AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
-              bool cameraStarted, VideoChat *video, int code)
+              bool cameraStarted, VideoChat *video, PropsPlugin &props, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
-        video_(video), code_(code) {}
+        video_(video), props_(props), code_(code) {}
   void DetachLobbyMessages() override {
     if (lobby_ != nullptr) QObject::disconnect(lobby_, nullptr, nullptr, nullptr);
   }
@@ -418,9 +440,9 @@ class AppShutdown : public ShutdownOps {
   void CloseVideoAndSpeechWindows() override {
     if (video_ != nullptr) video_->CloseVideoWindows();
   }
-  // The table client runs no props plug-in of its own here.
-  bool PropsActive() override { return false; }
-  void ExitProps(int) override {}
+  bool PropsActive() override { return props_.State() > 0; }
+  void ExitProps(int code) override { props_.ExitGameDll(code); }
+  // The library stays loaded until the process ends.
   void ReleaseProps() override {}
   void CloseAllWindows() override {
     // The end code is set below; the last window's close must not quit
@@ -440,6 +462,7 @@ class AppShutdown : public ShutdownOps {
   VideoCamera &camera_;
   bool cameraStarted_;
   VideoChat *video_;
+  PropsPlugin &props_;
   int code_;
 };
 
@@ -450,7 +473,7 @@ void ClientApp::RunShutdown(int code) {
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
   AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice,
-                  video_ ? &video_->rules() : nullptr, code);
+                  video_ ? &video_->rules() : nullptr, props_, code);
   Shutdown(ops);
 }
 

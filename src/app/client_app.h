@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_hooks.h"
+#include "app/app_props.h"
 #include "app/app_pictures.h"
 #include "app/app_prize_notices.h"
 #include "app/main_form.h"
@@ -20,6 +21,7 @@
 #include "platform/lazy_video_camera.h"
 #include "platform/lobby_link.h"
 #include "platform/network_config_downloader.h"
+#include "platform/props_loader.h"
 #include "platform/qt_sound_device.h"
 #include "platform/session_wiring.h"
 #include "platform/proxy_connector.h"
@@ -132,7 +134,13 @@ class ClientApp : public QObject {
   std::unique_ptr<SurfaceResultView> resultView_;
   std::unique_ptr<SurfaceRoundView> roundView_;
   std::unique_ptr<WatchSurface> watchSurface_;
-  NullPropsPlugin props_;
+  // The props plug-in when one is installed in the program folder, the
+  // client's link to it and the props step's effects.
+  PropsLibrary propsLibrary_;
+  PropsLink props_;
+  std::unique_ptr<AppPropsPorts> propsPorts_;
+  // 1 when the table is drawn at its own size, else 2 (told at the start).
+  int propsSizeMode_ = 1;
   std::unique_ptr<AppPrizeNotices> prizeNotices_;
   // What the rewards side reads of the tournament side, set once it exists.
   GoodsViewRelay goodsRelay_;

@@ -284,6 +284,20 @@ bool MainForm::KeyEvent(QObject *watched, QKeyEvent *e) {
   return source != KeySource::Chat;
 }
 
+void MainForm::AvatarHover(int i) {
+  if (i < 0 || i > 3) return;
+  card_->AvatarHover(i, CardInfo(i));
+}
+
+void MainForm::AvatarClick(int i) {
+  QLineEdit *chat = surface_->Chat();
+  if (chat == nullptr || i < 0 || i > 3) return;
+  const Player &p = data_.custom[static_cast<std::size_t>(i)];
+  // The whisper names the player by the profile's user name.
+  const QString &username = data_.Detail[static_cast<std::size_t>(i)].username;
+  ApplyAvatarClick(*chat, data_.whisper, data_.session.LoggedIn != 0, i, username, p.seat);
+}
+
 bool MainForm::eventFilter(QObject *watched, QEvent *e) {
   if (input_ == nullptr) return false;
   if (e->type() == QEvent::KeyPress) return KeyEvent(watched, static_cast<QKeyEvent *>(e));
@@ -308,12 +322,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
     const bool label = watched == surface_->Nid(i) || watched == surface_->Cash(i) || watched == surface_->Level(i);
     if (watched != surface_->Tou(i) && !label) continue;
     if (e->type() == QEvent::MouseMove) {
-      card_->AvatarHover(i, CardInfo(i));
-    } else if (QLineEdit *chat = surface_->Chat(); chat != nullptr && !label) {
-      const Player &p = data_.custom[static_cast<std::size_t>(i)];
-      // The whisper names the player by the profile's user name.
-      const QString &username = data_.Detail[static_cast<std::size_t>(i)].username;
-      ApplyAvatarClick(*chat, data_.whisper, data_.session.LoggedIn != 0, i, username, p.seat);
+      AvatarHover(i);
+    } else if (!label) {
+      AvatarClick(i);
     }
     return false;
   }

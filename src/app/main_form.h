@@ -71,6 +71,10 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   // After the layout passes: hovering and clicking the seats' avatars, the
   // rules and exit buttons.
   void WatchTableInput();
+  // The avatar of table position 'i' hovered (the player card) or clicked
+  // (the whisper), as the mouse or the props plug-in does it.
+  void AvatarHover(int i);
+  void AvatarClick(int i);
   OtherExitDialog *otherExitDialog() const override { return otherExit_; }
   ClaimInput *claimInput() const { return claimInput_; }
 

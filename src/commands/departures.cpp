@@ -199,7 +199,7 @@ void Dispatcher::ShortOfCoins() {
   if (!p_.table->TableMinimised()) settle_.ShowScoreWindow(true);
   if (!ownName.isEmpty()) {
     view.ShowOtherExit((d.Msg[11] & own) != 0 ? command_text::kChangeRoom : command_text::kAllowance);
-    if (d.settle.ResultPending == 1) {
+    if (d.table.PropRoundOn == 1) {
       d.table.PropLeaving = -1;
     } else if (p_.props->State() > 0) {
       p_.props->ExitGameDll(0);

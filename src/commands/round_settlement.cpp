@@ -122,7 +122,8 @@ void RoundSettlement::PlayerResult() {
   if (drawn) {
     ShowScoreWindow(false);
     if (p_.props->State() > 0) {
-      d.table.PropRoundOn = -1;
+      // The plug-in holds the result; the main loop's props step shows it.
+      d.table.PropRoundOn = 1;
       st.ResultPending = 1;
       d.table.ChestPhase = -1;
       st.ScoreNames = {};
@@ -132,15 +133,7 @@ void RoundSettlement::PlayerResult() {
     } else if (d.table.OpeningWinFlag2 != 0) {
       d.ResultShown = 0;
     } else {
-      qCInfo(lcSettle) << "round" << d.session.RoundNo << "drawn";
-      d.RoundRunning = 0;
-      BuildDrawnResult(st, d.session.RoundNo);
-      p_.result->ShowHistory(st.hero);
-      if (d.session.BossKey == 0) ShowScoreWindow(true);
-      SaveHistory();
-      RoundClosedLines();
-      if (d.IsWatching != -1) StartRestartCountdown();
-      d.ResultShown = 0;
+      ShowDrawnPlain();
     }
   }
   if (d.session.BossKey != 0) p_.table->RestoreTableWindow();
@@ -165,8 +158,8 @@ void RoundSettlement::SettleDetail() {
     st.ResultText = rec->text;
     if (++d.ResultCount != 4) return;
     d.ResultCount = 0;
-    d.table.PropRoundOn = -1;
     if (p_.props->State() > 0) {
+      d.table.PropRoundOn = 1;
       st.ResultPending = 1;
       st.ScoreNames = {};
       st.ScoreAmounts = {};
@@ -186,6 +179,35 @@ void RoundSettlement::SettleDetail() {
   ShowScoreWindow(true);
 }
 
+void RoundSettlement::ShowDrawnPlain() {
+  ClientData &d = s_.data();
+  SettleState &st = d.settle;
+  qCInfo(lcSettle) << "round" << d.session.RoundNo << "drawn";
+  d.RoundRunning = 0;
+  BuildDrawnResult(st, d.session.RoundNo);
+  p_.result->ShowHistory(st.hero);
+  if (d.session.BossKey == 0) ShowScoreWindow(true);
+  SaveHistory();
+  RoundClosedLines();
+  if (d.IsWatching != -1) StartRestartCountdown();
+  d.ResultShown = 0;
+}
+
+void RoundSettlement::ShowDrawnResult() {
+  ShowDrawnPlain();
+  EndOfHeldResult();
+}
+
+void RoundSettlement::EndOfHeldResult() {
+  ClientData &d = s_.data();
+  if (d.table.PropLeaving != 0) {
+    if (p_.props->State() > 0) p_.props->ExitGameDll(0);
+    d.table.PropRoundOn = 0;
+  } else {
+    d.table.PropRoundOn = 2;
+  }
+}
+
 void RoundSettlement::ShowRoundResult() {
   ClientData &d = s_.data();
   SettleState &st = d.settle;
@@ -202,12 +224,7 @@ void RoundSettlement::ShowRoundResult() {
   d.ResultShown = 0;
   if (d.IsWatching != -1) StartRestartCountdown();
   SaveHistory();
-  if (d.table.PropLeaving != 0) {
-    if (p_.props->State() > 0) p_.props->ExitGameDll(0);
-    st.ResultPending = 0;
-  } else {
-    st.ResultPending = 2;
-  }
+  EndOfHeldResult();
   qCInfo(lcSettle) << "round" << d.session.RoundNo << "result shown";
 }
 

@@ -149,8 +149,16 @@ class RoundSettlement {
   // Shows the Score window with the current lists.
   void ShowScoreWindow(bool show);
 
- private:
+  // The round's result shown: a round with a winner, a drawn round. Both end
+  // the props plug-in's hold on the result.
   void ShowRoundResult();
+  void ShowDrawnResult();
+
+ private:
+  // A stop that waited for the result runs now; otherwise the result counts
+  // as shown.
+  void EndOfHeldResult();
+  void ShowDrawnPlain();
   void StartRestartCountdown();
   void RoundClosedLines();
   void StartSeatChange();

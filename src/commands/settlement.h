@@ -3,6 +3,7 @@
 // lines of the result screens, as plain data the result windows show.
 #pragma once
 
+#include "platform/props_plugin.h"
 #include "session/frame.h"
 
 #include <QString>
@@ -58,6 +59,7 @@ struct SettleState {
   // The round's result is not yet in the score history (command 4 to 9).
   std::int16_t RoundUnsaved = 0;
   std::int16_t ContinuePressed = 0;
+  // The props plug-in holds the round's result (the props step shows it).
   std::int16_t ResultPending = 0;
   // The next caption of the seat-change display.
   std::int16_t ShuffleIndex = 0;
@@ -67,6 +69,7 @@ struct SettleState {
   std::array<QString, 4> ScoreTexts;
   std::array<double, 4> ScoreAmounts{};
   std::array<QString, 4> ScoreNames;
+  PropsScores ChestScores;
   // The cigarette order of the round.
   std::int32_t g_buy_smoke_num = 0;
   std::int16_t g_can_buy_flg = 0;

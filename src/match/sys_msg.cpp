@@ -33,6 +33,11 @@ bool IsBlank(QStringView text) {
 
 void AddSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text) {
   if (IsBlank(text)) return;
+  AddPropSysMsg(talk, lines, text);
+}
+
+void AddPropSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text) {
+  if (text.isEmpty()) return;
   talk.AddWrapped(text, 44);
   lines.PushSysMsgLine(OneLineText(text).left(45));
 }

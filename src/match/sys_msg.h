@@ -46,5 +46,7 @@ bool IsBlank(QStringView text);
 // A blank text does nothing; any other goes whole to the log (wrapped at 44
 // columns) and by its first 45 characters to the message box.
 void AddSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text);
+// The props plug-in's texts: as AddSysMsg, blank texts included.
+void AddPropSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text);
 
 }  // namespace mj

@@ -204,7 +204,7 @@ TEST(ShortOfCoins, TheLocalPlayerLeavesTheTable) {
                        Case{1, 1, "您的金币不够，请领取低保或充值后继续游戏！", 0}}) {
     Table f;
     f.props.state = 1;
-    f.d.settle.ResultPending = c.resultPending;
+    f.d.table.PropRoundOn = c.resultPending;
     f.Receive(RoundEndFrame(5, 4, c.byte11));  // bits 2 (own) and 8 lack coins
     EXPECT_EQ(f.view.otherExit.last(), QString::fromUtf8(c.text));
     EXPECT_EQ(f.props.exits, c.exits);

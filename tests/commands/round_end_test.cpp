@@ -190,6 +190,51 @@ TEST(RoundEnd, DrawnRound) {
   }
 }
 
+// With the props plug-in running the fourth result goes to the plug-in: the
+// hand-over flag is set and the plug-in holds the result until it is shown;
+// the display then marks it shown, or runs the stop that waited for it.
+TEST(RoundEnd, ThePropsPlugInHoldsTheResult) {
+  struct Case {
+    const char *name;
+    bool drawn;
+    bool leaving;
+  };
+  for (const Case c : {Case{"won", false, false}, Case{"drawn", true, false}, Case{"won, leaving", false, true},
+                       Case{"drawn, leaving", true, true}}) {
+    SCOPED_TRACE(c.name);
+    RoundEndFixture f;
+    f.props.state = 1;
+    if (c.drawn) {
+      for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+    } else {
+      f.WinRound();
+    }
+    EXPECT_EQ(f.result.scoreShows, 0);
+    EXPECT_EQ(f.d.settle.ResultPending, 1);
+    EXPECT_EQ(f.d.table.PropRoundOn, 1);
+    EXPECT_EQ(f.d.table.ChestPhase, c.drawn ? -1 : 0);
+    if (c.leaving) f.d.table.PropLeaving = -1;
+    RoundSettlement &settle = f.dispatcher->settlement();
+    if (c.drawn) {
+      settle.ShowDrawnResult();
+    } else {
+      settle.ShowRoundResult();
+    }
+    EXPECT_EQ(f.d.RoundRunning, 0);
+    EXPECT_EQ(f.d.table.PropRoundOn, c.leaving ? 0 : 2);
+    EXPECT_EQ(f.props.exits, c.leaving ? 1 : 0);
+  }
+}
+
+TEST(RoundEnd, WithoutThePlugInTheResultIsShownAndMarkedShown) {
+  RoundEndFixture f;
+  f.props.state = 0;
+  f.WinRound();
+  EXPECT_EQ(f.result.scoreShows, 1);
+  EXPECT_EQ(f.d.settle.ResultPending, 0);
+  EXPECT_EQ(f.d.table.PropRoundOn, 2);
+}
+
 TEST(RoundEnd, ThreeResultsChangeOnlyCoinsAndLists) {
   RoundEndFixture f;
   f.Result(2, 0);

@@ -4,6 +4,7 @@
 
 #include "commands/round_settlement.h"
 #include "support/session_fixture.h"
+#include "support/stub_props.h"
 
 #include <QStringList>
 #include <array>
@@ -209,7 +210,7 @@ class RecordingRound : public RoundView {
   void RollDiceAnimation(int face) override { dice.push_back(face); }
 };
 
-class RecordingProps : public PropsPlugin {
+class RecordingProps : public PropsMembersStub {
  public:
   int state = 0;
   bool exists = false;

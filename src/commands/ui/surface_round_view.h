@@ -49,9 +49,11 @@ class SurfaceRoundView : public RoundView {
   void ShowClaimButtons(const ClaimLights &lights) override;
   ClockAnchors Anchors() const override;
   void PlaceClock(const ClockPlace &place) override;
-  // Props are not built: the table has no prop buttons, and the plug-in
-  // that would ask for this never runs.
-  void HidePropButtons() override {}
+  // The props display cleared at a round's first deal (the props rules).
+  void HidePropButtons() override {
+    if (hidePropButtons) hidePropButtons();
+  }
+  std::function<void()> hidePropButtons;
   void HideBirdMarkers() override;
   void HideMatchTime() override;
   void HideScoreWindow() override { results_.HideScore(); }

@@ -57,7 +57,7 @@ void SetShown(QWidget *w, bool on) {
   if (w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
 }
 
-bool SameRows(const std::vector<PrizeRow> &a, const std::vector<PrizeRow> &b) {
+bool SameRows(const std::vector<PrizeListRow> &a, const std::vector<PrizeListRow> &b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].row != b[i].row || a[i].y != b[i].y || a[i].colour != b[i].colour || a[i].texts != b[i].texts)
@@ -73,7 +73,7 @@ PrizeListPopup::PrizeListPopup(PictureSource &pictures, QWidget *parent) : QWidg
   setFocusPolicy(Qt::ClickFocus);
 }
 
-void PrizeListPopup::SetRows(std::vector<PrizeRow> rows) {
+void PrizeListPopup::SetRows(std::vector<PrizeListRow> rows) {
   if (SameRows(rows, rows_)) return;
   rows_ = std::move(rows);
   update();
@@ -90,7 +90,7 @@ void PrizeListPopup::paintEvent(QPaintEvent *) {
   p.setFont(font);
   const QFontMetrics fm(font);
   const std::array<int, 6> centres = PrizeColumnCentres();
-  for (const PrizeRow &row : rows_) {
+  for (const PrizeListRow &row : rows_) {
     p.setPen(WinColour(row.colour));
     for (std::size_t c = 0; c < centres.size(); ++c) {
       const int w = fm.horizontalAdvance(row.texts[c]);

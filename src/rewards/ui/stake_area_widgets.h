@@ -35,15 +35,15 @@ class PrizeListPopup : public QWidget {
  public:
   PrizeListPopup(PictureSource &pictures, QWidget *parent);
   // Redraws when the rows differ from those on screen.
-  void SetRows(std::vector<PrizeRow> rows);
-  const std::vector<PrizeRow> &rows() const { return rows_; }
+  void SetRows(std::vector<PrizeListRow> rows);
+  const std::vector<PrizeListRow> &rows() const { return rows_; }
 
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   PictureSource &pictures_;
-  std::vector<PrizeRow> rows_;
+  std::vector<PrizeListRow> rows_;
 };
 
 // A picture button whose look lives in its tag: 0 normal, 1 under the

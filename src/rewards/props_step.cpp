@@ -1,0 +1,133 @@
+#include "rewards/props_step.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+Q_DECLARE_LOGGING_CATEGORY(lcProps)
+
+namespace mj {
+
+bool PropLabelUsable(const PropsItem &item) {
+  return !item.text.isEmpty() && item.rect.size() == 4 && item.style.size() >= 5 && item.style[0] >= 0 &&
+         item.style[0] <= 65535;
+}
+
+std::optional<int> PropItemNumber(const QString &text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  const double r = std::nearbyint(v);  // the default rounding: halves to even
+  if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(r);
+}
+
+namespace {
+
+void CarryOut(const PropsItem &item, PropsStepPorts &ports) {
+  switch (item.kind) {
+    case PropsItem::kText:
+      if (!item.text.isEmpty()) ports.AddPropSysMsg(item.text);
+      return;
+    case PropsItem::kLabel:
+      if (PropLabelUsable(item)) {
+        ports.ShowPropLabel(item);
+      } else {
+        qCWarning(lcProps) << "props label dropped: text, rectangle or style incomplete or timed out of range";
+      }
+      return;
+    case PropsItem::kFrame: {
+      if (item.bytes.size() != kFrameSize) {
+        qCWarning(lcProps) << "props frame of" << item.bytes.size() << "bytes dropped";
+        return;
+      }
+      Frame f{};
+      std::memcpy(f.data(), item.bytes.constData(), f.size());
+      if (!ports.SendFrame(f)) qCWarning(lcProps) << "props frame dropped: the send ring is full";
+      return;
+    }
+    case PropsItem::kAvatarClick:
+    case PropsItem::kAvatarHover: {
+      const auto n = PropItemNumber(item.text);
+      const int low = item.kind == PropsItem::kAvatarClick ? 1 : 0;
+      if (n && *n >= low && *n <= 3) {
+        if (item.kind == PropsItem::kAvatarClick) {
+          ports.AvatarClick(*n);
+        } else {
+          ports.AvatarHover(*n);
+        }
+      }
+      return;
+    }
+    case PropsItem::kKey:
+      if (const auto n = PropItemNumber(item.text)) ports.TableKey(*n);
+      return;
+    default:
+      qCInfo(lcProps) << "props item of kind" << item.kind << "dropped";
+      return;
+  }
+}
+
+void ShowAtOnce(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
+  if (d.table.ChestPhase != 0) {
+    ports.ShowDrawnResult();
+  } else {
+    ports.ShowRoundResult();
+  }
+  if (props.State() > 0) props.InitShowNext(false);
+}
+
+}  // namespace
+
+void RunPropsStep(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
+  if (props.State() > 0) {
+    const int n = props.CheckSendBuff();
+    if (n > kMaxPropItemsPerTick) qCInfo(lcProps) << n << "props items queued; the rest waits for the next tick";
+    for (int i = 0; i < std::min(n, kMaxPropItemsPerTick) && props.State() > 0; ++i) {
+      CarryOut(props.GetSendBuff(), ports);
+    }
+  }
+
+  SettleState &st = d.settle;
+  if (st.ResultPending == 0) return;
+  if (d.session.TableJoined == 0) {
+    DropHeldResult(d);
+    return;
+  }
+  if (props.State() > 0 && d.commands.ChestAnnounced != 0) {
+    PropsScores scores;
+    if (props.GetScoreInfo(scores) != 1) return;  // asked again next tick
+    d.commands.ChestAnnounced = 0;
+    st.ResultPending = 0;
+    st.ChestScores = scores;
+    st.ScoreTexts = scores.lines;
+    st.ScoreAmounts = scores.amounts;
+    if (props.State() == 2 && ports.StartChestPhase()) return;
+  } else {
+    st.ResultPending = 0;
+  }
+  ShowAtOnce(d, props, ports);
+}
+
+void HidePropButtons(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
+  if (d.table.PropRoundGuard != 0) return;
+  d.table.PropRoundGuard = -1;
+  ports.HidePropWidgets();
+  if (props.State() > 0) props.InitShowNext(true);
+  d.settle.ScoreNames = {};
+  d.settle.ScoreAmounts = {};
+  d.settle.ChestScores = {};
+}
+
+void DropHeldResult(ClientData &d) {
+  if (d.settle.ResultPending != 0) qCInfo(lcProps) << "the table was left: the held round result is dropped";
+  d.settle.ResultPending = 0;
+  d.commands.ChestAnnounced = 0;
+  if (d.table.PropRoundOn == 1) d.table.PropRoundOn = 0;
+}
+
+}  // namespace mj

@@ -1,0 +1,123 @@
+// A props plug-in library for tests: it records every call, answers the
+// server's command 44 with a frame of its own and grants chests once the
+// server's command 46 has arrived.
+#include "platform/props_plugin.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <deque>
+
+namespace {
+
+QByteArray Picture(QSize size, QRgb colour) {
+  QImage img(size, QImage::Format_ARGB32);
+  img.fill(colour);
+  QByteArray out;
+  QBuffer buf(&out);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return out;
+}
+
+}  // namespace
+
+class RecordingPropsPlugin : public QObject, public mj::PropsPlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID MJ_PROPS_PLUGIN_IID)
+  Q_INTERFACES(mj::PropsPlugin)
+
+ public:
+  // What was called, in order ("Initdll", "Rec_MSG 44", ...).
+  Q_INVOKABLE QStringList calls() const { return calls_; }
+
+  int State() const override { return state_; }
+  void SetState(int state) override { state_ = state; }
+  bool Exists() const override { return true; }
+  void InitGameDll() override { calls_ << QStringLiteral("InitGameDll"); }
+  void ExitGameDll(int code) override {
+    calls_ << QStringLiteral("InitExit %1").arg(code);
+    state_ = 0;
+    queue_.clear();
+    chests_ = false;
+  }
+  bool Initdll(const mj::PropsStart &start, QString &userData) override {
+    calls_ << QStringLiteral("Initdll %1 %2 %3").arg(start.userName).arg(start.sizeMode).arg(start.param);
+    userData = QStringLiteral("data-of-") + start.userName;
+    state_ = 1;
+    return true;
+  }
+  bool GetBaoInfo(mj::PropsChestData &out) override {
+    calls_ << QStringLiteral("GetBaoInfo");
+    for (int i = 0; i < 15; ++i) out.places.append(QPoint(200 + (i % 5) * 60 + (i / 5) * 320, 300));
+    out.center = QPoint(500, 320);
+    out.seatPlaces = {QPoint(480, 600), QPoint(900, 320), QPoint(480, 60), QPoint(60, 320)};
+    out.tip = QPoint(500, 250);
+    out.interval = 100;
+    out.steps = 20;
+    out.closedSize = QSize(48, 40);
+    out.openSize = QSize(56, 48);
+    out.closedPicture = Picture(out.closedSize, qRgb(160, 90, 20));
+    out.openPicture = Picture(out.openSize, qRgb(230, 190, 40));
+    state_ = 2;
+    return true;
+  }
+  int CheckSendBuff() override { return static_cast<int>(queue_.size()); }
+  mj::PropsItem GetSendBuff() override {
+    if (queue_.empty()) return {};
+    mj::PropsItem item = queue_.front();
+    queue_.pop_front();
+    calls_ << QStringLiteral("GetSendBuff %1").arg(item.kind);
+    return item;
+  }
+  int GetScoreInfo(mj::PropsScores &out) override {
+    calls_ << QStringLiteral("GetScoreInfo");
+    if (!chests_) return 0;
+    chests_ = false;
+    out.lines[0] = QStringLiteral("宝箱奖励|金币 +20");
+    out.amounts[0] = 20;
+    out.chestNames[0] = QStringLiteral("金币 20");
+    out.chestTexts[0] = QStringLiteral("恭喜");
+    return 1;
+  }
+  void InitShowNext(bool first) override { calls_ << QStringLiteral("InitShowNext %1").arg(first ? 1 : 0); }
+  void ShowGif(int n, bool on) override { calls_ << QStringLiteral("ShowGif %1 %2").arg(n).arg(on ? 1 : 0); }
+  void FixBuffPos() override { calls_ << QStringLiteral("FixBuffPos"); }
+  void UpdataMyProp(bool on) override { calls_ << QStringLiteral("UpdataMyProp %1").arg(on ? 1 : 0); }
+  void Rec_MSG(mj::Frame &frame) override {
+    const int cmd = frame[mj::frame_pos::kCmd];
+    calls_ << QStringLiteral("Rec_MSG %1").arg(cmd);
+    if (cmd == 44) {
+      // The answer: the same command with the payload's first byte counted up.
+      mj::PropsItem item;
+      item.kind = mj::PropsItem::kFrame;
+      item.bytes = QByteArray(reinterpret_cast<const char *>(frame.data()), mj::kFrameSize);
+      item.bytes[mj::frame_pos::kPayload] = static_cast<char>(frame[mj::frame_pos::kPayload] + 1);
+      queue_.push_back(item);
+      mj::PropsItem text;
+      text.kind = mj::PropsItem::kText;
+      text.text = QStringLiteral("道具已送达");
+      queue_.push_back(text);
+    } else if (cmd == 46) {
+      chests_ = true;
+    }
+  }
+  void ClearUser(int position) override { calls_ << QStringLiteral("ClearUser %1").arg(position); }
+  void rec_state(int kind, bool on, int position) override {
+    calls_ << QStringLiteral("rec_state %1 %2 %3").arg(kind).arg(on ? 1 : 0).arg(position);
+  }
+  bool SetUserinfo(const mj::PropsUserInfo &info) override {
+    calls_ << QStringLiteral("SetUserinfo %1 %2").arg(info.username).arg(info.position);
+    return true;
+  }
+  void InitShowEnd() override { calls_ << QStringLiteral("InitShowEnd"); }
+
+ private:
+  QStringList calls_;
+  std::deque<mj::PropsItem> queue_;
+  int state_ = 0;
+  bool chests_ = false;
+};
+
+#include "recording_props_plugin.moc"

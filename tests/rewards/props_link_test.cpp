@@ -1,0 +1,127 @@
+// The props link's start and stop over a scripted plug-in.
+#include "rewards/props_link.h"
+#include "support/scripted_props.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::ScriptedProps;
+
+PropsChestData GoodChests() {
+  PropsChestData c;
+  for (int i = 0; i < 15; ++i) c.places.append(QPoint(10 * i, 20));
+  c.seatPlaces = {QPoint(1, 1), QPoint(2, 2), QPoint(3, 3), QPoint(4, 4)};
+  c.interval = 100;
+  c.steps = 10;
+  c.closedPicture = QByteArray("closed");
+  c.openPicture = QByteArray("open");
+  c.closedSize = QSize(40, 30);
+  c.openSize = QSize(50, 40);
+  return c;
+}
+
+struct LinkFixture {
+  ScriptedProps raw;
+  bool loggedIn = true;
+  PropsLink link{&raw, [this] { return loggedIn; }, [] {
+                   PropsStart s;
+                   s.userName = QStringLiteral("me");
+                   s.sizeMode = 2;
+                   s.param = 7;
+                   return s;
+                 }};
+};
+
+TEST(PropsLink, WithoutAPlugInTheLinkIsOff) {
+  PropsLink link(nullptr, [] { return true; }, [] { return PropsStart{}; });
+  link.InitGameDll();
+  EXPECT_EQ(link.State(), -1);
+  EXPECT_FALSE(link.Exists());
+  EXPECT_FALSE(link.Ready());
+  // Every member is safe to call without a plug-in.
+  Frame f{};
+  link.Rec_MSG(f);
+  EXPECT_EQ(link.CheckSendBuff(), 0);
+  PropsScores s;
+  EXPECT_EQ(link.GetScoreInfo(s), 0);
+  link.ExitGameDll(0);
+  EXPECT_EQ(link.State(), -1);
+}
+
+TEST(PropsLink, NotLoggedInTheLinkIsOff) {
+  LinkFixture f;
+  f.loggedIn = false;
+  f.link.InitGameDll();
+  EXPECT_EQ(f.link.State(), -1);
+  EXPECT_TRUE(f.raw.calls.isEmpty());
+}
+
+TEST(PropsLink, StartStatesByChestData) {
+  struct Case {
+    const char *name;
+    bool answer;
+    std::function<void(PropsChestData &)> spoil;
+    int state;
+  };
+  const std::vector<Case> cases = {
+      {"complete", true, [](PropsChestData &) {}, 2},
+      {"none", false, [](PropsChestData &) {}, 1},
+      {"no closed picture", true, [](PropsChestData &c) { c.closedPicture.clear(); }, 1},
+      {"no open picture", true, [](PropsChestData &c) { c.openPicture.clear(); }, 1},
+      {"14 places", true, [](PropsChestData &c) { c.places.removeLast(); }, 1},
+      {"three seat places", true, [](PropsChestData &c) { c.seatPlaces.removeLast(); }, 1},
+      {"no size", true, [](PropsChestData &c) { c.closedSize = QSize(0, 30); }, 1},
+      {"no open size", true, [](PropsChestData &c) { c.openSize = QSize(); }, 1},
+      {"no steps", true, [](PropsChestData &c) { c.steps = 0; }, 1},
+      {"0 ms steps", true, [](PropsChestData &c) { c.interval = 0; }, 1},
+      {"steps too long", true, [](PropsChestData &c) { c.interval = 70000; }, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkFixture f;
+    f.raw.hasChests = c.answer;
+    f.raw.chests = GoodChests();
+    c.spoil(f.raw.chests);
+    f.link.InitGameDll();
+    EXPECT_EQ(f.link.State(), c.state);
+    EXPECT_TRUE(f.link.Ready());
+    EXPECT_TRUE(f.link.Exists());
+    EXPECT_EQ(f.link.UserData(), QStringLiteral("filled"));
+    EXPECT_EQ(f.raw.calls, (QStringList{QStringLiteral("Initdll me 2 7"), QStringLiteral("GetBaoInfo")}));
+    EXPECT_EQ(f.link.Chests().places.size(), c.state == 2 ? 15 : 0);
+  }
+}
+
+TEST(PropsLink, AFailedStartLeavesStateZeroAndIsTriedAgain) {
+  LinkFixture f;
+  f.raw.startOk = false;
+  f.link.InitGameDll();
+  EXPECT_EQ(f.link.State(), 0);
+  EXPECT_FALSE(f.link.Exists());
+  EXPECT_FALSE(f.link.Ready());
+  f.raw.startOk = true;
+  f.link.InitGameDll();
+  EXPECT_EQ(f.link.State(), 1);
+  EXPECT_EQ(f.raw.calls.count(QStringLiteral("Initdll me 2 7")), 2);
+}
+
+TEST(PropsLink, StopOnlyWhileActive) {
+  LinkFixture f;
+  f.link.ExitGameDll(0);  // not started: nothing
+  EXPECT_TRUE(f.raw.calls.isEmpty());
+  f.link.InitGameDll();
+  f.raw.calls.clear();
+  f.link.ExitGameDll(1);
+  EXPECT_EQ(f.raw.calls, QStringList{QStringLiteral("exit 1")});
+  EXPECT_EQ(f.link.State(), 0);
+  EXPECT_FALSE(f.link.Ready());
+  // The object stays: a later command 20 starts it again.
+  EXPECT_TRUE(f.link.Exists());
+  f.link.InitGameDll();
+  EXPECT_EQ(f.link.State(), 1);
+}
+
+}  // namespace
+}  // namespace mj
