@@ -62,7 +62,7 @@ ClientApp::ClientApp()
   tablePorts.random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); };
   form_ = std::make_unique<MainForm>(data_, data_.table, tablePorts, pictures_.ForChrome());
   hooks_ = std::make_unique<AppHooks>(data_, *form_, pictures_, pictureIds_);
-  prizeNotices_ = std::make_unique<AppPrizeNotices>(data_, *form_);
+  prizeNotices_ = std::make_unique<TablePrizeNotices>(data_, form_->surface());
   RewardsPorts rewardsPorts;
   rewardsPorts.notices = prizeNotices_.get();
   rewardsPorts.goods = &goodsRelay_;

@@ -5,7 +5,6 @@
 #include "app/app_hooks.h"
 #include "app/app_props.h"
 #include "app/app_pictures.h"
-#include "app/app_prize_notices.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
 #include "commands/ui/surface_result_view.h"
@@ -29,6 +28,7 @@
 #include "platform/system_clock.h"
 #include "platform/video.h"
 #include "platform/tcp_game_socket.h"
+#include "rewards/ui/table_prize_notices.h"
 #include "session/client_data.h"
 #include "session/session.h"
 #include "session/ui/table_chat_view.h"
@@ -141,7 +141,7 @@ class ClientApp : public QObject {
   std::unique_ptr<AppPropsPorts> propsPorts_;
   // 1 when the table is drawn at its own size, else 2 (told at the start).
   int propsSizeMode_ = 1;
-  std::unique_ptr<AppPrizeNotices> prizeNotices_;
+  std::unique_ptr<TablePrizeNotices> prizeNotices_;
   // What the rewards side reads of the tournament side, set once it exists.
   GoodsViewRelay goodsRelay_;
   std::unique_ptr<TableRewards> rewards_;

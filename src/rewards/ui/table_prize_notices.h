@@ -2,19 +2,19 @@
 // the two message lines, the ticker, the wealth badge's label.
 #pragma once
 
-#include "app/main_form.h"
 #include "match/sys_msg.h"
 #include "rewards/rewards_ports.h"
 #include "session/client_data.h"
+#include "table/ui/table_surface.h"
 
 #include <QLabel>
 #include <functional>
 
 namespace mj {
 
-class AppPrizeNotices final : public PrizeNotices {
+class TablePrizeNotices final : public PrizeNotices {
  public:
-  AppPrizeNotices(ClientData &data, MainForm &form) : d_(data), form_(form) {}
+  TablePrizeNotices(ClientData &data, TableSurface &surface) : d_(data), surface_(surface) {}
 
   void SysMsg(const QString &text) override {
     if (lines != nullptr) {
@@ -27,7 +27,7 @@ class AppPrizeNotices final : public PrizeNotices {
     if (tickerLine) tickerLine(text, colour);
   }
   void ShowWealth(const QString &text) override {
-    if (QLabel *l = form_.surface().lbwealth(); l != nullptr) {
+    if (QLabel *l = surface_.lbwealth(); l != nullptr) {
       l->setTextFormat(Qt::PlainText);
       l->setText(text);
     }
@@ -45,7 +45,7 @@ class AppPrizeNotices final : public PrizeNotices {
     void PushSysMsgLine(const QString &) override {}
   };
   ClientData &d_;
-  MainForm &form_;
+  TableSurface &surface_;
   NoLines noLines_;
 };
 
