@@ -39,7 +39,7 @@ void NotShownMatchDrawing::FillEmptyPrizeLine() { NotShown("FillEmptyPrizeLine")
 void NotShownMatchDrawing::HideMatchPanels() { NotShown("HideMatchPanels"); }
 
 void NotShownTicker::AddTicker(const QString &text, std::uint32_t, std::uint32_t, int) {
-  qCDebug(lcMatchNotShown) << "ticker not shown yet:" << text;
+  qCDebug(lcMatchNotShown).noquote() << "ticker not shown yet:" << text;
 }
 
 }  // namespace mj

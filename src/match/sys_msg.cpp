@@ -3,7 +3,11 @@
 #include "session/text.h"
 #include "social/one_line.h"
 
+#include <QLoggingCategory>
+
 namespace mj {
+
+Q_LOGGING_CATEGORY(lcSysMsg, "mj.match.sysmsg")
 
 void TalkLog::AddWrapped(QStringView text, int width) {
   AddWrappedLines(Text1, OneLineText(text), width);
@@ -38,6 +42,7 @@ void AddSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text) {
 
 void AddPropSysMsg(TalkLog &talk, SysMsgLines &lines, const QString &text) {
   if (text.isEmpty()) return;
+  qCDebug(lcSysMsg).noquote() << "system line:" << OneLineText(text);
   talk.AddWrapped(text, 44);
   lines.PushSysMsgLine(OneLineText(text).left(45));
 }

@@ -13,6 +13,8 @@ Q_LOGGING_CATEGORY(lcTournament, "mj.match")
 
 namespace mj {
 
+using namespace Qt::StringLiterals;
+
 TournamentModule::TournamentModule(ClientData &data, const TournamentPorts &ports)
     : d_(data),
       room_(*ports.room),
@@ -40,7 +42,37 @@ void TournamentModule::StartUpRoomKind() {
 
 void TournamentModule::MsgDecode_47(const Frame &msg) { mj::MsgDecode_47(m_, d_, room_, msg); }
 
-void TournamentModule::MsgDecode_Match(const Frame &msg) { mj::MsgDecode_Match(env_, msg); }
+namespace {
+
+// One line of what the tournament records hold, for the debug log.
+QString RecordsLine(const MatchRecords &m, const ClientData &d) {
+  const auto num = [](auto v) { return QString::number(v); };
+  QString s = u"file="_s + m.MatchFileName + u" cfg="_s + num(int{m.MatchCfgOk}) + u" read="_s +
+              num(int{m.MatchCfgRead}) + u" loading="_s + num(int{m.MatchCfgLoading}) + u" list="_s +
+              num(int{m.MatchListOk}) + u" defined="_s + num(m.AllMatchNum) + u" goods="_s + num(m.GoodsNum) +
+              u" mine="_s;
+  for (std::size_t i = 1; i < m.MyGoods.size(); ++i) {
+    s += num(m.MyGoods[i].id) + u':' + num(m.MyGoods[i].count) + u',';
+  }
+  s += u" coins="_s + QString::number(d.Detail[0].ucoin, 'f', 0);
+  const int n = std::min<int>(m.CurMatchNum, static_cast<int>(m.CurMatch.size()) - 1);
+  for (int i = 1; i <= n; ++i) {
+    const CurMatchRec &c = m.CurMatch[static_cast<std::size_t>(i)];
+    s += u" | match="_s + num(c.CId) + u" start="_s + c.StratTime + u" secs="_s + num(c.RoundSecs) + u" base="_s +
+         num(c.PrizeBase) + u" signed="_s + num(int{c.CMstate}) + u" count="_s + num(c.SignUpCount) +
+         u" linked="_s + num(c.AllMatchIdx) + u" champion="_s + c.ChampionName + u" prize="_s + c.ChampionPrize;
+  }
+  return s;
+}
+
+}  // namespace
+
+void TournamentModule::MsgDecode_Match(const Frame &msg) {
+  mj::MsgDecode_Match(env_, msg);
+  if (lcTournament().isDebugEnabled()) {
+    qCDebug(lcTournament).noquote() << "records after command" << int{msg[frame_pos::kCmd]} << ":" << RecordsLine(m_, d_);
+  }
+}
 
 void TournamentModule::initMatchData() { mj::initMatchData(m_); }
 

@@ -2,6 +2,7 @@
 // stand-in's table: the score history file as a FIFO or a link never holds
 // the round up nor writes outside the folder, and a request to end (SIGTERM)
 // leaves the table as the exit does.
+#include "support/own_folder.h"
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 
 using test::ClientProcess;
 using test::DirectLine;
+using test::OwnFolder;
 using test::StandinProcess;
 
 // Two rounds; the stand-in plays each prompt for the client after 300 ms.
@@ -28,35 +30,6 @@ QString TwoRoundScript() {
   s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
   return s;
 }
-
-// A program folder of the test's own beside the build's: the client's
-// executable linked into it (so it is the client's program folder and its
-// writable folder), the files it only reads linked to the build's.
-class OwnFolder {
- public:
-  bool Make() {
-    if (!dir_.isValid()) return false;
-    const QString exe = dir_.filePath(QStringLiteral("mj-table"));
-    if (::link(MJ_BIN_DIR "/mj-table", QFile::encodeName(exe).constData()) != 0 &&
-        !QFile::copy(QStringLiteral(MJ_BIN_DIR "/mj-table"), exe)) {
-      return false;
-    }
-    for (const char *name : {"mj-pictures.rcc", "chat.ini", "rule.ini"}) {
-      const QString from = QStringLiteral(MJ_BIN_DIR "/") + QLatin1String(name);
-      if (QFileInfo::exists(from) && !QFile::link(from, dir_.filePath(QLatin1String(name)))) return false;
-    }
-    return true;
-  }
-  QString Path(const QString &name) const { return dir_.filePath(name); }
-  QString History() const { return Path(QStringLiteral("info.mh")); }
-  bool Start(ClientProcess &client, int port) {
-    client.proc.start(Path(QStringLiteral("mj-table")), {DirectLine(QStringLiteral("player1"), QStringLiteral("t"), port)});
-    return client.proc.waitForStarted(5000);
-  }
-
- private:
-  QTemporaryDir dir_{QStringLiteral(MJ_BIN_DIR "/../own-folder-XXXXXX")};
-};
 
 std::string Lines(const StandinProcess &server, const ClientProcess &client) {
   return (server.lines.join('\n') + QStringLiteral("\n--- client ---\n") + client.lines.join('\n')).toStdString();

@@ -79,16 +79,18 @@ class LineProcess {
 // The table-server stand-in playing a script.
 class StandinProcess : public LineProcess {
  public:
-  // Listens on 'port', or on any free port when it is 0.
-  bool Start(const QString &script, int listenPort = 0) {
+  // Listens on 'port', or on any free port when it is 0; 'extra' are more
+  // of the stand-in's options (such as --serve DIR).
+  bool Start(const QString &script, int listenPort = 0, const QStringList &extra = {}) {
     if (!dir_.isValid()) return false;
     const QString path = dir_.filePath(QStringLiteral("test.script"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(script.toUtf8());
     f.close();
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), {QStringLiteral("--port"), QString::number(listenPort),
-                                                          QStringLiteral("--script"), path});
+    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), QStringList{QStringLiteral("--port"), QString::number(listenPort),
+                                                                     QStringLiteral("--script"), path} +
+                                                             extra);
     if (!proc.waitForStarted(5000) || !WaitLine(QStringLiteral("PORT "))) return false;
     port = lines[IndexOf(QStringLiteral("PORT "))].mid(5).toInt();
     return port > 0;
