@@ -39,6 +39,13 @@ class Drawing : public MatchDrawing {
   void ShowRankFigures(std::int32_t) override {}
   void FillEmptyPrizeLine() override {}
   void HideMatchPanels() override {}
+  bool MatchPanelShown() const override { return panel; }
+  std::int16_t MatchPanelPage() const override { return 1; }
+  std::int16_t FirstLineRow() const override { return 1; }
+  void ShowGoodsButton() override {}
+  std::int16_t GoodsPageTag() override { return 1; }
+  void ShowGoodsPage(std::int16_t) override {}
+  void ShowCash(int, const QString &) override {}
 };
 struct Lines : SysMsgLines {
   void PushSysMsgLine(const QString &) override {}
@@ -49,11 +56,7 @@ struct Ticker : TickerPort {
 struct Config : MatchConfigPort {
   void MatchConfigMsg(const Frame &) override {}
 };
-struct Rewards : RewardsHooks {
-  void ResetJadeTask() override {}
-  void PrizePoolMsg(const Frame &) override {}
-  void PrizeListMsg(const Frame &) override {}
-};
+struct Rewards : NoRewards {};
 struct StillClock : Clock {
   double SecondsSinceMidnight() override { return 0; }
   std::int64_t MonotonicMs() override { return 1000; }
