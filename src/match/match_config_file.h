@@ -38,9 +38,9 @@ double LenientValue(QStringView text);
 std::int16_t GoodsPicture(std::int32_t id);
 
 // The entry fee as shown ("500金币+2" and the goods name) from its
-// specification, looked up in the goods catalogue.
+// description field, looked up in the goods catalogue.
 QString BuildExText(const QString &ex, const MatchRecords &m);
-// The prize table of a prize specification: one row per "|"-separated part.
+// The prize table of a prize field: one row per "|"-separated part.
 PrizeTable BuildPrizeTable(const QString &pz, const MatchRecords &m);
 
 // Reads the document into the tables (prices from "pricenorth" when
