@@ -8,6 +8,7 @@
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ struct JadeAwardWidgetsTest : ::testing::Test, testing::ChatFormFixture {
       appHooks->PeriodicWork();
       clock.ms += 50;
     }
+  }
+  // The table as the screen shows it, into MJ_SNAP_DIR when it is set.
+  void Snap(const char *name) {
+    const QByteArray out = qgetenv("MJ_SNAP_DIR");
+    if (out.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(out)));
+    EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(out) + u'/' + QLatin1String(name)));
   }
   std::vector<APNG *> ShownDigits() const {
     std::vector<APNG *> out;
@@ -95,6 +103,7 @@ TEST_F(JadeAwardWidgetsTest, AnAwardShowsItsDigitsThenGoes) {
   EXPECT_GT(order.indexOf(shown[3]), order.indexOf(jade->APNG_JadeKuang()));
   EXPECT_GT(order.indexOf(shown[0]), order.indexOf(shown[1]));
   EXPECT_GT(order.indexOf(jade->APNG_JadeKuang()), order.indexOf(jade->APNG_Jadefinish()));
+  Snap("jade-award.png");
 
   // A shorter second award: fewer digit controls.
   rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;7")));
