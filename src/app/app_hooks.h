@@ -10,6 +10,7 @@
 #include "rewards/props_link.h"
 #include "rewards/props_step.h"
 #include "rewards/rewards_hooks.h"
+#include "rewards/ui/jade_award_widgets.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -46,6 +47,7 @@ class AppHooks : public TickHooks {
     if (rewards != nullptr) rewards->LeaveTable();
     if (hideMatchPanels) hideMatchPanels();
     if (stakeArea != nullptr) stakeArea->InitPrizeChipUI();
+    if (jadeAward != nullptr) jadeAward->Sync();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -62,6 +64,7 @@ class AppHooks : public TickHooks {
   void PeriodicWork() override {
     if (rewards != nullptr) rewards->PeriodicWork();
     if (stakeArea != nullptr) stakeArea->Sync();
+    if (jadeAward != nullptr) jadeAward->Sync();
   }
   // The timeout rule: the plug-in and the table are told F1.
   void BossKey() override {
@@ -125,6 +128,7 @@ class AppHooks : public TickHooks {
   TableRewards *rewards = nullptr;
   // The stake area's widgets on the table.
   StakeAreaWidgets *stakeArea = nullptr;
+  JadeAwardWidgets *jadeAward = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds

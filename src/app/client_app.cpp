@@ -68,6 +68,7 @@ ClientApp::ClientApp()
   rewardsPorts.goods = &goodsRelay_;
   rewardsPorts.userInfoPath = WritableFolder() + QStringLiteral("/userinfo.ini");
   rewardsPorts.random = tablePorts.random;
+  rewardsPorts.jadeTaskPath = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kJadeTaskFileName);
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<AppPropsPorts>(data_, *form_);
@@ -215,6 +216,7 @@ ClientApp::~ClientApp() {
   form_->onChatWindowsState = nullptr;
   hooks_->chatBar = nullptr;
   hooks_->stakeArea = nullptr;
+  hooks_->jadeAward = nullptr;
   hooks_->video = nullptr;
   hooks_->propsPorts = nullptr;
   peers_.SetEvents(nullptr);
@@ -398,6 +400,8 @@ int ClientApp::Start(const QString &commandLine) {
   chatBar_->WatchTable();
   stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->stakeArea = stakeArea_.get();
+  jadeAward_ = AttachJadeAward(*rewards_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
+  hooks_->jadeAward = jadeAward_.get();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

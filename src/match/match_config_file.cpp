@@ -1,16 +1,8 @@
 #include "match/match_config_file.h"
 
-#include "session/number_text.h"
 #include "session/regular_file.h"
 
-#include <QHash>
 #include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
-
-#include <cmath>
-#include <limits>
 
 namespace mj {
 
@@ -18,144 +10,12 @@ Q_LOGGING_CATEGORY(lcMatchConfig, "mj.match.config")
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-// The text without blanks, tabs and line breaks anywhere.
-QString WithoutBlanks(QStringView text) {
-  QString s;
-  s.reserve(text.size());
-  for (QChar c : text)
-    if (!IsBlank(c)) s += c;
-  return s;
-}
-
-// "&H..." or "&O..." at the start of s: the value, a 16-bit pattern read as
-// a signed 16-bit number and a 32-bit pattern as a signed 32-bit one. Empty
-// when s does not start that way; NaN when the digits do not fit 32 bits.
-std::optional<double> BasedValue(QStringView s, bool wholeText) {
-  if (s.size() < 2 || s[0] != u'&') return std::nullopt;
-  const QChar kind = s[1].toUpper();
-  int base = 0;
-  if (kind == u'H') base = 16;
-  else if (kind == u'O') base = 8;
-  else return std::nullopt;
-  std::uint64_t v = 0;
-  qsizetype i = 2;
-  for (; i < s.size(); ++i) {
-    const char16_t c = s[i].toUpper().unicode();
-    const int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
-    if (digit < 0 || digit >= base) break;
-    v = v * base + static_cast<std::uint64_t>(digit);
-    if (v > 0xFFFFFFFFull) return std::numeric_limits<double>::quiet_NaN();
-  }
-  if (wholeText && (i != s.size() || i == 2)) return std::numeric_limits<double>::quiet_NaN();
-  if (v <= 0xFFFF) return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-  return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-}
-
-std::optional<std::int32_t> Fit(double v, NumberField field) {
-  if (!std::isfinite(v)) return std::nullopt;
-  const double r = std::nearbyint(v);  // to nearest, ties to even
-  const double lo = field == NumberField::Short ? -32768.0 : -2147483648.0;
-  const double hi = field == NumberField::Short ? 32767.0 : 2147483647.0;
-  if (r < lo || r > hi) return std::nullopt;
-  return static_cast<std::int32_t>(r);
-}
-
-// Reading stopped at a huge value: NumericValue saturates to the largest
-// double, which no field holds.
-double LenientRaw(QStringView text) {
-  const QString s = WithoutBlanks(text);
-  if (const auto based = BasedValue(s, false)) return *based;
-  return NumericValue(s);
-}
-
-// A root's direct child and its own direct children (the first element of
-// each name counts).
-struct Section {
-  QXmlStreamAttributes attrs;
-  QHash<QString, QXmlStreamAttributes> entries;
-};
-
-struct Document {
-  std::optional<Section> item, roomChip, matchInfo;
-};
-
-bool IsGbName(QByteArray name) {
-  name = name.toLower();
-  return name == "gb2312" || name == "gbk" || name == "gb18030" || name == "cp936" || name == "x-gbk" ||
-         name == "euc-cn" || name == "windows-936";
-}
-
-// The encoding named in the XML declaration, empty when there is none.
-QByteArray DeclaredEncoding(QByteArrayView bytes) {
-  const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 256));
-  if (!head.startsWith("<?xml")) return {};
-  const qsizetype end = head.indexOf("?>");
-  static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]{1,40})[\"']"));
-  const QString decl = QString::fromLatin1(head.first(end < 0 ? head.size() : end));
-  const auto match = re.match(decl);
-  return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
-}
-
-std::optional<Document> Parse(QByteArrayView bytes) {
-  QXmlStreamReader r;
-  r.setNamespaceProcessing(false);
-  QString decoded;
-  if (IsGbName(DeclaredEncoding(bytes))) {
-    // Decoded here so that the file does not depend on which encodings the
-    // XML reader itself knows; the declaration is then not looked at.
-    QStringDecoder gbk("GB18030");
-    if (!gbk.isValid()) gbk = QStringDecoder("GBK");
-    if (!gbk.isValid()) return std::nullopt;
-    decoded = gbk.decode(bytes);
-    r.addData(decoded);
-  } else {
-    r.addData(bytes.toByteArray());
-  }
-  Document doc;
-  bool root = false;
-  int depth = 0;
-  Section *cur = nullptr;
-  while (!r.atEnd()) {
-    const auto token = r.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      ++depth;
-      const QString name = r.qualifiedName().toString();
-      if (depth == 1) {
-        root = true;
-      } else if (depth == 2) {
-        std::optional<Section> *slot = name == u"item"        ? &doc.item
-                                       : name == u"room_chip" ? &doc.roomChip
-                                       : name == u"matchinfo" ? &doc.matchInfo
-                                                               : nullptr;
-        cur = nullptr;
-        if (slot != nullptr && !slot->has_value()) {
-          slot->emplace();
-          (*slot)->attrs = r.attributes();
-          cur = &**slot;
-        }
-      } else if (depth == 3 && cur != nullptr && !cur->entries.contains(name)) {
-        cur->entries.insert(name, r.attributes());
-      }
-    } else if (token == QXmlStreamReader::EndElement) {
-      if (depth == 2) cur = nullptr;
-      --depth;
-    }
-  }
-  if (r.hasError() || !root) {
-    qCInfo(lcMatchConfig) << "configuration file not read:" << r.errorString() << "at line" << r.lineNumber();
-    return std::nullopt;
-  }
-  return doc;
-}
-
 // A failed read of one value: what and where, for the log.
 struct ReadError {
   QString what;
 };
 
-const QXmlStreamAttributes &Entry(const Section &s, const QString &name) {
+const QXmlStreamAttributes &Entry(const XmlSection &s, const QString &name) {
   const auto it = s.entries.constFind(name);
   if (it == s.entries.cend()) throw ReadError{QStringLiteral("missing element ") + name};
   return *it;
@@ -174,7 +34,7 @@ std::int32_t Number(const QXmlStreamAttributes &a, QStringView name, NumberField
 }
 
 // The section's count: 0 .. 32767.
-std::int16_t Count(const Section &s) {
+std::int16_t Count(const XmlSection &s) {
   const std::int32_t n = Number(s.attrs, u"n", NumberField::Short);
   if (n < 0) throw ReadError{QStringLiteral("negative count")};
   return static_cast<std::int16_t>(n);
@@ -195,24 +55,6 @@ void Append(QString &text, const QString &item) {
 }
 
 }  // namespace
-
-double LenientValue(QStringView text) { return LenientRaw(text); }
-
-std::optional<std::int32_t> LenientNumber(QStringView text, NumberField field) {
-  return Fit(LenientRaw(text), field);
-}
-
-std::optional<std::int32_t> StrictNumber(QStringView text, NumberField field) {
-  const QString s = text.toString().trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  if (const auto based = BasedValue(s, true)) return Fit(*based, field);
-  static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-  if (!re.match(s).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double v = s.toDouble(&ok);  // C locale: the decimal point is '.'
-  if (!ok) return std::nullopt;
-  return Fit(v, field);
-}
 
 std::int16_t GoodsPicture(std::int32_t id) {
   if (id == 1) return 1568;
@@ -271,11 +113,20 @@ PrizeTable BuildPrizeTable(const QString &pz, const MatchRecords &m) {
 bool ReadAllMatch(MatchRecords &m, std::int16_t direction, QByteArrayView document) {
   m.AllMatch.assign(1, AllMatchRec{});
   m.AllMatchNum = 0;
-  const std::optional<Document> doc = Parse(document);
-  if (!doc) return false;
+  QString error;
+  const std::optional<XmlSections> doc =
+      ReadXmlSections(document, {QStringLiteral("item"), QStringLiteral("room_chip"), QStringLiteral("matchinfo")}, &error);
+  if (!doc) {
+    qCInfo(lcMatchConfig) << "configuration file not read:" << error;
+    return false;
+  }
+  const auto section = [&](const char *name) -> const XmlSection * {
+    const auto it = doc->constFind(QLatin1String(name));
+    return it == doc->cend() ? nullptr : &*it;
+  };
   try {
-    if (doc->item) {
-      const Section &s = *doc->item;
+    if (const XmlSection *item = section("item")) {
+      const XmlSection &s = *item;
       m.GoodsNum = Count(s);
       m.GoodsList.assign(static_cast<std::size_t>(m.GoodsNum) + 1, GoodsRec{});
       for (int k = 1; k <= m.GoodsNum; ++k) {
@@ -290,8 +141,8 @@ bool ReadAllMatch(MatchRecords &m, std::int16_t direction, QByteArrayView docume
         g.picture = GoodsPicture(g.id);
       }
     }
-    if (doc->roomChip) {
-      const Section &s = *doc->roomChip;
+    if (const XmlSection *roomChip = section("room_chip")) {
+      const XmlSection &s = *roomChip;
       m.RoomChipNum = Count(s);
       m.RoomChip.assign(static_cast<std::size_t>(m.RoomChipNum) + 1, NameNum{});
       for (int k = 1; k <= m.RoomChipNum; ++k) {
@@ -301,8 +152,9 @@ bool ReadAllMatch(MatchRecords &m, std::int16_t direction, QByteArrayView docume
         m.RoomChip[k].num = Number(*it, u"num", NumberField::Long);
       }
     }
-    if (!doc->matchInfo) return false;
-    const Section &s = *doc->matchInfo;
+    const XmlSection *matchInfo = section("matchinfo");
+    if (matchInfo == nullptr) return false;
+    const XmlSection &s = *matchInfo;
     const std::int16_t n = Count(s);
     if (n == 0) return false;
     std::vector<AllMatchRec> all(static_cast<std::size_t>(n) + 1);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "match/match_records.h"
+#include "session/xml_file.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -19,20 +20,6 @@ namespace mj {
 
 // The largest configuration file read or downloaded.
 constexpr qsizetype kMatchConfigMaxBytes = 4 * 1024 * 1024;
-
-// Kinds of numbers in the file's attributes.
-enum class NumberField { Short, Long };
-
-// A lenient number: blanks, tabs and line breaks anywhere are skipped, the
-// reading stops at the first character that cannot continue a number ("&H"
-// and "&O" lead hexadecimal and octal numbers), no number reads as 0; then
-// rounded half to even. Empty when the result does not fit the field.
-std::optional<std::int32_t> LenientNumber(QStringView text, NumberField field);
-// A strict number: the whole text (blanks around it allowed) is one number.
-std::optional<std::int32_t> StrictNumber(QStringView text, NumberField field);
-// The value a lenient reading gives before rounding (keys of the fee and
-// prize items are compared with it).
-double LenientValue(QStringView text);
 
 // The goods picture (GIF resource id) of a goods id.
 std::int16_t GoodsPicture(std::int32_t id);

@@ -3,6 +3,10 @@
 #include "rewards/reward_frames.h"
 #include "session/number_text.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcJadeAward, "mj.rewards.jade")
+
 namespace mj {
 namespace {
 
@@ -18,7 +22,8 @@ TableRewards::TableRewards(ClientData &data, Clock &clock, RewardsPorts ports)
       notices_(ports.notices),
       file_(ports.userInfoPath),
       stake_(data, *goods_, file_, [this](const QString &t) { SysMsg(t); }),
-      pool_(std::move(ports.random)) {
+      pool_(std::move(ports.random)),
+      jadeTaskPath_(std::move(ports.jadeTaskPath)) {
   rules_.text = StakeRulesText(goods_->GetGoodsPrice(kCigaretteId));
 }
 
@@ -31,6 +36,8 @@ void TableRewards::SysMsg(const QString &text) {
 bool TableRewards::FinishAwardAnimations() {
   const std::int64_t now = clock_.MonotonicMs();
   if (award_.JadeDigitsRolling) {
+    // The digits stand as they are; the pool waits for the next phase.
+    jade_.ShowDigits(award_.JadeAwardText);
     award_.JadeDigitsRolling = false;
   } else if (award_.AwardPending) {
     // Nothing of a jade award on screen: the pool stands with its final
@@ -45,6 +52,7 @@ bool TableRewards::FinishAwardAnimations() {
 }
 
 void TableRewards::ShowJadeAward() {
+  jade_.Show(award_.JadeAwardText, jadeLayout_.APNG_JadeKuang.topLeft(), d_.table.scale.x);
   award_.JadeAwardTime = clock_.MonotonicMs();
   award_.JadeAwardVisible = true;
   award_.JadeDigitsRolling = true;
@@ -52,9 +60,14 @@ void TableRewards::ShowJadeAward() {
 
 void TableRewards::JadeAwardTick(std::int64_t nowMs) {
   if (nowMs - award_.JadeAwardTime < kJadeShownMs) return;
-  award_.JadeAwardVisible = false;
+  HideJade();
   if (award_.AwardPending) pool_.Start();
   award_.JadeDigitsRolling = false;
+}
+
+void TableRewards::HideJade() {
+  jade_.Hide();
+  award_.JadeAwardVisible = false;
 }
 
 void TableRewards::PeriodicWork() {
@@ -66,12 +79,12 @@ void TableRewards::PeriodicWork() {
       case AwardSequence::Step::None:
         break;
       case AwardSequence::Step::ShowFinalPool:
-        award_.JadeAwardVisible = false;
+        HideJade();
         pool_.ShowAnimation();
         pool_.ShowFinalDigits();
         break;
       case AwardSequence::Step::SendContinue:
-        award_.JadeAwardVisible = false;
+        HideJade();
         pool_.HideDisplay();
         pool_.PoolRolling = false;
         SendMsg(d_, ContinueMsg(seat_));
@@ -101,7 +114,9 @@ void TableRewards::PrizePoolMsg(const Frame &msg) {
     }
     case 7:
       pool_.NewPrizePool = n->amount;
-      if (n->jade > 0) {
+      if (n->jade > 0 && n->jadeText.size() > kJadeDigitsMax) {
+        qCWarning(lcJadeAward) << "jade amount longer than the banner's" << kJadeDigitsMax << "places; not shown";
+      } else if (n->jade > 0) {
         award_.JadeAwardText = n->jadeText;
         ShowJadeAward();
       }
@@ -152,7 +167,16 @@ void TableRewards::InitPrizeChip() {
 
 void TableRewards::LeaveTable() {
   InitPrizeChip();
+  seq_.AwardSequenceOn = false;
+  InitJadeTask();
+}
+
+void TableRewards::InitJadeTask() {
   award_.Reset();
+  jadeTables_ = jadeTaskPath_.isEmpty() ? JadeTables{} : GetJadeTask(jadeTaskPath_);
+  jadeLayout_ = PlanJadeAward(d_.table.scale.x, d_.table.scale.y);
+  jade_.Init();
+  ResetJadeTask();
 }
 
 std::int32_t TableRewards::GetUserChip() { return file_.GetUserChip(d_.custom[0].name); }

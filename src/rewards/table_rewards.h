@@ -6,6 +6,8 @@
 #include "rewards/award_sequence.h"
 #include "rewards/award_state.h"
 #include "rewards/goods_view.h"
+#include "rewards/jade_award.h"
+#include "rewards/jade_task.h"
 #include "rewards/prize_list.h"
 #include "rewards/prize_pool.h"
 #include "rewards/rewards_hooks.h"
@@ -33,6 +35,8 @@ struct RewardsPorts {
   QString userInfoPath;
   // A uniform number in [0, 1) (the award digits' start cells).
   std::function<double()> random;
+  // The jade task file; empty: none.
+  QString jadeTaskPath;
 };
 
 class TableRewards : public RewardsHooks {
@@ -40,7 +44,9 @@ class TableRewards : public RewardsHooks {
   TableRewards(ClientData &data, Clock &clock, RewardsPorts ports = {});
   ~TableRewards() override;
 
-  void ResetJadeTask() override {}
+  // The round reset: the jade task panel hidden, its list of tasks done
+  // emptied.
+  void ResetJadeTask() override { jadePanel_.Reset(); }
   void SendCmd93(int kind, std::int32_t goodsId, std::int32_t count) override {
     stake_.SendCmd93(kind, goodsId, count);
   }
@@ -75,10 +81,16 @@ class TableRewards : public RewardsHooks {
   // The stake area, the amounts and the lists back to their start (start-up
   // and leaving the table).
   void InitPrizeChip();
-  // Leaving the table: the area's start, and no award pending or shown.
+  // Leaving the table: the area's start, the award sequence stopped (its
+  // continue would reach no table), then the jade state's start.
   void LeaveTable();
+  // The jade state's start (start-up and leaving the table): the task file
+  // read again, the award display laid out at the table's scale and
+  // hidden, no award pending or shown. A running award sequence goes on.
+  void InitJadeTask();
 
-  // A jade award (command 95 of kind 7) put up; its tick ends it.
+  // A jade award (command 95 of kind 7) put up for JadeAwardText; its tick
+  // ends it 5000 ms later.
   void ShowJadeAward();
 
   StakeArea &stake() { return stake_; }
@@ -89,9 +101,15 @@ class TableRewards : public RewardsHooks {
   AwardState &award() { return award_; }
   const AwardSequence &sequence() const { return seq_; }
   const GoodsView &goods() const { return *goods_; }
+  const JadeDisplay &jade() const { return jade_; }
+  const JadeTables &jadeTables() const { return jadeTables_; }
+  const JadeTaskPanel &jadePanel() const { return jadePanel_; }
+  const JadeAwardLayout &jadeLayout() const { return jadeLayout_; }
 
  private:
   void JadeAwardTick(std::int64_t nowMs);
+  // The jade display goes (JadeAwardVisible cleared).
+  void HideJade();
   void SysMsg(const QString &text);
 
   ClientData &d_;
@@ -107,6 +125,11 @@ class TableRewards : public RewardsHooks {
   RulesPanel rules_;
   AwardState award_;
   AwardSequence seq_;
+  QString jadeTaskPath_;
+  JadeTables jadeTables_;
+  JadeTaskPanel jadePanel_;
+  JadeAwardLayout jadeLayout_;
+  JadeDisplay jade_;
   // The own seat at the press: a seat change right after it clears the
   // seats before the continue leaves.
   std::uint8_t seat_ = 0;

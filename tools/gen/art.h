@@ -65,7 +65,7 @@ namespace art {
 //   imgLocation    394 x 39   the strip behind the table's chat-tool buttons
 //   Picture_ani1..3 111 x 133 the start countdown's pictures: 3, 2, 1
 //   Pic_matchDetail, Pic_sortDetail, LMatchShow, GoodsBg, Pic_prize,
-//   Pic_buy, Pic_chipinfo, Pic_prizesort, PanelClose0..1: the tournament
+//   Pic_buy, Pic_chipinfo, Pic_prizesort, Pic_Jadetask, PanelClose0..1: the tournament
 //   and stake panels (sizes and layout in art_panels.h)
 // A size other than the design size draws the same picture at that size.
 QImage DrawNamed(const QString &name, QSize size, int scale);

@@ -330,6 +330,38 @@ void PrizeSort(QPainter &p, QSizeF s) {
   }
 }
 
+// ---- the jade task panel (200 x 70) -----------------------------------
+
+// A jade disc with its hole, lit from the top left.
+void JadeDisc(QPainter &p, QPointF c, qreal r) {
+  p.save();
+  QRadialGradient g(c - QPointF(r * 0.35, r * 0.35), r * 1.3);
+  g.setColorAt(0, QColor(190, 250, 200));
+  g.setColorAt(0.45, QColor(60, 180, 110));
+  g.setColorAt(1, QColor(10, 90, 50));
+  QPainterPath disc;
+  disc.addEllipse(c, r, r);
+  disc.addEllipse(c, r * 0.32, r * 0.32);
+  p.setPen(QPen(kGold, 1.2));
+  p.setBrush(g);
+  p.drawPath(disc);
+  p.setPen(QPen(QColor(255, 255, 255, 120), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(c.x() - r * 0.75, c.y() - r * 0.75, r * 1.5, r * 1.5), 100 * 16, 70 * 16);
+  p.restore();
+}
+
+// The task's name on the top line, its description and its prize below, a
+// jade disc on the right.
+void JadeTaskPanel(QPainter &p, QSizeF s) {
+  Design(p, s, 200, 70);
+  PanelBody(p, QRectF(0, 0, 200, 70), 6);
+  Rule(p, QPointF(8, 24.5), QPointF(160, 24.5));
+  Box(p, QRectF(6, 27, 154, 38), 110);
+  Hairline(p, QPointF(10, 46.5), QPointF(156, 46.5), 50);
+  JadeDisc(p, QPointF(180, 35), 14);
+}
+
 // ---- the panels' close button (18 x 18) -------------------------------
 
 void CloseButton(QPainter &p, QSizeF s, bool hover) {
@@ -361,6 +393,7 @@ const std::vector<PanelPicture> &PanelPictures() {
       {{"Pic_buy", {276, 232}}, Buy},
       {{"Pic_chipinfo", {440, 370}}, ChipInfo},
       {{"Pic_prizesort", {720, 297}}, PrizeSort},
+      {{"Pic_Jadetask", {200, 70}}, JadeTaskPanel},
       {{"PanelClose0", {18, 18}}, [](QPainter &p, QSizeF s) { CloseButton(p, s, false); }},
       {{"PanelClose1", {18, 18}}, [](QPainter &p, QSizeF s) { CloseButton(p, s, true); }},
   };

@@ -52,6 +52,10 @@ struct PanelPicture {
 //                              heads centred on 60, 180, 310, 415, 555, 675,
 //                              nine row stripes from y 97 (20 apart), the
 //                              close button at (694,8)
+//   Pic_Jadetask    200 x 70   jade task panel: the name line (10,5) 148 x 18
+//                              over a rule, the box (6,27)-(160,65) around
+//                              the description and prize lines, a jade disc
+//                              at the right
 //   PanelClose0..1   18 x 18   the panels' close button: normal, mouse-over
 const std::vector<PanelPicture> &PanelPictures();
 

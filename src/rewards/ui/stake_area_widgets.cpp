@@ -5,6 +5,7 @@
 #include "media/ui/picture_loader.h"
 #include "rewards/stake_rules.h"
 #include "rewards/ui/badge_tips.h"
+#include "rewards/ui/sprite_widgets.h"
 #include "table/ui/table_surface.h"
 #include "session/twips.h"
 #include "table/ui/pic_label.h"
@@ -51,10 +52,6 @@ PicLabel *Background(QWidget *parent, PictureSource &pictures, const QString &na
   w->setGeometry(r);
   w->hide();
   return w;
-}
-
-void SetShown(QWidget *w, bool on) {
-  if (w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
 }
 
 bool SameRows(const std::vector<PrizeListRow> &a, const std::vector<PrizeListRow> &b) {
@@ -317,29 +314,17 @@ void StakeAreaWidgets::SyncDigits() {
 
 void StakeAreaWidgets::SyncPool() {
   const PoolRoller &pool = r_.pool();
-  const auto apply = [](APNG *w, const Sprite &s) {
-    if (s.intervalMs > 0) {
-      if (!w->Running() || w->Interval() != s.intervalMs) w->Start(s.cell, s.intervalMs);
-    } else if (w->Running() || w->FrameIndex() != s.cell) {
-      w->Pause(s.cell);
-    }
-    SetShown(w, s.visible);
-  };
-  apply(apngPrize_, pool.frame);
-  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) apply(apngPrizeNum_[i], pool.digits[i]);
+  ApplySprite(apngPrize_, pool.frame);
+  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) ApplySprite(apngPrizeNum_[i], pool.digits[i]);
   // Stacking: the sprites raised later by the model stand higher.
   std::array<int, 12> z{};
   z[0] = pool.frame.z;
   for (std::size_t i = 0; i < pool.digits.size(); ++i) z[i + 1] = pool.digits[i].z;
   if (z == shownZ_) return;
   shownZ_ = z;
-  std::array<std::pair<int, APNG *>, 12> order;
-  order[0] = {z[0], apngPrize_};
-  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) order[i + 1] = {z[i + 1], apngPrizeNum_[i]};
-  std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-  for (const auto &[zz, w] : order) {
-    if (zz > 0) w->raise();
-  }
+  std::vector<std::pair<int, QWidget *>> order{{z[0], apngPrize_}};
+  for (std::size_t i = 0; i < apngPrizeNum_.size(); ++i) order.emplace_back(z[i + 1], apngPrizeNum_[i]);
+  RaiseByRank(std::move(order));
 }
 
 void StakeAreaWidgets::BarPointer(QPoint px) {

@@ -1,0 +1,125 @@
+#include "rewards/ui/jade_award_widgets.h"
+
+#include "hands/ui/table_input_view.h"
+#include "media/ui/apng.h"
+#include "rewards/ui/sprite_widgets.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/picture_source.h"
+#include "table/ui/table_surface.h"
+
+#include <QLabel>
+
+namespace mj {
+namespace {
+
+// The jade buttons' normal pictures.
+constexpr int kJadeTaskPicture = 680;
+constexpr int kJadeExchPicture = 1560;
+
+QLabel *PanelLabel(QWidget *parent, const QRect &r) {
+  auto *l = new QLabel(parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  l->setGeometry(r);
+  l->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
+  return l;
+}
+
+void RestButton(PicLabel *button, PictureSource &pictures, int picture) {
+  if (button == nullptr || button->property("Tag").toString() == u"0") return;
+  button->setProperty("Tag", QStringLiteral("0"));
+  button->SetPicture(pictures.Picture(picture), picture);
+}
+
+}  // namespace
+
+JadeAwardWidgets::JadeAwardWidgets(TableRewards &rewards, QWidget &surface, PictureSource &pictures,
+                                   PictureLoader &loader)
+    : r_(rewards), surface_(surface), loader_(loader) {
+  panel_ = new PicLabel(&surface_);
+  panel_->SetPicture(pictures.Named(QStringLiteral("Pic_Jadetask")), -1);
+  panel_->hide();
+  name_ = PanelLabel(panel_, QRect(10, 5, 148, 18));
+  name_->setStyleSheet(QStringLiteral("color: #ffe500; font-weight: bold;"));
+  desk_ = PanelLabel(panel_, QRect(10, 28, 148, 18));
+  prize_ = PanelLabel(panel_, QRect(10, 47, 148, 17));
+  finish_ = NewSprite(kJadeFinishSheet, 4, 4);
+  banner_ = NewSprite(kJadeBannerSheet, 1, 1);
+  digits_.push_back(NewSprite(kJadeDigitSheet, 1, 10));
+  digits_.front()->resize(kJadeDigitSize);
+}
+
+// The widgets belong to the surface.
+JadeAwardWidgets::~JadeAwardWidgets() = default;
+
+APNG *JadeAwardWidgets::NewSprite(int sheet, int columns, int rows) {
+  auto *w = new APNG(loader_, &surface_);
+  w->LoadAnimation(sheet, 0, 0, columns, rows);
+  w->Pause();
+  w->hide();
+  // The award stands above the table's own pictures, not on input.
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return w;
+}
+
+void JadeAwardWidgets::Layout() {
+  const JadeAwardLayout &l = r_.jadeLayout();
+  for (auto [w, r] : {std::pair<QWidget *, QRect>{panel_, l.Pic_Jadetask}, {finish_, l.APNG_Jadefinish},
+                      {banner_, l.APNG_JadeKuang}}) {
+    if (w->geometry() != r) w->setGeometry(r);
+  }
+}
+
+void JadeAwardWidgets::InitJadeTask() {
+  r_.InitJadeTask();
+  Sync();
+}
+
+void JadeAwardWidgets::Sync() {
+  const JadeDisplay &j = r_.jade();
+  Layout();
+  SetShown(panel_, r_.jadePanel().visible);
+  // One digit control per element of the model: the extra ones go, new
+  // ones come hidden.
+  while (digits_.size() > j.digits.size()) {
+    delete digits_.back();
+    digits_.pop_back();
+  }
+  while (digits_.size() < j.digits.size()) {
+    APNG *d = NewSprite(kJadeDigitSheet, 1, 10);
+    d->resize(kJadeDigitSize);
+    digits_.push_back(d);
+  }
+  ApplySprite(finish_, j.finish);
+  ApplySprite(banner_, j.banner);
+  for (std::size_t i = 0; i < digits_.size(); ++i) {
+    if (j.digits[i].visible && digits_[i]->pos() != j.digitAt[i]) digits_[i]->move(j.digitAt[i]);
+    ApplySprite(digits_[i], j.digits[i]);
+  }
+  // Stacking: the sprites raised later by the model stand higher.
+  std::vector<int> z{j.finish.z, j.banner.z};
+  for (const Sprite &d : j.digits) z.push_back(d.z);
+  if (z == shownZ_) return;
+  shownZ_ = z;
+  std::vector<std::pair<int, QWidget *>> order{{z[0], finish_}, {z[1], banner_}};
+  for (std::size_t i = 0; i < digits_.size(); ++i) order.emplace_back(z[i + 2], digits_[i]);
+  RaiseByRank(std::move(order));
+}
+
+void RegisterJadeHoverResets(TableSurface &surface, PictureSource &pictures, TableInputView &registry) {
+  registry.AddHoverReset([&surface, &pictures] {
+    RestButton(surface.ImgJadeExch(), pictures, kJadeExchPicture);
+    RestButton(surface.ImgJadeTask(), pictures, kJadeTaskPicture);
+  });
+}
+
+std::unique_ptr<JadeAwardWidgets> AttachJadeAward(TableRewards &rewards, TableSurface &surface,
+                                                  PictureSource &pictures, PictureLoader &loader,
+                                                  TableInputView &registry) {
+  auto jade = std::make_unique<JadeAwardWidgets>(rewards, surface, pictures, loader);
+  RegisterJadeHoverResets(surface, pictures, registry);
+  jade->InitJadeTask();
+  return jade;
+}
+
+}  // namespace mj

@@ -1,0 +1,73 @@
+// The jade award on the table: the congratulation animation, the banner and
+// its digits, and the jade task panel with its three labels (kept hidden).
+// The widgets show TableRewards' jade state; Sync() puts on screen only what
+// changed since the last call. The table's hover reset puts the jade
+// buttons' normal pictures back.
+#pragma once
+
+#include "rewards/table_rewards.h"
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace mj {
+
+class APNG;
+class PicLabel;
+class PictureLoader;
+class PictureSource;
+class TableInputView;
+class TableSurface;
+
+class JadeAwardWidgets {
+ public:
+  JadeAwardWidgets(TableRewards &rewards, QWidget &surface, PictureSource &pictures, PictureLoader &loader);
+  ~JadeAwardWidgets();
+  JadeAwardWidgets(const JadeAwardWidgets &) = delete;
+  JadeAwardWidgets &operator=(const JadeAwardWidgets &) = delete;
+
+  // The jade state's start in the model, then laid out and shown.
+  void InitJadeTask();
+  // Puts the model's jade state on screen where it changed.
+  void Sync();
+
+  PicLabel *Pic_Jadetask() const { return panel_; }
+  QLabel *laJadetaskname() const { return name_; }
+  QLabel *LbJadedesk() const { return desk_; }
+  QLabel *LbJadeprize() const { return prize_; }
+  APNG *APNG_Jadefinish() const { return finish_; }
+  APNG *APNG_JadeKuang() const { return banner_; }
+  int JadeNumCount() const { return static_cast<int>(digits_.size()); }
+  APNG *APNG_JadeNum(int i) const { return digits_[static_cast<std::size_t>(i)]; }
+
+ private:
+  APNG *NewSprite(int sheet, int columns, int rows);
+  void Layout();
+
+  TableRewards &r_;
+  QWidget &surface_;
+  PictureLoader &loader_;
+  PicLabel *panel_ = nullptr;
+  QLabel *name_ = nullptr, *desk_ = nullptr, *prize_ = nullptr;
+  APNG *finish_ = nullptr;
+  APNG *banner_ = nullptr;
+  std::vector<APNG *> digits_;
+  // The stacking last applied: the finish, the banner, then the digits.
+  std::vector<int> shownZ_;
+};
+
+// The table's hover reset for the jade buttons: a button showing its hover
+// picture (Tag not "0") gets Tag "0" and its normal picture back.
+void RegisterJadeHoverResets(TableSurface &surface, PictureSource &pictures, TableInputView &registry);
+
+// Creates the jade award on the table surface, joins the hover reset and
+// runs the jade state's start. The caller keeps the result for the table's
+// life and calls Sync() after every tick.
+std::unique_ptr<JadeAwardWidgets> AttachJadeAward(TableRewards &rewards, TableSurface &surface,
+                                                  PictureSource &pictures, PictureLoader &loader,
+                                                  TableInputView &registry);
+
+}  // namespace mj

@@ -1,0 +1,164 @@
+#include "rewards/ui/jade_award_widgets.h"
+
+#include "hands/table_input.h"
+#include "media/ui/apng.h"
+#include "rewards/reward_test_frames.h"
+#include "rewards/ui/stake_area_widgets.h"
+#include "support/chat_form_fixture.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/table_surface.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+struct JadeAwardWidgetsTest : ::testing::Test, testing::ChatFormFixture {
+  QTemporaryDir dir;
+  std::unique_ptr<TableRewards> rewards;
+  std::unique_ptr<StakeAreaWidgets> area;
+  std::unique_ptr<JadeAwardWidgets> jade;
+
+  JadeAwardWidgetsTest() {
+    clock.ms = 100000;
+    form->WatchTableInput();
+    RewardsPorts rp;
+    rp.userInfoPath = dir.filePath(QStringLiteral("userinfo.ini"));
+    rp.random = [] { return 0.0; };
+    rewards = std::make_unique<TableRewards>(d, clock, rp);
+    area = AttachStakeArea(*rewards, d, form->surface(), pictures, pictures.loader(), form->inputView());
+    jade = AttachJadeAward(*rewards, form->surface(), pictures, pictures.loader(), form->inputView());
+    appHooks->rewards = rewards.get();
+    appHooks->stakeArea = area.get();
+    appHooks->jadeAward = jade.get();
+  }
+  ~JadeAwardWidgetsTest() override {
+    appHooks->rewards = nullptr;
+    appHooks->stakeArea = nullptr;
+    appHooks->jadeAward = nullptr;
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) {
+      appHooks->PeriodicWork();
+      clock.ms += 50;
+    }
+  }
+  // The table as the screen shows it, into MJ_SNAP_DIR when it is set.
+  void Snap(const char *name) {
+    const QByteArray out = qgetenv("MJ_SNAP_DIR");
+    if (out.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(out)));
+    EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(out) + u'/' + QLatin1String(name)));
+  }
+  std::vector<APNG *> ShownDigits() const {
+    std::vector<APNG *> out;
+    for (int i = 0; i < jade->JadeNumCount(); ++i)
+      if (jade->APNG_JadeNum(i)->isVisible()) out.push_back(jade->APNG_JadeNum(i));
+    return out;
+  }
+};
+
+TEST_F(JadeAwardWidgetsTest, LaidOutAndHiddenAtTheStart) {
+  const double sx = d.table.scale.x, sy = d.table.scale.y;
+  EXPECT_EQ(jade->Pic_Jadetask()->geometry(), QRect(qRound(680 * sx), qRound(88 * sy), 200, 70));
+  EXPECT_FALSE(jade->Pic_Jadetask()->isVisible());
+  EXPECT_FALSE(jade->Pic_Jadetask()->pixmap().isNull());
+  EXPECT_EQ(jade->APNG_Jadefinish()->geometry(), rewards->jadeLayout().APNG_Jadefinish);
+  EXPECT_EQ(jade->APNG_JadeKuang()->geometry().size(), QSize(418, 86));
+  EXPECT_FALSE(jade->APNG_Jadefinish()->isVisible());
+  EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible());
+  EXPECT_EQ(jade->JadeNumCount(), 1);
+  EXPECT_FALSE(jade->APNG_JadeNum(0)->isVisible());
+  // The finish sheet is cut into its sixteen cells.
+  EXPECT_EQ(jade->APNG_Jadefinish()->Grid().countX, 4);
+  EXPECT_EQ(jade->APNG_Jadefinish()->Grid().countY, 4);
+  for (QLabel *l : {jade->laJadetaskname(), jade->LbJadedesk(), jade->LbJadeprize()})
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+}
+
+TEST_F(JadeAwardWidgetsTest, AnAwardShowsItsDigitsThenGoes) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;2000")));
+  Ticks(1);
+  EXPECT_TRUE(jade->APNG_Jadefinish()->isVisible());
+  EXPECT_TRUE(jade->APNG_Jadefinish()->Running());
+  EXPECT_EQ(jade->APNG_Jadefinish()->Interval(), 200);
+  EXPECT_TRUE(jade->APNG_JadeKuang()->isVisible());
+  const std::vector<APNG *> shown = ShownDigits();
+  ASSERT_EQ(shown.size(), 4u);
+  const QPoint banner = jade->APNG_JadeKuang()->pos();
+  const double sx = d.table.scale.x;
+  const int xs[4] = {160, 180, 200, 220};
+  const int cells[4] = {2, 0, 0, 0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(shown[i]->pos(), banner + QPoint(qRound(xs[i] * sx), qRound(30 * sx))) << i;
+    EXPECT_EQ(shown[i]->size(), QSize(22, 29)) << i;
+    EXPECT_FALSE(shown[i]->Running()) << i;
+    EXPECT_EQ(shown[i]->FrameIndex(), cells[i]) << i;
+  }
+  // The digits stand in front of the banner, the left one on top.
+  const QObjectList &order = form->surface().children();
+  EXPECT_GT(order.indexOf(shown[3]), order.indexOf(jade->APNG_JadeKuang()));
+  EXPECT_GT(order.indexOf(shown[0]), order.indexOf(shown[1]));
+  EXPECT_GT(order.indexOf(jade->APNG_JadeKuang()), order.indexOf(jade->APNG_Jadefinish()));
+  Snap("jade-award.png");
+
+  // A shorter second award: fewer digit controls.
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;7")));
+  Ticks(1);
+  EXPECT_EQ(jade->JadeNumCount(), 1);
+  ASSERT_EQ(ShownDigits().size(), 1u);
+  EXPECT_EQ(ShownDigits()[0]->FrameIndex(), 7);
+
+  clock.ms += 5000;
+  Ticks(1);
+  EXPECT_FALSE(jade->APNG_Jadefinish()->isVisible());
+  EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible());
+  EXPECT_TRUE(ShownDigits().empty());
+}
+
+TEST_F(JadeAwardWidgetsTest, ThePoolTakesOverAfterTheJade) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;150000;0;30")));
+  Ticks(1);
+  EXPECT_TRUE(jade->APNG_JadeKuang()->isVisible());
+  EXPECT_FALSE(area->APNG_prize()->isVisible());
+  rewards->FinishAwardAnimations();
+  clock.ms += 2000;
+  Ticks(1);
+  EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible());
+  EXPECT_TRUE(area->APNG_prize()->isVisible());
+  EXPECT_EQ(area->APNG_prizenum(5)->FrameIndex(), 1);
+}
+
+TEST_F(JadeAwardWidgetsTest, LeavingTheTableHidesTheAward) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;123")));
+  Ticks(1);
+  ASSERT_EQ(ShownDigits().size(), 3u);
+  appHooks->LeaveTable();
+  EXPECT_FALSE(jade->APNG_Jadefinish()->isVisible());
+  EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible());
+  EXPECT_TRUE(ShownDigits().empty());
+  EXPECT_FALSE(jade->Pic_Jadetask()->isVisible());
+}
+
+TEST_F(JadeAwardWidgetsTest, TheTablesMouseMovePutsTheJadeButtonsBack) {
+  TableSurface &t = form->surface();
+  for (PicLabel *b : {t.ImgJadeExch(), t.ImgJadeTask()}) {
+    b->setProperty("Tag", QStringLiteral("1"));
+    b->ClearPicture();
+  }
+  form->input()->Pic1MouseMove(10, 10);
+  EXPECT_EQ(t.ImgJadeExch()->property("Tag").toString(), QStringLiteral("0"));
+  EXPECT_EQ(t.ImgJadeExch()->picId(), 1560);
+  EXPECT_EQ(t.ImgJadeTask()->property("Tag").toString(), QStringLiteral("0"));
+  EXPECT_EQ(t.ImgJadeTask()->picId(), 680);
+  // Buttons at rest are left alone.
+  t.ImgJadeExch()->ClearPicture();
+  form->input()->Pic1MouseMove(12, 12);
+  EXPECT_EQ(t.ImgJadeExch()->picId(), -1);
+}
+
+}  // namespace
+}  // namespace mj
