@@ -25,8 +25,9 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp()
-    : propsLibrary_(QCoreApplication::applicationDirPath()),
+ClientApp::ClientApp(double clockRate)
+    : clock_(systemClock_, clockRate),
+      propsLibrary_(QCoreApplication::applicationDirPath()),
       props_(
           propsLibrary_.plugin(), [this] { return data_.session.LoggedIn != 0; },
           [this] {
