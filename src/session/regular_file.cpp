@@ -127,7 +127,10 @@ std::optional<qint64> PlainNumber(QByteArrayView digits, int maxDigits) {
 std::optional<qint64> ReplacementWriter(QByteArrayView entry, const QByteArray &name) {
   const QByteArray head = '.' + name + '.';
   static constexpr QByteArrayView kTail(".new");
-  if (!entry.startsWith(head) || !entry.endsWith(kTail)) return std::nullopt;
+  // At least "<pid>.<n>" between the two ends, which may otherwise overlap.
+  if (entry.size() < head.size() + 3 + kTail.size() || !entry.startsWith(head) || !entry.endsWith(kTail)) {
+    return std::nullopt;
+  }
   const QByteArrayView middle = entry.sliced(head.size(), entry.size() - head.size() - kTail.size());
   const qsizetype dot = middle.indexOf('.');
   if (dot < 0) return std::nullopt;

@@ -319,6 +319,9 @@ TEST_F(OwnFiles, LeftoversOfInterruptedSavesGoAndNothingElse) {
       QStringLiteral(".info.mh.0200.0.new"),     // not a number as written
       QStringLiteral(".info.mh.200.0.new.bak"),
       QStringLiteral(".info.mh.200.new"),
+      QStringLiteral(".info.mh.new"),  // the two ends overlap
+      QStringLiteral(".info.mh..new"),
+      QStringLiteral(".info.mh.1.new"),
       QStringLiteral(".info.mh.x.0.new"),
       QStringLiteral(".info.mh.-200.0.new"),
       QStringLiteral(".info.mh.0.0.new"),
