@@ -7,6 +7,7 @@
 #include "session/command_line.h"
 #include "session/ini_file.h"
 #include "session/leave.h"
+#include "session/regular_file.h"
 #include "session/video_setting.h"
 
 #include <QApplication>
@@ -24,8 +25,9 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp()
-    : propsLibrary_(QCoreApplication::applicationDirPath()),
+ClientApp::ClientApp(double clockRate)
+    : clock_(systemClock_, clockRate),
+      propsLibrary_(QCoreApplication::applicationDirPath()),
       props_(
           propsLibrary_.plugin(), [this] { return data_.session.LoggedIn != 0; },
           [this] {
@@ -325,6 +327,8 @@ int ClientApp::Start(const QString &commandLine) {
     session_->ShowMessage(session_text::kAlreadyRunning, session_text::kWarning);
     return 2;
   }
+  // New files of score-history saves that a stopped run left half done.
+  RemoveStaleReplacements(AppHooks::ScoreHistoryPath());
   data_.session.TrusteeFlag = 0;
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;

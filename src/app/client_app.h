@@ -74,7 +74,9 @@ class LobbyRelay : public LobbyPort {
 class ClientApp : public QObject {
   Q_OBJECT
  public:
-  ClientApp();
+  // 'clockRate' above 1 lets the countdowns and waits pass that many times
+  // sooner (tests that play whole rounds); the program runs at 1.
+  explicit ClientApp(double clockRate = 1.0);
   ~ClientApp() override;
 
   // Runs the start-up with the lobby's line. Returns the exit code when the
@@ -110,7 +112,8 @@ class ClientApp : public QObject {
   static constexpr int kLateStartMs = 1000;
 
   ClientData data_;
-  SystemClock clock_;
+  SystemClock systemClock_;
+  TimeLapseClock clock_;
   EventLoopWaits waits_{clock_};
   TcpGameSocket socket_;
   QtSoundDevice soundDevice_;

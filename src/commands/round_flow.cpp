@@ -75,6 +75,10 @@ void RoundFlow::RoundStart() {
   view_.CloseExitDialog();
   st.SessionClosed = 0;
   if (d.IsWatching == -1) {
+    // A spectator presses no continue button, which is where a seated
+    // player's result window goes: the last round's result goes here, or it
+    // would cover the new round's table.
+    view_.HideScoreWindow();
     s_.ports().hooks->ResetTable();
     st.TableCleared = -1;
   }

@@ -10,6 +10,21 @@ namespace mj {
 
 double SystemClock::SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 
+TimeLapseClock::TimeLapseClock(Clock &base, double rate)
+    : base_(base), rate_(rate > 0 ? rate : 1.0), startSecs_(base.SecondsSinceMidnight()), startMs_(base.MonotonicMs()) {}
+
+double TimeLapseClock::ElapsedMs() { return static_cast<double>(base_.MonotonicMs() - startMs_) * rate_; }
+
+double TimeLapseClock::SecondsSinceMidnight() {
+  if (rate_ == 1.0) return base_.SecondsSinceMidnight();
+  return std::fmod(startSecs_ + ElapsedMs() / 1000.0, 86400.0);
+}
+
+std::int64_t TimeLapseClock::MonotonicMs() {
+  if (rate_ == 1.0) return base_.MonotonicMs();
+  return startMs_ + std::llround(ElapsedMs());
+}
+
 void EventLoopWaits::Delay(double seconds) {
   const bool ticking = tick_ != nullptr && tick_->isActive();
   if (ticking) tick_->stop();

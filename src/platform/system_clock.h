@@ -18,6 +18,26 @@ class SystemClock : public Clock {
   QElapsedTimer timer_;
 };
 
+// Another clock with its time passing 'rate' times as fast from the moment
+// this one is made (a rate of 1 reads the other clock as it is). A test that
+// runs the whole client lets its countdowns and waits pass sooner with it;
+// the client's tick is a timer of its own and keeps its pace.
+class TimeLapseClock : public Clock {
+ public:
+  TimeLapseClock(Clock &base, double rate);
+  double SecondsSinceMidnight() override;
+  std::int64_t MonotonicMs() override;
+
+ private:
+  // Milliseconds of this clock since it was made.
+  double ElapsedMs();
+
+  Clock &base_;
+  double rate_;
+  double startSecs_;
+  std::int64_t startMs_;
+};
+
 // Delay handles pending events (clicks, socket data, timers; the tick's own
 // timer is stopped while it runs); WaitSeconds lets the windows paint what
 // they were asked to paint and nothing else: no timer fires, no queued call

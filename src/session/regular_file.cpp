@@ -6,9 +6,12 @@
 #include <QLoggingCategory>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcFiles, "mj.session.files")
 
@@ -102,7 +105,90 @@ bool FillNewFile(int dir, const QByteArray &name, int fd, QByteArrayView bytes, 
   return true;
 }
 
+// The name of a replacement's new file: beside the file, hidden, with the
+// writer's process id and the try's number.
+QByteArray ReplacementName(const QByteArray &name, qint64 pid, int n) {
+  return '.' + name + '.' + QByteArray::number(pid) + '.' + QByteArray::number(n) + ".new";
+}
+
+// A number as QByteArray::number writes it: digits, no sign, no leading zero.
+std::optional<qint64> PlainNumber(QByteArrayView digits, int maxDigits) {
+  if (digits.isEmpty() || digits.size() > maxDigits || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  qint64 v = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// The writer's process id when entry is a name ReplacementName gives for
+// the file called name.
+std::optional<qint64> ReplacementWriter(QByteArrayView entry, const QByteArray &name) {
+  const QByteArray head = '.' + name + '.';
+  static constexpr QByteArrayView kTail(".new");
+  // At least "<pid>.<n>" between the two ends, which may otherwise overlap.
+  if (entry.size() < head.size() + 3 + kTail.size() || !entry.startsWith(head) || !entry.endsWith(kTail)) {
+    return std::nullopt;
+  }
+  const QByteArrayView middle = entry.sliced(head.size(), entry.size() - head.size() - kTail.size());
+  const qsizetype dot = middle.indexOf('.');
+  if (dot < 0) return std::nullopt;
+  const auto pid = PlainNumber(middle.first(dot), 10);
+  const auto n = PlainNumber(middle.sliced(dot + 1), 3);
+  if (!pid || *pid == 0 || !n || *n >= kTempNameTries) return std::nullopt;
+  return pid;
+}
+
 }  // namespace
+
+bool OtherProcessRunning(qint64 pid) {
+  if (pid <= 0 || pid == static_cast<qint64>(::getpid())) return false;
+  if (pid != static_cast<qint64>(static_cast<pid_t>(pid))) return false;  // no such id on this system
+  // Signal 0 only asks; a process of another user answers EPERM.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+int RemoveStaleReplacements(const QString &path, const std::function<bool(qint64 pid)> &running) {
+  Place place;
+  QString error;
+  if (!OpenPlace(path, place, &error)) {
+    qCWarning(lcFiles).noquote() << "leftovers of earlier saves not looked for:" << LogSafe(path) << error;
+    return 0;
+  }
+  // The listing reads a descriptor of its own; place.dir stays for the
+  // removals.
+  const int listed = ::fcntl(place.dir.get(), F_DUPFD_CLOEXEC, 0);
+  DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (listing == nullptr) {
+    qCWarning(lcFiles).noquote() << "the folder cannot be listed:" << LogSafe(path) << ErrnoText(errno);
+    if (listed >= 0) ::close(listed);
+    return 0;
+  }
+  std::vector<QByteArray> stale;
+  while (const dirent *e = ::readdir(listing)) {
+    const QByteArrayView entry(e->d_name);
+    const auto pid = ReplacementWriter(entry, place.name);
+    if (pid && !running(*pid)) stale.emplace_back(entry.toByteArray());
+  }
+  ::closedir(listing);
+  int removed = 0;
+  for (const QByteArray &entry : stale) {
+    struct stat st {};
+    if (::fstatat(place.dir.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      qCWarning(lcFiles).noquote() << "not a file; left:" << LogSafe(QFile::decodeName(entry));
+      continue;
+    }
+    if (::unlinkat(place.dir.get(), entry.constData(), 0) == 0) {
+      ++removed;
+    } else if (errno != ENOENT) {
+      qCWarning(lcFiles).noquote() << "cannot be removed:" << LogSafe(QFile::decodeName(entry)) << ErrnoText(errno);
+    }
+  }
+  if (removed > 0) qCInfo(lcFiles).noquote() << removed << "leftover(s) of interrupted saves removed beside" << LogSafe(path);
+  return removed;
+}
 
 bool OpenRegularFile(QFile &file, const QString &path, AtLink links) {
   const QByteArray name = QFile::encodeName(path);
@@ -187,11 +273,10 @@ bool ReplaceOwnFile(const QString &path, QByteArrayView bytes, QString *error) {
   }
   // The new file: a name of its own beside the old one, created here and
   // now (O_EXCL also refuses a link put there meanwhile).
-  const QByteArray stem = '.' + place.name + '.' + QByteArray::number(static_cast<qint64>(::getpid()));
   QByteArray temp;
   int fd = -1;
   for (int n = 0; n < kTempNameTries && fd < 0; ++n) {
-    temp = stem + '.' + QByteArray::number(n) + ".new";
+    temp = ReplacementName(place.name, static_cast<qint64>(::getpid()), n);
     fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace mj {
@@ -41,6 +42,20 @@ std::optional<QByteArray> ReadOwnFile(const QString &path, qsizetype maxBytes);
 // is left alone. A replaced regular file keeps its permissions. False and
 // error set when nothing was replaced.
 bool ReplaceOwnFile(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
+// Whether another process with this id runs now (one of another user
+// counts). This process itself does not: it has no replacement under way
+// before its first save.
+bool OtherProcessRunning(qint64 pid);
+
+// Removes what replacements of the file at path that never finished left
+// beside it: the new files that ReplaceOwnFile names for that very file
+// (and no other name), of processes that no longer run. A link of that name
+// goes too (never its target); a folder or anything else of that name stays.
+// Meant for the start, before this process saves the file. Returns how many
+// names went.
+int RemoveStaleReplacements(const QString &path,
+                            const std::function<bool(qint64 pid)> &running = OtherProcessRunning);
 
 // Creates a new file holding bytes. False (nothing touched) when anything,
 // a dangling link included, already has the name; *taken tells that case

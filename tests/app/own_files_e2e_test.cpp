@@ -117,5 +117,35 @@ TEST(EndRequest, SigtermLeavesTheTableFirst) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << Lines(server, client);
 }
 
+// A run that stopped while saving the score history left its new file
+// beside it: the next start removes it before anything else, and only it.
+TEST(InterruptedSave, ItsLeftoverGoesAtTheNextStart) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  // The id of a process that has ended.
+  QProcess ended;
+  qint64 pid = 0;
+  QObject::connect(&ended, &QProcess::started, [&] { pid = ended.processId(); });
+  ended.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(ended.waitForFinished(5000));
+  ASSERT_GT(pid, 0);
+  const QString leftover = QStringLiteral(".info.mh.%1.0.new").arg(pid);
+  const QStringList others = {QStringLiteral(".userinfo.ini.%1.0.new").arg(pid), QStringLiteral("info.mh.new")};
+  for (const QString &name : QStringList{leftover} + others) {
+    QFile f(folder.Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[juNum:1]\r\ncount( 0 )=3\r\n");
+  }
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral("ignore 24\naccept timeout=10000\nexpect 18 timeout=10000\nwait 500\n")));
+  ClientProcess client;
+  ASSERT_TRUE(folder.Start(client, server.port));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << Lines(server, client);
+  EXPECT_FALSE(QFileInfo::exists(folder.Path(leftover)));
+  for (const QString &name : others) EXPECT_TRUE(QFileInfo::exists(folder.Path(name))) << name.toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("mj.session.files: 1 leftover(s) of interrupted saves removed")), 0)
+      << Lines(server, client);
+}
+
 }  // namespace
 }  // namespace mj

@@ -126,13 +126,17 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   EXPECT_EQ(d.settle.doubling.DiceMultiple, 0);
 }
 
-TEST(RoundStart, WatchingClientClearsTheTableFirst) {
+TEST(RoundStart, WatchingClientClearsTheTableAndTheLastResultFirst) {
   RoundFixture f;
   f.d.IsWatching = -1;
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {1, 1, 1, 1}));
   EXPECT_EQ(f.hooks.resets, resets + 1);
   EXPECT_EQ(f.d.session.TableCleared, -1);
+  // The spectator's result window goes with the round it showed (a seated
+  // player's went with the continue click, before the round start).
+  EXPECT_EQ(f.round.calls.count("score"), 1);
+  EXPECT_LT(f.round.calls.indexOf("score"), f.round.calls.indexOf("wall"));
 }
 
 TEST(RoundStart, DiceBadgeWealthAndOutOfRangeDice) {

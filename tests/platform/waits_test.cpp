@@ -51,5 +51,52 @@ TEST(Waits, WaitSecondsLastsItsRoundedMilliseconds) {
   EXPECT_LE(clock.ms - start, 24);
 }
 
+// A clock that reads what it is set to.
+struct SetClock : Clock {
+  double secs = 0;
+  std::int64_t ms = 0;
+  double SecondsSinceMidnight() override { return secs; }
+  std::int64_t MonotonicMs() override { return ms; }
+};
+
+TEST(TimeLapseClock, PassesRateTimesAsFastAndGoesBackAtMidnight) {
+  SetClock base;
+  base.secs = 86390.0;
+  base.ms = 5000;
+  TimeLapseClock fast(base, 4.0);
+  EXPECT_EQ(fast.MonotonicMs(), 5000);
+  EXPECT_DOUBLE_EQ(fast.SecondsSinceMidnight(), 86390.0);
+  base.ms = 5250;
+  base.secs = 86390.25;
+  EXPECT_EQ(fast.MonotonicMs(), 6000);
+  EXPECT_DOUBLE_EQ(fast.SecondsSinceMidnight(), 86391.0);
+  base.ms = 7500;  // 10 s on the sped-up clock: past midnight
+  EXPECT_DOUBLE_EQ(fast.SecondsSinceMidnight(), 0.0);
+  base.ms = 7750;
+  EXPECT_DOUBLE_EQ(fast.SecondsSinceMidnight(), 1.0);
+
+  // The countdown and the waits pass sooner, in step.
+  SteppingClock stepping;
+  TimeLapseClock lapse(stepping, 4.0);
+  EventLoopWaits waits(lapse);
+  const std::int64_t before = stepping.ms;
+  waits.WaitSeconds(0.02);
+  EXPECT_GE(stepping.ms - before, 5);
+  EXPECT_LE(stepping.ms - before, 10);
+}
+
+TEST(TimeLapseClock, AtRateOneReadsTheOtherClockAsItIs) {
+  SetClock base;
+  base.secs = 100.5;
+  base.ms = 42;
+  for (double rate : {1.0, 0.0, -2.0}) {  // no rate, or none that can be, reads as it is
+    TimeLapseClock same(base, rate);
+    base.secs += 3;
+    base.ms += 7;
+    EXPECT_DOUBLE_EQ(same.SecondsSinceMidnight(), base.secs) << rate;
+    EXPECT_EQ(same.MonotonicMs(), base.ms) << rate;
+  }
+}
+
 }  // namespace
 }  // namespace mj

@@ -13,8 +13,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace mj {
 namespace {
@@ -259,6 +263,114 @@ TEST_F(OwnFiles, AVideoSettingBehindALinkIsNotRead) {
   ASSERT_TRUE(QFile::link(Outside(QStringLiteral("decoy")), path));
   EXPECT_EQ(LoadVideoSetting(path).VideoOn, -1);
   EXPECT_EQ(Bytes(Outside(QStringLiteral("decoy"))), "[vidiosetting]\r\nvidiovalue=0\r\n");
+}
+
+// ------------------------------------------- saves that did not finish
+
+// Every name in the folder, hidden ones included.
+QStringList Names(const QString &folder) {
+  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  names.sort();
+  return names;
+}
+
+// The id of a process that has ended and been reaped.
+qint64 EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(OwnFiles, AFailedSaveLeavesNoNewFileBeside) {
+  const QString path = Own(QStringLiteral("info.mh"));
+  Put(path, "[juNum:1]\r\n");
+  // The size limit makes the write fail part-way, as a full disk would.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString error;
+  const bool saved = ReplaceOwnFile(path, QByteArray(4096, 'x'), &error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(Bytes(path), "[juNum:1]\r\n");
+  EXPECT_EQ(Names(own_.path()), QStringList{QStringLiteral("info.mh")});
+}
+
+TEST_F(OwnFiles, LeftoversOfInterruptedSavesGoAndNothingElse) {
+  const QString path = Own(QStringLiteral("info.mh"));
+  Put(path, "kept");
+  // Process 200 ended, 300 still runs.
+  const auto running = [](qint64 pid) { return pid == 300; };
+  const QStringList stale = {
+      QStringLiteral(".info.mh.200.0.new"),
+      QStringLiteral(".info.mh.200.99.new"),
+      QStringLiteral(".info.mh.4294967296.3.new"),
+  };
+  const QStringList kept = {
+      QStringLiteral(".info.mh.300.0.new"),      // a save under way in a running process
+      QStringLiteral(".info.mh.200.100.new"),    // no try has that number
+      QStringLiteral(".info.mh.0200.0.new"),     // not a number as written
+      QStringLiteral(".info.mh.200.0.new.bak"),
+      QStringLiteral(".info.mh.200.new"),
+      QStringLiteral(".info.mh.new"),  // the two ends overlap
+      QStringLiteral(".info.mh..new"),
+      QStringLiteral(".info.mh.1.new"),
+      QStringLiteral(".info.mh.x.0.new"),
+      QStringLiteral(".info.mh.-200.0.new"),
+      QStringLiteral(".info.mh.0.0.new"),
+      QStringLiteral("info.mh.200.0.new"),
+      QStringLiteral(".userinfo.ini.200.0.new"),  // another file's
+      QStringLiteral(".xinfo.mh.200.0.new"),
+  };
+  for (const QString &name : stale + kept) Put(Own(name), "part");
+  // A link of the pattern goes, its target stays; a folder of it stays.
+  ASSERT_TRUE(QFile::link(Outside(QStringLiteral("decoy")), Own(QStringLiteral(".info.mh.201.0.new"))));
+  Put(Outside(QStringLiteral("decoy")), kDecoy);
+  ASSERT_TRUE(QDir(own_.path()).mkdir(QStringLiteral(".info.mh.202.0.new")));
+
+  EXPECT_EQ(RemoveStaleReplacements(path, running), 4);
+  QStringList want = kept + QStringList{QStringLiteral("info.mh"), QStringLiteral(".info.mh.202.0.new")};
+  want.sort();
+  EXPECT_EQ(Names(own_.path()), want);
+  EXPECT_EQ(Bytes(path), "kept");
+  ExpectOutsideUntouched();
+  // Nothing of the name in a folder without leftovers; a missing folder is
+  // no fault.
+  EXPECT_EQ(RemoveStaleReplacements(path, running), 0);
+  EXPECT_EQ(RemoveStaleReplacements(Own(QStringLiteral("none/info.mh")), running), 0);
+}
+
+TEST(StaleReplacements, OnlyOtherLiveProcessesCountAsRunning) {
+  EXPECT_FALSE(OtherProcessRunning(::getpid()));  // at the start nothing of its own is under way
+  EXPECT_FALSE(OtherProcessRunning(EndedProcessId()));
+  EXPECT_FALSE(OtherProcessRunning(0));
+  EXPECT_FALSE(OtherProcessRunning(-1));
+  EXPECT_FALSE(OtherProcessRunning(qint64{1} << 40));
+  EXPECT_TRUE(OtherProcessRunning(::getppid()));
+}
+
+TEST(StaleReplacements, TheNameOfThisProcessesOwnSaveIsRecognised) {
+  // What a save of this process would name its new file is a leftover once
+  // the process is gone: the names of both sides agree.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("info.mh"));
+  const QString leftover = dir.filePath(QStringLiteral(".info.mh.%1.0.new").arg(::getpid()));
+  {
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  // A save beside a leftover of its own id takes the next number.
+  ASSERT_TRUE(ReplaceOwnFile(path, "saved"));
+  EXPECT_EQ(Names(dir.path()), (QStringList{QFileInfo(leftover).fileName(), QStringLiteral("info.mh")}));
+  EXPECT_EQ(RemoveStaleReplacements(path), 1);
+  EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("info.mh")});
 }
 
 }  // namespace

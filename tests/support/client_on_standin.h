@@ -24,6 +24,8 @@ struct BoxesCloseThemselves {
 class ClientOnStandin : private detail::BoxesCloseThemselves {
  public:
   ClientOnStandin() = default;
+  // The client's countdowns and waits pass clockRate times as fast.
+  explicit ClientOnStandin(double clockRate) : client(clockRate) {}
   ClientOnStandin(const ClientOnStandin &) = delete;
   ClientOnStandin &operator=(const ClientOnStandin &) = delete;
   ~ClientOnStandin() {
