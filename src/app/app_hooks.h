@@ -10,6 +10,7 @@
 #include "rewards/props_link.h"
 #include "rewards/props_step.h"
 #include "rewards/rewards_hooks.h"
+#include "rewards/ui/reward_windows.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -46,6 +47,7 @@ class AppHooks : public TickHooks {
     if (rewards != nullptr) rewards->LeaveTable();
     if (hideMatchPanels) hideMatchPanels();
     if (stakeArea != nullptr) stakeArea->InitPrizeChipUI();
+    if (rewardWindows != nullptr) rewardWindows->InitPayButtons();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -125,6 +127,7 @@ class AppHooks : public TickHooks {
   TableRewards *rewards = nullptr;
   // The stake area's widgets on the table.
   StakeAreaWidgets *stakeArea = nullptr;
+  RewardWindows *rewardWindows = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds
