@@ -45,7 +45,7 @@ void SetButtonPicture(PictureButton *b, const QPixmap &pm, QSize fallback = {}) 
     return;
   }
   b->SetPicture(pm);
-  if (!fallback.isValid()) b->resize(pm.size());
+  if (!fallback.isValid()) b->resize(pm.deviceIndependentSize().toSize());
 }
 
 QPoint CentredOver(const QWidget *main, QSize size) {
