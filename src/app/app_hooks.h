@@ -11,6 +11,7 @@
 #include "rewards/props_step.h"
 #include "rewards/rewards_hooks.h"
 #include "rewards/ui/jade_award_widgets.h"
+#include "rewards/ui/reward_windows.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
@@ -48,6 +49,7 @@ class AppHooks : public TickHooks {
     if (hideMatchPanels) hideMatchPanels();
     if (stakeArea != nullptr) stakeArea->InitPrizeChipUI();
     if (jadeAward != nullptr) jadeAward->Sync();
+    if (rewardWindows != nullptr) rewardWindows->InitPayButtons();
   }
   void RestartCountdownEnded() override {
     if (settlement != nullptr) {
@@ -129,6 +131,7 @@ class AppHooks : public TickHooks {
   // The stake area's widgets on the table.
   StakeAreaWidgets *stakeArea = nullptr;
   JadeAwardWidgets *jadeAward = nullptr;
+  RewardWindows *rewardWindows = nullptr;
   // The dispatcher's table view (it owns the countdown animation).
   SurfaceTableView *commandsView = nullptr;
   // Plays SoundFile(i) once at the wave volume 3000 while the game sounds

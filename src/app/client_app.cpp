@@ -219,6 +219,7 @@ ClientApp::~ClientApp() {
   hooks_->chatBar = nullptr;
   hooks_->stakeArea = nullptr;
   hooks_->jadeAward = nullptr;
+  hooks_->rewardWindows = nullptr;
   hooks_->video = nullptr;
   hooks_->propsPorts = nullptr;
   peers_.SetEvents(nullptr);
@@ -241,7 +242,7 @@ void ClientApp::WireVideoChat() {
   ports.camera = camera_.get();
   ports.props = &props_;
   ports.photoFolder = WritableFolder() + QStringLiteral("/photo");
-  ports.openFolder = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  ports.openFolder = [this](const QUrl &url) { openUrl(url); };
   SurfaceVideoPanes &panes = chatBar_->videoPanes();
   panes.ids = &pictureIds_;
   panes.informationVisible = [this] {
@@ -406,6 +407,10 @@ int ClientApp::Start(const QString &commandLine) {
   hooks_->stakeArea = stakeArea_.get();
   jadeAward_ = AttachJadeAward(*rewards_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->jadeAward = jadeAward_.get();
+  rewardWindows_ = AttachRewardWindows(data_, form_->surface(), *form_, pictures_, form_->inputView(),
+                                       {WritableFolder(), QCoreApplication::applicationDirPath()},
+                                       [this](const QUrl &url) { openUrl(url); }, [this] { return props_.UserData(); });
+  hooks_->rewardWindows = rewardWindows_.get();
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

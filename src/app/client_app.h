@@ -28,6 +28,7 @@
 #include "platform/system_clock.h"
 #include "platform/video.h"
 #include "platform/tcp_game_socket.h"
+#include "rewards/ui/reward_windows.h"
 #include "rewards/ui/table_prize_notices.h"
 #include "session/client_data.h"
 #include "session/session.h"
@@ -35,6 +36,7 @@
 #include "social/ui/video_chat_view.h"
 #include "social/ui/video_windows_view.h"
 
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QTimer>
 #include <map>
@@ -87,6 +89,9 @@ class ClientApp : public QObject {
   Session &session() { return *session_; }
   MainForm &form() { return *form_; }
   ChatBarWindows &chatBar() { return *chatBar_; }
+  RewardWindows *rewardWindows() { return rewardWindows_.get(); }
+  // Shows a web page or a folder outside the client (tests record instead).
+  std::function<void(const QUrl &)> openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
  private:
   void ConnectViaProxy();
@@ -150,6 +155,7 @@ class ClientApp : public QObject {
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<StakeAreaWidgets> stakeArea_;
   std::unique_ptr<JadeAwardWidgets> jadeAward_;
+  std::unique_ptr<RewardWindows> rewardWindows_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The tournament side; its panels, configuration road and ticker are
   // stand-ins until the table has them.

@@ -362,6 +362,80 @@ void JadeTaskPanel(QPainter &p, QSizeF s) {
   JadeDisc(p, QPointF(180, 35), 14);
 }
 
+// ---- the jade exchange window (523 x 491) -----------------------------
+
+const QColor kJadeLight(120, 220, 160);
+
+void Exchange(QPainter &p, QSizeF s) {
+  TitledPanel(p, s, 523, 491, 10, QRectF(10, 6, 503, 30), "翡翠兑换", 18);
+  // The close mark over which the window's close area lies (456, 8, 41 x 25).
+  const QRectF mark(466, 9, 22, 22);
+  p.save();
+  p.setPen(QPen(kGold, 1.5));
+  p.setBrush(QColor(150, 36, 28));
+  p.drawEllipse(mark);
+  p.setPen(QPen(QColor(255, 255, 255), 2.4, Qt::SolidLine, Qt::RoundCap));
+  const QPointF c = mark.center();
+  p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
+  p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
+  p.restore();
+  // The goods area's frame around the two rows of slots and their texts.
+  Box(p, QRectF(28, 50, 467, 316), 120);
+  Rule(p, QPointF(40, 219.5), QPointF(483, 219.5));
+  // A faint jade sheen in the lower band where the buttons sit.
+  p.save();
+  QLinearGradient band(0, 362, 0, 480);
+  band.setColorAt(0, QColor(80, 200, 140, 0));
+  band.setColorAt(1, QColor(80, 200, 140, 40));
+  p.setPen(Qt::NoPen);
+  p.setBrush(band);
+  p.drawRoundedRect(QRectF(12, 366, 499, 114), 8, 8);
+  p.restore();
+}
+
+// The slots' frame template (114 x 114): a dark square, a bronze border.
+void ExchangeFrame(QPainter &p, QSizeF s) {
+  Design(p, s, 114, 114);
+  QRadialGradient g(QPointF(57, 50), 80);
+  g.setColorAt(0, QColor(52, 30, 22));
+  g.setColorAt(1, QColor(18, 8, 6));
+  p.setPen(QPen(QColor(176, 112, 56), 4));
+  p.setBrush(g);
+  p.drawRoundedRect(QRectF(2, 2, 110, 110), 6, 6);
+  p.setPen(QPen(QColor(240, 190, 120, 120), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(6.5, 6.5, 101, 101), 4, 4);
+}
+
+// The page bar (101 x 26) and its arrows (31 x 26).
+void ExchangeScroll(QPainter &p, QSizeF s) {
+  Design(p, s, 101, 26);
+  p.setPen(QPen(QColor(150, 100, 50), 1));
+  p.setBrush(QColor(20, 8, 6, 235));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 100, 25), 12, 12);
+}
+
+void ExchangeArrow(QPainter &p, QSizeF s, bool right) {
+  Design(p, s, 31, 26);
+  QPainterPath arrow;
+  if (right) {
+    arrow.moveTo(9, 5);
+    arrow.lineTo(24, 13);
+    arrow.lineTo(9, 21);
+  } else {
+    arrow.moveTo(22, 5);
+    arrow.lineTo(7, 13);
+    arrow.lineTo(22, 21);
+  }
+  arrow.closeSubpath();
+  QLinearGradient g(0, 5, 0, 21);
+  g.setColorAt(0, Lighter(kJadeLight, 0.3));
+  g.setColorAt(1, QColor(30, 140, 90));
+  p.setPen(QPen(QColor(10, 60, 40), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(g);
+  p.drawPath(arrow);
+}
+
 // ---- the panels' close button (18 x 18) -------------------------------
 
 void CloseButton(QPainter &p, QSizeF s, bool hover) {
@@ -394,6 +468,11 @@ const std::vector<PanelPicture> &PanelPictures() {
       {{"Pic_chipinfo", {440, 370}}, ChipInfo},
       {{"Pic_prizesort", {720, 297}}, PrizeSort},
       {{"Pic_Jadetask", {200, 70}}, JadeTaskPanel},
+      {{"ExchangeBg", {523, 491}}, Exchange},
+      {{"ExchangeFrame", {114, 114}}, ExchangeFrame},
+      {{"ExchangeScroll", {101, 26}}, ExchangeScroll},
+      {{"ExchangePrev", {31, 26}}, [](QPainter &p, QSizeF s) { ExchangeArrow(p, s, false); }},
+      {{"ExchangeNext", {31, 26}}, [](QPainter &p, QSizeF s) { ExchangeArrow(p, s, true); }},
       {{"PanelClose0", {18, 18}}, [](QPainter &p, QSizeF s) { CloseButton(p, s, false); }},
       {{"PanelClose1", {18, 18}}, [](QPainter &p, QSizeF s) { CloseButton(p, s, true); }},
   };

@@ -56,6 +56,12 @@ struct PanelPicture {
 //                              over a rule, the box (6,27)-(160,65) around
 //                              the description and prize lines, a jade disc
 //                              at the right
+//   ExchangeBg      523 x 491  jade exchange window: title band 翡翠兑换, the
+//                              close mark under (456,8) 41 x 25, the goods
+//                              area's frame (28,50)-(495,366)
+//   ExchangeFrame   114 x 114  a goods slot's frame: dark, bronze border
+//   ExchangeScroll  101 x 26   the exchange window's page bar
+//   ExchangePrev/Next 31 x 26  its arrows, pointing left and right
 //   PanelClose0..1   18 x 18   the panels' close button: normal, mouse-over
 const std::vector<PanelPicture> &PanelPictures();
 

@@ -84,8 +84,9 @@ const std::vector<CaptionEntry> &OtherCaptions() {
       {769, 2, "<", kWood},         {771, 2, "<", kWood, 1},
       {773, 2, ">", kWood},         {775, 2, ">", kWood, 1},
       {778, 2, "充值", kRose},
-      {780, 2, "支付宝", kSky},     {782, 1, "充值", kRose},
-      {783, 2, "网银", kRose},      {785, 1, "充值", kRose},
+      // Payment button 1 is the bank-card page, button 2 the Alipay page.
+      {780, 2, "网银", kRose},      {782, 1, "充值", kRose},
+      {783, 2, "支付宝", kSky},     {785, 1, "充值", kRose},
       {1572, 2, "奖池", kRose},
       {1512, 2, "排行榜", kRose},   {1527, 2, "报名比赛", kRose},
       {1535, 3, "上一页", kWood},    {1538, 3, "下一页", kWood},

@@ -1,0 +1,209 @@
+#include "rewards/ui/reward_windows.h"
+
+#include "hands/table_input.h"
+#include "session/md5.h"
+#include "session/ui/picture_button.h"
+#include "support/chat_form_fixture.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/table_surface.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWindowStateChangeEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+const QString kSite = QStringLiteral("https://mj.example.com");
+
+struct RewardWindowsTest : ::testing::Test, testing::ChatFormFixture {
+  std::vector<QUrl> opened;
+  QString userData;
+  std::unique_ptr<RewardWindows> windows;
+
+  RewardWindowsTest() { form->WatchTableInput(); }
+
+  void Make(const QByteArray &webIni) {
+    QTemporaryDir dir;
+    if (!webIni.isEmpty()) {
+      QFile f(dir.filePath(QStringLiteral("web.ini")));
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(webIni);
+    }
+    windows = AttachRewardWindows(
+        d, form->surface(), *form, pictures, form->inputView(), {dir.path()},
+        [this](const QUrl &u) { opened.push_back(u); }, [this] { return userData; });
+  }
+  QStringList Opened() const {
+    QStringList out;
+    for (const QUrl &u : opened) out << QString::fromLatin1(u.toEncoded());
+    return out;
+  }
+  static void Send(QWidget *w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Click(QWidget *w) {
+    Send(w, QEvent::MouseButtonPress);
+    Send(w, QEvent::MouseButtonRelease);
+  }
+};
+
+TEST_F(RewardWindowsTest, TheJadeExchangeButtonOpensTheWindowAndItsPageOnAPress) {
+  Make("[web]\r\nsite=https://mj.example.com/\r\nkey=qwertyui\r\n");
+  EXPECT_EQ(d.session.OperatorSite, kSite);
+  EXPECT_EQ(windows->exchangeIfMade(), nullptr);
+  PicLabel *button = form->surface().ImgJadeExch();
+  Click(button);
+  ExchangeWindow *w = windows->exchangeIfMade();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->size(), QSize(524, 492));
+  const QRect m = form->frameGeometry();
+  EXPECT_EQ(w->pos(), QPoint(m.left() + (m.width() - 524) / 2, m.top() + (m.height() - 492) / 2));
+  // What the player sees on the first page.
+  EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("1/3"));
+  EXPECT_EQ(w->title1(1)->text(), QString::fromUtf8("手机话费-10元"));
+  EXPECT_EQ(w->title2(1)->text(), QString::fromUtf8("翡翠200个\n1张手机充值卡10元\n"));
+  EXPECT_EQ(w->goods(7)->picId(), 817);
+  EXPECT_EQ(w->title1(0)->textFormat(), Qt::PlainText);
+
+  // The exchange page opens on the press, before the release.
+  Send(w->exchangeButton(), QEvent::MouseButtonPress);
+  EXPECT_EQ(Opened(), QStringList{kSite + QStringLiteral("/duihuan")});
+  Send(w->exchangeButton(), QEvent::MouseButtonRelease);
+  EXPECT_EQ(opened.size(), 1u);
+
+  // Paging: the arrows stop at both ends; page 3 leaves four frames empty.
+  Click(w->pageDownButton());
+  EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("1/3"));
+  Click(w->pageUpButton());
+  Click(w->pageUpButton());
+  Click(w->pageUpButton());
+  EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("3/3"));
+  EXPECT_EQ(w->goods(3)->picId(), 829);
+  EXPECT_EQ(w->goods(4)->picId(), -1);
+  EXPECT_TRUE(w->title1(4)->text().isEmpty());
+
+  // A second release hides it; it reopens centred, on the page it showed.
+  w->move(w->pos() + QPoint(40, 30));
+  Click(button);
+  EXPECT_FALSE(w->isVisible());
+  Click(button);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->pos(), QPoint(m.left() + (m.width() - 524) / 2, m.top() + (m.height() - 492) / 2));
+  EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("3/3"));
+
+  // The close mark hides it; so does Esc.
+  Click(w->closeMark());
+  EXPECT_FALSE(w->isVisible());
+  Click(button);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w, &esc);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RewardWindowsTest, MinimisingOrRestoringTheTableHidesTheExchangeWindow) {
+  Make({});
+  Click(form->surface().ImgJadeExch());
+  ASSERT_TRUE(windows->exchangeIfMade()->isVisible());
+  QWindowStateChangeEvent change(Qt::WindowMinimized);
+  QApplication::sendEvent(form.get(), &change);
+  EXPECT_FALSE(windows->exchangeIfMade()->isVisible());
+}
+
+TEST_F(RewardWindowsTest, TheJadeExchangeButtonShowsItsHoverPictureUntilTheTableMoves) {
+  Make({});
+  PicLabel *button = form->surface().ImgJadeExch();
+  Send(button, QEvent::MouseMove);
+  EXPECT_EQ(button->picId(), 561);
+  Send(&form->surface(), QEvent::MouseMove);
+  EXPECT_EQ(button->picId(), 1560);
+}
+
+TEST_F(RewardWindowsTest, ABadgeShowsThatSeatsMemberCard) {
+  Make("[web]\nsite=http://mj.example.com\nkey=qwertyui\n");
+  d.Prop_UserName = QString::fromUtf8("张 三&");
+  d.Detail[1].vip = 0;
+  d.Detail[2].vip = 6;
+  d.Detail[3].vip = 2;
+  Click(form->surface().img_vip(1));
+  EXPECT_EQ(windows->memberIfMade(), nullptr);  // no member: nothing opens
+  Click(form->surface().img_vip(2));
+  MemberWindow *w = windows->memberIfMade();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->cardPicture(), 430);
+  EXPECT_EQ(w->size(), QSize(313, 293));
+  // One card at a time: the last asked for.
+  Click(form->surface().img_vip(3));
+  EXPECT_EQ(w->cardPicture(), 426);
+  w->initFrm(9);
+  EXPECT_EQ(w->cardPicture(), 426);
+
+  // Its button opens the signed recharge page; the plug-in has given no text.
+  Click(w->openVipButton());
+  const QString m = Md5OfString(QString::fromUtf8("张 三&") + QStringLiteral("qwertyui"));
+  EXPECT_EQ(Opened(), QStringList{QStringLiteral("http://mj.example.com/chongzhi/member.php?l=%D5%C5%20%C8%FD%26&z=&m=") + m});
+
+  // A click on the table hides it; the button bar's handler too.
+  Send(&form->surface(), QEvent::MouseButtonPress);
+  EXPECT_FALSE(w->isVisible());
+  Click(form->surface().img_vip(2));
+  EXPECT_TRUE(w->isVisible());
+  form->inputView().Hide(SideWin::FrmVip);
+  EXPECT_FALSE(w->isVisible());
+  Click(form->surface().img_vip(2));
+  Click(w->closeButton());
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RewardWindowsTest, TheRechargeButtonNeedsTheSigningKey) {
+  Make("[web]\nsite=http://mj.example.com\n");
+  d.Detail[0].vip = 1;
+  Click(form->surface().img_vip(0));
+  Click(windows->memberIfMade()->openVipButton());
+  Click(form->surface().ImgJadeExch());
+  Click(windows->exchangeIfMade()->openVipButton());
+  EXPECT_TRUE(opened.empty());
+  Send(windows->exchangeIfMade()->exchangeButton(), QEvent::MouseButtonPress);
+  EXPECT_EQ(opened.size(), 1u);  // the exchange page needs no key
+}
+
+TEST_F(RewardWindowsTest, PaymentButtonsShowWithASiteAndOpenOncePerVisit) {
+  Make("[web]\nsite=ftp://mj.example.com\nkey=qwertyui\n");
+  EXPECT_TRUE(d.session.OperatorSite.isEmpty());
+  EXPECT_FALSE(windows->payButton(1)->isVisibleTo(&form->surface()));
+  windows.reset();
+  opened.clear();
+
+  Make("[web]\nsite=https://mj.example.com\n");
+  PicLabel *card = windows->payButton(pay_button::kCard);
+  PicLabel *alipay = windows->payButton(pay_button::kAlipay);
+  ASSERT_TRUE(card->isVisibleTo(&form->surface()));
+  EXPECT_EQ(card->picId(), 780);
+  EXPECT_EQ(alipay->picId(), 783);
+  Click(alipay);
+  EXPECT_EQ(alipay->picId(), 785);
+  Click(alipay);  // no move in between: nothing more
+  Send(card, QEvent::MouseMove);
+  EXPECT_EQ(card->picId(), 781);
+  Click(card);
+  Send(alipay, QEvent::MouseMove);
+  EXPECT_EQ(alipay->picId(), 784);
+  Click(alipay);
+  EXPECT_EQ(Opened(), (QStringList{kSite + "/alipay", kSite + "/netpay/netpaylog.php", kSite + "/alipay"}));
+  // Leaving the table lays them out afresh.
+  windows->InitPayButtons();
+  EXPECT_EQ(alipay->picId(), 783);
+  EXPECT_EQ(windows->payTag(pay_button::kAlipay), 0);
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders the jade exchange window and a member card over the table into
+# docs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j4 --target mj-rewardsnap
+QT_QPA_PLATFORM=offscreen build/bin/mj-rewardsnap docs
