@@ -62,6 +62,7 @@ class AppHooks : public TickHooks {
   void PeriodicWork() override {
     if (rewards != nullptr) rewards->PeriodicWork();
     if (stakeArea != nullptr) stakeArea->Sync();
+    if (matchClock) matchClock();
   }
   // The timeout rule: the plug-in and the table are told F1.
   void BossKey() override {
@@ -132,6 +133,8 @@ class AppHooks : public TickHooks {
   std::function<void(int)> playSound;
   // The tournament strips and panels go off screen.
   std::function<void()> hideMatchPanels;
+  // The tournament clock's step.
+  std::function<void()> matchClock;
   static constexpr int kPromptSound = 6;
   // The per-table score history's file, which goes when the table is left.
   static QString ScoreHistoryPath();

@@ -11,9 +11,9 @@
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
 #include "match/match_config_road.h"
-#include "match/match_not_shown.h"
 #include "match/tournament_module.h"
 #include "match/ui/surface_match_room_view.h"
+#include "match/ui/table_match_side.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
@@ -85,6 +85,7 @@ class ClientApp : public QObject {
   Session &session() { return *session_; }
   MainForm &form() { return *form_; }
   ChatBarWindows &chatBar() { return *chatBar_; }
+  TableMatchSide &matchSide() { return *matchSide_; }
 
  private:
   void ConnectViaProxy();
@@ -147,10 +148,10 @@ class ClientApp : public QObject {
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<StakeAreaWidgets> stakeArea_;
   std::unique_ptr<ChatBarWindows> chatBar_;
-  // The tournament side; its panels, configuration road and ticker are
-  // stand-ins until the table has them.
-  NotShownMatchDrawing matchDrawing_;
-  NotShownTicker matchTicker_;
+  // The window's fit to the screen, known before the table's parts are made.
+  WindowFit fit_;
+  // The tournament side: its panels, ticker and clock on the table.
+  std::unique_ptr<TableMatchSide> matchSide_;
   std::unique_ptr<SurfaceMatchRoomView> matchRoom_;
   std::unique_ptr<TournamentModule> tournament_;
   QNetworkAccessManager matchNetwork_;

@@ -34,7 +34,7 @@ class SessionMatchRequests final : public MatchRequests {
   explicit SessionMatchRequests(ClientData &d) : d_(d) {}
   void SendCmd72(std::int32_t id) override { mj::SendCmd72(d_, id); }
   void SendCmd79(std::int32_t id) override { mj::SendCmd79(d_, id); }
-  void SendCmd81() override;
+  bool SendCmd81() override;
 
  private:
   ClientData &d_;

@@ -228,7 +228,14 @@ TEST_F(ClockTest, OpenMatchPageTicksAndAsksForTheTimeAfterThreeMinutes) {
 
   Tick(179000);
   EXPECT_EQ(req.Count(81), 0);
+  // A request the send ring refuses leaves none pending: the next second
+  // asks again.
+  req.accept81 = false;
   Tick(1001);
+  EXPECT_EQ(req.Count(81), 0);
+  EXPECT_EQ(m.TimeReqTick, 0);
+  req.accept81 = true;
+  Tick(1000);
   EXPECT_EQ(req.Count(81), 1);
   EXPECT_NE(m.TimeReqTick, 0);
   Tick(1000);

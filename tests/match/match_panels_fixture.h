@@ -25,7 +25,13 @@ class RecordingRequests : public MatchRequests {
   std::vector<std::pair<int, std::int32_t>> sent;
   void SendCmd72(std::int32_t id) override { sent.emplace_back(72, id); }
   void SendCmd79(std::int32_t id) override { sent.emplace_back(79, id); }
-  void SendCmd81() override { sent.emplace_back(81, 0); }
+  // false: the send ring refuses the server-time request.
+  bool accept81 = true;
+  bool SendCmd81() override {
+    if (!accept81) return false;
+    sent.emplace_back(81, 0);
+    return true;
+  }
   int Count(int cmd) const {
     int n = 0;
     for (const auto &s : sent) n += s.first == cmd;
