@@ -66,8 +66,8 @@ void MatchPanels::RefreshLeftTime() {
       if (!since) continue;
       const std::int32_t ahead = -*since;
       if (ahead >= 1 && ahead <= m_.AutoSignSecs) {
-        requests_.SendCmd72(c.CId);
-        c.PlayerTick = stamp;
+        // A refused request is asked again the next second.
+        if (requests_.SendCmd72(c.CId)) c.PlayerTick = stamp;
       }
     }
   }
