@@ -67,6 +67,7 @@ class AppHooks : public TickHooks {
     if (rewards != nullptr) rewards->PeriodicWork();
     if (stakeArea != nullptr) stakeArea->Sync();
     if (jadeAward != nullptr) jadeAward->Sync();
+    if (matchClock) matchClock();
   }
   // The timeout rule: the plug-in and the table are told F1.
   void BossKey() override {
@@ -139,6 +140,8 @@ class AppHooks : public TickHooks {
   std::function<void(int)> playSound;
   // The tournament strips and panels go off screen.
   std::function<void()> hideMatchPanels;
+  // The tournament clock's step.
+  std::function<void()> matchClock;
   static constexpr int kPromptSound = 6;
   // The per-table score history's file, which goes when the table is left.
   static QString ScoreHistoryPath();

@@ -38,6 +38,8 @@ ClientApp::ClientApp(double clockRate)
             start.param = data_.PropParam;
             return start;
           }) {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  fit_ = FitWindowToScreen(screen != nullptr ? screen->size() : QSize(1024, 768));
   // The windows built below load their pictures as they are made.
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";
@@ -133,18 +135,22 @@ ClientApp::ClientApp(double clockRate)
   hooks_->chatBar = chatBar_.get();
   prizeNotices_->lines = &chatBar_->sysMsgLines();
   matchRoom_ = std::make_unique<SurfaceMatchRoomView>(form_->surface());
-  TournamentPorts matchPorts{&chatBar_->sysMsgLines(), &matchTicker_, &clock_, rewards_.get(),
-                             &matchDrawing_, nullptr, matchRoom_.get()};
+  matchSide_ = std::make_unique<TableMatchSide>(data_, form_->surface(), pictures_, clock_, fit_.scale.x, fit_.scale.y);
+  TournamentPorts matchPorts{&chatBar_->sysMsgLines(), &matchSide_->ticker(), &clock_, rewards_.get(),
+                             &matchSide_->panels(), nullptr, matchRoom_.get(), &matchSide_->records()};
   tournament_ = std::make_unique<TournamentModule>(data_, matchPorts);
+  matchSide_->SetModule(*tournament_);
+  prizeNotices_->tickerLine = [this](const QString &t, std::uint32_t c) { matchSide_->ticker().PrizeLine(t, c); };
+  hooks_->matchClock = [this] { matchSide_->PeriodicWork(); };
   matchDownloader_ = std::make_unique<NetworkConfigDownloader>(matchNetwork_);
   matchConfig_ = std::make_unique<MatchConfigRoad>(tournament_->env(), *matchDownloader_, WritableFolder());
   tournament_->SetConfigRoad(*matchConfig_);
   goodsRelay_.SetTarget(tournament_.get());
-  commandPorts.match = tournament_.get();
+  commandPorts.match = &matchSide_->port();
   commandsView_->hideMatchPanels = [this] {
     if (tournament_) tournament_->HideMatchPanels();
   };
-  hooks_->hideMatchPanels = commandsView_->hideMatchPanels;
+  hooks_->hideMatchPanels = [this] { matchSide_->LeaveTable(); };
   dispatcher_ = std::make_unique<Dispatcher>(*session_, commandPorts);
   WireRoundEnd();
   propsPorts_->chatBar = chatBar_.get();
@@ -334,9 +340,7 @@ int ClientApp::Start(const QString &commandLine) {
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;
 
-  const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
-                                                                    : QSize(1024, 768);
-  const WindowFit fit = FitWindowToScreen(screen);
+  const WindowFit &fit = fit_;
   form_->Fit(fit);
   propsSizeMode_ = fit.scale.y == 1.0 ? 1 : 2;
   videoWindows_ = std::make_unique<VideoWindows>(*form_, pictures_, pictureIds_, fit.scale,
@@ -397,6 +401,7 @@ int ClientApp::Start(const QString &commandLine) {
   }
   form_->surface().LayoutTableControls2();
   form_->WatchTableInput();
+  matchSide_->JoinTable(form_->inputView());
   form_->inputView().Register(SideWin::Score,
                               SideWindowEntry{[this] { return resultView_->scoreIfMade(); }, {}, {}, {}});
   form_->inputView().Register(SideWin::Hero,

@@ -11,9 +11,9 @@
 #include "commands/ui/surface_round_view.h"
 #include "hands/ui/surface_operation_view.h"
 #include "match/match_config_road.h"
-#include "match/match_not_shown.h"
 #include "match/tournament_module.h"
 #include "match/ui/surface_match_room_view.h"
+#include "match/ui/table_match_side.h"
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
@@ -92,6 +92,7 @@ class ClientApp : public QObject {
   RewardWindows *rewardWindows() { return rewardWindows_.get(); }
   // Shows a web page or a folder outside the client (tests record instead).
   std::function<void(const QUrl &)> openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  TableMatchSide &matchSide() { return *matchSide_; }
 
  private:
   void ConnectViaProxy();
@@ -157,10 +158,10 @@ class ClientApp : public QObject {
   std::unique_ptr<JadeAwardWidgets> jadeAward_;
   std::unique_ptr<RewardWindows> rewardWindows_;
   std::unique_ptr<ChatBarWindows> chatBar_;
-  // The tournament side; its panels, configuration road and ticker are
-  // stand-ins until the table has them.
-  NotShownMatchDrawing matchDrawing_;
-  NotShownTicker matchTicker_;
+  // The window's fit to the screen, known before the table's parts are made.
+  WindowFit fit_;
+  // The tournament side: its panels, ticker and clock on the table.
+  std::unique_ptr<TableMatchSide> matchSide_;
   std::unique_ptr<SurfaceMatchRoomView> matchRoom_;
   std::unique_ptr<TournamentModule> tournament_;
   QNetworkAccessManager matchNetwork_;

@@ -66,8 +66,8 @@ void MatchPanels::RefreshLeftTime() {
       if (!since) continue;
       const std::int32_t ahead = -*since;
       if (ahead >= 1 && ahead <= m_.AutoSignSecs) {
-        requests_.SendCmd72(c.CId);
-        c.PlayerTick = stamp;
+        // A refused request is asked again the next second.
+        if (requests_.SendCmd72(c.CId)) c.PlayerTick = stamp;
       }
     }
   }
@@ -221,8 +221,8 @@ void MatchPanels::ClockOpenPanel(std::int32_t now) {
     }
   }
   if (TickDiff(now, m_.ServerTimeTick) > kTimeReRequestMs && m_.TimeReqTick == 0) {
-    requests_.SendCmd81();
-    m_.TimeReqTick = now != 0 ? now : 1;
+    // A refused request leaves no request pending: the next second asks again.
+    if (requests_.SendCmd81()) m_.TimeReqTick = now != 0 ? now : 1;
   }
 }
 

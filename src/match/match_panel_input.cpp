@@ -207,8 +207,9 @@ void MatchPanels::OnSignClick() {
   // none, and then nothing is signed up and the button stays usable.
   const std::int32_t n = TagNumber(s_.match.LblShowName.tag);
   if (n < 1 || n > m_.CurMatchNum || n >= static_cast<std::int32_t>(m_.CurMatch.size())) return;
+  // A refused request leaves the button as it was, to be pressed again.
+  if (!requests_.SendCmd72(m_.CurMatch[n].CId)) return;
   sign.enabled = false;
-  requests_.SendCmd72(m_.CurMatch[n].CId);
   sign.picture = matchpic::kSignedButton;
   sign.tag = QStringLiteral("2");
   Changed();

@@ -1,10 +1,14 @@
 #include "match/match_panel_layout.h"
 
+#include <algorithm>
+
 namespace mj {
 
 namespace {
 constexpr double kLineStep = 65;
 constexpr double kNoteHeight = 78;
+// The panel's frame below the pop-up.
+constexpr double kPanelFrame = 6;
 }  // namespace
 
 MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) {
@@ -38,7 +42,8 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
   // Below the fourth caption line at both scales, never over it.
   l.LblNote = {l.LblShowName.left() + 3, l.LblShowTip[3].y() + sizes.tipHeight + 20, l.LblShowName.width(), kNoteHeight};
   l.LblPrizeTip = {l.LblShowName.left(), l.LblNote.bottom() + 5};
-  l.LblPrizeInfo0 = {l.LblShowName.left(), l.LblNote.bottom() + 9 + (small ? 2 : 0)};
+  // The prize lines start on the line below their caption, never across it.
+  l.LblPrizeInfo0 = {l.LblShowName.left(), l.LblPrizeTip.y() + sizes.prizeTipHeight + 2 + (small ? 2 : 0)};
   l.LblShowLeftTime = {352, 326, 265, 29};
   l.ImgSign = {496, 360};
   l.ImgShowSign = {464, 16};
@@ -66,6 +71,12 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
 
 QPointF PrizeLinePos(const MatchPanelLayout &layout, const LabelSizes &sizes, int j) {
   return {layout.LblPrizeInfo0.x(), layout.LblPrizeInfo0.y() + j * (sizes.prizeLineHeight + 2)};
+}
+
+QPointF PopupPos(const MatchPanelLayout &layout, int line) {
+  const QPointF row = layout.lines[static_cast<std::size_t>(std::clamp(line, 0, 4))].ImgMatch;
+  const double lowest = kPanelHeight - kPanelFrame - layout.LMatchShow.height();
+  return {row.x(), std::min(row.y(), lowest)};
 }
 
 QPointF PanelOrigin(double innerWidth, double innerHeight) {

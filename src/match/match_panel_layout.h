@@ -18,6 +18,7 @@ struct LabelSizes {
   std::array<double, 4> tipWidths{72, 72, 72, 72};  // the detail box's captions
   double tipHeight = 14;
   double prizeLineHeight = 14;                  // one prize line of the detail box
+  double prizeTipHeight = 12;                   // the prize lines' caption
   double stripHeight = 36;                      // the match strip's picture
 };
 
@@ -59,6 +60,10 @@ MatchPanelLayout PlanMatchPanels(double scaleX, double scaleY, const LabelSizes 
 
 // Prize line j of the detail box (j >= 0).
 QPointF PrizeLinePos(const MatchPanelLayout &layout, const LabelSizes &sizes, int j);
+
+// Where the finished-round pop-up of list line `line` (0..4) stands: over
+// the line, raised as far as needed to stay inside the panel.
+QPointF PopupPos(const MatchPanelLayout &layout, int line);
 
 // Where an opened panel stands: centred in the table area.
 QPointF PanelOrigin(double innerWidth, double innerHeight);

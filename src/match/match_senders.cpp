@@ -31,9 +31,9 @@ bool SendCmd79(ClientData &d, std::int32_t id) {
   return SendMatchMsg(d, f);
 }
 
-void SessionMatchRequests::SendCmd81() {
+bool SessionMatchRequests::SendCmd81() {
   Frame f = MatchRequestFrame(81);
-  SendMatchMsg(d_, f);
+  return SendMatchMsg(d_, f);
 }
 
 bool SendCmd81(ClientData &d, MatchRecords &m, std::int32_t tick) {

@@ -32,9 +32,9 @@ bool SendCmd81(ClientData &d, MatchRecords &m, std::int32_t tick);
 class SessionMatchRequests final : public MatchRequests {
  public:
   explicit SessionMatchRequests(ClientData &d) : d_(d) {}
-  void SendCmd72(std::int32_t id) override { mj::SendCmd72(d_, id); }
+  bool SendCmd72(std::int32_t id) override { return mj::SendCmd72(d_, id); }
   void SendCmd79(std::int32_t id) override { mj::SendCmd79(d_, id); }
-  void SendCmd81() override;
+  bool SendCmd81() override;
 
  private:
   ClientData &d_;

@@ -16,7 +16,8 @@ namespace mj {
 using namespace Qt::StringLiterals;
 
 TournamentModule::TournamentModule(ClientData &data, const TournamentPorts &ports)
-    : d_(data),
+    : m_(ports.records != nullptr ? *ports.records : ownRecords_),
+      d_(data),
       room_(*ports.room),
       env_{m_, data, *ports.lines, *ports.ticker, *ports.clock, *ports.rewards, *ports.drawing, config_} {
   config_.road = ports.config;

@@ -20,6 +20,9 @@ struct TournamentPorts {
   // built over the module's working set).
   MatchConfigPort *config = nullptr;
   MatchRoomView *room = nullptr;
+  // The records the module works on when they live beside the panels that
+  // show them; null: the module keeps its own.
+  MatchRecords *records = nullptr;
 };
 
 class TournamentModule final : public MatchPort, public GoodsView {
@@ -69,7 +72,8 @@ class TournamentModule final : public MatchPort, public GoodsView {
   };
 
   ConfigHandOver config_;
-  MatchRecords m_;
+  MatchRecords ownRecords_;
+  MatchRecords &m_;
   ClientData &d_;
   MatchRoomView &room_;
   MatchEnv env_;

@@ -1,8 +1,10 @@
 // The real client in a tournament room against the stand-in's room script
 // (tools/scripts/match.script), which serves the configuration file over HTTP
 // on loopback: the file is installed in the client's folder, the records hold
-// what the room sent, the notices reach the system lines and the ticker, and
-// the client's own request carries the session tag.
+// what the room sent, the notices reach the system lines and the ticker, the
+// client signs up by itself for the match that starts within the server's
+// lead, and the client's own requests carry the session tag.
+#include "support/match_room_script.h"
 #include "support/own_folder.h"
 #include "support/processes.h"
 
@@ -17,16 +19,6 @@ namespace {
 using test::ClientProcess;
 using test::OwnFolder;
 using test::StandinProcess;
-
-// The room script with a bounded wait for the client and without the part
-// that keeps the table for a client that comes back.
-QString RoomScript() {
-  QString s = test::ToolScript(QStringLiteral("match.script"));
-  s.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
-            QStringLiteral("accept timeout=20000"));
-  s.truncate(s.indexOf(QStringLiteral("\nloop")));
-  return s + QStringLiteral("\nwait 300\n");
-}
 
 QByteArray ServedFile() {
   QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data/match.xml"));
@@ -55,7 +47,7 @@ TEST(MatchRoomEndToEnd, TheServedFileIsInstalledAndTheRoomsCommandsReachTheRecor
   OwnFolder folder;
   ASSERT_TRUE(folder.Make());
   StandinProcess server;
-  ASSERT_TRUE(server.Start(RoomScript(), 0, {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_TRUE(server.Start(test::MatchRoomScript(), 0, test::MatchRoomServeArgs()));
   ClientProcess client;
   ASSERT_TRUE(folder.Start(client, server.port));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << Lines(server, client);
@@ -106,8 +98,8 @@ TEST(MatchRoomEndToEnd, TheServedFileIsInstalledAndTheRoomsCommandsReachTheRecor
       {"system line:", "冠军奖励：一万金币"},
       {"system line:", "下一场比赛开始接受报名!"},
       {"system line:", "恭喜您获得300金币"},
-      {"ticker not shown yet:", "玩家老张夺得了冠军，获得了一万金币奖励！"},
-      {"ticker not shown yet:", "新手快赛每半小时一轮，欢迎报名"},
+      {"ticker line:", "玩家老张夺得了冠军，获得了一万金币奖励！"},
+      {"ticker line:", "新手快赛每半小时一轮，欢迎报名"},
   };
   for (const auto &n : notices) {
     const QString prefix = QString::fromUtf8(n.prefix);
@@ -117,10 +109,17 @@ TEST(MatchRoomEndToEnd, TheServedFileIsInstalledAndTheRoomsCommandsReachTheRecor
     EXPECT_TRUE(found) << n.prefix << " " << n.text;
   }
 
-  // The client's answers to its goods, the round's stake and the prize-pool
-  // request, arrived carrying the session tag (the script checks tag=held;
-  // here the bytes themselves).
-  for (int cmd : {93, 95}) {
+  // The client's own sign-up for match 1001, which starts 120 s after the
+  // server time with a lead of 300 s, arrived with the match id.
+  const QByteArray signUp = server.Received(72);
+  ASSERT_GE(signUp.size(), 20) << Lines(server, client);
+  EXPECT_EQ(signUp.mid(16, 4), QByteArray::fromHex("e9030000"));
+  EXPECT_EQ(server.Received(72, 1), QByteArray()) << "one sign-up only";
+
+  // That sign-up and the client's answers to its goods, the round's stake
+  // and the prize-pool request, arrived carrying the session tag (the script
+  // checks tag=held; here the bytes themselves).
+  for (int cmd : {72, 93, 95}) {
     const QByteArray req = server.Received(cmd);
     ASSERT_GE(req.size(), 262) << cmd << "\n" << Lines(server, client);
     EXPECT_EQ(static_cast<quint8>(req[260]), 0x5a) << cmd;

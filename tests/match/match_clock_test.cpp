@@ -68,6 +68,21 @@ struct ClockTest : PanelsTest {
     clock.ms += ms;
     p.RefreshLeftTime();
   }
+  // The clock's request `cmd`, refused by a full send ring at the step
+  // `gapMs` on, leaves nothing pending (`mark` stays 0) and is asked again,
+  // once, a second later.
+  void ExpectRefusedThenAskedAgain(int cmd, const std::int32_t &mark, std::int64_t gapMs) {
+    req.refused = {cmd};
+    Tick(gapMs);
+    EXPECT_EQ(req.Count(cmd), 0);
+    EXPECT_EQ(mark, 0);
+    req.refused.clear();
+    Tick(1000);
+    EXPECT_EQ(req.Count(cmd), 1);
+    EXPECT_NE(mark, 0);
+    Tick(1000);
+    EXPECT_EQ(req.Count(cmd), 1);  // one at a time
+  }
 };
 
 TEST_F(ClockTest, NothingBeforeTheServerTimeOrWithoutTheTournament) {
@@ -131,6 +146,14 @@ TEST_F(ClockTest, AutomaticSignUpWithinTheLead) {
   open.PlayerTick = 0;
   Tick(1000);
   EXPECT_EQ(req.Count(72), 2);
+}
+
+TEST_F(ClockTest, ASignUpTheSendRingRefusedIsAskedAgainTheNextSecond) {
+  m.AutoSignSecs = 300;
+  CurMatchRec &open = AddMatch(70, k, StartText(9, 57, 0));
+  Split();
+  ClockAt(At(9, 55, 0));
+  ExpectRefusedThenAskedAgain(72, open.PlayerTick, 0);
 }
 
 TEST_F(ClockTest, AStartJustAfterMidnightLiesAhead) {
@@ -228,11 +251,7 @@ TEST_F(ClockTest, OpenMatchPageTicksAndAsksForTheTimeAfterThreeMinutes) {
 
   Tick(179000);
   EXPECT_EQ(req.Count(81), 0);
-  Tick(1001);
-  EXPECT_EQ(req.Count(81), 1);
-  EXPECT_NE(m.TimeReqTick, 0);
-  Tick(1000);
-  EXPECT_EQ(req.Count(81), 1);  // one at a time
+  ExpectRefusedThenAskedAgain(81, m.TimeReqTick, 1001);
   // The server answers (command 81): a new base, no request pending.
   m.TimeReqTick = 0;
   m.ServerTimeTick = m.ClockStepTick = static_cast<std::int32_t>(clock.ms);

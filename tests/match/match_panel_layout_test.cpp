@@ -63,6 +63,28 @@ TEST(MatchPanelLayout, DetailBoxLinesAndTheNoteBelowTheFourthCaption) {
     EXPECT_EQ(l.LblNote, QRectF(380, 139, 196, 78));
     EXPECT_EQ(l.LblPrizeTip, QPointF(377, 222));
     EXPECT_DOUBLE_EQ(PrizeLinePos(l, sizes, 2).y() - PrizeLinePos(l, sizes, 0).y(), 30);
+    // The first prize line stands below its caption, not across it; the
+    // small table keeps its two pixels lower.
+    EXPECT_DOUBLE_EQ(PrizeLinePos(l, sizes, 0).y(),
+                     l.LblPrizeTip.y() + sizes.prizeTipHeight + 2 + (scale < 1 ? 2 : 0)) << scale;
+    EXPECT_EQ(PrizeLinePos(l, sizes, 0).x(), l.LblPrizeTip.x());
+  }
+}
+
+// The finished-round pop-up over each list line: over the line while it
+// fits, raised to stay inside the panel for the lower lines, at both scales.
+TEST(MatchPanelLayout, ThePopUpStaysInsideThePanel) {
+  const struct {
+    int line;
+    double top;
+  } cases[] = {{0, 55}, {1, 120}, {2, 185}, {3, 228}, {4, 228}, {-1, 55}, {9, 228}};
+  for (const double scale : {1.0, 0.78125}) {
+    const MatchPanelLayout l = PlanMatchPanels(scale, scale, LabelSizes{});
+    for (const auto &c : cases) {
+      const QPointF at = PopupPos(l, c.line);
+      EXPECT_EQ(at, QPointF(15, c.top)) << scale << " line " << c.line;
+      EXPECT_LE(at.y() + l.LMatchShow.height(), kPanelHeight) << c.line;
+    }
   }
 }
 

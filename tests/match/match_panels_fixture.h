@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,9 +24,16 @@ class PanelClock : public Clock {
 class RecordingRequests : public MatchRequests {
  public:
   std::vector<std::pair<int, std::int32_t>> sent;
-  void SendCmd72(std::int32_t id) override { sent.emplace_back(72, id); }
-  void SendCmd79(std::int32_t id) override { sent.emplace_back(79, id); }
-  void SendCmd81() override { sent.emplace_back(81, 0); }
+  // The commands the send ring refuses (nothing is queued for them).
+  std::set<int> refused;
+  bool SendCmd72(std::int32_t id) override { return Queue(72, id); }
+  void SendCmd79(std::int32_t id) override { Queue(79, id); }
+  bool SendCmd81() override { return Queue(81, 0); }
+  bool Queue(int cmd, std::int32_t id) {
+    if (refused.count(cmd) != 0) return false;
+    sent.emplace_back(cmd, id);
+    return true;
+  }
   int Count(int cmd) const {
     int n = 0;
     for (const auto &s : sent) n += s.first == cmd;

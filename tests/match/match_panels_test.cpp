@@ -208,6 +208,12 @@ TEST_F(PanelsTest, DetailTagNamesTheAnnouncedMatchAndSignUpSendsItsId) {
   Split();
   p.ShowMatchDetail(1);
   EXPECT_EQ(s.match.LblShowName.tag, "2");
+  // Refused by a full send ring: the button stays to be pressed again.
+  req.refused = {72};
+  p.OnSignClick();
+  EXPECT_TRUE(s.match.ImgSign.enabled);
+  EXPECT_NE(s.match.ImgSign.picture, matchpic::kSignedButton);
+  req.refused.clear();
   p.OnSignClick();
   ASSERT_EQ(req.sent.size(), 1u);
   EXPECT_EQ(req.sent[0], std::make_pair(72, 71));

@@ -90,7 +90,7 @@ TEST(MatchSenders, PanelsRequestsQueueTheSameFrames) {
   MatchRequests &requests = r;
   requests.SendCmd72(0x01020304);
   requests.SendCmd79(7);
-  requests.SendCmd81();
+  EXPECT_TRUE(requests.SendCmd81());
   ExpectRequest(q.Next(), 72, {4, 3, 2, 1});
   ExpectRequest(q.Next(), 79, {7, 0, 0, 0});
   ExpectRequest(q.Next(), 81, {0, 0, 0, 0});
@@ -106,6 +106,8 @@ TEST(MatchSenders, FullSendRingRefusesAndKeepsWhatItHolds) {
   q.m.TimeReqTick = 0;
   EXPECT_FALSE(SendCmd81(*q.d, q.m, 900));
   EXPECT_EQ(q.m.TimeReqTick, 0);  // refused: the clock asks again later
+  SessionMatchRequests panelsRequests(*q.d);
+  EXPECT_FALSE(panelsRequests.SendCmd81());
   // The frames already queued are all there, in order, none overwritten.
   for (int i = 1; i <= accepted; ++i) {
     const Frame f = q.Next();

@@ -276,6 +276,7 @@ void MatchPanelWidgets::Build() {
   for (int i = 0; i < 4; ++i) sizes_.tipWidths[i] = tipMetrics.horizontalAdvance(QString::fromUtf16(kTips[i]));
   sizes_.tipHeight = tipMetrics.height();
   sizes_.prizeLineHeight = tipMetrics.height();
+  sizes_.prizeTipHeight = QFontMetrics(c_.LblPrizeTip->font()).height();
   if (c_.ImgShowMatch->height() > 0) sizes_.stripHeight = c_.ImgShowMatch->height();
   layout_ = PlanMatchPanels(scaleX_, scaleY_, sizes_);
   const MatchPanelLayout &l = layout_;
@@ -502,9 +503,8 @@ void MatchPanelWidgets::ApplyMatchPanel() {
     c_.ImgShowSign->SetPicture(Gif(mp.ImgShowSign.picture), mp.ImgShowSign.picture);
   c_.ImgShowSign->setVisible(mp.ImgShowSign.visible);
 
-  // The finished-round pop-up stands over its list line.
-  const int line = std::clamp(mp.popupLine, 0, 4);
-  c_.LMatchShow->move(Pt(layout_.lines[line].ImgMatch));
+  // The finished-round pop-up stands over its list line, inside the panel.
+  c_.LMatchShow->move(Pt(PopupPos(layout_, mp.popupLine)));
   for (int i = 0; i < 7; ++i) ApplyLabel(c_.LblInfoLMatch[i], mp.LblInfoLMatch[i], i != 0 && i != 2);
   c_.LMatchShow->setVisible(mp.LMatchShow.visible);
   if (mp.LMatchShow.visible) c_.LMatchShow->raise();

@@ -3,6 +3,7 @@
 // typing on the table, hover pictures and tooltips.
 #include "app/main_form.h"
 #include "commands/ui/surface_result_view.h"
+#include "match/ui/table_match_side.h"
 #include "rewards/table_rewards.h"
 #include "support/command_fixture.h"
 #include "support/table_form.h"
@@ -220,6 +221,44 @@ TEST(TableInputForm, PlayerCardFromNameCoinsAndLevelLabels) {
     EXPECT_TRUE(f.form->card().window()->isVisible());
     InputFormFixture::Move(&f.form->surface(), f.Bare());
     EXPECT_FALSE(f.form->card().window()->isVisible());
+  }
+}
+
+// The tournament panel open on the real window: Esc reaches it through the
+// window's own input and hides it; the bar's minimise button and the boss key
+// take the window down with the panel inside it (neither lists the panels
+// among the windows it hides, so the panel is as it was when the window
+// comes back).
+TEST(TableInputForm, TheTournamentPanelGoesWithEscTheBarsMinimiseAndF1) {
+  enum class Way { Esc, Bar, F1 };
+  for (const Way way : {Way::Esc, Way::Bar, Way::F1}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    InputFormFixture f;
+    TableMatchSide side(f.d, f.form->surface(), f.pictures, f.clock, 1.0, 1.0);
+    side.JoinTable(f.form->inputView());
+    side.panels().state().match.Pic_matchDetail.visible = true;
+    side.ui().widgets().PanelsChanged();
+    QWidget *panel = side.ui().widgets().controls().Pic_matchDetail;
+    ASSERT_TRUE(panel->isVisible());
+    switch (way) {
+      case Way::Esc:
+        InputFormFixture::Key(&f.form->surface(), Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(side.panels().state().match.Pic_matchDetail.visible);
+        EXPECT_FALSE(f.form->isMinimized());
+        break;
+      case Way::Bar:
+        InputFormFixture::Press(f.form->surface().AnNiu(bar::kMinimise));
+        break;
+      case Way::F1:
+        InputFormFixture::Key(&f.form->surface(), Qt::Key_F1);
+        break;
+    }
+    if (way != Way::Esc) {
+      EXPECT_TRUE(f.form->isMinimized());
+      EXPECT_TRUE(f.form->isAncestorOf(panel));
+    }
+    EXPECT_TRUE(f.ended.empty());
   }
 }
 

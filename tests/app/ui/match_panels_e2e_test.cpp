@@ -1,0 +1,170 @@
+// The tournament panels in the real client, in this process and offscreen,
+// against the stand-in's tournament room (tools/scripts/match.script): the
+// player's finished round shows with his place and prize over its list line,
+// the rank strip opens that round's ranks, the goods button the goods window,
+// and the ticker runs the room's lines. Esc and a press on the table close
+// the panels through the client's own table input. With
+// MJ_SNAP_DIR set the match panel, the rank panel and the goods window are
+// saved there as match-panel.png, match-ranks.png and match-goods.png.
+#include "app/client_app.h"
+#include "media/ui/inode_pic.h"
+#include "platform/app_folders.h"
+#include "support/client_on_standin.h"
+#include "support/match_room_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mj {
+namespace {
+
+using test::PumpUntil;
+
+void Mouse(QWidget *w, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+void Click(QWidget *w, QPoint at = {4, 4}) {
+  Mouse(w, QEvent::MouseButtonPress, at);
+  Mouse(w, QEvent::MouseButtonRelease, at);
+}
+void Key(QWidget *w, int key) {
+  w->setFocus();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+// The table window with its side window 'over' drawn where it stands.
+QImage TableWith(QWidget &form, QWidget *over) {
+  QImage image = form.grab().toImage();
+  if (over != nullptr && over->isVisible()) {
+    QPainter p(&image);
+    p.drawPixmap(over->mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0)), over->grab());
+  }
+  return image;
+}
+
+class MatchPanelsEndToEnd : public ::testing::Test {
+ protected:
+  test::ClientOnStandin run;
+  ClientApp &client = run.client;
+  TableMatchSide *side = nullptr;
+  const MatchPanelWidgets::Controls *c = nullptr;
+  QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
+
+  // The room played to its end: the player's round of match 1001 is over.
+  void SetUp() override {
+    const QString folder = WritableFolder();
+    run.removeAtEnd << folder + QStringLiteral("/match.xml") << folder + QStringLiteral("/tmp.xml");
+    ASSERT_TRUE(run.server.Start(test::MatchRoomScript(), 0, test::MatchRoomServeArgs()));
+    ASSERT_EQ(client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+    side = &client.matchSide();
+    c = &side->ui().widgets().controls();
+    ASSERT_TRUE(PumpUntil([&] { return run.server.IndexOf(QStringLiteral("DONE")) >= 0; }, 40000))
+        << run.server.lines.join('\n').toStdString();
+    ASSERT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << run.server.lines.join('\n').toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Round1001() != nullptr && Round1001()->CLastFlg && Round1001()->MyPlace == 3; }));
+  }
+
+  const CurMatchRec *Round1001() const {
+    const MatchRecords &m = side->records();
+    for (int i = 1; i <= m.CurMatchNum && i < static_cast<int>(m.CurMatch.size()); ++i)
+      if (m.CurMatch[static_cast<std::size_t>(i)].CId == 1001) return &m.CurMatch[static_cast<std::size_t>(i)];
+    return nullptr;
+  }
+
+  // A strip clicked and its panel grown into view to its full size.
+  void Open(inode_pic *strip, MatchPanelId id) {
+    ASSERT_TRUE(strip->isVisible());
+    Click(strip);
+    const MatchPanelState &s = side->panels().state();
+    MatchPanelWidgets &w = side->ui().widgets();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          const bool shown = id == MatchPanelId::Match ? s.match.Pic_matchDetail.visible : s.rank.Pic_sortDetail.visible;
+          return shown && !w.Zoom(id).Busy() && w.Panel(id)->isVisible();
+        },
+        3000));
+  }
+
+  void Snap(const QString &name, QWidget *over = nullptr) {
+    if (snapDir.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(snapDir));
+    EXPECT_TRUE(TableWith(client.form(), over).save(snapDir + u'/' + name));
+  }
+};
+
+TEST_F(MatchPanelsEndToEnd, TheFinishedRoundItsRanksAndTheGoodsShow) {
+  TableSurface &table = client.form().surface();
+  // The room's lines ran on the ticker at its place on the table.
+  moveWord *ticker = side->ticker().control();
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_EQ(ticker->parentWidget(), &table);
+  EXPECT_GE(ticker->Queue().Held() + (ticker->Queue().InProgress() ? 1 : 0), 1);
+
+  Open(c->ImgShowMatch, MatchPanelId::Match);
+  // The finished round over its list line: the player's place and prize,
+  // the champion and his prize, all inside the panel.
+  ASSERT_TRUE(c->LMatchShow->isVisible());
+  EXPECT_EQ(c->LblInfoLMatch[2]->text(), QStringLiteral("已结束"));
+  EXPECT_EQ(c->LblInfoLMatch[3]->text(), QStringLiteral("第3名"));
+  EXPECT_FALSE(c->LblInfoLMatch[4]->text().isEmpty());
+  EXPECT_NE(c->LblInfoLMatch[4]->text(), QStringLiteral("无"));
+  EXPECT_EQ(c->LblInfoLMatch[5]->text(), QStringLiteral("老张"));
+  EXPECT_EQ(c->LblInfoLMatch[6]->text(), QStringLiteral("一万金币"));
+  EXPECT_TRUE(c->Pic_matchDetail->rect().contains(c->LMatchShow->geometry()))
+      << c->LMatchShow->geometry().y() << " " << c->Pic_matchDetail->height();
+  Snap(QStringLiteral("match-panel.png"));
+
+  Open(c->ImgShowSort, MatchPanelId::Rank);
+  const RankPanelView &rank = side->panels().state().rank;
+  ASSERT_TRUE(rank.list.drawn);
+  ASSERT_GE(rank.list.rows.size(), 6u);
+  EXPECT_EQ(rank.list.rows[2].name, QStringLiteral("player1"));
+  EXPECT_TRUE(c->LblSortInfo[0]->text().startsWith(QStringLiteral("3/"))) << c->LblSortInfo[0]->text().toStdString();
+  EXPECT_EQ(c->LblSortInfo[1]->text(), QStringLiteral("1980"));
+  Snap(QStringLiteral("match-ranks.png"));
+  // A press on the table itself closes both panels.
+  Mouse(&table, QEvent::MouseButtonPress, {table.width() / 2, 20});
+  Mouse(&table, QEvent::MouseButtonRelease, {table.width() / 2, 20});
+  EXPECT_FALSE(c->Pic_sortDetail->isVisible());
+  EXPECT_FALSE(c->Pic_matchDetail->isVisible());
+
+  // The goods button: the player's two kinds of goods on page 1/1.
+  ASSERT_TRUE(table.Bank()->isVisible());
+  Click(table.Bank());
+  GoodsWindow *goods = side->ui().goods();
+  ASSERT_NE(goods, nullptr);
+  ASSERT_TRUE(goods->isVisible());
+  EXPECT_EQ(goods->PageLabel()->text(), QStringLiteral("1/1"));
+  Snap(QStringLiteral("match-goods.png"), goods);
+  Click(table.Bank());
+  EXPECT_FALSE(goods->isVisible());
+}
+
+TEST_F(MatchPanelsEndToEnd, EscOnTheTableClosesThePanelsThroughTheClientsInput) {
+  TableSurface &table = client.form().surface();
+  Open(c->ImgShowMatch, MatchPanelId::Match);
+  Key(&table, Qt::Key_Escape);
+  EXPECT_FALSE(c->Pic_matchDetail->isVisible());
+  EXPECT_FALSE(side->panels().state().match.Pic_matchDetail.visible);
+  // The same key opened the exit confirmation; the next one closes it.
+  Key(&table, Qt::Key_Escape);
+
+  Open(c->ImgShowSort, MatchPanelId::Rank);
+  Key(&table, Qt::Key_Escape);
+  EXPECT_FALSE(c->Pic_sortDetail->isVisible());
+  Key(&table, Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace mj

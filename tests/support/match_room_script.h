@@ -1,0 +1,26 @@
+// The stand-in's tournament room (tools/scripts/match.script) for a test:
+// a bounded wait for the client, and without the part that keeps the table
+// for a client that comes back. The stand-in serves the room's files with
+// MatchRoomServeArgs().
+#pragma once
+
+#include "support/processes.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace mj::test {
+
+inline QString MatchRoomScript() {
+  QString s = ToolScript(QStringLiteral("match.script"));
+  s.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
+            QStringLiteral("accept timeout=20000"));
+  s.truncate(s.indexOf(QStringLiteral("\nloop")));
+  return s + QStringLiteral("\nwait 300\n");
+}
+
+inline QStringList MatchRoomServeArgs() {
+  return {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")};
+}
+
+}  // namespace mj::test
