@@ -20,13 +20,7 @@ using test::StandinProcess;
 
 // The room script with a bounded wait for the client and without the part
 // that keeps the table for a client that comes back.
-QString RoomScript() {
-  QString s = test::ToolScript(QStringLiteral("match.script"));
-  s.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
-            QStringLiteral("accept timeout=20000"));
-  s.truncate(s.indexOf(QStringLiteral("\nloop")));
-  return s + QStringLiteral("\nwait 300\n");
-}
+QString RoomScript() { return test::BoundedRoomScript(QStringLiteral("match.script")); }
 
 QByteArray ServedFile() {
   QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data/match.xml"));
