@@ -14,7 +14,7 @@ room=${1:-table}
 case "$room" in
   table) script=tools/scripts/play.script; serve=() ;;
   match) script=tools/scripts/match.script; serve=(--serve tools/scripts/data) ;;
-  stakes) script=tools/scripts/stakes.script; serve=() ;;
+  stakes) script=tools/scripts/stakes.script; serve=(--serve tools/scripts/data) ;;
   *) echo "usage: tools/run.sh [match|stakes]" >&2; exit 2 ;;
 esac
 

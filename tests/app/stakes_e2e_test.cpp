@@ -44,7 +44,7 @@ TEST(StakesEndToEnd, CigarettesBringTheStakeThePrizeNoticesShowAndTheCountdownSt
   OwnFolder folder;
   ASSERT_TRUE(folder.Make());
   StandinProcess server;
-  ASSERT_TRUE(server.Start(StakesScript()));
+  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
   ClientProcess client;
   ASSERT_TRUE(folder.Start(client, server.port));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 120000)) << Lines(server, client);

@@ -197,6 +197,15 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   prizesortClose_->show();
   prizesortClose_->installEventFilter(this);
 
+  // Names for finding the area on the table (tests, accessibility).
+  const std::pair<QWidget *, const char *> names[] = {
+      {prize_, "Pic_prize"}, {txtChip_, "Txt_chip"}, {lbMySmoke_, "Lb_mysmoke"}, {yan_.label, "Img_yan"},
+      {buyBt_.label, "Img_buy_bt"}, {chipBt_.label, "Img_chip_bt"}, {buy_, "Pic_buy"}, {txtBuyNum_, "Txt_buy_num"},
+      {chipinfo_, "Pic_chipinfo"}, {lbChipinfo_, "lb_chipinfo"}, {prizesort_, "Pic_prizesort"},
+      {prizesortBt_.label, "bt_prizesort"}};
+  for (const auto &[w, name] : names) w->setObjectName(QLatin1String(name));
+  for (std::size_t i = 0; i < lbPrize_.size(); ++i) lbPrize_[i]->setObjectName(QStringLiteral("Lb_prize%1").arg(i));
+
   // A click on the table closes the rules panel and the prize list.
   surface_.installEventFilter(this);
 }
