@@ -3,6 +3,8 @@
 # the video relay beside it, and runs the client on its table.
 #
 #   tools/run.sh          the ordinary table
+#   tools/run.sh stakes   stakes and prizes: cigarettes, the prize amount,
+#                         a ticker line, one round
 #   tools/run.sh match    a tournament room: the stand-in serves the
 #                         tournament configuration file and announces it
 set -euo pipefail
@@ -12,7 +14,8 @@ room=${1:-table}
 case "$room" in
   table) script=tools/scripts/play.script; serve=() ;;
   match) script=tools/scripts/match.script; serve=(--serve tools/scripts/data) ;;
-  *) echo "usage: tools/run.sh [match]" >&2; exit 2 ;;
+  stakes) script=tools/scripts/stakes.script; serve=(--serve tools/scripts/data) ;;
+  *) echo "usage: tools/run.sh [match|stakes]" >&2; exit 2 ;;
 esac
 
 bash tools/setup.sh

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QTimeZone>
+#include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPrizeList, "mj.rewards.prizelist")
 
@@ -17,6 +19,7 @@ constexpr std::array<int, 6> kColWidths{120, 130, 105, 140, 120, 90};
 constexpr int kListLeft = 60;
 constexpr int kListTop = 60;
 constexpr int kRowHeight = 20;
+constexpr double kPopupWidth = 720;  // the pop-up's design width
 
 std::int32_t Long(const Frame &m, int at) {
   std::uint32_t v = 0;
@@ -102,6 +105,32 @@ std::array<int, 6> PrizeColumnCentres() {
   x[0] = kListLeft;
   for (std::size_t c = 1; c < x.size(); ++c) x[c] = x[c - 1] + kColWidths[c - 1];
   return x;
+}
+
+PrizeListPlaces PlanPrizeListPlaces(double scaleX, double scaleY) {
+  PrizeListPlaces p;
+  p.scaleX = scaleX;
+  p.scaleY = scaleY;
+  // Thirteen pixels at full size (10 points); eleven at the least, which
+  // still fits the shrunken row pitch of about 16 pixels.
+  constexpr int kFullFont = 13;
+  constexpr int kLeastFont = 11;
+  p.fontPixels = std::max(kLeastFont, static_cast<int>(std::lround(kFullFont * scaleY)));
+  return p;
+}
+
+QRect PrizeListPlaces::Cell(const PrizeListRow &row, int column) const {
+  // A column reaches halfway to its neighbours' centres (the first from the
+  // pop-up's left edge, the last to its right edge), as far on both sides
+  // of its own centre so that its text stays centred.
+  const std::array<int, 6> x = PrizeColumnCentres();
+  const auto c = static_cast<std::size_t>(std::clamp(column, 0, 5));
+  const double before = c == 0 ? 0.0 : (x[c - 1] + x[c]) / 2.0;
+  const double after = c + 1 == x.size() ? kPopupWidth : (x[c] + x[c + 1]) / 2.0;
+  const double half = std::min(x[c] - before, after - x[c]);
+  const int left = static_cast<int>(std::lround((x[c] - half) * scaleX));
+  const int right = static_cast<int>(std::lround((x[c] + half) * scaleX));
+  return QRect(left, static_cast<int>(std::lround(row.y * scaleY)), right - left, fontPixels + 3);
 }
 
 QString PrizeTimeText(std::int32_t seconds) {

@@ -6,6 +6,7 @@
 #include "rewards/goods_view.h"
 #include "session/frame.h"
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -53,6 +54,19 @@ struct PrizeListRow {
 
 // Centres of the six columns in the pop-up's pixels.
 std::array<int, 6> PrizeColumnCentres();
+
+// Where the drawn rows stand in the pop-up at a layout scale. The rows are
+// designed for the full-size pop-up; on small screens the pop-up and its
+// stretched headings shrink by ScaleX / ScaleY, and the rows shrink with
+// them so that all nine stay inside it, each text within its column.
+struct PrizeListPlaces {
+  double scaleX = 1.0, scaleY = 1.0;
+  int fontPixels = 13;  // the text's height; never below a readable size
+  // The box of one text: its column's width around the column's centre, a
+  // line high from the row's top. A text wider than its box is cut to it.
+  QRect Cell(const PrizeListRow &row, int column) const;
+};
+PrizeListPlaces PlanPrizeListPlaces(double scaleX, double scaleY);
 
 class PrizeLists {
  public:

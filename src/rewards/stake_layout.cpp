@@ -21,13 +21,16 @@ StakeAreaLayout PlanStakeArea(double sx, double sy) {
   // Digit places of the amount: 150 twips apart from 350, each one place wide.
   for (int i = 0; i < 12; ++i) l.Lb_prize[static_cast<std::size_t>(i)] = Tw(350 + 150 * i, 100, 150, 300);
   l.Img_chip_bt = Tw(4680, 50, 705, 375);
-  // The stake field shares its well with the -1 and +1 buttons.
+  // The stake box: the rules button before its caption, the stake field,
+  // +1 over -1 between the field and apply.
+  l.Img_yan = QRect(171, 4, 23, 25);
   l.Txt_chip = Tw(3800, 135, 480, 225);
-  l.Img_reduce_bt = Tw(4290, 135, 180, 225);
-  l.Img_add_bt = Tw(4485, 135, 180, 225);
-  l.Lb_mysmoke = Tw(6540, 120, 960, 255);
-  l.Img_buy_bt = QRect(636, 657, 48, 26);
-  l.Img_yan = QRect(690, 657, 26, 26);
+  l.Img_add_bt = QRect(286, 3, 24, 13);
+  l.Img_reduce_bt = QRect(286, 17, 24, 13);
+  // The cigarettes box: the count owned in its well, the unit, then the
+  // purchase button at the bar's right end.
+  l.Lb_mysmoke = QRect(404, 8, 54, 17);
+  l.Img_buy_bt = QRect(477, 4, 46, 25);
 
   l.Txt_buy_num = QRect(164, 56, 68, 22);
   l.Img_buy_reduce_bt = QRect(160, 88, 45, 24);

@@ -11,12 +11,12 @@
 namespace mj {
 
 struct StakeAreaLayout {
-  // The prize bar and its children.
+  // The prize bar and its children: the amount, the stake box (the rules
+  // button, the stake field with -1 below +1, apply) and the cigarettes box
+  // (the count owned, the purchase button).
   QRect Pic_prize;
   std::array<QRect, 12> Lb_prize;  // element 11 the units
-  QRect Txt_chip, Img_reduce_bt, Img_add_bt, Img_chip_bt, Lb_mysmoke;
-  // Beside the bar on the table.
-  QRect Img_buy_bt, Img_yan;
+  QRect Img_yan, Txt_chip, Img_reduce_bt, Img_add_bt, Img_chip_bt, Lb_mysmoke, Img_buy_bt;
   // The purchase panel and its children.
   QRect Pic_buy;
   QRect Txt_buy_num, Img_buy_reduce_bt, Img_buy_add_bt, Lb_buy_all, Lb_buy_my, Img_buy_buy_bt, Img_buy_close_bt;

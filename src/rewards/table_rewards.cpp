@@ -2,6 +2,11 @@
 
 #include "rewards/reward_frames.h"
 #include "session/number_text.h"
+#include "social/one_line.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRewards, "mj.rewards")
 
 #include <QLoggingCategory>
 
@@ -108,6 +113,8 @@ void TableRewards::PrizePoolMsg(const Frame &msg) {
     }
     case 6: {
       const QString text = TickerText(n->text);
+      qCDebug(lcRewards).noquote() << "prize ticker line:" << OneLineText(text)
+                                   << QStringLiteral("colour=%1").arg(n->colour, 6, 16, QLatin1Char('0'));
       if (notices_ != nullptr) notices_->TickerLine(text, n->colour);
       SysMsg(text);
       break;

@@ -61,9 +61,14 @@ TEST(PrizeListDecode, BadFramesAreDroppedWhole) {
   std::vector<Case> cases;
   {
     ListFrame lf;
-    for (int i = 0; i < 4; ++i) lf.Add(10 + i, "p", "n", 1, 1, {}, 1);  // 4 x 56 bytes end at 242
-    lf.f[18] = 5;  // a fifth would run past byte 271
+    for (int i = 0; i < 5; ++i) lf.Add(10 + i, "p", "n", 1, 1, {}, 1);  // 4 x 56 bytes end at 242
+    EXPECT_TRUE(lf.spilled);  // the fifth runs past byte 271
     cases.push_back({"fifth record past the end", lf});
+  }
+  {
+    ListFrame lf;
+    for (int i = 0; i < 9; ++i) lf.Add(10 + i, "p", "n", 1, 1, {{3, 1}, {4, 2}}, 1);
+    cases.push_back({"nine records with goods", lf});
   }
   {
     ListFrame lf;
@@ -98,10 +103,37 @@ TEST(PrizeListDecode, BadFramesAreDroppedWhole) {
   }
   for (const Case &c : cases) EXPECT_FALSE(DecodePrizeList(c.frame.f)) << c.what;
 
-  ListFrame full;
-  for (int i = 0; i < 4; ++i) full.Add(10 + i, "p", "n", 1, 1, {}, 1);
-  ASSERT_TRUE(DecodePrizeList(full.f));
-  EXPECT_EQ(DecodePrizeList(full.f)->records.size(), 4u);
+  // Frames filled as far as records go: every record is read, the last
+  // one's kind from the frame's last bytes.
+  struct Full {
+    const char *what;
+    std::vector<int> items;  // goods per record
+    int lastByte;            // where the last record's kind stands
+  };
+  const std::vector<Full> fulls = {
+      {"four records without goods", {0, 0, 0, 0}, 242},
+      {"four records, four goods", {1, 0, 2, 1}, 266},
+      {"three records, fourteen goods", {5, 5, 4}, 270},
+  };
+  for (const Full &c : fulls) {
+    ListFrame lf;
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      std::vector<std::pair<std::uint16_t, std::uint32_t>> goods;
+      for (int g = 0; g < c.items[i]; ++g) goods.push_back({static_cast<std::uint16_t>(g + 1), 7});
+      lf.Add(static_cast<std::uint32_t>(20 - i), "p", "n", 1, 1, goods, static_cast<std::uint8_t>(i + 1));
+    }
+    ASSERT_FALSE(lf.spilled) << c.what;
+    ASSERT_EQ(lf.r - 1, c.lastByte) << c.what;
+    const std::optional<PrizeListFrame> f = DecodePrizeList(lf.f);
+    ASSERT_TRUE(f) << c.what;
+    ASSERT_EQ(f->records.size(), c.items.size()) << c.what;
+    EXPECT_EQ(f->records.back().kind, static_cast<int>(c.items.size())) << c.what;
+    EXPECT_EQ(f->records.back().itemCount(), c.items.back()) << c.what;
+    // One record more than fits makes the frame bad.
+    lf.Add(1, "p", "n", 1, 1, {}, 1);
+    EXPECT_TRUE(lf.spilled) << c.what;
+    EXPECT_FALSE(DecodePrizeList(lf.f)) << c.what;
+  }
 
   ListFrame otherKind(3, 255);
   otherKind.Add(5, "p", "n", 1, 1, {}, 1);

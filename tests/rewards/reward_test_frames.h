@@ -28,20 +28,31 @@ inline Frame PrizeNoticeFrame(int kind, const QString &text, std::array<std::uin
   return f;
 }
 
-// Writes records into a command 94 the way the server lays them out.
+// Writes records into a command 94 the way the server lays them out. A
+// record that does not fit is cut at the frame's end (nothing is written
+// past it) and `spilled` says so; the record count still counts it, as a
+// server that overfills the frame would.
 struct ListFrame {
   Frame f{};
   int r = 19;
+  bool spilled = false;
   ListFrame(int kind = 4, int news = 0) {
     f[3] = 94;
     f[16] = static_cast<std::uint8_t>(kind);
     f[17] = static_cast<std::uint8_t>(news);
   }
+  void Put(int at, std::uint8_t b) {
+    if (at >= 0 && at < static_cast<int>(f.size())) {
+      f[static_cast<std::size_t>(at)] = b;
+    } else {
+      spilled = true;
+    }
+  }
   void Long(int at, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) f[static_cast<std::size_t>(at + k)] = static_cast<std::uint8_t>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k) Put(at + k, static_cast<std::uint8_t>(v >> (8 * k)));
   }
   void Bytes(int at, const QByteArray &b) {
-    for (int i = 0; i < b.size(); ++i) f[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(b[i]);
+    for (int i = 0; i < b.size(); ++i) Put(at + i, static_cast<std::uint8_t>(b[i]));
   }
   ListFrame &Add(std::uint32_t key, const QByteArray &name, const QByteArray &nick, std::uint16_t cigarettes,
                  std::uint32_t coins, std::vector<std::pair<std::uint16_t, std::uint32_t>> items, std::uint8_t kind,
@@ -50,18 +61,18 @@ struct ListFrame {
     Bytes(r + 4, name);
     Long(r + 20, time);
     Bytes(r + 24, nick);
-    f[static_cast<std::size_t>(r + 48)] = static_cast<std::uint8_t>(cigarettes);
-    f[static_cast<std::size_t>(r + 49)] = static_cast<std::uint8_t>(cigarettes >> 8);
+    Put(r + 48, static_cast<std::uint8_t>(cigarettes));
+    Put(r + 49, static_cast<std::uint8_t>(cigarettes >> 8));
     Long(r + 50, coins);
-    f[static_cast<std::size_t>(r + 54)] = static_cast<std::uint8_t>(items.size());
+    Put(r + 54, static_cast<std::uint8_t>(items.size()));
     int at = r + 55;
     for (const auto &[id, count] : items) {
-      f[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(id);
-      f[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(id >> 8);
+      Put(at, static_cast<std::uint8_t>(id));
+      Put(at + 1, static_cast<std::uint8_t>(id >> 8));
       Long(at + 2, count);
       at += 6;
     }
-    f[static_cast<std::size_t>(at)] = kind;
+    Put(at, kind);
     r = at + 1;
     ++f[18];
     return *this;

@@ -1,5 +1,7 @@
 #include "rewards/stake_layout.h"
 
+#include "table/table_layout.h"
+
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -50,6 +52,44 @@ TEST(StakeLayout, AwardDigitsOverlapOnSmallScreens) {
   }
 }
 
+// The bar's controls on the table, with the strip's buttons beside the bar
+// (the two word buttons and the goods button): none covers another.
+TEST(StakeLayout, BarControlsAndTheStripButtonsOverlapNothing) {
+  for (const Scale s : {Scale{1.0, 1.0}, Scale{800.0 / 1024.0, 600.0 / 768.0}}) {
+    const StakeAreaLayout l = PlanStakeArea(s.x, s.y);
+    const LayoutPass1 p = ComputeLayoutPass1(s);
+    const QPoint bar = l.Pic_prize.topLeft();
+    std::vector<std::pair<QString, QRect>> controls = {
+        {QStringLiteral("Img_yan"), l.Img_yan.translated(bar)},
+        {QStringLiteral("Txt_chip"), l.Txt_chip.translated(bar)},
+        {QStringLiteral("Img_reduce_bt"), l.Img_reduce_bt.translated(bar)},
+        {QStringLiteral("Img_add_bt"), l.Img_add_bt.translated(bar)},
+        {QStringLiteral("Img_chip_bt"), l.Img_chip_bt.translated(bar)},
+        {QStringLiteral("Lb_mysmoke"), l.Lb_mysmoke.translated(bar)},
+        {QStringLiteral("Img_buy_bt"), l.Img_buy_bt.translated(bar)},
+    };
+    for (std::size_t i = 0; i < l.Lb_prize.size(); ++i)
+      controls.push_back({QStringLiteral("Lb_prize %1").arg(i), l.Lb_prize[i].translated(bar)});
+    // Everything of the bar lies inside it.
+    for (const auto &[name, r] : controls) EXPECT_TRUE(l.Pic_prize.contains(r)) << name.toStdString() << " " << s.x;
+    // The strip's own buttons touch one another by design; each is checked
+    // against the bar's controls only.
+    const std::size_t barControls = controls.size();
+    controls.push_back({QStringLiteral("Bank"), p.bank.toAlignedRect()});
+    controls.push_back({QStringLiteral("imgword1"), p.imgword1.toAlignedRect()});
+    controls.push_back({QStringLiteral("imgword2"), p.imgword2.toAlignedRect()});
+    for (std::size_t i = 0; i < barControls; ++i) {
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+            << controls[i].first.toStdString() << " and " << controls[j].first.toStdString() << " at " << s.x;
+      }
+    }
+    // The bar itself stays clear of the strip's buttons.
+    for (const QRectF &b : {p.bank, p.imgword1, p.imgword2})
+      EXPECT_FALSE(l.Pic_prize.intersects(b.toAlignedRect())) << s.x;
+  }
+}
+
 TEST(StakeLayout, BarChildrenFromTwips) {
   const StakeAreaLayout l = PlanStakeArea(0.78125, 0.78125);
   // Digit places 150 twips (10 pixels) apart from 350 twips, the units last.
@@ -60,7 +100,8 @@ TEST(StakeLayout, BarChildrenFromTwips) {
   EXPECT_EQ(l.Txt_chip.height(), 15);
   // Everything the bar holds lies inside it.
   const QRect bar(QPoint(0, 0), l.Pic_prize.size());
-  for (const QRect &r : {l.Txt_chip, l.Img_reduce_bt, l.Img_add_bt, l.Img_chip_bt, l.Lb_mysmoke, l.Lb_prize[11]})
+  for (const QRect &r : {l.Img_yan, l.Txt_chip, l.Img_reduce_bt, l.Img_add_bt, l.Img_chip_bt, l.Lb_mysmoke,
+                         l.Img_buy_bt, l.Lb_prize[11]})
     EXPECT_TRUE(bar.contains(r)) << r.x();
   // The rules text stays inside its panel at both scales.
   for (double s : {1.0, 0.78125}) {

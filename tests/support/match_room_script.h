@@ -6,18 +6,11 @@
 
 #include "support/processes.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace mj::test {
 
-inline QString MatchRoomScript() {
-  QString s = ToolScript(QStringLiteral("match.script"));
-  s.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
-            QStringLiteral("accept timeout=20000"));
-  s.truncate(s.indexOf(QStringLiteral("\nloop")));
-  return s + QStringLiteral("\nwait 300\n");
-}
+inline QString MatchRoomScript() { return BoundedRoomScript(QStringLiteral("match.script")); }
 
 inline QStringList MatchRoomServeArgs() {
   return {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")};

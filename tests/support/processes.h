@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -19,6 +20,16 @@ inline QString ToolScript(const QString &name) {
   QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + name);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+// A room script of tools/scripts/ for a test: its wait for the client
+// bounded and its closing loop (the table kept for a client that comes
+// back) replaced by a short wait.
+inline QString BoundedRoomScript(const QString &name) {
+  QString s = ToolScript(name);
+  s.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
+            QStringLiteral("accept timeout=20000"));
+  s.truncate(s.indexOf(QStringLiteral("\nloop")));
+  return s + QStringLiteral("\nwait 300\n");
 }
 // The demo table's script (tools/scripts/demo.script).
 inline QString DemoScript() { return ToolScript(QStringLiteral("demo.script")); }

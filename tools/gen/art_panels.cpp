@@ -232,15 +232,16 @@ void PrizeBar(QPainter &p, QSizeF s) {
   Print(p, QStringLiteral("奖"), 12, 11, 9.5, Align::Centre, kCaption);
   Print(p, QStringLiteral("金"), 12, 22.5, 9.5, Align::Centre, kCaption);
   Well(p, QRectF(21, 5, 139, 23));
-  // The stake: caption, the stake field, the apply button at (312,3).
+  // The stake: the rules button's place (171-194), caption, the stake
+  // field, +1 over -1 at 286, the apply button at (312,3).
   Box(p, QRectF(167, 3, 197, 27), 90);
   Print(p, QStringLiteral("每局押注"), 248, 16.5, 12, Align::Right, kCaption);
-  Well(p, QRectF(251, 8, 57, 17));
-  // The cigarettes owned and their unit.
+  Well(p, QRectF(251, 8, 35, 17));
+  // The cigarettes owned and their unit; the purchase button at 477.
   Box(p, QRectF(368, 3, 157, 27), 90);
-  Print(p, QStringLiteral("我的香烟"), 430, 16.5, 12, Align::Right, kCaption);
-  Well(p, QRectF(435, 7, 66, 19));
-  Print(p, QStringLiteral("支"), 512, 16.5, 12, Align::Centre, kCaption);
+  Print(p, QStringLiteral("香烟"), 400, 16.5, 12, Align::Right, kCaption);
+  Well(p, QRectF(403, 7, 56, 19));
+  Print(p, QStringLiteral("支"), 467, 16.5, 12, Align::Centre, kCaption);
 }
 
 // ---- the purchase panel (276 x 232) -----------------------------------

@@ -36,10 +36,12 @@ struct PanelPicture {
 //                              the items at (30|94|158|222, 68|124), the page
 //                              band at y 186
 //   Pic_prize       528 x 33   prize bar: amount box (vertical 奖金, digits
-//                              from x 23), stake box (每局押注, the stake field
-//                              at 253,9 54 x 15, the apply button at 312,3),
-//                              cigarettes box (我的香烟, count well 436-500,
-//                              the unit 支)
+//                              from x 23), stake box (room for the rules
+//                              button at 171, 每局押注, the stake field at
+//                              253,9 32 x 15, +1 over -1 at 286, the apply
+//                              button at 312,3), cigarettes box (香烟, count
+//                              well 403-459, the unit 支, room for the
+//                              purchase button at 477)
 //   Pic_buy         276 x 232  purchase panel: title 购买香烟, pack picture,
 //                              购买数量 with the count field at (164,56)
 //                              68 x 22 and 支, the -100/+100 buttons at

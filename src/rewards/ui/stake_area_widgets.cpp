@@ -19,8 +19,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLoggingCategory>
 #include <QtMath>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcStakeAreaUi, "mj.rewards.ui")
 
 namespace mj {
 
@@ -66,7 +69,8 @@ bool SameRows(const std::vector<PrizeListRow> &a, const std::vector<PrizeListRow
 
 // ------------------------------------------------------------ the pop-up
 
-PrizeListPopup::PrizeListPopup(PictureSource &pictures, QWidget *parent) : QWidget(parent), pictures_(pictures) {
+PrizeListPopup::PrizeListPopup(PictureSource &pictures, QWidget *parent, PrizeListPlaces places)
+    : QWidget(parent), pictures_(pictures), places_(places) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -80,18 +84,19 @@ void PrizeListPopup::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const QPixmap bg = pictures_.Named(QStringLiteral("Pic_prizesort"));
   if (!bg.isNull()) p.drawPixmap(rect(), bg);
-  // The rows in the pop-up's own pixels, each text centred on its column.
+  // The rows in the pop-up's own pixels, each text centred in its column
+  // and cut to the column's width.
   QFont font(QStringLiteral("SimSun"));
   font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
-  font.setPointSize(10);
+  font.setPixelSize(places_.fontPixels);
   p.setFont(font);
   const QFontMetrics fm(font);
-  const std::array<int, 6> centres = PrizeColumnCentres();
   for (const PrizeListRow &row : rows_) {
     p.setPen(WinColour(row.colour));
-    for (std::size_t c = 0; c < centres.size(); ++c) {
-      const int w = fm.horizontalAdvance(row.texts[c]);
-      p.drawText(QPoint(centres[c] - w / 2, row.y + fm.ascent()), row.texts[c]);
+    for (int c = 0; c < static_cast<int>(row.texts.size()); ++c) {
+      const QRect cell = places_.Cell(row, c);
+      const QString text = fm.elidedText(row.texts[static_cast<std::size_t>(c)], Qt::ElideRight, cell.width());
+      p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
     }
   }
 }
@@ -137,15 +142,14 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
     r_.stake().SetChipText(t);
     Sync();
   });
+  Button(prize_, l.Img_yan, yan_, kYan, kYanHover);
   Button(prize_, l.Img_reduce_bt, reduceBt_, kReduceBt, kReduceBtHover);
   Button(prize_, l.Img_add_bt, addBt_, kAddBt, kAddBtHover);
   Button(prize_, l.Img_chip_bt, chipBt_, kChipBt, kChipBtHover);
   lbMySmoke_ = TextLabel(prize_, l.Lb_mysmoke, Qt::AlignCenter);
   lbMySmoke_->setStyleSheet(QStringLiteral("color: #ffe500;"));
+  Button(prize_, l.Img_buy_bt, buyBt_, kBuyBt, kBuyBtHover);
   prize_->show();
-
-  Button(&surface_, l.Img_buy_bt, buyBt_, kBuyBt, kBuyBtHover);
-  Button(&surface_, l.Img_yan, yan_, kYan, kYanHover);
   prizesortBt_.label = new PicLabel(&surface_, false);
   prizesortBt_.normal = kPrizeSort;
   prizesortBt_.hover = kPrizeSortHover;
@@ -182,13 +186,22 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   lbChipinfo_->setWordWrap(true);
   lbChipinfo_->setStyleSheet(QStringLiteral("color: #f5e6c8;"));
 
-  prizesort_ = new PrizeListPopup(pictures_, &surface_);
+  prizesort_ = new PrizeListPopup(pictures_, &surface_, PlanPrizeListPlaces(sx, sy));
   prizesort_->setGeometry(l.Pic_prizesort);
   prizesort_->installEventFilter(this);
   prizesort_->hide();
   prizesortClose_ = Background(prizesort_, pictures_, QStringLiteral("PanelClose0"), l.prizesort_close);
   prizesortClose_->show();
   prizesortClose_->installEventFilter(this);
+
+  // Names for finding the area on the table (tests, accessibility).
+  const std::pair<QWidget *, const char *> names[] = {
+      {prize_, "Pic_prize"}, {txtChip_, "Txt_chip"}, {lbMySmoke_, "Lb_mysmoke"}, {yan_.label, "Img_yan"},
+      {buyBt_.label, "Img_buy_bt"}, {chipBt_.label, "Img_chip_bt"}, {buy_, "Pic_buy"}, {txtBuyNum_, "Txt_buy_num"},
+      {chipinfo_, "Pic_chipinfo"}, {lbChipinfo_, "lb_chipinfo"}, {prizesort_, "Pic_prizesort"},
+      {prizesortBt_.label, "bt_prizesort"}};
+  for (const auto &[w, name] : names) w->setObjectName(QLatin1String(name));
+  for (std::size_t i = 0; i < lbPrize_.size(); ++i) lbPrize_[i]->setObjectName(QStringLiteral("Lb_prize%1").arg(i));
 
   // A click on the table closes the rules panel and the prize list.
   surface_.installEventFilter(this);
@@ -306,9 +319,16 @@ void StakeAreaWidgets::Sync() {
 
 void StakeAreaWidgets::SyncDigits() {
   const auto &labels = r_.myPrize().labels;
+  QString shown;
   for (std::size_t i = 0; i < lbPrize_.size(); ++i) {
     if (lbPrize_[i]->text() != labels[i].caption) lbPrize_[i]->setText(labels[i].caption);
     SetShown(lbPrize_[i], labels[i].visible);
+    if (labels[i].visible) shown += labels[i].caption;
+  }
+  // Logged once the digits are at rest, not at every rolling step.
+  if (shown != shownAmount_ && !r_.myPrize().MyPrizeRolling) {
+    shownAmount_ = shown;
+    qCDebug(lcStakeAreaUi).noquote() << "prize bar amount:" << (shown.isEmpty() ? QStringLiteral("(none)") : shown);
   }
 }
 

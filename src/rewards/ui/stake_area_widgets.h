@@ -33,16 +33,18 @@ class TableSurface;
 // The prize-list pop-up: its background with the drawn rows.
 class PrizeListPopup : public QWidget {
  public:
-  PrizeListPopup(PictureSource &pictures, QWidget *parent);
+  PrizeListPopup(PictureSource &pictures, QWidget *parent, PrizeListPlaces places);
   // Redraws when the rows differ from those on screen.
   void SetRows(std::vector<PrizeListRow> rows);
   const std::vector<PrizeListRow> &rows() const { return rows_; }
+  const PrizeListPlaces &places() const { return places_; }
 
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   PictureSource &pictures_;
+  PrizeListPlaces places_;
   std::vector<PrizeListRow> rows_;
 };
 
@@ -133,6 +135,8 @@ class StakeAreaWidgets : public QObject {
   LookButton addBt_, reduceBt_, chipBt_, buyBt_, yan_, prizesortBt_, buyAddBt_, buyReduceBt_, buyBuyBt_;
   // The owned count last written into Lb_mysmoke; none after the reset.
   std::optional<std::int32_t> shownOwned_;
+  // The bar's amount as last shown (its visible digits), for the log.
+  QString shownAmount_;
   std::array<int, 12> shownZ_{};
 };
 

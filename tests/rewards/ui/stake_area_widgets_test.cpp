@@ -272,6 +272,55 @@ TEST_F(StakeAreaWidgetsTest, PrizeListRecordDrawnAtTheColumnCentres) {
   EXPECT_EQ(CountIn(img, QRect(0, 0, img.width(), top - 2), Green), 0);
 }
 
+// Nine records with texts wider than their columns, at both scales: every
+// text stays inside the pop-up and within its own column, at a readable
+// height.
+TEST_F(StakeAreaWidgetsTest, PrizeListRowsStayInsideThePopupAtBothScales) {
+  goods.names[9] = {QStringLiteral("WWWWWWWWWWWWWWWWWWWWWW"), QStringLiteral("W")};
+  for (int n = 0; n < 9; n += 4) {
+    testing::ListFrame lf(4, 0);
+    for (int i = n; i < std::min(n + 4, 9); ++i) {
+      lf.Add(static_cast<std::uint32_t>(100 - i), QByteArray(16, 'W'), QByteArray(24, 'W'), 32767, 2000000000,
+             {{9, 1999999999}}, 1, 3600);
+    }
+    rewards->PrizeListMsg(lf.f);
+  }
+  rewards->PrizeListButton();
+  Sent();
+  for (const double s : {1.0, 0.78125}) {
+    QWidget surface;
+    surface.resize(qRound(1024 * s), qRound(768 * s));
+    StakeAreaWidgets small(*rewards, surface, pictures, pictures.loader(), s, s);
+    small.Sync();
+    PrizeListPopup *popup = small.Pic_prizesort();
+    ASSERT_EQ(popup->rows().size(), 9u) << s;
+    EXPECT_EQ(popup->size(), small.layout().Pic_prizesort.size()) << s;
+    EXPECT_GE(popup->places().fontPixels, 11) << s;
+    const QImage img = popup->grab().toImage();
+    int inCells = 0;
+    for (const PrizeListRow &row : popup->rows()) {
+      for (int c = 0; c < 6; ++c) {
+        const QRect cell = popup->places().Cell(row, c);
+        EXPECT_TRUE(popup->rect().contains(cell)) << s << " row " << row.row << " column " << c;
+        const int n = CountIn(img, cell, Green);
+        EXPECT_GT(n, 0) << s << " row " << row.row << " column " << c;
+        inCells += n;
+        // The text stands a readable height: its green spans several lines.
+        int top = -1, bottom = -1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+          if (CountIn(img, QRect(cell.left(), y, cell.width(), 1), Green) > 0) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+        }
+        EXPECT_GE(bottom - top, 6) << s << " row " << row.row << " column " << c;
+      }
+    }
+    // Nothing green outside the cells: no text runs into a neighbour.
+    EXPECT_EQ(CountIn(img, img.rect(), Green), inCells) << s;
+  }
+}
+
 TEST_F(StakeAreaWidgetsTest, AwardFrameRollsAndStopsOnThePool) {
   rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;5000;0;2000")));
   Ticks(1);

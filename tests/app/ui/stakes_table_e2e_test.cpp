@@ -1,0 +1,145 @@
+// The client, in this process, against the stand-in's stakes room up to its
+// round: the cigarettes and the prize amount reach the bar; a stake above
+// what is owned opens the purchase panel at one cigarette; the rules button
+// shows the cigarette's price from the served catalogue; the prize-list
+// button asks the room and shows its records. With MJ_SNAP_DIR set the
+// three are also saved there (stakes-purchase.png, stakes-rules.png,
+// stakes-prize-list.png).
+#include "app/client_app.h"
+#include "platform/app_folders.h"
+#include "rewards/ui/stake_area_widgets.h"
+#include "support/client_on_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace mj {
+namespace {
+
+using test::PumpUntil;
+
+// The stakes room up to its round; then it answers the prize-list request
+// with three records (24 bytes of nickname, no goods) and keeps the table.
+QString StakesRoomScript() {
+  QString s = test::ToolScript(QStringLiteral("stakes.script"));
+  s.truncate(s.indexOf(QStringLiteral("# One round")));
+  return s + QStringLiteral(R"(
+expect 94 tag=held timeout=60000
+send 94 @16=4 @17=0 @18=3 \
+    @19=u32le:30 @23=gbk:"翡翠大奖" @39=u32le:1765800000 @43=gbk:"老张" @67=u16le:5 @69=u32le:0 @73=0 @74=2 \
+    @75=u32le:20 @79=gbk:"金币奖" @95=u32le:1765796400 @99=gbk:"小李飞刀" @123=u16le:3 @125=u32le:5000 @129=0 @130=3 \
+    @131=u32le:10 @135=gbk:"香烟奖" @151=u32le:1765792800 @155=gbk:"东方不败" @179=u16le:10 @181=u32le:0 @185=0 @186=3
+wait 60000
+)");
+}
+
+template <typename W>
+W *Find(ClientApp &client, const char *name) {
+  return client.form().findChild<W *>(QLatin1String(name));
+}
+
+void Click(QWidget *w) {
+  const QPointF at = QRectF(w->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void Snap(ClientApp &client, const char *file) {
+  const QByteArray dir = qgetenv("MJ_SNAP_DIR");
+  if (dir.isEmpty()) return;
+  ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
+  EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(file)));
+}
+
+TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
+  test::ClientOnStandin run;
+  // The configuration file lands in the program folder.
+  for (const char *f : {"match.xml", "tmp.xml", "userinfo.ini"})
+    run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
+  QFile::remove(WritableFolder() + QStringLiteral("/userinfo.ini"));
+  ASSERT_TRUE(run.server.Start(StakesRoomScript(), 0,
+                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+  ClientApp &client = run.client;
+  const auto server = [&] { return run.server.lines.join('\n').toStdString(); };
+
+  QLabel *owned = Find<QLabel>(client, "Lb_mysmoke");
+  QLineEdit *stake = Find<QLineEdit>(client, "Txt_chip");
+  ASSERT_NE(owned, nullptr);
+  ASSERT_NE(stake, nullptr);
+  const auto amount = [&] {
+    QString shown;
+    for (int i = 0; i < 12; ++i) {
+      QLabel *d = Find<QLabel>(client, QStringLiteral("Lb_prize%1").arg(i).toLatin1().constData());
+      if (d != nullptr && d->isVisibleTo(d->parentWidget())) shown += d->text();
+    }
+    return shown;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return owned->text() == QStringLiteral("10") && amount() == QStringLiteral("12345"); },
+                        30000))
+      << owned->text().toStdString() << " " << amount().toStdString() << "\n" << server();
+  EXPECT_EQ(stake->text(), QStringLiteral("1"));
+  // Every control of the bar stands inside it, clear of the others.
+  QWidget *bar = Find<QWidget>(client, "Pic_prize");
+  ASSERT_NE(bar, nullptr);
+  std::vector<QWidget *> controls;
+  for (QObject *o : bar->children()) {
+    auto *w = qobject_cast<QWidget *>(o);
+    if (w != nullptr && w->isVisibleTo(bar)) controls.push_back(w);
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_TRUE(bar->rect().contains(controls[i]->geometry())) << controls[i]->objectName().toStdString();
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+          << controls[i]->objectName().toStdString() << " " << controls[j]->objectName().toStdString();
+    }
+  }
+
+  // 30 with 10 owned: the stake stops at 10 and the purchase panel opens
+  // at one cigarette of 200 coins.
+  stake->setFocus();
+  for (QChar c : QStringLiteral("30")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(stake, &key);
+  }
+  QWidget *buy = Find<QWidget>(client, "Pic_buy");
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return buy->isVisibleTo(buy->parentWidget()); }, 5000));
+  EXPECT_EQ(stake->text(), QStringLiteral("10"));
+  EXPECT_EQ(Find<QLineEdit>(client, "Txt_buy_num")->text(), QStringLiteral("1"));
+  Snap(client, "stakes-purchase.png");
+  Click(Find<QWidget>(client, "Img_buy_bt"));
+  EXPECT_FALSE(buy->isVisibleTo(buy->parentWidget()));
+
+  // The rules with the price from the catalogue.
+  Click(Find<QWidget>(client, "Img_yan"));
+  QWidget *rules = Find<QWidget>(client, "Pic_chipinfo");
+  ASSERT_NE(rules, nullptr);
+  EXPECT_TRUE(rules->isVisibleTo(rules->parentWidget()));
+  EXPECT_TRUE(Find<QLabel>(client, "lb_chipinfo")->text().contains(QStringLiteral("5.每支香烟价值200金币。")));
+  Snap(client, "stakes-rules.png");
+  Click(Find<QWidget>(client, "Img_yan"));
+  EXPECT_FALSE(rules->isVisibleTo(rules->parentWidget()));
+
+  // The prize list: asked for on its first opening, drawn from the answer.
+  Click(Find<QWidget>(client, "bt_prizesort"));
+  auto *list = Find<PrizeListPopup>(client, "Pic_prizesort");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->rows().size() == 3; }, 20000)) << server();
+  EXPECT_TRUE(list->isVisibleTo(list->parentWidget()));
+  EXPECT_EQ(list->rows()[0].texts[1], QStringLiteral("老张"));
+  EXPECT_EQ(list->rows()[1].texts[3], QStringLiteral("5000"));
+  Snap(client, "stakes-prize-list.png");
+}
+
+}  // namespace
+}  // namespace mj
