@@ -184,6 +184,8 @@ ClientApp::ClientApp()
   wiring_->Link(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout,
                 [this] { session_->ReconnectAttemptTimer(); });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyConnected, [this](const QByteArray &leftover) {
+    // The login frame is out; the camera's line goes with the lines cleared below.
+    LateStart();
     data_.session.ProxyReady = true;
     session_->PostToLobby(lobby_msg::kLoggedIn);
     form_->ClearSysMsg();
@@ -192,7 +194,6 @@ ClientApp::ClientApp()
                                        static_cast<std::size_t>(leftover.size())));
     timers_.SetRunning(SessionTimer::Bong, true);
     session_->OnDataArrival();
-    LateStart();
   });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyFailed,
                 [this](const QString &text) { session_->ShowMessage(text, QString()); });
@@ -388,7 +389,7 @@ int ClientApp::Start(const QString &commandLine) {
     data_.LobbyCaption = FinalLobbyCaption(parsed.args);
     SetLobby(MakeLobbyLink(data_.LobbyCaption));
   }
-  form_->surface().LayoutTableControls2();
+  form_->surface().LayoutTableControls2(TableSurface::OwnCamera::Later);
   form_->WatchTableInput();
   form_->inputView().Register(SideWin::Score,
                               SideWindowEntry{[this] { return resultView_->scoreIfMade(); }, {}, {}, {}});
@@ -413,6 +414,7 @@ void ClientApp::LateStart() {
   lateStarted_ = true;
   qCDebug(lcStart) << "the sound device and the camera";
   sound_.OpenDevice();
+  form_->surface().OpenOwnCamera();
   camera_->Make();
 }
 
