@@ -1,19 +1,28 @@
 #include "app/app_pictures.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
 namespace mj {
 
+namespace {
+const QString kNamedFolder = QStringLiteral(":/pictures/NAMED/");
+}
+
+bool AppPictures::HasNamed(const QString &name) {
+  return !name.isEmpty() && !name.contains(u'/') && QFile::exists(kNamedFolder + name);
+}
+
 QPixmap AppPictures::Named(const QString &name) {
   if (name.isEmpty() || name.contains(u'/')) return {};
   if (auto it = named_.constFind(name); it != named_.constEnd()) return *it;
   const bool hiDpi = qApp != nullptr && qApp->devicePixelRatio() > 1.0;
-  const QString base = QStringLiteral(":/pictures/NAMED/") + name;
-  QImage image;
-  if (hiDpi && image.load(base + QStringLiteral("@2x"))) {
+  const QString base = kNamedFolder + name;
+  QImage image = hiDpi ? DecodeResource(base + QStringLiteral("@2x")) : QImage();
+  if (!image.isNull()) {
     image.setDevicePixelRatio(2.0);
-  } else if (!image.load(base)) {
+  } else if (image = DecodeResource(base); image.isNull()) {
     named_.insert(name, QPixmap());
     return {};
   }

@@ -193,6 +193,8 @@ ClientApp::ClientApp(double clockRate)
   wiring_->Link(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout,
                 [this] { session_->ReconnectAttemptTimer(); });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyConnected, [this](const QByteArray &leftover) {
+    // The login frame is out; the camera's line goes with the lines cleared below.
+    LateStart();
     data_.session.ProxyReady = true;
     session_->PostToLobby(lobby_msg::kLoggedIn);
     form_->ClearSysMsg();
@@ -201,7 +203,6 @@ ClientApp::ClientApp(double clockRate)
                                        static_cast<std::size_t>(leftover.size())));
     timers_.SetRunning(SessionTimer::Bong, true);
     session_->OnDataArrival();
-    LateStart();
   });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyFailed,
                 [this](const QString &text) { session_->ShowMessage(text, QString()); });
@@ -399,7 +400,7 @@ int ClientApp::Start(const QString &commandLine) {
     data_.LobbyCaption = FinalLobbyCaption(parsed.args);
     SetLobby(MakeLobbyLink(data_.LobbyCaption));
   }
-  form_->surface().LayoutTableControls2();
+  form_->surface().LayoutTableControls2(TableSurface::OwnCamera::Later);
   form_->WatchTableInput();
   matchSide_->JoinTable(form_->inputView());
   form_->inputView().Register(SideWin::Score,
@@ -431,6 +432,7 @@ void ClientApp::LateStart() {
   lateStarted_ = true;
   qCDebug(lcStart) << "the sound device and the camera";
   sound_.OpenDevice();
+  form_->surface().OpenOwnCamera();
   camera_->Make();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/network_config_downloader.h"
 
+#include <algorithm>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -65,7 +66,7 @@ bool NetworkConfigDownloader::Start(const QString &address) {
 }
 
 bool NetworkConfigDownloader::Take(QNetworkReply *reply) {
-  body_ += reply->read(maxBytes_ + 1 - body_.size());
+  body_ += reply->read(std::min<qint64>(maxBytes_ + 1 - body_.size(), reply->bytesAvailable()));
   return body_.size() <= maxBytes_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/video_frames.h"
 
+#include <algorithm>
 #include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QSslConfiguration>
@@ -143,7 +144,7 @@ void QtVideoTransport::Drop(int code) {
 
 void QtVideoTransport::OnRead() {
   while (socket_.bytesAvailable() > 0) {
-    reader_.Feed(socket_.read(kReadChunk));
+    reader_.Feed(socket_.read(std::min(kReadChunk, socket_.bytesAvailable())));
     VideoMsg m;
     for (;;) {
       const auto r = reader_.Next(m);

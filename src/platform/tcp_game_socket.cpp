@@ -1,5 +1,7 @@
 #include "platform/tcp_game_socket.h"
 
+#include <algorithm>
+
 namespace mj {
 
 TcpGameSocket::TcpGameSocket(QObject *parent) : GameSocket(parent) {
@@ -41,11 +43,20 @@ void TcpGameSocket::Close() { socket_.disconnectFromHost(); }
 
 void TcpGameSocket::Abort() { socket_.abort(); }
 
-qint64 TcpGameSocket::SendData(const QByteArray &bytes) { return socket_.write(bytes); }
+// Handed to the system at once, not at the next turn of the event loop:
+// whatever the caller does next does not hold the frame back.
+qint64 TcpGameSocket::SendData(const QByteArray &bytes) {
+  const qint64 n = socket_.write(bytes);
+  socket_.flush();
+  return n;
+}
 
 qint64 TcpGameSocket::BytesAvailable() const { return socket_.bytesAvailable(); }
 
-QByteArray TcpGameSocket::GetData(qint64 maxBytes) { return socket_.read(maxBytes); }
+// Only what is there: a read of the whole bound would size its buffer to it.
+QByteArray TcpGameSocket::GetData(qint64 maxBytes) {
+  return socket_.read(std::min(maxBytes, socket_.bytesAvailable()));
+}
 
 void TcpGameSocket::SetReadBufferSize(qint64 bytes) { socket_.setReadBufferSize(bytes); }
 

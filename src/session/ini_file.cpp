@@ -314,7 +314,7 @@ std::optional<QByteArray> ReadIniBytes(const QString &path) {
     }
     return std::nullopt;
   }
-  QByteArray bytes = f.read(kIniFileMaxBytes + 1);
+  QByteArray bytes = ReadUpTo(f, kIniFileMaxBytes);
   if (bytes.size() > kIniFileMaxBytes || f.error() != QFileDevice::NoError) {
     qCWarning(lcIni) << "INI file too large or unreadable:" << path;
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -225,6 +226,19 @@ bool IsOwnRegularFile(const QString &path) {
   return LStat(QFile::encodeName(path), st) && S_ISREG(st.st_mode);
 }
 
+QByteArray ReadUpTo(QIODevice &device, qsizetype maxBytes) {
+  QByteArray bytes;
+  char chunk[16 * 1024];
+  while (bytes.size() <= maxBytes) {
+    const qint64 want = std::min<qint64>(sizeof chunk, maxBytes + 1 - bytes.size());
+    const qint64 got = device.read(chunk, want);
+    if (got < 0) return {};
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<qsizetype>(got));
+  }
+  return bytes;
+}
+
 std::optional<QByteArray> ReadOwnFile(const QString &path, qsizetype maxBytes) {
   struct stat st {};
   if (!LStat(QFile::encodeName(path), st)) {
@@ -250,7 +264,7 @@ std::optional<QByteArray> ReadOwnFile(const QString &path, qsizetype maxBytes) {
     qCWarning(lcFiles).noquote() << "too large to read:" << LogSafe(path);
     return std::nullopt;
   }
-  QByteArray bytes = f.read(maxBytes + 1);
+  QByteArray bytes = ReadUpTo(f, maxBytes);
   if (bytes.size() > maxBytes || f.error() != QFileDevice::NoError) {
     qCWarning(lcFiles).noquote() << "too large or unreadable:" << LogSafe(path);
     return std::nullopt;

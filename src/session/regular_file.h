@@ -29,6 +29,12 @@ bool IsOtherThanRegularFile(const QString &path);
 // The name itself is a regular file (a link to one is not).
 bool IsOwnRegularFile(const QString &path);
 
+// At most maxBytes + 1 bytes from the device, read in small pieces: the
+// buffer grows with what is there, never to the bound first (one more byte
+// than the bound tells the caller the source is larger). Empty on a read
+// error, which the device reports.
+QByteArray ReadUpTo(QIODevice &device, qsizetype maxBytes);
+
 // The bytes of one of the client's own files. A missing name and a link
 // (never followed, logged) read as no bytes. Nothing when the name holds
 // something else (a FIFO, a device, a folder), when the file is larger than

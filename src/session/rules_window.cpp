@@ -17,8 +17,11 @@ QString ReadRulesText(const QString &path) {
     if (IsOtherThanRegularFile(path)) qCWarning(lcRules) << "the rules file is not a regular file; nothing is shown";
     return {};
   }
-  const QByteArray bytes = f.read(kRulesMaxBytes);
-  if (!f.atEnd()) qCWarning(lcRules) << "rules file longer than" << kRulesMaxBytes << "bytes; the rest is not shown";
+  QByteArray bytes = ReadUpTo(f, kRulesMaxBytes);
+  if (bytes.size() > kRulesMaxBytes) {
+    bytes.truncate(kRulesMaxBytes);
+    qCWarning(lcRules) << "rules file longer than" << kRulesMaxBytes << "bytes; the rest is not shown";
+  }
   QStringDecoder gbk("GBK");
   if (!gbk.isValid()) {
     qCWarning(lcRules) << "no GBK decoder; rules shown as Latin-1";

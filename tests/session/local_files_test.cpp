@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <tuple>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +186,21 @@ TEST_F(OwnFiles, ReadingNeverGoesThroughALink) {
   QFile f;
   EXPECT_FALSE(OpenRegularFile(f, Own(QStringLiteral("l")), AtLink::Refuse));
   EXPECT_TRUE(OpenRegularFile(f, Own(QStringLiteral("l")), AtLink::Follow));
+}
+
+TEST(ReadUpTo, TakesAtMostOneByteMoreThanTheBound) {
+  const QByteArray big(100 * 1024 + 7, 'x');
+  for (const auto &[size, bound, expected] : std::vector<std::tuple<qsizetype, qsizetype, qsizetype>>{
+           {0, 10, 0}, {5, 10, 5}, {10, 10, 10}, {11, 10, 11}, {100 * 1024 + 7, 40 * 1024, 40 * 1024 + 1},
+           {100 * 1024 + 7, 1024 * 1024, 100 * 1024 + 7}}) {
+    QBuffer buffer;
+    buffer.setData(big.left(size));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const QByteArray got = ReadUpTo(buffer, bound);
+    EXPECT_EQ(got.size(), expected) << size << " " << bound;
+    EXPECT_EQ(got, big.left(expected));
+    EXPECT_LE(got.capacity(), std::max<qsizetype>(2 * expected, 32 * 1024)) << "the buffer follows what is there, not the bound";
+  }
 }
 
 TEST_F(OwnFiles, CreatingNeverTakesATakenName) {

@@ -13,10 +13,10 @@ APNG::APNG(PictureLoader &loader, QWidget *parent) : QWidget(parent), loader_(lo
 
 int APNG::LoadAnimation(int resId, int left, int top, int countX, int countY) {
   if (countX < 1 || countY < 1) return 0;
-  const QPixmap sheet = loader_.LoadGifResPicture(resId, QStringLiteral("CUSTOM"), this);
-  if (sheet.isNull()) return 0;
-  sheet_ = sheet;
-  const QSize size = sheet.deviceIndependentSize().toSize();
+  const QSize size = loader_.PictureSize(resId, QStringLiteral("CUSTOM"), this);
+  if (!size.isValid()) return 0;
+  sheet_ = QPixmap();
+  sheetId_ = resId;
   grid_ = SpriteGrid{size.width(), size.height(), countX, countY, left, top};
   return 0;
 }
@@ -60,6 +60,10 @@ QRect APNG::CurrentSourceRect() { return SpriteSourceRect(grid_, frame_); }
 void APNG::paintEvent(QPaintEvent *) {
   const QRect source = CurrentSourceRect();
   if (source.isEmpty()) return;
+  if (sheetId_ >= 0) {
+    sheet_ = loader_.LoadGifResPicture(sheetId_, QStringLiteral("CUSTOM"), this);
+    sheetId_ = -1;
+  }
   QPainter p(this);
   const qreal ratio = sheet_.devicePixelRatio();
   const QRectF deviceSource(source.x() * ratio, source.y() * ratio, source.width() * ratio,

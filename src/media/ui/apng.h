@@ -19,7 +19,8 @@ class APNG : public QWidget {
 
   // Loads sheet resId ("CUSTOM") cut into countX x countY cells, drawn at
   // (left, top). Grid counts below 1 or a missing sheet change nothing.
-  // The frame index and the timer are kept. Always returns 0.
+  // The frame index and the timer are kept. The sheet is decoded when the
+  // control is first drawn. Always returns 0.
   int LoadAnimation(int resId, int left, int top, int countX, int countY);
   // Stops the timer; a frame index >= 0 is shown.
   void Pause(int frameIndex = -1);
@@ -45,6 +46,7 @@ class APNG : public QWidget {
 
   PictureLoader &loader_;
   QPixmap sheet_;
+  int sheetId_ = -1;  // to decode at the first paint; -1 once decoded or when none
   SpriteGrid grid_;
   int frame_ = 0;
   int interval_ = 0;

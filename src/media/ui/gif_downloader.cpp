@@ -36,7 +36,12 @@ bool NetworkGifDownloader::Fetch(const QString &address, std::function<void(cons
       fail();
       return;
     }
-    const QByteArray body = reply->read(kMaxBytes + 1);
+    // The body is all there: its size is known before it is read.
+    if (reply->bytesAvailable() > kMaxBytes) {
+      fail();
+      return;
+    }
+    const QByteArray body = reply->readAll();
     if (body.size() > kMaxBytes) {
       fail();
       return;

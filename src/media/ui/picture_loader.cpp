@@ -3,7 +3,6 @@
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -15,20 +14,18 @@
 Q_LOGGING_CATEGORY(lcLoader, "mj.media.loader")
 
 namespace mj {
+
 namespace {
 
-QImage DecodeResource(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  const auto format = DetectPictureFormat(bytes);
-  if (!format) return {};
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, PictureFormatName(*format));
+// Sets the reader to the format the file's first bytes name; false when they
+// name none.
+bool PrepareReader(QIODevice &file, QImageReader &reader) {
+  const auto format = DetectPictureFormat(file.peek(16));
+  if (!format) return false;
+  reader.setDevice(&file);
+  reader.setFormat(PictureFormatName(*format));
   reader.setAutoDetectImageFormat(false);
-  return reader.read();  // the first frame of an animation
+  return true;
 }
 
 bool SetTargetPicture(QObject *target, const QPixmap &pixmap) {
@@ -55,6 +52,13 @@ bool SetTargetPicture(QObject *target, const QPixmap &pixmap) {
 }
 
 }  // namespace
+
+QImage DecodeResource(const QString &path) {
+  QFile file(path);
+  QImageReader reader;
+  if (!file.open(QIODevice::ReadOnly) || !PrepareReader(file, reader)) return {};
+  return reader.read();  // the first frame of an animation
+}
 
 int PictureLoader::scaleFor(QObject *target) const {
   if (scale_ == 1 || scale_ == 2) return scale_;
@@ -83,6 +87,20 @@ QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
   pixmap.setDevicePixelRatio(scale);
   cache_.insert(key, pixmap);
   return pixmap;
+}
+
+QSize PictureLoader::PictureSize(int resId, const QString &resType, QObject *target) const {
+  if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
+  for (int scale = scaleFor(target); scale >= 1; --scale) {
+    const QString key = PictureResourcePath(resType, resId, scale);
+    if (auto it = cache_.constFind(key); it != cache_.constEnd()) return it->deviceIndependentSize().toSize();
+    QFile file(key);
+    QImageReader reader;
+    if (!file.open(QIODevice::ReadOnly) || !PrepareReader(file, reader)) continue;
+    const QSize size = reader.size();
+    if (size.isValid()) return size / scale;
+  }
+  return {};
 }
 
 QByteArray PictureLoader::LoadGifResBytes(int resId, const QString &resType, QObject *target) const {

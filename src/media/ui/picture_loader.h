@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <cstdint>
@@ -13,6 +14,11 @@
 class QObject;
 
 namespace mj {
+
+// The picture in the file (its first frame), decoded by the reader of the
+// format its first bytes name, without asking every image plug-in; null when
+// the file is missing or holds no known picture.
+QImage DecodeResource(const QString &path);
 
 class PictureLoader {
  public:
@@ -35,6 +41,11 @@ class PictureLoader {
   // any failure.
   QPixmap LoadGifResPicture(int resId, const QString &resType, QObject *target = nullptr);
   QPixmap LoadGifResPicture(const QString &resId, const QString &resType, QObject *target = nullptr);
+
+  // The size the resource's picture would have (in device-independent
+  // pixels), read from its header without decoding it; invalid when there is
+  // no such picture.
+  QSize PictureSize(int resId, const QString &resType, QObject *target = nullptr) const;
 
   // The resource's own bytes (the double-size file on a high-density
   // target when there is one), for controls that decode them themselves;

@@ -49,9 +49,27 @@ QLabel *TextLabel(QWidget *parent, const QRect &r, Qt::Alignment align) {
   return l;
 }
 
+// A panel's background, decoded when the panel first shows: most panels of
+// the area never show at a table.
+class BackgroundLabel : public PicLabel {
+ public:
+  BackgroundLabel(QWidget *parent, PictureSource &pictures, QString name)
+      : PicLabel(parent), pictures_(pictures), name_(std::move(name)) {}
+  void setVisible(bool visible) override {
+    if (visible && !name_.isEmpty()) {
+      SetPicture(pictures_.Named(name_), -1);
+      name_.clear();
+    }
+    PicLabel::setVisible(visible);
+  }
+
+ private:
+  PictureSource &pictures_;
+  QString name_;
+};
+
 PicLabel *Background(QWidget *parent, PictureSource &pictures, const QString &name, const QRect &r) {
-  auto *w = new PicLabel(parent);
-  w->SetPicture(pictures.Named(name), -1);
+  auto *w = new BackgroundLabel(parent, pictures, name);
   w->setGeometry(r);
   w->hide();
   return w;

@@ -12,9 +12,13 @@ namespace mj {
 struct ChromePictures {
   std::function<QPixmap(int gifId)> gif;
   std::function<QPixmap(const QString &name)> named;
+  // Whether there is a design picture of that name, without decoding it;
+  // unset, the picture is decoded to find out.
+  std::function<bool(const QString &name)> hasNamed = {};
 
   QPixmap Gif(int id) const { return gif ? gif(id) : QPixmap(); }
   QPixmap Named(const QString &name) const { return named ? named(name) : QPixmap(); }
+  bool HasNamed(const QString &name) const { return hasNamed ? hasNamed(name) : !Named(name).isNull(); }
 };
 
 // The design pictures the chrome asks for by name.

@@ -18,7 +18,8 @@ class SideWindow : public QWidget {
   // Shows or clears the background picture (the plain panel stays).
   void SetBackgroundShown(bool shown);
   bool backgroundShown() const { return backgroundShown_; }
-  bool hasBackground() const { return !Background().isNull(); }
+  // Asked before the window shows: the picture itself waits until then.
+  bool hasBackground() const { return backgroundRead_ ? !background_.isNull() : pictures_.HasNamed(backgroundName_); }
   // A hidden window takes the outline it was given while hidden as it shows.
   void setVisible(bool visible) override;
 

@@ -438,7 +438,7 @@ void TableSurface::LayoutPlayerLabels(const LayoutPass1 &p) {
   }
 }
 
-void TableSurface::LayoutTableControls2() {
+void TableSurface::LayoutTableControls2(OwnCamera camera) {
   if (layout2Done_ || !layout1Done_) return;
   layout2Done_ = true;
   const Scale s = table_.scale;
@@ -514,22 +514,42 @@ void TableSurface::LayoutTableControls2() {
   }
 
   // The camera over the local avatar.
-  StartCamera(p.vcap1, p.proponeself, true);
+  if (camera == OwnCamera::OpenNow) {
+    StartCamera(p.vcap1, p.proponeself, true);
+  } else {
+    PlaceCamera(p.vcap1, p.proponeself);
+    ownCameraPending_ = true;
+  }
+}
+
+void TableSurface::OpenOwnCamera() {
+  if (!ownCameraPending_) return;
+  ownCameraPending_ = false;
+  OpenCamera(true);
 }
 
 bool TableSurface::StartCamera(const QRectF &cam, const QRectF &frame, bool raiseLocal) {
-  if (ports_.camera != nullptr) ports_.camera->StartCamera();
+  ownCameraPending_ = false;
+  PlaceCamera(cam, frame);
+  return OpenCamera(raiseLocal);
+}
+
+void TableSurface::PlaceCamera(const QRectF &cam, const QRectF &frame) {
   Place(vcap1_, cam);
   Place(proponeself_, frame);
   proponeself_->setEnabled(true);
   proponeself_->raise();
+  vcap1_->hide();
+}
+
+bool TableSurface::OpenCamera(bool raiseLocal) {
   if (ports_.camera != nullptr) {
+    ports_.camera->StartCamera();
     ports_.camera->SetCameraSwitch4(true);
     ports_.camera->SetCameraSwitch2(true);
     ports_.camera->SetFrameKind(2);
     ports_.camera->SetCameraSwitch1(false);
   }
-  vcap1_->hide();
   const bool device = ports_.camera != nullptr && ports_.camera->OpenCapture() == 0;
   table_.VideoDevice = device;
   if (device) {

@@ -53,9 +53,17 @@ class TableSurface : public QWidget, public TileStepPorts {
   // Start-up: sizes the surface inside its window and fixes the scale, with
   // the small-screen adjustments.
   void ApplyWindowFit(const WindowFit &fit);
-  // The two layout passes, each run once.
+  // The two layout passes, each run once. The second pass ends by opening
+  // the own camera over the local avatar; with OwnCamera::Later it only
+  // places the camera's widgets and OpenOwnCamera opens the device (looking
+  // for cameras loads the multimedia back end, which the window's first
+  // paint and the login do not need).
+  enum class OwnCamera { OpenNow, Later };
   void LayoutTableControls();
-  void LayoutTableControls2();
+  void LayoutTableControls2(OwnCamera camera = OwnCamera::OpenNow);
+  // The camera step the second pass left for later; once, and nothing when
+  // none was left.
+  void OpenOwnCamera();
 
   // Round steps.
   void ClearTableTiles();
@@ -227,6 +235,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   void ShowDiceFrames(const std::vector<DiceFrame> &frames);
   void LoadNamed(PicLabel *target, const QString &name);
   bool StartCamera(const QRectF &cam, const QRectF &frame, bool raiseLocal);
+  void PlaceCamera(const QRectF &cam, const QRectF &frame);
+  bool OpenCamera(bool raiseLocal);
 
   ClientData &data_;
   TableState &table_;
@@ -237,6 +247,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   LayoutPass1 pass1_;
   LayoutPass2 pass2_;
   bool layout1Done_ = false;
+  bool ownCameraPending_ = false;
   bool layout2Done_ = false;
 
   std::array<PicLabel *, kTableTiles> mjImage_{};

@@ -134,6 +134,26 @@ TEST_F(SheetTest, DigitsAndPausing) {
   EXPECT_EQ(sheet.FrameIndex(), 5) << "loading keeps the frame";
 }
 
+TEST_F(SheetTest, SheetIsDecodedWhenFirstDrawn) {
+  PictureLoader own{1};
+  EXPECT_EQ(own.PictureSize(801, QStringLiteral("CUSTOM")), QSize(38, 530));
+  EXPECT_FALSE(own.PictureSize(999, QStringLiteral("CUSTOM")).isValid());
+  EXPECT_EQ(own.CachedCount(), 0) << "sizes come from the headers";
+  APNG sheet(own);
+  sheet.resize(38, 53);
+  sheet.LoadAnimation(801, 0, 0, 1, 10);
+  EXPECT_EQ(sheet.Grid().sheetHeight, 530);
+  EXPECT_EQ(own.CachedCount(), 0);
+  sheet.Pause(3);
+  QImage drawn(38, 53, QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  sheet.render(&drawn);
+  EXPECT_EQ(own.CachedCount(), 1);
+  // The drawn cell is the sheet's fourth.
+  const QImage cell = own.LoadGifResPicture(801, QStringLiteral("CUSTOM")).toImage().copy(0, 159, 38, 53);
+  EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), cell.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(SheetTest, ZeroIntervalNeverRuns) {
   APNG sheet(loader);
   sheet.Start(-1, 0);

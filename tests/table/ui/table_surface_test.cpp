@@ -56,7 +56,8 @@ QRect Rounded(const QRectF &r) {
 
 class TableSurfaceTest : public testing::Test {
  protected:
-  void Build(QSize screen = {1024, 768}, VideoCamera *camera = nullptr) {
+  void Build(QSize screen = {1024, 768}, VideoCamera *camera = nullptr,
+             TableSurface::OwnCamera own = TableSurface::OwnCamera::OpenNow) {
     ports.pictures = &pictures;
     ports.waits = &waits;
     ports.lobby = &lobby;
@@ -68,7 +69,7 @@ class TableSurfaceTest : public testing::Test {
     fit = FitWindowToScreen(screen);
     surface->ApplyWindowFit(fit);
     surface->LayoutTableControls();
-    surface->LayoutTableControls2();
+    surface->LayoutTableControls2(own);
   }
   // The dice faces on the table at each wait that shows them.
   void RecordDiceFacesAtWaits(std::vector<std::pair<int, int>> &faces) {
@@ -245,6 +246,31 @@ TEST_F(TableSurfaceTest, WorkingCameraCoversTheOwnAvatar) {
   FakeCamera busy;
   busy.device = 3;
   Build({1024, 768}, &busy);
+  EXPECT_FALSE(table.VideoDevice);
+  EXPECT_EQ(surface->Sysmsg(0)->text(), kNoDevice);
+}
+
+TEST_F(TableSurfaceTest, CameraLeftForLaterOpensOnceWithTheSameSteps) {
+  FakeCamera camera;
+  Build({1024, 768}, &camera, TableSurface::OwnCamera::Later);
+  EXPECT_TRUE(camera.calls.empty()) << "the device waits";
+  EXPECT_EQ(surface->vcap1()->geometry(), QRect(10, 668, 85, 83)) << "the widgets are placed";
+  EXPECT_FALSE(surface->vcap1()->isVisibleTo(surface.get()));
+  EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
+
+  surface->OpenOwnCamera();
+  EXPECT_EQ(camera.calls, (std::vector<QString>{"start", "switch4 1", "switch2 1", "kind 2", "switch1 0", "open"}));
+  EXPECT_TRUE(table.VideoDevice);
+  EXPECT_TRUE(surface->vcap1()->isVisibleTo(surface.get()));
+  EXPECT_TRUE(surface->PicLocal(0)->isVisibleTo(surface.get()));
+  surface->OpenOwnCamera();
+  EXPECT_EQ(camera.calls.size(), 6u) << "once only";
+
+  FakeCamera none;
+  none.device = 3;
+  Build({1024, 768}, &none, TableSurface::OwnCamera::Later);
+  EXPECT_TRUE(surface->Sysmsg(0)->text().isEmpty());
+  surface->OpenOwnCamera();
   EXPECT_FALSE(table.VideoDevice);
   EXPECT_EQ(surface->Sysmsg(0)->text(), kNoDevice);
 }
