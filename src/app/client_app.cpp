@@ -71,6 +71,7 @@ ClientApp::ClientApp()
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<AppPropsPorts>(data_, *form_);
+  propsPorts_->link = &props_;
   hooks_->props = &props_;
   hooks_->propsPorts = propsPorts_.get();
 
@@ -206,6 +207,8 @@ ClientApp::~ClientApp() {
   // Closing the window ends here without an end code: the orderly end runs
   // now, unless an earlier end ran it.
   RunShutdown(-1);
+  props_.onStop = nullptr;
+  propsPorts_->chests = nullptr;
   wiring_->End();
   form_->onExitConfirmed = nullptr;
   form_->onOtherExitOk = nullptr;
@@ -398,6 +401,10 @@ int ClientApp::Start(const QString &commandLine) {
   chatBar_->WatchTable();
   stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->stakeArea = stakeArea_.get();
+  chests_ = AttachTableChests(data_, props_, *propsPorts_, form_->surface(), chatBar_->sysMsgLines(),
+                              [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); });
+  propsPorts_->chests = chests_.get();
+  props_.onStop = [this] { chests_->phase().LinkStopped(); };
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

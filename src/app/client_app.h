@@ -146,6 +146,7 @@ class ClientApp : public QObject {
   GoodsViewRelay goodsRelay_;
   std::unique_ptr<TableRewards> rewards_;
   std::unique_ptr<StakeAreaWidgets> stakeArea_;
+  std::unique_ptr<TableChests> chests_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The tournament side; its panels, configuration road and ticker are
   // stand-ins until the table has them.

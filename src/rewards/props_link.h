@@ -28,6 +28,8 @@ class PropsLink final : public PropsPlugin {
   const PropsChestData &Chests() const { return chests_; }
   // What the plug-in filled in at its start.
   const QString &UserData() const { return userData_; }
+  // Told after every stop (the chest phase ends with it).
+  std::function<void()> onStop;
 
   bool Initdll(const PropsStart &start, QString &userData) override;
   bool GetBaoInfo(PropsChestData &out) override;
@@ -63,8 +65,8 @@ class PropsLink final : public PropsPlugin {
 };
 
 // Chest data the chest phase can use: a closed and an opened picture with
-// their sizes, the 15 places, the four seat places and a sequence of at
-// least one step of at least 1 ms.
+// their sizes (within the table), the 15 places, the four seat places and a
+// sequence of 1-32767 steps of 1-65535 ms.
 bool ChestDataUsable(const PropsChestData &c);
 
 }  // namespace mj

@@ -30,6 +30,8 @@ class PropsStepPorts {
   // The chest phase with the chest results in the settlement state; false
   // when none can run (the result is then shown at once).
   virtual bool StartChestPhase() = 0;
+  // The chest choice countdown, once per tick.
+  virtual void ChestCountdown() = 0;
   // The props widgets (chests, label) hidden and emptied.
   virtual void HidePropWidgets() = 0;
 };

@@ -57,6 +57,7 @@ class ScriptedProps : public PropsMembersStub {
     return r;
   }
   void InitShowNext(bool first) override { calls << QStringLiteral("InitShowNext %1").arg(first ? 1 : 0); }
+  void ShowGif(int n, bool on) override { calls << QStringLiteral("ShowGif %1 %2").arg(n).arg(on ? 1 : 0); }
   void Rec_MSG(Frame &) override {}
   void ClearUser(int) override {}
   void rec_state(int, bool, int) override {}
