@@ -158,7 +158,8 @@ class RoundSettlement {
   // A stop that waited for the result runs now; otherwise the result counts
   // as shown.
   void EndOfHeldResult();
-  void ShowDrawnPlain();
+  // 'chests': the plug-in held the result; its chest coins are added.
+  void ShowDrawnPlain(bool chests = false);
   void StartRestartCountdown();
   void RoundClosedLines();
   void StartSeatChange();
