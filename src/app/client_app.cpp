@@ -428,7 +428,7 @@ namespace {
 class AppShutdown : public ShutdownOps {
  public:
   AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
-              bool cameraStarted, VideoChat *video, PropsPlugin &props, int code)
+              bool cameraStarted, VideoChat *video, PropsPort &props, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
         video_(video), props_(props), code_(code) {}
   void DetachLobbyMessages() override {
@@ -469,7 +469,7 @@ class AppShutdown : public ShutdownOps {
   VideoCamera &camera_;
   bool cameraStarted_;
   VideoChat *video_;
-  PropsPlugin &props_;
+  PropsPort &props_;
   int code_;
 };
 

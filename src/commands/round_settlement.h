@@ -103,7 +103,7 @@ struct RoundSettlementPorts {
   TableView *table = nullptr;
   ResultView *result = nullptr;
   RewardsHooks *rewards = nullptr;
-  PropsPlugin *props = nullptr;
+  PropsPort *props = nullptr;
   // The score history file (in the writable folder).
   std::function<QString()> historyPath;
 };

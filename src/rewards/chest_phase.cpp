@@ -40,7 +40,7 @@ int GetByteLen(QStringView text) {
   return n;
 }
 
-ChestPhase::ChestPhase(ClientData &data, PropsPlugin &props, PropsStepPorts &results, ChestPhasePorts &ports)
+ChestPhase::ChestPhase(ClientData &data, PropsPort &props, PropsStepPorts &results, ChestPhasePorts &ports)
     : d_(data), props_(props), results_(results), ports_(ports) {}
 
 bool ChestPhase::HasChest(int position) const {
@@ -91,6 +91,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
   if (first == 0) {
     lay(0, true);
     prompt = kChoosePrompt;
+    qCInfo(lcProps) << "chests offered to the local player";
   } else {
     int n = 0;
     for (int i = 1; i < 4; ++i) {
@@ -100,6 +101,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
       ++n;
     }
     prompt = kOthersPrompt;
+    qCInfo(lcProps) << "chests shown for" << n << "other players";
   }
   const int w = GetByteLen(prompt) * 14;
   PropLabelLook look;
@@ -140,7 +142,9 @@ void ChestPhase::CountdownTick() {
     SetLabel(look);
     if (secs_ <= 0) {
       countdownOn_ = false;
-      OpenBao(RandomPlace());
+      const int place = RandomPlace();
+      qCInfo(lcProps) << "no chest clicked in time: chest" << place << "opens";
+      OpenBao(place);
     }
   }
   Pump();
@@ -151,6 +155,7 @@ void ChestPhase::Click(int place) {
   if (props_.State() != 2 || !countdownOn_ || chosen_ || place < 0 || place > 4) return;
   if (!images_[static_cast<std::size_t>(place)].enabled) return;
   chosen_ = true;
+  qCInfo(lcProps) << "chest" << place << "clicked";
   OpenBao(place);
   Pump();
 }
@@ -247,6 +252,7 @@ void ChestPhase::SequenceStep() {
 
 void ChestPhase::Final() {
   resultOwed_ = false;
+  qCInfo(lcProps) << "chest results shown; the round's result follows";
   ShowResult();
   if (props_.State() <= 0) return;
   props_.InitShowNext(false);

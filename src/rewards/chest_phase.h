@@ -78,7 +78,7 @@ int GetByteLen(QStringView text);
 class ChestPhase {
  public:
   // 'results' shows the round's result (with a winner or drawn).
-  ChestPhase(ClientData &data, PropsPlugin &props, PropsStepPorts &results, ChestPhasePorts &ports);
+  ChestPhase(ClientData &data, PropsPort &props, PropsStepPorts &results, ChestPhasePorts &ports);
 
   // Starts the phase with the link's chest data and the chest results the
   // props step put into the settlement state. False, with nothing shown,
@@ -135,7 +135,7 @@ class ChestPhase {
   void Pump();
 
   ClientData &d_;
-  PropsPlugin &props_;
+  PropsPort &props_;
   PropsStepPorts &results_;
   ChestPhasePorts &ports_;
 

@@ -52,7 +52,7 @@ void PropsLink::InitGameDll() {
 
 void PropsLink::ExitGameDll(int code) {
   if (state_ < 1) return;
-  plugin_->ExitGameDll(code);
+  plugin_->InitExit(code);
   state_ = 0;
   ready_ = false;
   qCInfo(lcProps) << "props plug-in stopped, code" << code;
@@ -69,6 +69,9 @@ PropsItem PropsLink::GetSendBuff() { return live() != nullptr ? live()->GetSendB
 int PropsLink::GetScoreInfo(PropsScores &out) { return live() != nullptr ? live()->GetScoreInfo(out) : 0; }
 void PropsLink::InitShowNext(bool first) {
   if (live() != nullptr) live()->InitShowNext(first);
+}
+void PropsLink::InitExit(int code) {
+  if (live() != nullptr) live()->InitExit(code);
 }
 void PropsLink::ShowGif(int n, bool on) {
   if (live() != nullptr) live()->ShowGif(n, on);

@@ -9,7 +9,7 @@
 
 namespace mj {
 
-class PropsLink final : public PropsPlugin {
+class PropsLink final : public PropsPort {
  public:
   // 'plugin' is the loaded library's object (null: none installed); it is
   // not owned and must outlive the link. 'loggedIn' tells whether the
@@ -44,6 +44,7 @@ class PropsLink final : public PropsPlugin {
   void ClearUser(int position) override;
   void rec_state(int kind, bool on, int position) override;
   bool SetUserinfo(const PropsUserInfo &info) override;
+  void InitExit(int code) override;
   void Ainit(const QString &file) override;
   void InitShowEnd() override;
   void SetKeyDown(std::int16_t &key) override;

@@ -44,25 +44,11 @@ struct FakeChestPorts : ChestPhasePorts {
   const PropLabelLook &label() const { return labels.last(); }
 };
 
-struct ResultPorts : PropsStepPorts {
-  QStringList done;
-  bool SendFrame(Frame &) override { return true; }
-  void AddPropSysMsg(const QString &) override {}
-  void ShowPropLabel(const PropsItem &) override {}
-  void AvatarClick(int) override {}
-  void TableKey(int) override {}
-  void AvatarHover(int) override {}
-  void ShowRoundResult() override { done << QStringLiteral("result"); }
-  void ShowDrawnResult() override { done << QStringLiteral("drawn result"); }
-  bool StartChestPhase() override { return false; }
-  void ChestCountdown() override {}
-  void HidePropWidgets() override {}
-};
 
 struct ChestFixture {
   ClientData d;
   ScriptedProps props;
-  ResultPorts results;
+  testing::ResultPorts results;
   FakeChestPorts ports;
   ChestPhase phase{d, props, results, ports};
   ChestFixture() {

@@ -5,6 +5,11 @@
 #pragma once
 
 #include "platform/props_plugin.h"
+#include "rewards/props_step.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QStringList>
 
 namespace mj::testing {
 
@@ -22,5 +27,32 @@ inline PropsChestData TestChests() {
   c.openSize = QSize(50, 40);
   return c;
 }
+
+// A picture of one colour, encoded as PNG.
+inline QByteArray PngOf(QSize size, QRgb colour) {
+  QImage img(size, QImage::Format_ARGB32);
+  img.fill(colour);
+  QByteArray out;
+  QBuffer buf(&out);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return out;
+}
+
+// The props step's effects a chest phase uses: the round's result recorded.
+struct ResultPorts : PropsStepPorts {
+  QStringList done;
+  bool SendFrame(Frame &) override { return true; }
+  void AddPropSysMsg(const QString &) override {}
+  void ShowPropLabel(const PropsItem &) override {}
+  void AvatarClick(int) override {}
+  void TableKey(int) override {}
+  void AvatarHover(int) override {}
+  void ShowRoundResult() override { done << QStringLiteral("result"); }
+  void ShowDrawnResult() override { done << QStringLiteral("drawn result"); }
+  bool StartChestPhase() override { return false; }
+  void ChestCountdown() override {}
+  void HidePropWidgets() override {}
+};
 
 }  // namespace mj::testing

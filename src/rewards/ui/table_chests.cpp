@@ -33,16 +33,15 @@ int ScaledPx(int v, double s) { return static_cast<int>(std::lrint(v * s)); }
 
 }  // namespace
 
-TableChests::TableChests(ClientData &data, PropsPlugin &props, PropsStepPorts &results, QWidget &surface,
+TableChests::TableChests(ClientData &data, PropsPort &props, PropsStepPorts &results, QWidget &surface,
                          double scaleX, double scaleY)
     : d_(data), sx_(scaleX), sy_(scaleY), phase_(data, props, results, *this) {
   for (int p = 0; p < 15; ++p) {
     auto *chest = new ChestLabel(&surface, [this, p] { phase_.Click(p); });
     chest->setObjectName(QStringLiteral("ImgProp%1").arg(p));
     chest->setScaledContents(true);
-    chest->setCursor(Qt::PointingHandCursor);
+    chest->setAttribute(Qt::WA_TransparentForMouseEvents);
     chest->hide();
-    chest->setEnabled(false);
     chests_[static_cast<std::size_t>(p)] = chest;
   }
   label_ = new QLabel(&surface);
@@ -76,7 +75,10 @@ void TableChests::ApplyChest(int place, const ChestImage &image) {
   QLabel *chest = chests_[static_cast<std::size_t>(place)];
   chest->setPixmap(image.open ? open_ : closed_);
   chest->setGeometry(Scaled(image.rect));
-  chest->setEnabled(image.enabled);
+  // A chest that takes no click keeps its colours (a disabled widget would
+  // be drawn greyed): the pointer goes through it.
+  chest->setAttribute(Qt::WA_TransparentForMouseEvents, !image.enabled);
+  chest->setCursor(image.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
   chest->setVisible(image.visible);
   if (image.visible) chest->raise();
 }
@@ -110,7 +112,7 @@ void TableChests::SysItem(const QString &text) {
   if (sysLines != nullptr) sysLines->PushSysMsgLine(text);
 }
 
-std::unique_ptr<TableChests> AttachTableChests(ClientData &data, PropsPlugin &props, PropsStepPorts &results,
+std::unique_ptr<TableChests> AttachTableChests(ClientData &data, PropsPort &props, PropsStepPorts &results,
                                                QWidget &surface, SysMsgLines &sysLines,
                                                std::function<double()> random) {
   auto chests = std::make_unique<TableChests>(data, props, results, surface, data.table.scale.x, data.table.scale.y);

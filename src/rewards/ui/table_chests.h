@@ -21,7 +21,7 @@ class SysMsgLines;
 
 class TableChests final : public QObject, public ChestPhasePorts {
  public:
-  TableChests(ClientData &data, PropsPlugin &props, PropsStepPorts &results, QWidget &surface, double scaleX,
+  TableChests(ClientData &data, PropsPort &props, PropsStepPorts &results, QWidget &surface, double scaleX,
               double scaleY);
   ~TableChests() override;
 
@@ -34,6 +34,8 @@ class TableChests final : public QObject, public ChestPhasePorts {
   // The widgets, for the tests.
   QLabel *ImgProp(int place) const { return chests_[static_cast<std::size_t>(place)]; }
   QLabel *LbProp() const { return label_; }
+  // The phase's pending step, for the tests to run without waiting.
+  QTimer &stepTimer() { return step_; }
 
   bool SetChestPictures(const QByteArray &closed, const QByteArray &open) override;
   void ApplyChest(int place, const ChestImage &image) override;
@@ -62,7 +64,7 @@ class TableChests final : public QObject, public ChestPhasePorts {
 };
 
 // The chests on the table surface; the link's stop ends their phase.
-std::unique_ptr<TableChests> AttachTableChests(ClientData &data, PropsPlugin &props, PropsStepPorts &results,
+std::unique_ptr<TableChests> AttachTableChests(ClientData &data, PropsPort &props, PropsStepPorts &results,
                                                QWidget &surface, SysMsgLines &sysLines,
                                                std::function<double()> random);
 
