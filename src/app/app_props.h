@@ -5,11 +5,12 @@
 #include "commands/round_settlement.h"
 #include "hands/table_input.h"
 #include "match/sys_msg.h"
+#include "rewards/props_link.h"
 #include "rewards/props_step.h"
+#include "rewards/ui/table_chests.h"
 #include "session/client_data.h"
 #include "social/ui/chat_bar_windows.h"
 
-#include <QLoggingCategory>
 
 namespace mj {
 
@@ -18,15 +19,15 @@ class AppPropsPorts final : public PropsStepPorts {
   AppPropsPorts(ClientData &data, MainForm &form) : d_(data), form_(form) {}
   RoundSettlement *settlement = nullptr;
   ChatBarWindows *chatBar = nullptr;
+  TableChests *chests = nullptr;
+  const PropsLink *link = nullptr;
 
   bool SendFrame(Frame &frame) override { return mj::SendFrame(d_, frame); }
   void AddPropSysMsg(const QString &text) override {
     if (chatBar != nullptr) mj::AddPropSysMsg(d_.Talk, chatBar->sysMsgLines(), text);
   }
-  // The plug-in's label widget comes with the chests; until then its labels
-  // are logged only.
   void ShowPropLabel(const PropsItem &item) override {
-    qCInfo(lcApp()) << "props label not shown (no label widget yet):" << item.text.size() << "characters";
+    if (chests != nullptr) chests->phase().ShowLabel(item);
   }
   void AvatarClick(int position) override { form_.AvatarClick(position); }
   void TableKey(int code) override {
@@ -39,17 +40,17 @@ class AppPropsPorts final : public PropsStepPorts {
   void ShowDrawnResult() override {
     if (settlement != nullptr) settlement->ShowDrawnResult();
   }
-  // The chest phase comes with the chests; until then the result is shown
-  // at once, as without chest data.
-  bool StartChestPhase() override { return false; }
-  // No props widgets on the table yet: nothing to hide.
-  void HidePropWidgets() override {}
+  bool StartChestPhase() override {
+    return chests != nullptr && link != nullptr && chests->phase().Start(link->Chests());
+  }
+  void ChestCountdown() override {
+    if (chests != nullptr) chests->phase().CountdownTick();
+  }
+  void HidePropWidgets() override {
+    if (chests != nullptr) chests->phase().HideAll();
+  }
 
  private:
-  static const QLoggingCategory &lcApp() {
-    static const QLoggingCategory c("mj.props.app");
-    return c;
-  }
   ClientData &d_;
   MainForm &form_;
 };

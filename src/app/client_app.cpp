@@ -76,6 +76,7 @@ ClientApp::ClientApp(double clockRate)
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<AppPropsPorts>(data_, *form_);
+  propsPorts_->link = &props_;
   hooks_->props = &props_;
   hooks_->propsPorts = propsPorts_.get();
 
@@ -216,6 +217,8 @@ ClientApp::~ClientApp() {
   // Closing the window ends here without an end code: the orderly end runs
   // now, unless an earlier end ran it.
   RunShutdown(-1);
+  props_.onStop = nullptr;
+  propsPorts_->chests = nullptr;
   wiring_->End();
   form_->onExitConfirmed = nullptr;
   form_->onOtherExitOk = nullptr;
@@ -417,6 +420,10 @@ int ClientApp::Start(const QString &commandLine) {
                                        {WritableFolder(), QCoreApplication::applicationDirPath()},
                                        [this](const QUrl &url) { openUrl(url); }, [this] { return props_.UserData(); });
   hooks_->rewardWindows = rewardWindows_.get();
+  chests_ = AttachTableChests(data_, props_, *propsPorts_, form_->surface(), chatBar_->sysMsgLines(),
+                              [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); });
+  propsPorts_->chests = chests_.get();
+  props_.onStop = [this] { chests_->phase().LinkStopped(); };
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;
@@ -441,7 +448,7 @@ namespace {
 class AppShutdown : public ShutdownOps {
  public:
   AppShutdown(LobbyLink *lobby, VideoTransport &peers, SoundOutput &sound, VideoCamera &camera,
-              bool cameraStarted, VideoChat *video, PropsPlugin &props, int code)
+              bool cameraStarted, VideoChat *video, PropsPort &props, int code)
       : lobby_(lobby), peers_(peers), sound_(sound), camera_(camera), cameraStarted_(cameraStarted),
         video_(video), props_(props), code_(code) {}
   void DetachLobbyMessages() override {
@@ -482,7 +489,7 @@ class AppShutdown : public ShutdownOps {
   VideoCamera &camera_;
   bool cameraStarted_;
   VideoChat *video_;
-  PropsPlugin &props_;
+  PropsPort &props_;
   int code_;
 };
 

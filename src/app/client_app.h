@@ -157,6 +157,7 @@ class ClientApp : public QObject {
   std::unique_ptr<StakeAreaWidgets> stakeArea_;
   std::unique_ptr<JadeAwardWidgets> jadeAward_;
   std::unique_ptr<RewardWindows> rewardWindows_;
+  std::unique_ptr<TableChests> chests_;
   std::unique_ptr<ChatBarWindows> chatBar_;
   // The window's fit to the screen, known before the table's parts are made.
   WindowFit fit_;

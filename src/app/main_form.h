@@ -54,7 +54,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   void AskExit();
   // The props plug-in the keys and the bar talk to (none by default); set
   // before WatchTableInput.
-  void SetProps(PropsPlugin *props) { props_ = props != nullptr ? props : &noProps_; }
+  void SetProps(PropsPort *props) { props_ = props != nullptr ? props : &noProps_; }
   // The keyboard, the bar and the pointer over the table; made by
   // WatchTableInput.
   TableInput *input() const { return input_.get(); }
@@ -118,7 +118,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   const PictureIds *tableIds_ = nullptr;
   PictureIds ownIds_;
   NullPropsPlugin noProps_;
-  PropsPlugin *props_ = &noProps_;
+  PropsPort *props_ = &noProps_;
   StripButtonsHover strip_;
   std::unique_ptr<TableInputView> inputView_;
   std::unique_ptr<TableInput> input_;

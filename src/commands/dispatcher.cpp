@@ -15,7 +15,7 @@ namespace mj {
 
 namespace {
 
-DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, MatchPort &match, PropsPlugin &props,
+DispatcherPorts WithDefaults(DispatcherPorts p, TableView &table, MatchPort &match, PropsPort &props,
                              RoundView &round, OperationView &operations, VideoTransport &peers) {
   if (p.table == nullptr) p.table = &table;
   if (p.match == nullptr) p.match = &match;

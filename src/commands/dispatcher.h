@@ -22,7 +22,7 @@ namespace mj {
 struct DispatcherPorts {
   TableView *table = nullptr;
   MatchPort *match = nullptr;
-  PropsPlugin *props = nullptr;
+  PropsPort *props = nullptr;
   VideoTransport *peers = nullptr;  // the video chat between the seats
   OperationView *operations = nullptr;
   RoundView *round = nullptr;

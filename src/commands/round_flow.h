@@ -12,7 +12,7 @@ namespace mj {
 
 class RoundFlow {
  public:
-  RoundFlow(Session &session, TableView &table, RoundView &view, PropsPlugin &props)
+  RoundFlow(Session &session, TableView &table, RoundView &view, PropsPort &props)
       : s_(session), table_(table), view_(view), props_(props) {}
 
   // Each handles the frame in Msg.
@@ -31,7 +31,7 @@ class RoundFlow {
   Session &s_;
   TableView &table_;
   RoundView &view_;
-  PropsPlugin &props_;
+  PropsPort &props_;
 };
 
 }  // namespace mj

@@ -179,12 +179,16 @@ void RoundSettlement::SettleDetail() {
   ShowScoreWindow(true);
 }
 
-void RoundSettlement::ShowDrawnPlain() {
+void RoundSettlement::ShowDrawnPlain(bool chests) {
   ClientData &d = s_.data();
   SettleState &st = d.settle;
   qCInfo(lcSettle) << "round" << d.session.RoundNo << "drawn";
   d.RoundRunning = 0;
   BuildDrawnResult(st, d.session.RoundNo);
+  if (chests) {
+    AddDrawnChestCoins(d, st);
+    for (std::size_t i = 0; i < 4; ++i) p_.result->ShowCash(static_cast<int>(i), AmountText(d.Detail[i].ucoin) + QStringLiteral("金币"));
+  }
   p_.result->ShowHistory(st.hero);
   if (d.session.BossKey == 0) ShowScoreWindow(true);
   SaveHistory();
@@ -194,7 +198,7 @@ void RoundSettlement::ShowDrawnPlain() {
 }
 
 void RoundSettlement::ShowDrawnResult() {
-  ShowDrawnPlain();
+  ShowDrawnPlain(true);
   EndOfHeldResult();
 }
 

@@ -103,7 +103,7 @@ struct RoundSettlementPorts {
   TableView *table = nullptr;
   ResultView *result = nullptr;
   RewardsHooks *rewards = nullptr;
-  PropsPlugin *props = nullptr;
+  PropsPort *props = nullptr;
   // The score history file (in the writable folder).
   std::function<QString()> historyPath;
 };
@@ -158,7 +158,8 @@ class RoundSettlement {
   // A stop that waited for the result runs now; otherwise the result counts
   // as shown.
   void EndOfHeldResult();
-  void ShowDrawnPlain();
+  // 'chests': the plug-in held the result; its chest coins are added.
+  void ShowDrawnPlain(bool chests = false);
   void StartRestartCountdown();
   void RoundClosedLines();
   void StartSeatChange();

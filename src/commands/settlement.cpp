@@ -336,6 +336,28 @@ void BuildDrawnResult(SettleState &st, int roundNo) {
   }
 }
 
+void AddDrawnChestCoins(ClientData &d, SettleState &st) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    d.FinalScore[i] = 0;
+    if (st.ScoreTexts[i].isEmpty()) continue;
+    QStringList &s = st.score.State[i];
+    s.append(QString());
+    s.append(st.ScoreTexts[i].split(QLatin1Char('|')));
+    s.append(QString());
+    const double amount = st.ScoreAmounts[i];
+    d.FinalScore[i] += amount;
+    d.Detail[i].ucoin += amount;
+    d.commands.RoundBase[i] += amount;
+    st.score.State[i + 4].last() = QStringLiteral("最终分：") + AmountText(d.FinalScore[i]) + Coins();
+    st.hero.Grade[i].last() = PadRight(AmountText(d.FinalScore[i]), 9) + Coins();
+    st.hero.sumScore[i] = AmountText(d.commands.RoundBase[i]) + Coins();
+    st.ScoreAmounts[i] = 0;
+    st.ScoreTexts[i].clear();
+  }
+  st.ScoreNames = {};
+  st.ChestScores = {};
+}
+
 void MarkWinnerNames(ResultLists &lists, int p) {
   if (p < 0 || p > 3) return;
   lists.IdColor.fill(0x00FF00);

@@ -126,6 +126,10 @@ void BuildFullResult(ClientData &d, SettleState &st);
 
 // The drawn round's lines and history row.
 void BuildDrawnResult(SettleState &st, int roundNo);
+// A drawn round whose result the props plug-in held: after the drawn lines,
+// each seat with chest lines gets them and its chest coins (in its final
+// score, its coins and its running total); the chest results are used up.
+void AddDrawnChestCoins(ClientData &d, SettleState &st);
 
 namespace settle_text {
 inline const QString kContinueHint = QStringLiteral("请点击【继续】按钮继续游戏！");

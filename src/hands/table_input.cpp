@@ -133,7 +133,7 @@ int VirtualKeyOf(int qtKey) {
   }
 }
 
-TableInput::TableInput(ClientData &data, TableInputPorts &ports, PropsPlugin &props)
+TableInput::TableInput(ClientData &data, TableInputPorts &ports, PropsPort &props)
     : d_(data), p_(ports), props_(props) {}
 
 // ------------------------------------------------------------ keyboard

@@ -138,7 +138,7 @@ class TableInputPorts {
 
 class TableInput {
  public:
-  TableInput(ClientData &data, TableInputPorts &ports, PropsPlugin &props);
+  TableInput(ClientData &data, TableInputPorts &ports, PropsPort &props);
 
   // A key pressed while 'focused' has the focus: the main window's handler
   // first, then the control's (with the code the plug-in may have changed).
@@ -179,7 +179,7 @@ class TableInput {
 
   ClientData &d_;
   TableInputPorts &p_;
-  PropsPlugin &props_;
+  PropsPort &props_;
 };
 
 }  // namespace mj

@@ -1,7 +1,8 @@
-// The props plug-in: the interface a plug-in library implements and the
-// client's link to it uses. A plug-in is loaded from plugin/tools/ in the
-// program folder when one is installed (see props_loader.h); without one the
-// null plug-in stands in: its state is -1 (off) and it takes nothing.
+// The props plug-in: the interface a plug-in library implements, and the
+// link's interface the rest of the client uses. A plug-in is loaded from
+// plugin/tools/ in the program folder when one is installed (see
+// props_loader.h); without one the null plug-in stands in: its state is -1
+// (off) and it takes nothing.
 //
 // Values go in, records come out; places are in table pixels.
 #pragma once
@@ -72,23 +73,11 @@ struct PropsScores {
   std::array<QString, 4> chestTexts;  // its further texts, joined by "|"
 };
 
+// What a plug-in library implements: the plug-in's members.
 class PropsPlugin {
  public:
   virtual ~PropsPlugin() = default;
 
-  // ---- the link's side
-  // 0 not started yet, 1 started without chest data, 2 with chest data,
-  // -1 off until the program starts again.
-  virtual int State() const = 0;
-  virtual void SetState(int state) = 0;
-  // The plug-in object exists (it may exist while its state is -1).
-  virtual bool Exists() const = 0;
-  // Starts the plug-in and sets the state.
-  virtual void InitGameDll() = 0;
-  // Stops it (code 1 when the program ends, else 0); the state becomes 0.
-  virtual void ExitGameDll(int code) = 0;
-
-  // ---- the plug-in's members
   // Starts the plug-in; it may fill userData. False: it did not start.
   virtual bool Initdll(const PropsStart &start, QString &userData) = 0;
   // False: no chest data.
@@ -111,6 +100,8 @@ class PropsPlugin {
   virtual void rec_state(int kind, bool on, int position) = 0;
   // False: the plug-in refused the player.
   virtual bool SetUserinfo(const PropsUserInfo &info) = 0;
+  // Stops the plug-in (code 1 when the program ends, else 0).
+  virtual void InitExit(int code) = 0;
   // Reloads the plug-in's table file (a player left after a round).
   virtual void Ainit(const QString &file) { (void)file; }
   // The round's result goes to the plug-in's result sequence.
@@ -126,8 +117,27 @@ class PropsPlugin {
   }
 };
 
-// No plug-in installed.
-class NullPropsPlugin final : public PropsPlugin {
+// The props link as the rest of the client sees it: the plug-in's members
+// (passed on only while the link is active) and the link's own state, start
+// and stop.
+class PropsPort : public PropsPlugin {
+ public:
+  // 0 not started yet, 1 started without chest data, 2 with chest data,
+  // -1 off until the program starts again.
+  virtual int State() const = 0;
+  virtual void SetState(int state) = 0;
+  // The plug-in object exists (it may exist while its state is -1).
+  virtual bool Exists() const = 0;
+  // Starts the plug-in and sets the state.
+  virtual void InitGameDll() = 0;
+  // Stops it (code 1 when the program ends, else 0); the state becomes 0.
+  virtual void ExitGameDll(int code) = 0;
+};
+
+// No plug-in installed: every member does nothing, and the first start
+// switches the link off. Test doubles derive from it and override what they
+// look at.
+class NullPropsPlugin : public PropsPort {
  public:
   int State() const override { return state_; }
   void SetState(int state) override { state_ = state; }
@@ -147,6 +157,7 @@ class NullPropsPlugin final : public PropsPlugin {
   void ClearUser(int) override {}
   void rec_state(int, bool, int) override {}
   bool SetUserinfo(const PropsUserInfo &) override { return false; }
+  void InitExit(int) override {}
 
  private:
   int state_ = 0;

@@ -11,10 +11,10 @@ PropsLink::PropsLink(PropsPlugin *plugin, std::function<bool()> loggedIn, std::f
     : plugin_(plugin), loggedIn_(std::move(loggedIn)), start_(std::move(start)) {}
 
 bool ChestDataUsable(const PropsChestData &c) {
-  const auto sized = [](QSize s) { return s.width() > 0 && s.height() > 0; };
+  const auto sized = [](QSize s) { return s.width() > 0 && s.height() > 0 && s.width() <= 1024 && s.height() <= 768; };
   return !c.closedPicture.isEmpty() && !c.openPicture.isEmpty() && sized(c.closedSize) && sized(c.openSize) &&
          c.places.size() == 15 && c.seatPlaces.size() == 4 && c.interval >= 1 && c.interval <= 65535 &&
-         c.steps >= 1;
+         c.steps >= 1 && c.steps <= 32767;
 }
 
 void PropsLink::InitGameDll() {
@@ -52,10 +52,11 @@ void PropsLink::InitGameDll() {
 
 void PropsLink::ExitGameDll(int code) {
   if (state_ < 1) return;
-  plugin_->ExitGameDll(code);
+  plugin_->InitExit(code);
   state_ = 0;
   ready_ = false;
   qCInfo(lcProps) << "props plug-in stopped, code" << code;
+  if (onStop) onStop();
 }
 
 // The members below go to the plug-in object while it exists.
@@ -68,6 +69,9 @@ PropsItem PropsLink::GetSendBuff() { return live() != nullptr ? live()->GetSendB
 int PropsLink::GetScoreInfo(PropsScores &out) { return live() != nullptr ? live()->GetScoreInfo(out) : 0; }
 void PropsLink::InitShowNext(bool first) {
   if (live() != nullptr) live()->InitShowNext(first);
+}
+void PropsLink::InitExit(int code) {
+  if (live() != nullptr) live()->InitExit(code);
 }
 void PropsLink::ShowGif(int n, bool on) {
   if (live() != nullptr) live()->ShowGif(n, on);

@@ -9,7 +9,7 @@
 
 namespace mj {
 
-class PropsLink final : public PropsPlugin {
+class PropsLink final : public PropsPort {
  public:
   // 'plugin' is the loaded library's object (null: none installed); it is
   // not owned and must outlive the link. 'loggedIn' tells whether the
@@ -28,6 +28,8 @@ class PropsLink final : public PropsPlugin {
   const PropsChestData &Chests() const { return chests_; }
   // What the plug-in filled in at its start.
   const QString &UserData() const { return userData_; }
+  // Told after every stop (the chest phase ends with it).
+  std::function<void()> onStop;
 
   bool Initdll(const PropsStart &start, QString &userData) override;
   bool GetBaoInfo(PropsChestData &out) override;
@@ -42,6 +44,7 @@ class PropsLink final : public PropsPlugin {
   void ClearUser(int position) override;
   void rec_state(int kind, bool on, int position) override;
   bool SetUserinfo(const PropsUserInfo &info) override;
+  void InitExit(int code) override;
   void Ainit(const QString &file) override;
   void InitShowEnd() override;
   void SetKeyDown(std::int16_t &key) override;
@@ -63,8 +66,8 @@ class PropsLink final : public PropsPlugin {
 };
 
 // Chest data the chest phase can use: a closed and an opened picture with
-// their sizes, the 15 places, the four seat places and a sequence of at
-// least one step of at least 1 ms.
+// their sizes (within the table), the 15 places, the four seat places and a
+// sequence of 1-32767 steps of 1-65535 ms.
 bool ChestDataUsable(const PropsChestData &c);
 
 }  // namespace mj

@@ -72,7 +72,7 @@ void CarryOut(const PropsItem &item, PropsStepPorts &ports) {
   }
 }
 
-void ShowAtOnce(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
+void ShowAtOnce(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
   if (d.table.ChestPhase != 0) {
     ports.ShowDrawnResult();
   } else {
@@ -81,17 +81,9 @@ void ShowAtOnce(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
   if (props.State() > 0) props.InitShowNext(false);
 }
 
-}  // namespace
-
-void RunPropsStep(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
-  if (props.State() > 0) {
-    const int n = props.CheckSendBuff();
-    if (n > kMaxPropItemsPerTick) qCInfo(lcProps) << n << "props items queued; the rest waits for the next tick";
-    for (int i = 0; i < std::min(n, kMaxPropItemsPerTick) && props.State() > 0; ++i) {
-      CarryOut(props.GetSendBuff(), ports);
-    }
-  }
-
+// The round's result the plug-in holds: shown at once, or after the chest
+// phase when the plug-in granted chests.
+void HandOverResult(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
   SettleState &st = d.settle;
   if (st.ResultPending == 0) return;
   if (d.session.TableJoined == 0) {
@@ -113,7 +105,22 @@ void RunPropsStep(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
   ShowAtOnce(d, props, ports);
 }
 
-void HidePropButtons(ClientData &d, PropsPlugin &props, PropsStepPorts &ports) {
+}  // namespace
+
+void RunPropsStep(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
+  if (props.State() > 0) {
+    const int n = props.CheckSendBuff();
+    if (n > kMaxPropItemsPerTick) qCInfo(lcProps) << n << "props items queued; the rest waits for the next tick";
+    for (int i = 0; i < std::min(n, kMaxPropItemsPerTick) && props.State() > 0; ++i) {
+      CarryOut(props.GetSendBuff(), ports);
+    }
+  }
+
+  HandOverResult(d, props, ports);
+  ports.ChestCountdown();
+}
+
+void HidePropButtons(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
   if (d.table.PropRoundGuard != 0) return;
   d.table.PropRoundGuard = -1;
   ports.HidePropWidgets();

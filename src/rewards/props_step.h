@@ -30,6 +30,8 @@ class PropsStepPorts {
   // The chest phase with the chest results in the settlement state; false
   // when none can run (the result is then shown at once).
   virtual bool StartChestPhase() = 0;
+  // The chest choice countdown, once per tick.
+  virtual void ChestCountdown() = 0;
   // The props widgets (chests, label) hidden and emptied.
   virtual void HidePropWidgets() = 0;
 };
@@ -37,7 +39,7 @@ class PropsStepPorts {
 // Items carried out per tick at most; the rest waits for the next tick.
 constexpr int kMaxPropItemsPerTick = 64;
 
-void RunPropsStep(ClientData &d, PropsPlugin &props, PropsStepPorts &ports);
+void RunPropsStep(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 
 // The item checks: a label needs a text, four rectangle values and five
 // style values whose step time is 0-65535 ms; a frame is 272 bytes; the
@@ -47,7 +49,7 @@ std::optional<int> PropItemNumber(const QString &text);
 
 // The props display cleared once per round (command 1 with the own hand
 // still empty, while the link is active).
-void HidePropButtons(ClientData &d, PropsPlugin &props, PropsStepPorts &ports);
+void HidePropButtons(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 
 // Leaving the table: a result the plug-in still holds is dropped.
 void DropHeldResult(ClientData &d);

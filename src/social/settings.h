@@ -52,7 +52,7 @@ class VideoPanesView {
 // What the switches reach.
 struct SettingsPorts {
   SoundOutput *sound = nullptr;  // required
-  PropsPlugin *props = nullptr;  // may be null: no plug-in
+  PropsPort *props = nullptr;  // may be null: no plug-in
   VideoTransport *peers = nullptr;
   VideoCamera *camera = nullptr;
   VideoPanesView *panes = nullptr;

@@ -72,7 +72,7 @@ QString VideoButtonTooltip(int i) {
   }
 }
 
-void EndVideoPreview(TableState &t, PropsPlugin &props) {
+void EndVideoPreview(TableState &t, PropsPort &props) {
   t.PreviewSeat2 = 0;
   if (t.PreviewSeat < 1 || t.PreviewSeat > 4) return;
   if (props.State() > 0) props.ShowMhVideo(static_cast<std::int16_t>(t.PreviewSeat - 1), false, 0);

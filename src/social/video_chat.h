@@ -83,7 +83,7 @@ using SnapshotWriter = std::function<QString(const QString &folder, const QStrin
 struct VideoChatPorts {
   VideoTransport *peers = nullptr;    // required
   VideoCamera *camera = nullptr;      // may be null: no camera
-  PropsPlugin *props = nullptr;       // may be null: no plug-in
+  PropsPort *props = nullptr;       // may be null: no plug-in
   VideoChatView *view = nullptr;      // required
   VideoWindowsPort *windows = nullptr;  // may be null: no enlarged windows
   // Timer_Vshow1-3 and Timer_Zoom; each may be null (nothing then fires).
@@ -115,7 +115,7 @@ int VideoButtonPictureEntry(int i, bool hover);
 QString VideoButtonTooltip(int i);
 
 // The pointer over the table background ends the plug-in's preview.
-void EndVideoPreview(TableState &t, PropsPlugin &props);
+void EndVideoPreview(TableState &t, PropsPort &props);
 
 class VideoChat : public VideoTransportEvents, public VideoCameraEvents {
  public:

@@ -337,6 +337,29 @@ TEST(Settlement, DrawnRoundLines) {
   EXPECT_EQ(st.hero.Num, (QStringList{QStringLiteral("           2")}));
 }
 
+TEST(Settlement, DrawnRoundWithChestCoins) {
+  Round r;
+  r.d.Detail[1].ucoin = 100;
+  r.d.commands.RoundBase[1] = -30;
+  r.d.FinalScore[1] = 55;  // a stale score is not carried on
+  r.st.ScoreTexts[1] = QStringLiteral("宝箱|奖励");
+  r.st.ScoreAmounts[1] = 20;
+  r.st.ScoreAmounts[3] = 99;  // no chest lines: no coins
+  BuildDrawnResult(r.st, 2);
+  AddDrawnChestCoins(r.d, r.st);
+  EXPECT_EQ(r.Of(1), (QStringList{QStringLiteral("      黄  庄"), QString(), QStringLiteral("宝箱"),
+                                  QStringLiteral("奖励"), QString()}));
+  EXPECT_EQ(r.Of(5), (QStringList{QStringLiteral("最终分：20金币")}));
+  EXPECT_EQ(r.st.hero.Grade[1], (QStringList{QStringLiteral("       20金币")}));
+  EXPECT_EQ(r.st.hero.sumScore[1], QStringLiteral("-10金币"));
+  EXPECT_EQ(r.d.Detail[1].ucoin, 120);
+  EXPECT_EQ(r.d.FinalScore[1], 20);
+  EXPECT_EQ(r.Of(7), (QStringList{QStringLiteral("最终分：0金币")}));
+  EXPECT_EQ(r.d.FinalScore[3], 0);
+  EXPECT_TRUE(r.st.ScoreTexts[1].isEmpty());
+  EXPECT_EQ(r.st.ScoreAmounts[1], 0);
+}
+
 class History : public ::testing::Test {
  protected:
   QTemporaryDir dir;

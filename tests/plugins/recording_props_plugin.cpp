@@ -3,22 +3,17 @@
 // server's command 46 has arrived.
 #include "platform/props_plugin.h"
 
-#include <QBuffer>
-#include <QImage>
+#include <QFile>
 #include <QObject>
 #include <QStringList>
 #include <deque>
 
 namespace {
 
-QByteArray Picture(QSize size, QRgb colour) {
-  QImage img(size, QImage::Format_ARGB32);
-  img.fill(colour);
-  QByteArray out;
-  QBuffer buf(&out);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return out;
+// The project's chest pictures, built into the library.
+QByteArray Picture(const QString &name) {
+  QFile f(QStringLiteral(":/testplugin/") + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -32,35 +27,28 @@ class RecordingPropsPlugin : public QObject, public mj::PropsPlugin {
   // What was called, in order ("Initdll", "Rec_MSG 44", ...).
   Q_INVOKABLE QStringList calls() const { return calls_; }
 
-  int State() const override { return state_; }
-  void SetState(int state) override { state_ = state; }
-  bool Exists() const override { return true; }
-  void InitGameDll() override { calls_ << QStringLiteral("InitGameDll"); }
-  void ExitGameDll(int code) override {
+  void InitExit(int code) override {
     calls_ << QStringLiteral("InitExit %1").arg(code);
-    state_ = 0;
     queue_.clear();
     chests_ = false;
   }
   bool Initdll(const mj::PropsStart &start, QString &userData) override {
     calls_ << QStringLiteral("Initdll %1 %2 %3").arg(start.userName).arg(start.sizeMode).arg(start.param);
     userData = QStringLiteral("data-of-") + start.userName;
-    state_ = 1;
     return true;
   }
   bool GetBaoInfo(mj::PropsChestData &out) override {
     calls_ << QStringLiteral("GetBaoInfo");
-    for (int i = 0; i < 15; ++i) out.places.append(QPoint(200 + (i % 5) * 60 + (i / 5) * 320, 300));
-    out.center = QPoint(500, 320);
-    out.seatPlaces = {QPoint(480, 600), QPoint(900, 320), QPoint(480, 60), QPoint(60, 320)};
-    out.tip = QPoint(500, 250);
+    for (int i = 0; i < 15; ++i) out.places.append(QPoint(362 + (i % 5) * 60, 330 + (i / 5) * 70));
+    out.center = QPoint(512, 470);
+    out.seatPlaces = {QPoint(600, 560), QPoint(880, 330), QPoint(600, 130), QPoint(100, 330)};
+    out.tip = QPoint(512, 250);
     out.interval = 100;
     out.steps = 20;
     out.closedSize = QSize(48, 40);
     out.openSize = QSize(56, 48);
-    out.closedPicture = Picture(out.closedSize, qRgb(160, 90, 20));
-    out.openPicture = Picture(out.openSize, qRgb(230, 190, 40));
-    state_ = 2;
+    out.closedPicture = Picture(QStringLiteral("ChestClosed.png"));
+    out.openPicture = Picture(QStringLiteral("ChestOpen.png"));
     return true;
   }
   int CheckSendBuff() override { return static_cast<int>(queue_.size()); }
@@ -116,7 +104,6 @@ class RecordingPropsPlugin : public QObject, public mj::PropsPlugin {
  private:
   QStringList calls_;
   std::deque<mj::PropsItem> queue_;
-  int state_ = 0;
   bool chests_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The props link's start and stop over a scripted plug-in.
 #include "rewards/props_link.h"
+#include "rewards/test_chests.h"
 #include "support/scripted_props.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,7 @@ namespace {
 
 using testing::ScriptedProps;
 
-PropsChestData GoodChests() {
-  PropsChestData c;
-  for (int i = 0; i < 15; ++i) c.places.append(QPoint(10 * i, 20));
-  c.seatPlaces = {QPoint(1, 1), QPoint(2, 2), QPoint(3, 3), QPoint(4, 4)};
-  c.interval = 100;
-  c.steps = 10;
-  c.closedPicture = QByteArray("closed");
-  c.openPicture = QByteArray("open");
-  c.closedSize = QSize(40, 30);
-  c.openSize = QSize(50, 40);
-  return c;
-}
+PropsChestData GoodChests() { return testing::TestChests(); }
 
 struct LinkFixture {
   ScriptedProps raw;
@@ -77,6 +67,12 @@ TEST(PropsLink, StartStatesByChestData) {
       {"no steps", true, [](PropsChestData &c) { c.steps = 0; }, 1},
       {"0 ms steps", true, [](PropsChestData &c) { c.interval = 0; }, 1},
       {"steps too long", true, [](PropsChestData &c) { c.interval = 70000; }, 1},
+      {"longest step", true, [](PropsChestData &c) { c.interval = 65535; }, 2},
+      {"more steps than 16 bits", true, [](PropsChestData &c) { c.steps = 32768; }, 1},
+      {"most steps", true, [](PropsChestData &c) { c.steps = 32767; }, 2},
+      {"chest wider than the table", true, [](PropsChestData &c) { c.closedSize = QSize(1025, 30); }, 1},
+      {"open chest taller than the table", true, [](PropsChestData &c) { c.openSize = QSize(30, 769); }, 1},
+      {"chest as large as the table", true, [](PropsChestData &c) { c.openSize = QSize(1024, 768); }, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

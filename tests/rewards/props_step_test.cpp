@@ -32,7 +32,9 @@ struct RecordingStepPorts : PropsStepPorts {
     done << QStringLiteral("chests");
     return chestsRun;
   }
+  void ChestCountdown() override { ++countdowns; }
   void HidePropWidgets() override { done << QStringLiteral("hide"); }
+  int countdowns = 0;
 };
 
 PropsItem Item(int kind, const QString &text = {}) {
@@ -74,6 +76,7 @@ TEST(PropsStep, ItemsAreCarriedOutInQueueOrder) {
   EXPECT_EQ(f.ports.frames[0][0], 7);
   EXPECT_EQ(f.ports.frames[0][271], 7);
   EXPECT_TRUE(f.props.queue.empty());
+  EXPECT_EQ(f.ports.countdowns, 1);  // the chest countdown runs every tick
 }
 
 TEST(PropsStep, ItemChecks) {

@@ -210,7 +210,7 @@ class RecordingRound : public RoundView {
   void RollDiceAnimation(int face) override { dice.push_back(face); }
 };
 
-class RecordingProps : public PropsMembersStub {
+class RecordingProps : public NullPropsPlugin {
  public:
   int state = 0;
   bool exists = false;

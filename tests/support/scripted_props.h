@@ -2,14 +2,14 @@
 // are set by the test; every member it is asked records what it was given.
 #pragma once
 
-#include "support/stub_props.h"
+#include "platform/props_plugin.h"
 
 #include <QStringList>
 #include <deque>
 
 namespace mj::testing {
 
-class ScriptedProps : public PropsMembersStub {
+class ScriptedProps : public NullPropsPlugin {
  public:
   int state = 1;
   std::deque<PropsItem> queue;
@@ -27,7 +27,8 @@ class ScriptedProps : public PropsMembersStub {
   void SetState(int s) override { state = s; }
   bool Exists() const override { return true; }
   void InitGameDll() override { calls << QStringLiteral("InitGameDll"); }
-  void ExitGameDll(int code) override {
+  void ExitGameDll(int code) override { InitExit(code); }
+  void InitExit(int code) override {
     calls << QStringLiteral("exit %1").arg(code);
     state = 0;
   }
@@ -57,9 +58,7 @@ class ScriptedProps : public PropsMembersStub {
     return r;
   }
   void InitShowNext(bool first) override { calls << QStringLiteral("InitShowNext %1").arg(first ? 1 : 0); }
-  void Rec_MSG(Frame &) override {}
-  void ClearUser(int) override {}
-  void rec_state(int, bool, int) override {}
+  void ShowGif(int n, bool on) override { calls << QStringLiteral("ShowGif %1 %2").arg(n).arg(on ? 1 : 0); }
   bool SetUserinfo(const PropsUserInfo &) override { return true; }
 };
 

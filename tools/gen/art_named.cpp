@@ -417,6 +417,86 @@ void HandCursor(QPainter &p, QSizeF s) {
   for (qreal x : {14.5, 18.5, 22.5}) p.drawLine(QPointF(x * u, 17 * u), QPointF(x * u, 20 * u));
 }
 
+// A treasure chest: a wooden box with gold bands and a lock; opened, its lid
+// stands back and the gold inside shines.
+void Chest(QPainter &p, QSizeF s, bool open) {
+  const qreal w = s.width(), h = s.height();
+  const qreal u = std::min(w / 48.0, h / 40.0);
+  const QColor band(232, 184, 64), bandDark(150, 100, 20);
+  const qreal bodyTop = open ? h * 0.48 : h * 0.42;
+  const QRectF body(w * 0.08, bodyTop, w * 0.84, h * 0.92 - bodyTop);
+  QPainterPath bodyPath;
+  bodyPath.addRoundedRect(body, 2 * u, 2 * u);
+  SoftShadow(p, bodyPath, QPointF(0, 1.5 * u), 2.5 * u, 110);
+  if (open) {
+    // The lid stands back above the box, its inside dark.
+    const QRectF lid(w * 0.1, h * 0.06, w * 0.8, bodyTop - h * 0.06);
+    QLinearGradient inside(0, lid.top(), 0, lid.bottom());
+    inside.setColorAt(0, QColor(70, 32, 12));
+    inside.setColorAt(1, QColor(40, 16, 6));
+    p.setPen(QPen(bandDark, 1.2 * u));
+    p.setBrush(inside);
+    p.drawRoundedRect(lid, 3 * u, 3 * u);
+    // Light from the gold.
+    QRadialGradient glow(QPointF(w / 2, bodyTop), w * 0.55);
+    glow.setColorAt(0, QColor(255, 240, 150, 200));
+    glow.setColorAt(1, QColor(255, 220, 90, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(w / 2, bodyTop), w * 0.55, h * 0.45);
+  }
+  QLinearGradient wood(0, body.top(), 0, body.bottom());
+  wood.setColorAt(0, kWood);
+  wood.setColorAt(1, kWoodDark);
+  p.setPen(QPen(Darker(kWoodDark, 0.3), 1.2 * u));
+  p.setBrush(wood);
+  p.drawPath(bodyPath);
+  // Planks.
+  p.setPen(QPen(QColor(0, 0, 0, 60), 0.8 * u));
+  for (qreal f : {0.4, 0.7}) p.drawLine(QPointF(body.left() + u, body.top() + body.height() * f),
+                                        QPointF(body.right() - u, body.top() + body.height() * f));
+  if (open) {
+    // Coins heaped over the rim.
+    for (int i = 0; i < 7; ++i) {
+      const qreal x = body.left() + body.width() * (0.14 + 0.12 * i);
+      const qreal y = bodyTop - u * (i % 2 == 0 ? 1.5 : 3.2);
+      GemDisc(p, QPointF(x, y), 3.4 * u, kGold, bandDark, 0.8 * u, 0.5);
+    }
+  } else {
+    // The domed lid.
+    const QRectF lid(w * 0.08, h * 0.12, w * 0.84, bodyTop - h * 0.12 + u);
+    QPainterPath lidPath;
+    lidPath.moveTo(lid.left(), lid.bottom());
+    lidPath.lineTo(lid.left(), lid.top() + lid.height() * 0.45);
+    lidPath.quadTo(lid.left(), lid.top(), lid.center().x(), lid.top());
+    lidPath.quadTo(lid.right(), lid.top(), lid.right(), lid.top() + lid.height() * 0.45);
+    lidPath.lineTo(lid.right(), lid.bottom());
+    lidPath.closeSubpath();
+    QLinearGradient top(0, lid.top(), 0, lid.bottom());
+    top.setColorAt(0, Lighter(kWood, 0.25));
+    top.setColorAt(1, kWood);
+    p.setPen(QPen(Darker(kWoodDark, 0.3), 1.2 * u));
+    p.setBrush(top);
+    p.drawPath(lidPath);
+    p.setPen(QPen(bandDark, 1.0 * u));
+    p.setBrush(band);
+    p.drawRect(QRectF(lid.left(), bodyTop - 1.2 * u, lid.width(), 2.4 * u));
+  }
+  // Gold bands down the sides and the lock.
+  p.setPen(QPen(bandDark, 0.8 * u));
+  p.setBrush(band);
+  const qreal bandTop = open ? bodyTop : h * 0.14;
+  for (qreal f : {0.2, 0.8}) {
+    const qreal x = w * 0.08 + w * 0.84 * f;
+    p.drawRect(QRectF(x - 2 * u, bandTop, 4 * u, body.bottom() - bandTop));
+  }
+  const QRectF lock(w / 2 - 4 * u, bodyTop - (open ? 0 : 3 * u), 8 * u, 9 * u);
+  GlossPanel(p, lock, 1.5 * u, band, bandDark);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 30, 10));
+  p.drawEllipse(QPointF(lock.center().x(), lock.top() + lock.height() * 0.45), 1.3 * u, 1.3 * u);
+}
+
 struct Named {
   NamedPicture pic;
   std::function<void(QPainter &, QSizeF)> paint;
@@ -453,6 +533,8 @@ const std::vector<Named> &NamedTable() {
         {{"Img_bg", {150, 150}}, Glow},
         {{"imgLocation", {394, 39}}, ChatStrip},
         {{"HandCursor", {32, 32}}, HandCursor},
+        {{"ChestClosed", {48, 40}}, [](QPainter &p, QSizeF s) { Chest(p, s, false); }},
+        {{"ChestOpen", {56, 48}}, [](QPainter &p, QSizeF s) { Chest(p, s, true); }},
     };
     for (int state = 0; state < 3; ++state) {
       t.push_back({{QString("CloseBtn%1").arg(state), {16, 16}},

@@ -16,7 +16,7 @@ class TableChatView : public ChatRelayPort {
  public:
   // sound and props may be null: no sound, no plug-in.
   // chatBar may be null: no quick-reply lists, no bubbles.
-  TableChatView(TableSurface &surface, SoundOutput *sound, PropsPlugin *props, ChatBarWindows *chatBar = nullptr)
+  TableChatView(TableSurface &surface, SoundOutput *sound, PropsPort *props, ChatBarWindows *chatBar = nullptr)
       : surface_(surface), sound_(sound), props_(props), chatBar_(chatBar) {}
 
   void PushSysMsgLine(const QString &text) override {
@@ -45,7 +45,7 @@ class TableChatView : public ChatRelayPort {
  private:
   TableSurface &surface_;
   SoundOutput *sound_;
-  PropsPlugin *props_;
+  PropsPort *props_;
   ChatBarWindows *chatBar_;
 };
 

@@ -28,7 +28,7 @@ namespace mj {
 
 struct ChatBarPorts {
   SoundOutput *sound = nullptr;  // may be null: no sound
-  PropsPlugin *props = nullptr;
+  PropsPort *props = nullptr;
   VideoTransport *peers = nullptr;
   VideoCamera *camera = nullptr;
   std::function<std::int64_t()> nowMs;  // monotonic milliseconds

@@ -82,7 +82,7 @@ class QtVideoTimer : public VideoTimer {
 struct TableVideoPorts {
   VideoTransport *peers = nullptr;  // required
   VideoCamera *camera = nullptr;    // may be null
-  PropsPlugin *props = nullptr;     // may be null
+  PropsPort *props = nullptr;     // may be null
   QString photoFolder;
   std::function<void(const QUrl &)> openFolder;
   // Unset: the system's clock.
