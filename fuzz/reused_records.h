@@ -41,6 +41,12 @@ class Reused {
  public:
   explicit Reused(T clean = T{}) : clean_(std::move(clean)) { detail::DropBuffers(Net(clean_)); }
 
+  // The live records as they stand become the clean state.
+  void Keep() {
+    clean_ = live_;
+    detail::DropBuffers(Net(clean_));
+  }
+
   // The live records, as the clean state has them.
   T &Next() {
     NetRings buffers = std::move(Net(live_));

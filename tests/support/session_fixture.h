@@ -151,6 +151,12 @@ struct SessionRig {
     d.custom[0].name = QStringLiteral("ab");
     d.custom[0].seat = 2;
     d.ReconnectBuf = *BuildLoginFrame(QStringLiteral("ab"), QStringLiteral("xyz"));
+    BuildSession();
+  }
+
+  // A fresh session and dispatcher on the same records and ports.
+  void BuildSession() {
+    dispatcher.reset();
     session = std::make_unique<Session>(d, ports);
     dispatcher = std::make_unique<Dispatcher>(*session);
     session->SetDispatcher([this] { dispatcher->ProcessServerMsg(); });
