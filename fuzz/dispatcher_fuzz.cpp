@@ -11,6 +11,7 @@
 #include "watch/watch_round.h"
 
 #include "reused_rig.h"
+#include "fuzzer_defaults.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -108,6 +109,10 @@ bool ValidSpecial(int t) { return t == -1 || t == 0 || t == 0x15 || IsValidTile(
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static int argc = 1;
   static char arg0[] = "fuzz";
@@ -139,17 +144,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             f.LogIn();  // a real login frame through the tick
             seatsAfterLogin = seats;
           }) {}
-    testing::SessionRig &Next() {
-      testing::SessionRig &f = rig.Next();
-      seats = seatsAfterLogin;
+    testing::SessionRig &Start() {
+      testing::SessionRig &f = rig.Start();
       f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
       return f;
+    }
+    void SetBack() {
+      rig.SetBack();
+      seats = seatsAfterLogin;
     }
   };
   static std::array<std::unique_ptr<LoggedIn>, 4> loggedIn;
   const std::uint8_t flags = size > 0 ? data[0] & 3 : 0;
   if (!loggedIn[flags]) loggedIn[flags] = std::make_unique<LoggedIn>(flags);
-  testing::SessionRig &f = loggedIn[flags]->Next();
+  testing::SessionRig &f = loggedIn[flags]->Start();
+  const fuzzing::SetBackOnExit setBack(*loggedIn[flags]);
   ClientData &d = f.d;
   // Some inputs answer every open prompt of their own as the countdown does.
   const bool timeouts = size > 0 && (data[0] & 4) != 0;

@@ -9,6 +9,7 @@
 #include "support/session_fixture.h"
 
 #include "reused_rig.h"
+#include "fuzzer_defaults.h"
 
 #include <QLoggingCategory>
 #include <cstdint>
@@ -56,6 +57,10 @@ QByteArray FrameBytes(Input &in) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool quiet = [] {
     QLoggingCategory::setFilterRules(QStringLiteral("mj.*=false"));
@@ -68,20 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // lobby's presence and caption are in force while it leaves.
   static std::array<std::unique_ptr<mj::fuzzing::ReusedRig>, 4> started;
   if (!started[setup]) {
-    std::unique_ptr<mj::SessionWiring> wiring;
+    std::unique_ptr<mj::SessionWiring> loginWiring;
     started[setup] = std::make_unique<mj::fuzzing::ReusedRig>([&](SessionRig &f) {
       f.lobby.exists = (setup & 1) == 0;
       if ((setup & 2) != 0) f.d.LobbyCaption.clear();
-      wiring = std::make_unique<mj::SessionWiring>(*f.session, f.socket, f.timers);
-      wiring->WireSocket();
+      loginWiring = std::make_unique<mj::SessionWiring>(*f.session, f.socket, f.timers);
+      loginWiring->WireSocket();
       // A real login frame leaves first.
       f.session->StartConnection();
       f.socket.MakeConnected();
       f.Tick(4);
       if (f.socket.sent.isEmpty() || static_cast<std::uint8_t>(f.socket.sent.front()[3]) != 18) std::abort();
     });
+    loginWiring.reset();  // its end stops the timers and drops the socket
+    started[setup]->SetBack();
   }
-  SessionRig *const f = &started[setup]->Next();
+  SessionRig *const f = &started[setup]->Start();
+  const mj::fuzzing::SetBackOnExit setBack(*started[setup]);
   auto wiring = std::make_unique<mj::SessionWiring>(*f->session, f->socket, f->timers);
   wiring->WireSocket();
 
