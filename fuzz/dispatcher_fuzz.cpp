@@ -10,7 +10,8 @@
 #include "watch/watch_claims.h"
 #include "watch/watch_round.h"
 
-#include "reused_records.h"
+#include "reused_rig.h"
+#include "fuzzer_defaults.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -103,9 +104,14 @@ struct TilesView : NullRoundView, WatchClaimPorts {
   bool SoundOn() override { return true; }
 };
 
-bool ValidSpecial(int t) { return t == -1 || t == 0 || IsValidTile(t); }
+// The special tiles: none (-1 or 0), a tile, or the red dragon.
+bool ValidSpecial(int t) { return t == -1 || t == 0 || t == 0x15 || IsValidTile(t); }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static int argc = 1;
@@ -117,23 +123,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static const QtMessageHandler quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
   (void)quiet;
 
-  static fuzzing::Reused<ClientData> records;
-  testing::SessionRig f(records.Next());
+  // The records after a login, one set for each setting of the first byte's
+  // two low bits: they are in force when the login is handled.
+  struct LoggedIn {
+    SeatsView seats, seatsAfterLogin;
+    std::unique_ptr<TilesView> tiles;
+    DispatcherPorts dp;
+    fuzzing::ReusedRig rig;
+    explicit LoggedIn(std::uint8_t flags)
+        : rig([&](testing::SessionRig &f) {
+            ClientData &d = f.d;
+            d.custom[0].name = QStringLiteral("me");
+            d.IsWatching = (flags & 1) ? -1 : 0;
+            d.Prop_swicth = (flags & 2) ? 1 : 0;
+            tiles = std::make_unique<TilesView>(d);
+            dp.table = &seats;
+            dp.round = tiles.get();
+            dp.random = [] { return 0.5; };
+            f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
+            f.LogIn();  // a real login frame through the tick
+            seatsAfterLogin = seats;
+          }) {}
+    testing::SessionRig &Start() {
+      testing::SessionRig &f = rig.Start();
+      f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
+      return f;
+    }
+    void SetBack() {
+      rig.SetBack();
+      seats = seatsAfterLogin;
+    }
+  };
+  static std::array<std::unique_ptr<LoggedIn>, 4> loggedIn;
+  const std::uint8_t flags = size > 0 ? data[0] & 3 : 0;
+  if (!loggedIn[flags]) loggedIn[flags] = std::make_unique<LoggedIn>(flags);
+  testing::SessionRig &f = loggedIn[flags]->Start();
+  const fuzzing::SetBackOnExit setBack(*loggedIn[flags]);
   ClientData &d = f.d;
-  d.custom[0].name = QStringLiteral("me");
-  // Some inputs run as a watching client or with the props plug-in offered.
-  if (size > 0) {
-    d.IsWatching = (data[0] & 1) ? -1 : 0;
-    d.Prop_swicth = (data[0] & 2) ? 1 : 0;
-  }
-  SeatsView seats;
-  TilesView tiles(d);
-  DispatcherPorts dp;
-  dp.table = &seats;
-  dp.round = &tiles;
-  dp.random = [] { return 0.5; };
-  f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
-  f.LogIn();  // a real login frame through the tick
   // Some inputs answer every open prompt of their own as the countdown does.
   const bool timeouts = size > 0 && (data[0] & 4) != 0;
 

@@ -8,10 +8,15 @@
 #include "session/rings.h"
 
 #include "reused_records.h"
+#include "fuzzer_defaults.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1) {
@@ -19,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   static mj::fuzzing::Reused<mj::NetRings> rings;
   static mj::fuzzing::Reused<mj::ClientData> records;
-  mj::NetRings &net = rings.Next();
+  mj::NetRings &net = rings.Live();
+  const mj::fuzzing::SetBackOnExit ringsBack(rings);
   mj::Frame msg{};
   mj::MsgInfo rinfo;
   std::array<QString, 4> roster;
@@ -28,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool PropsActive() override { return true; }
     QString Phrase(int, int index) override { return QString::number(index); }
   } chatPort;
-  mj::ClientData &chatData = records.Next();
+  mj::ClientData &chatData = records.Live();
+  const mj::fuzzing::SetBackOnExit recordsBack(records);
   chatData.custom[0].seat = data[0] & 0x0F;
   chatData.Detail[0].username = QStringLiteral("a");
   const auto chat = [&](const mj::Frame &m, mj::MsgInfo &r) {

@@ -6,6 +6,8 @@
 #include "media/gif_reader.h"
 #include "media/gif_strip.h"
 
+#include "fuzzer_defaults.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <cstdint>
@@ -56,6 +58,11 @@ void RenderAll(mj::GifPlayer &player, std::vector<std::uint32_t> &picture) {
 }
 
 }  // namespace
+
+// Longer inputs are left out (above), so the fuzzer makes none.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold, "-max_len=4096"});
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1 || size > kMaxInputBytes || SlowToBuild(std::span(data + 1, size - 1))) return 0;

@@ -6,6 +6,8 @@
 #include "match/match_room.h"
 #include "match/match_tables.h"
 
+#include "fuzzer_defaults.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -109,8 +111,15 @@ void Check(const MatchRecords &m) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static MatchRecords m;
+  // The log lines are still built, but not written out.
+  static const QtMessageHandler quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+  (void)quiet;
+  static MatchRecords m = Loaded();
   static ClientData d;
   static Lines lines;
   static Ticker ticker;
@@ -120,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static Config config;
   static View view;
   static MatchEnv env{m, d, lines, ticker, clock, rewards, drawing, config};
-  m = Loaded();
   drawing = Drawing{};
   d.Detail[0].username = QStringLiteral("me");
   // Each frame: a control byte (command, flags), then up to 256 payload
@@ -145,5 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     Check(m);
   }
+  // Set back before the input ends, so that what it allocated is freed by
+  // then: libFuzzer runs a leak check on every input that leaves more
+  // allocations than it found.
+  m = Loaded();
   return 0;
 }

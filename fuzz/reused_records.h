@@ -1,4 +1,4 @@
-// Shared records kept for the whole fuzzing process and set back before
+// Shared records kept for the whole fuzzing process and set back after
 // each input. A ring's bytes are only ever read between its positions, so
 // setting a ring back takes its positions and flags, never its buffer: a
 // fresh set of records would allocate and zero both rings (272 KB) for every
@@ -34,20 +34,45 @@ inline void DropBuffers(NetRings &net) {
 
 }  // namespace detail
 
+// Sets records back to their clean state when an input ends, so that what
+// the input allocated is freed before it returns: libFuzzer runs a leak
+// check on every input that leaves more allocations than it found.
+template <class R>
+class [[nodiscard]] SetBackOnExit {
+ public:
+  explicit SetBackOnExit(R &records) : records_(records) {}
+  ~SetBackOnExit() { records_.SetBack(); }
+  SetBackOnExit(const SetBackOnExit &) = delete;
+  SetBackOnExit &operator=(const SetBackOnExit &) = delete;
+
+ private:
+  R &records_;
+};
+
 // A clean state of T (NetRings or ClientData) and the records the inputs
-// work on, set back to it on Next().
+// work on, which start out as the clean state and are set back to it by
+// SetBack().
 template <class T>
 class Reused {
  public:
-  explicit Reused(T clean = T{}) : clean_(std::move(clean)) { detail::DropBuffers(Net(clean_)); }
+  explicit Reused(T clean = T{}) : clean_(std::move(clean)) {
+    detail::DropBuffers(Net(clean_));
+    SetBack();
+  }
 
-  // The live records, as the clean state has them.
-  T &Next() {
+  // The live records as they stand become the clean state.
+  void Keep() {
+    clean_ = live_;
+    detail::DropBuffers(Net(clean_));
+  }
+
+  T &Live() { return live_; }
+
+  void SetBack() {
     NetRings buffers = std::move(Net(live_));
     live_ = clean_;
     detail::AdoptBuffer(Net(live_).RecvRing, std::move(buffers.RecvRing));
     detail::AdoptBuffer(Net(live_).SendRing, std::move(buffers.SendRing));
-    return live_;
   }
 
  private:

@@ -8,7 +8,8 @@
 #include "platform/session_wiring.h"
 #include "support/session_fixture.h"
 
-#include "reused_records.h"
+#include "reused_rig.h"
+#include "fuzzer_defaults.h"
 
 #include <QLoggingCategory>
 #include <cstdint>
@@ -56,6 +57,10 @@ QByteArray FrameBytes(Input &in) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool quiet = [] {
     QLoggingCategory::setFilterRules(QStringLiteral("mj.*=false"));
@@ -63,19 +68,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }();
   (void)quiet;
   Input in(data, size);
-  static mj::fuzzing::Reused<mj::ClientData> records;
-  auto f = std::make_unique<SessionRig>(records.Next());
-  const std::uint8_t setup = in.Byte();
-  f->lobby.exists = (setup & 1) == 0;
-  if ((setup & 2) != 0) f->d.LobbyCaption.clear();
+  const std::uint8_t setup = in.Byte() & 3;
+  // The records after the login frame left, one set for each setup: the
+  // lobby's presence and caption are in force while it leaves.
+  static std::array<std::unique_ptr<mj::fuzzing::ReusedRig>, 4> started;
+  if (!started[setup]) {
+    std::unique_ptr<mj::SessionWiring> loginWiring;
+    started[setup] = std::make_unique<mj::fuzzing::ReusedRig>([&](SessionRig &f) {
+      f.lobby.exists = (setup & 1) == 0;
+      if ((setup & 2) != 0) f.d.LobbyCaption.clear();
+      loginWiring = std::make_unique<mj::SessionWiring>(*f.session, f.socket, f.timers);
+      loginWiring->WireSocket();
+      // A real login frame leaves first.
+      f.session->StartConnection();
+      f.socket.MakeConnected();
+      f.Tick(4);
+      if (f.socket.sent.isEmpty() || static_cast<std::uint8_t>(f.socket.sent.front()[3]) != 18) std::abort();
+    });
+    loginWiring.reset();  // its end stops the timers and drops the socket
+    started[setup]->SetBack();
+  }
+  SessionRig *const f = &started[setup]->Start();
+  const mj::fuzzing::SetBackOnExit setBack(*started[setup]);
   auto wiring = std::make_unique<mj::SessionWiring>(*f->session, f->socket, f->timers);
   wiring->WireSocket();
-
-  // A real login frame leaves first.
-  f->session->StartConnection();
-  f->socket.MakeConnected();
-  f->Tick(4);
-  if (f->socket.sent.isEmpty() || static_cast<std::uint8_t>(f->socket.sent.front()[3]) != 18) std::abort();
 
   // A bound on the ticks keeps each input quick.
   int ticks = 3000;

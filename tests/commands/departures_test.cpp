@@ -51,7 +51,7 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   EXPECT_TRUE(f.d.session.RestartOn);
   EXPECT_EQ(f.d.session.CountdownSecs, 10);
   EXPECT_EQ(f.d.session.SeatChangeDone, -1);
-  EXPECT_TRUE(f.timers.on[SessionTimer::KeepAlive]);
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
   // Ten seconds later the continue request leaves.
   const int before = f.SentCount(16);
   f.Tick(240);

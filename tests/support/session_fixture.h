@@ -6,7 +6,7 @@
 #include "session/session.h"
 
 #include <QStringList>
-#include <map>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -51,12 +51,9 @@ class FakeLobby : public LobbyPort {
 
 class FakeTimers : public TimerPort {
  public:
-  std::map<SessionTimer, bool> on;
-  void SetRunning(SessionTimer t, bool r) override { on[t] = r; }
-  bool IsRunning(SessionTimer t) const override {
-    auto it = on.find(t);
-    return it != on.end() && it->second;
-  }
+  std::array<bool, 4> on{};  // by SessionTimer
+  void SetRunning(SessionTimer t, bool r) override { on.at(static_cast<std::size_t>(t)) = r; }
+  bool IsRunning(SessionTimer t) const override { return on.at(static_cast<std::size_t>(t)); }
 };
 
 class RecordingView : public SessionView {
@@ -151,6 +148,12 @@ struct SessionRig {
     d.custom[0].name = QStringLiteral("ab");
     d.custom[0].seat = 2;
     d.ReconnectBuf = *BuildLoginFrame(QStringLiteral("ab"), QStringLiteral("xyz"));
+    BuildSession();
+  }
+
+  // A fresh session and dispatcher on the same records and ports.
+  void BuildSession() {
+    dispatcher.reset();
     session = std::make_unique<Session>(d, ports);
     dispatcher = std::make_unique<Dispatcher>(*session);
     session->SetDispatcher([this] { dispatcher->ProcessServerMsg(); });
