@@ -235,6 +235,23 @@ void BuildLiteResult(ClientData &d, SettleState &st) {
   for (std::size_t i = 0; i < 4; ++i) Align(l, i, count[i], max);
 }
 
+
+namespace {
+// The plug-in's score texts of one seat, "|"-separated; a part of eight or
+// more characters ends with its colour code, which is cut off and kept.
+void AppendScoreParts(const QString &texts, QStringList &lines, std::uint32_t &colour) {
+  for (QString part : texts.split(QLatin1Char('|'))) {
+    if (part.size() >= 8) {
+      bool ok = false;
+      const qlonglong code = part.right(8).trimmed().toLongLong(&ok);
+      if (ok && code >= 0 && code <= 0xFFFFFF) colour = static_cast<std::uint32_t>(code);
+      part.chop(8);
+    }
+    lines.append(part);
+  }
+}
+}  // namespace
+
 void BuildFullResult(ClientData &d, SettleState &st) {
   ResultLists &l = st.score;
   const Doubling &dbl = st.doubling;
@@ -303,15 +320,7 @@ void BuildFullResult(ClientData &d, SettleState &st) {
     l.Color[i] = 0;
     if (!st.ScoreTexts[i].isEmpty()) {
       s.append(QString());
-      for (QString part : st.ScoreTexts[i].split(QLatin1Char('|'))) {
-        if (part.size() >= 8) {
-          bool ok = false;
-          const qlonglong colour = part.right(8).trimmed().toLongLong(&ok);
-          if (ok && colour >= 0 && colour <= 0xFFFFFF) l.Color[i] = static_cast<std::uint32_t>(colour);
-          part.chop(8);
-        }
-        s.append(part);
-      }
+      AppendScoreParts(st.ScoreTexts[i], s, l.Color[i]);
       s.append(QString());
       d.FinalScore[i] += st.ScoreAmounts[i];
       d.Detail[i].ucoin += st.ScoreAmounts[i];
@@ -342,7 +351,7 @@ void AddDrawnChestCoins(ClientData &d, SettleState &st) {
     if (st.ScoreTexts[i].isEmpty()) continue;
     QStringList &s = st.score.State[i];
     s.append(QString());
-    s.append(st.ScoreTexts[i].split(QLatin1Char('|')));
+    AppendScoreParts(st.ScoreTexts[i], s, st.score.Color[i]);
     s.append(QString());
     const double amount = st.ScoreAmounts[i];
     d.FinalScore[i] += amount;

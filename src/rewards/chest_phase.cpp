@@ -80,6 +80,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
   picks_ = {-1, -1, -1, -1};
   chosen_ = false;
   seqOn_ = false;
+  localOffered_ = first == 0;
 
   const auto lay = [&](int block, bool enabled) {
     for (int p = block * 5; p < block * 5 + 5; ++p) {
@@ -130,7 +131,9 @@ void ChestPhase::CountdownTick() {
     return;
   }
   PropLabelLook look = label_;
-  if (scores_.amounts[0] <= 0 && scores_.chestTexts[0].isEmpty()) {
+  // The countdown follows what was offered: the local player's own chests
+  // or the other players' picks.
+  if (!localOffered_) {
     look.text = kWaitCaption + QLatin1Char('\n') + QString::number(secs_);
     SetLabel(look);
     if (secs_ <= 2) {

@@ -150,6 +150,8 @@ class ChestPhase {
   int tick_ = 0;
   int secs_ = 0;
   bool chosen_ = false;
+  // The local player was offered chests (else the others' picks are shown).
+  bool localOffered_ = false;
   bool seqOn_ = false;
   int seqTick_ = 0;
   int seqTicks_ = 0;

@@ -1,6 +1,7 @@
 #include "rewards/props_link.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcProps, "mj.props")
@@ -10,11 +11,19 @@ namespace mj {
 PropsLink::PropsLink(PropsPlugin *plugin, std::function<bool()> loggedIn, std::function<PropsStart()> start)
     : plugin_(plugin), loggedIn_(std::move(loggedIn)), start_(std::move(start)) {}
 
+namespace {
+// A place the glides and prompts can reach without overflowing a pixel sum:
+// around the table, with room for a chest partly off its edge.
+bool OnTable(QPoint p) { return p.x() >= -2048 && p.x() <= 4096 && p.y() >= -2048 && p.y() <= 4096; }
+}  // namespace
+
 bool ChestDataUsable(const PropsChestData &c) {
   const auto sized = [](QSize s) { return s.width() > 0 && s.height() > 0 && s.width() <= 1024 && s.height() <= 768; };
   return !c.closedPicture.isEmpty() && !c.openPicture.isEmpty() && sized(c.closedSize) && sized(c.openSize) &&
          c.places.size() == 15 && c.seatPlaces.size() == 4 && c.interval >= 1 && c.interval <= 65535 &&
-         c.steps >= 1 && c.steps <= 32767;
+         c.steps >= 1 && c.steps <= 32767 && OnTable(c.center) && OnTable(c.tip) &&
+         std::all_of(c.places.begin(), c.places.end(), OnTable) &&
+         std::all_of(c.seatPlaces.begin(), c.seatPlaces.end(), OnTable);
 }
 
 void PropsLink::InitGameDll() {

@@ -360,6 +360,19 @@ TEST(Settlement, DrawnRoundWithChestCoins) {
   EXPECT_EQ(r.st.ScoreAmounts[1], 0);
 }
 
+// The plug-in's parts carry their colour code at the end in a drawn round
+// too: it colours the seat's lines and is not shown.
+TEST(Settlement, DrawnRoundChestLinesLoseTheirColourCode) {
+  Round r;
+  r.st.ScoreTexts[2] = QStringLiteral("宝箱奖励00065280|再来");
+  r.st.ScoreAmounts[2] = 5;
+  BuildDrawnResult(r.st, 1);
+  AddDrawnChestCoins(r.d, r.st);
+  EXPECT_EQ(r.Of(2), (QStringList{QStringLiteral("      黄  庄"), QString(), QStringLiteral("宝箱奖励"),
+                                  QStringLiteral("再来"), QString()}));
+  EXPECT_EQ(r.st.score.Color[2], 65280u);
+}
+
 class History : public ::testing::Test {
  protected:
   QTemporaryDir dir;

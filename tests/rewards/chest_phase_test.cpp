@@ -127,6 +127,33 @@ TEST(ChestPhase, WithoutAClickARandomChestOpensAtZero) {
   for (int s = 0; s < 5; ++s) EXPECT_EQ(shown[s], QStringLiteral("请选择一个宝箱打开\n%1").arg(5 - s));
 }
 
+// The countdown follows what was offered, whatever the amounts say: a local
+// chest with nothing won yet is still picked at 0; a local amount without a
+// chest leaves the others' picks to open at 2.
+TEST(ChestPhase, TheCountdownFollowsWhatWasOffered) {
+  {
+    ChestFixture f;
+    f.Give(0, QStringLiteral("我"), 0);
+    f.ports.random = 0.6;
+    ASSERT_TRUE(f.Start());
+    f.Seconds(5);
+    EXPECT_EQ(f.phase.pick(0), 2);
+    EXPECT_EQ(f.LabelTexts().last(), QStringLiteral("请选择一个宝箱打开\n0"));
+  }
+  {
+    ChestFixture f;
+    f.Give(0, QString(), 80);
+    f.Give(2, QStringLiteral("西家"), 300);
+    f.ports.random = 0.3;
+    ASSERT_TRUE(f.Start());
+    EXPECT_EQ(f.phase.pick(2), 1);
+    f.Seconds(3);
+    EXPECT_EQ(f.ports.label().text, QStringLiteral("请等待玩家打开宝箱\n2"));
+    EXPECT_FALSE(f.phase.countingDown());
+    EXPECT_EQ(f.phase.pick(0), -1);
+  }
+}
+
 TEST(ChestPhase, TheRandomPickFavoursTheMiddleAsTheRoundingDoes) {
   struct Case {
     double random;

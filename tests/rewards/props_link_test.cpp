@@ -73,6 +73,11 @@ TEST(PropsLink, StartStatesByChestData) {
       {"chest wider than the table", true, [](PropsChestData &c) { c.closedSize = QSize(1025, 30); }, 1},
       {"open chest taller than the table", true, [](PropsChestData &c) { c.openSize = QSize(30, 769); }, 1},
       {"chest as large as the table", true, [](PropsChestData &c) { c.openSize = QSize(1024, 768); }, 2},
+      {"a place far off the table", true, [](PropsChestData &c) { c.places[3] = QPoint(2000000000, 10); }, 1},
+      {"a seat place far above", true, [](PropsChestData &c) { c.seatPlaces[1] = QPoint(10, -2049); }, 1},
+      {"the centre far off", true, [](PropsChestData &c) { c.center = QPoint(4097, 0); }, 1},
+      {"the prompt far off", true, [](PropsChestData &c) { c.tip = QPoint(0, -2000000000); }, 1},
+      {"places at the edge of reach", true, [](PropsChestData &c) { c.places[0] = QPoint(-2048, 4096); }, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "match/ui/table_ticker.h"
 
 #include "media/ticker.h"
+#include "social/one_line.h"
 
 #include <QLoggingCategory>
 #include <cmath>
@@ -33,7 +34,7 @@ TableTicker::~TableTicker() {
 void TableTicker::AddTicker(const QString &text, std::uint32_t fore, std::uint32_t shade, int pri) {
   if (!word_) return;
   if (word_->Add(text, fore, shade, pri) == 0) return;
-  qCDebug(lcTicker).noquote() << "ticker line:" << text;
+  qCDebug(lcTicker).noquote() << "ticker line:" << OneLineText(text);
   word_->raise();
   word_->show();
 }
