@@ -75,7 +75,8 @@ ClientApp::ClientApp(double clockRate)
   rewardsPorts.jadeTaskPath = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kJadeTaskFileName);
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
-  propsPorts_ = std::make_unique<AppPropsPorts>(data_, *form_);
+  propsPorts_ = std::make_unique<TablePropsPorts>(data_, PropsTableWindow{[this](int p) { form_->AvatarClick(p); },
+      [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }});
   propsPorts_->link = &props_;
   hooks_->props = &props_;
   hooks_->propsPorts = propsPorts_.get();

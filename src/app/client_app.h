@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/app_hooks.h"
-#include "app/app_props.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "commands/dispatcher.h"
@@ -30,6 +29,7 @@
 #include "platform/tcp_game_socket.h"
 #include "rewards/ui/reward_windows.h"
 #include "rewards/ui/table_prize_notices.h"
+#include "rewards/ui/table_props_ports.h"
 #include "session/client_data.h"
 #include "session/session.h"
 #include "session/ui/table_chat_view.h"
@@ -147,7 +147,7 @@ class ClientApp : public QObject {
   // client's link to it and the props step's effects.
   PropsLibrary propsLibrary_;
   PropsLink props_;
-  std::unique_ptr<AppPropsPorts> propsPorts_;
+  std::unique_ptr<TablePropsPorts> propsPorts_;
   // 1 when the table is drawn at its own size, else 2 (told at the start).
   int propsSizeMode_ = 1;
   std::unique_ptr<TablePrizeNotices> prizeNotices_;

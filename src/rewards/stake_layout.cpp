@@ -12,25 +12,48 @@ QRect Tw(double x, double y, double w, double h) { return TwipsToPixels(QRectF(x
 QRect Scaled(double x, double y, double w, double h, double sx, double sy) {
   return QRect(qRound(x * sx), qRound(y * sy), qRound(w * sx), qRound(h * sy));
 }
+// A rectangle in pixels whose edges are rounded one by one: neighbours that
+// only touch at design size still only touch once scaled.
+QRect Edges(double x, double y, double w, double h) {
+  return QRect(QPoint(qRound(x), qRound(y)), QPoint(qRound(x + w) - 1, qRound(y + h) - 1));
+}
 }  // namespace
 
 StakeAreaLayout PlanStakeArea(double sx, double sy) {
   StakeAreaLayout l;
-  l.Pic_buy = QRect(408, 376, 276, 232);
-  l.Pic_prize = QRect(104, 654, 528, 33);
+  // The bar fills the bottom strip from its design left up to where the
+  // location strip starts, and shrinks with the table on small screens with
+  // everything it holds; a bar of design size would run over the word
+  // buttons, the bank button and the location strip there. Its right and
+  // bottom edges round down, off the strip that starts at a fraction.
+  l.Pic_prize = QRect(QPoint(qRound(104 * sx), qRound(654 * sy)),
+                      QPoint(qFloor(632 * sx) - 1, qFloor(687 * sy) - 1));
+  // A place in the bar, in pixels or twips of the design-size bar.
+  const auto inBar = [sx, sy](double x, double y, double w, double h) { return Edges(x * sx, y * sy, w * sx, h * sy); };
+  const auto twInBar = [&inBar](double x, double y, double w, double h) {
+    return inBar(x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel);
+  };
   // Digit places of the amount: 150 twips apart from 350, each one place wide.
-  for (int i = 0; i < 12; ++i) l.Lb_prize[static_cast<std::size_t>(i)] = Tw(350 + 150 * i, 100, 150, 300);
-  l.Img_chip_bt = Tw(4680, 50, 705, 375);
+  for (int i = 0; i < 12; ++i) l.Lb_prize[static_cast<std::size_t>(i)] = twInBar(350 + 150 * i, 100, 150, 300);
+  l.Img_chip_bt = twInBar(4680, 50, 705, 375);
   // The stake box: the rules button before its caption, the stake field,
   // +1 over -1 between the field and apply.
-  l.Img_yan = QRect(171, 4, 23, 25);
-  l.Txt_chip = Tw(3800, 135, 480, 225);
-  l.Img_add_bt = QRect(286, 3, 24, 13);
-  l.Img_reduce_bt = QRect(286, 17, 24, 13);
+  l.Img_yan = inBar(171, 4, 23, 25);
+  l.Txt_chip = twInBar(3800, 135, 480, 225);
+  l.Img_add_bt = inBar(286, 3, 24, 13);
+  l.Img_reduce_bt = inBar(286, 17, 24, 13);
   // The cigarettes box: the count owned in its well, the unit, then the
   // purchase button at the bar's right end.
-  l.Lb_mysmoke = QRect(404, 8, 54, 17);
-  l.Img_buy_bt = QRect(477, 4, 46, 25);
+  l.Lb_mysmoke = inBar(404, 8, 54, 17);
+  l.Img_buy_bt = inBar(477, 4, 46, 25);
+  // On a shrunk bar the texts shrink to fit the stake field less its margins.
+  if (sy < 1.0) l.barTextPx = l.Txt_chip.height() - 3;
+
+  // The purchase panel keeps its size (it fits the small table); its left
+  // follows the table's scale and it stays above the bar by the scaled
+  // design gap, so it never covers the bar's controls.
+  constexpr int kBuyW = 276, kBuyH = 232, kBuyGap = 654 - (376 + kBuyH);
+  l.Pic_buy = QRect(qRound(408 * sx), l.Pic_prize.top() - qRound(kBuyGap * sy) - kBuyH, kBuyW, kBuyH);
 
   l.Txt_buy_num = QRect(164, 56, 68, 22);
   l.Img_buy_reduce_bt = QRect(160, 88, 45, 24);

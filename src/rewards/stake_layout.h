@@ -2,7 +2,8 @@
 // the purchase panel, the rules panel, the prize-list pop-up and its button,
 // the award frame and its digits. Table places in pixels of the table
 // surface; the children of the bar, the purchase panel and the rules panel
-// in pixels of their box (they are designed in twips of that box).
+// in pixels of their box (they are designed in twips of that box; the bar's
+// shrink with the bar on small screens).
 #pragma once
 
 #include <QRect>
@@ -17,6 +18,7 @@ struct StakeAreaLayout {
   QRect Pic_prize;
   std::array<QRect, 12> Lb_prize;  // element 11 the units
   QRect Img_yan, Txt_chip, Img_reduce_bt, Img_add_bt, Img_chip_bt, Lb_mysmoke, Img_buy_bt;
+  int barTextPx = 0;  // pixel size of the bar's texts; 0 keeps the table's font
   // The purchase panel and its children.
   QRect Pic_buy;
   QRect Txt_buy_num, Img_buy_reduce_bt, Img_buy_add_bt, Lb_buy_all, Lb_buy_my, Img_buy_buy_bt, Img_buy_close_bt;
@@ -32,7 +34,8 @@ struct StakeAreaLayout {
 };
 
 // The places at a layout scale (1.0, or 0.78125 on small screens). The bar
-// and the purchase panel keep their unscaled places at both scales.
+// and everything it holds shrink with the table; the purchase panel keeps
+// its size and content and moves with the bar.
 StakeAreaLayout PlanStakeArea(double scaleX, double scaleY);
 
 }  // namespace mj

@@ -15,7 +15,8 @@ TEST(StakeLayout, PlacesAtBothScales) {
     QRect full, reduced;
   };
   const std::vector<Case> cases = {
-      // The bar and the purchase panel keep their places on small screens.
+      // The bar shrinks with the table; the purchase panel keeps its size
+      // and stays above the bar.
       {"Pic_prize", big.Pic_prize, small.Pic_prize},
       {"Pic_buy", big.Pic_buy, small.Pic_buy},
       {"Pic_chipinfo", big.Pic_chipinfo, small.Pic_chipinfo},
@@ -26,8 +27,8 @@ TEST(StakeLayout, PlacesAtBothScales) {
       {"units award digit", big.APNG_prizenum[10], small.APNG_prizenum[10]},
   };
   const std::vector<std::pair<QRect, QRect>> expected = {
-      {QRect(104, 654, 528, 33), QRect(104, 654, 528, 33)},
-      {QRect(408, 376, 276, 232), QRect(408, 376, 276, 232)},
+      {QRect(104, 654, 528, 33), QRect(81, 511, 412, 25)},
+      {QRect(408, 376, 276, 232), QRect(319, 243, 276, 232)},
       {QRect(300, 170, 440, 370), QRect(234, 133, 344, 289)},
       {QRect(150, 200, 720, 297), QRect(117, 156, 563, 232)},
       {QRect(200, 280, 603, 115), QRect(156, 219, 603, 115)},
@@ -53,11 +54,16 @@ TEST(StakeLayout, AwardDigitsOverlapOnSmallScreens) {
 }
 
 // The bar's controls on the table, with the strip's buttons beside the bar
-// (the two word buttons and the goods button): none covers another.
+// (the two word buttons and the goods button) and the location strip: none
+// covers another, and the bar and the purchase panel lie on the table.
 TEST(StakeLayout, BarControlsAndTheStripButtonsOverlapNothing) {
   for (const Scale s : {Scale{1.0, 1.0}, Scale{800.0 / 1024.0, 600.0 / 768.0}}) {
     const StakeAreaLayout l = PlanStakeArea(s.x, s.y);
     const LayoutPass1 p = ComputeLayoutPass1(s);
+    const QRect table(0, 0, qRound(1024 * s.x), qRound(768 * s.y));
+    EXPECT_TRUE(table.contains(l.Pic_prize)) << s.x;
+    EXPECT_TRUE(table.contains(l.Pic_buy)) << s.x;
+    EXPECT_FALSE(l.Pic_buy.intersects(l.Pic_prize)) << s.x;
     const QPoint bar = l.Pic_prize.topLeft();
     std::vector<std::pair<QString, QRect>> controls = {
         {QStringLiteral("Img_yan"), l.Img_yan.translated(bar)},
@@ -78,31 +84,48 @@ TEST(StakeLayout, BarControlsAndTheStripButtonsOverlapNothing) {
     controls.push_back({QStringLiteral("Bank"), p.bank.toAlignedRect()});
     controls.push_back({QStringLiteral("imgword1"), p.imgword1.toAlignedRect()});
     controls.push_back({QStringLiteral("imgword2"), p.imgword2.toAlignedRect()});
+    controls.push_back({QStringLiteral("imgLocation"), p.imgLocation.toAlignedRect()});
     for (std::size_t i = 0; i < barControls; ++i) {
       for (std::size_t j = i + 1; j < controls.size(); ++j) {
         EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
             << controls[i].first.toStdString() << " and " << controls[j].first.toStdString() << " at " << s.x;
       }
     }
-    // The bar itself stays clear of the strip's buttons.
-    for (const QRectF &b : {p.bank, p.imgword1, p.imgword2})
+    // The bar and the purchase panel stay clear of the strip.
+    for (const QRectF &b : {p.bank, p.imgword1, p.imgword2, p.imgLocation}) {
       EXPECT_FALSE(l.Pic_prize.intersects(b.toAlignedRect())) << s.x;
+      EXPECT_FALSE(l.Pic_buy.intersects(b.toAlignedRect())) << s.x;
+    }
   }
 }
 
 TEST(StakeLayout, BarChildrenFromTwips) {
-  const StakeAreaLayout l = PlanStakeArea(0.78125, 0.78125);
+  const StakeAreaLayout l = PlanStakeArea(1.0, 1.0);
   // Digit places 150 twips (10 pixels) apart from 350 twips, the units last.
-  EXPECT_EQ(l.Lb_prize[0].topLeft(), QPoint(23, 7));
-  EXPECT_EQ(l.Lb_prize[11].left(), 133);
+  for (std::size_t i = 0; i < l.Lb_prize.size(); ++i)
+    EXPECT_EQ(l.Lb_prize[i], QRect(23 + 10 * static_cast<int>(i), 7, 10, 20)) << i;
   EXPECT_EQ(l.Img_chip_bt, QRect(312, 3, 47, 25));
-  EXPECT_EQ(l.Txt_chip.left(), 253);
-  EXPECT_EQ(l.Txt_chip.height(), 15);
-  // Everything the bar holds lies inside it.
-  const QRect bar(QPoint(0, 0), l.Pic_prize.size());
-  for (const QRect &r : {l.Img_yan, l.Txt_chip, l.Img_reduce_bt, l.Img_add_bt, l.Img_chip_bt, l.Lb_mysmoke,
-                         l.Img_buy_bt, l.Lb_prize[11]})
-    EXPECT_TRUE(bar.contains(r)) << r.x();
+  EXPECT_EQ(l.Txt_chip, QRect(253, 9, 32, 15));
+  EXPECT_EQ(l.Img_yan, QRect(171, 4, 23, 25));
+  EXPECT_EQ(l.Img_add_bt, QRect(286, 3, 24, 13));
+  EXPECT_EQ(l.Img_reduce_bt, QRect(286, 17, 24, 13));
+  EXPECT_EQ(l.Lb_mysmoke, QRect(404, 8, 54, 17));
+  EXPECT_EQ(l.Img_buy_bt, QRect(477, 4, 46, 25));
+  EXPECT_EQ(l.barTextPx, 0);
+  // On small screens the bar's contents shrink with it, each digit place
+  // keeping most of its width, and the texts shrink to fit the stake field.
+  const StakeAreaLayout k = PlanStakeArea(0.78125, 0.78125);
+  for (const QRect &r : k.Lb_prize) EXPECT_GE(r.width(), 7) << r.x();
+  EXPECT_EQ(k.Img_chip_bt, QRect(244, 3, 36, 19));
+  EXPECT_GT(k.barTextPx, 0);
+  EXPECT_LT(k.barTextPx, k.Txt_chip.height());
+  // Everything the bar holds lies inside it at both scales.
+  for (const StakeAreaLayout &m : {l, k}) {
+    const QRect bar(QPoint(0, 0), m.Pic_prize.size());
+    for (const QRect &r : {m.Img_yan, m.Txt_chip, m.Img_reduce_bt, m.Img_add_bt, m.Img_chip_bt, m.Lb_mysmoke,
+                           m.Img_buy_bt, m.Lb_prize[0], m.Lb_prize[11]})
+      EXPECT_TRUE(bar.contains(r)) << r.x() << " in " << bar.width();
+  }
   // The rules text stays inside its panel at both scales.
   for (double s : {1.0, 0.78125}) {
     const StakeAreaLayout k = PlanStakeArea(s, s);

@@ -143,6 +143,11 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   prize_ = Background(&surface_, pictures_, QStringLiteral("Pic_prize"), l.Pic_prize);
   prize_->setMouseTracking(true);
   prize_->installEventFilter(this);
+  if (l.barTextPx > 0) {
+    QFont f = prize_->font();
+    f.setPixelSize(l.barTextPx);
+    prize_->setFont(f);
+  }
   for (std::size_t i = 0; i < lbPrize_.size(); ++i) {
     QLabel *d = TextLabel(prize_, l.Lb_prize[i], Qt::AlignCenter);
     d->setStyleSheet(QStringLiteral("color: #ffe500; font-weight: bold;"));

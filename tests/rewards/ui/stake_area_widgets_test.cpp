@@ -12,6 +12,7 @@
 #include "table/ui/pic_label.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -235,6 +236,46 @@ TEST_F(StakeAreaWidgetsTest, BarDigitsAfterARoll) {
   int dark = 0;
   for (int i = 0; i < 8; ++i) dark += CountIn(img, l.Lb_prize[static_cast<std::size_t>(i)], Yellowish);
   EXPECT_LT(dark * 4, lit);
+}
+
+// On an 800 x 600 table the bar and the purchase panel lie on the table,
+// the amount's digits fit their places and a purchase is reachable.
+TEST_F(StakeAreaWidgetsTest, BarAndPurchasePanelOnASmallTable) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("1234")));
+  Ticks(201);
+  ASSERT_FALSE(rewards->myPrize().MyPrizeRolling);
+  QWidget surface;
+  surface.resize(800, 600);
+  StakeAreaWidgets small(*rewards, surface, pictures, pictures.loader(), 0.78125, 0.78125);
+  small.Sync();
+  surface.show();
+  QWidget *bar = small.Pic_prize();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_TRUE(surface.rect().contains(bar->geometry()));
+  const QString digits = QStringLiteral("1234");
+  for (int i = 8; i < 12; ++i) {
+    QLabel *d = small.Lb_prize(i);
+    ASSERT_TRUE(d->isVisible()) << i;
+    EXPECT_EQ(d->text(), digits.mid(i - 8, 1)) << i;
+    const QFontMetrics fm(d->font());
+    EXPECT_LE(fm.horizontalAdvance(d->text()), d->width()) << i;
+    EXPECT_LE(fm.height(), d->height()) << i;
+  }
+  EXPECT_LE(QFontMetrics(small.Txt_chip()->font()).height(), small.Txt_chip()->height());
+  // Every control of the bar can be seen and pressed inside it.
+  for (QWidget *w : {static_cast<QWidget *>(small.Txt_chip()), static_cast<QWidget *>(small.Lb_mysmoke()),
+                     static_cast<QWidget *>(small.Img_yan().label), static_cast<QWidget *>(small.Img_chip_bt().label),
+                     static_cast<QWidget *>(small.Img_buy_bt().label)}) {
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(bar->rect().contains(w->geometry())) << w->objectName().toStdString();
+  }
+  Click(small.Img_buy_bt().label);
+  QWidget *panel = small.Pic_buy();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(surface.rect().contains(panel->geometry()));
+  EXPECT_FALSE(panel->geometry().intersects(bar->geometry()));
+  EXPECT_EQ(panel->size(), QSize(276, 232));
+  EXPECT_EQ(small.Txt_buy_num()->geometry(), area->layout().Txt_buy_num);
 }
 
 TEST_F(StakeAreaWidgetsTest, PrizeListRecordDrawnAtTheColumnCentres) {

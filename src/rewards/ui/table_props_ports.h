@@ -1,7 +1,8 @@
-// The props step's effects on the table, wired to the client's parts.
+// The props step's effects on the table: frames to the server, lines in the
+// system messages, the props labels and the chest phase, the avatars, the
+// table keys and the round's result windows.
 #pragma once
 
-#include "app/main_form.h"
 #include "commands/round_settlement.h"
 #include "hands/table_input.h"
 #include "match/sys_msg.h"
@@ -11,12 +12,20 @@
 #include "session/client_data.h"
 #include "social/ui/chat_bar_windows.h"
 
+#include <functional>
+#include <utility>
 
 namespace mj {
 
-class AppPropsPorts final : public PropsStepPorts {
+// What the props step asks of the table window itself.
+struct PropsTableWindow {
+  std::function<void(int position)> avatarClick, avatarHover;
+  std::function<TableInput *()> input;  // null before the table is laid out
+};
+
+class TablePropsPorts final : public PropsStepPorts {
  public:
-  AppPropsPorts(ClientData &data, MainForm &form) : d_(data), form_(form) {}
+  TablePropsPorts(ClientData &data, PropsTableWindow window) : d_(data), window_(std::move(window)) {}
   RoundSettlement *settlement = nullptr;
   ChatBarWindows *chatBar = nullptr;
   TableChests *chests = nullptr;
@@ -29,11 +38,11 @@ class AppPropsPorts final : public PropsStepPorts {
   void ShowPropLabel(const PropsItem &item) override {
     if (chests != nullptr) chests->phase().ShowLabel(item);
   }
-  void AvatarClick(int position) override { form_.AvatarClick(position); }
+  void AvatarClick(int position) override { window_.avatarClick(position); }
   void TableKey(int code) override {
-    if (form_.input() != nullptr) form_.input()->Pic1KeyDown(code);
+    if (TableInput *in = window_.input(); in != nullptr) in->Pic1KeyDown(code);
   }
-  void AvatarHover(int position) override { form_.AvatarHover(position); }
+  void AvatarHover(int position) override { window_.avatarHover(position); }
   void ShowRoundResult() override {
     if (settlement != nullptr) settlement->ShowRoundResult();
   }
@@ -52,7 +61,7 @@ class AppPropsPorts final : public PropsStepPorts {
 
  private:
   ClientData &d_;
-  MainForm &form_;
+  PropsTableWindow window_;
 };
 
 }  // namespace mj
