@@ -3,7 +3,6 @@
 #include "hands/bar_buttons.h"
 #include "media/picture_format.h"
 #include "platform/app_folders.h"
-#include "platform/qt_video_camera.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
 #include "session/leave.h"
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
@@ -46,8 +44,8 @@ ClientApp::ClientApp(double clockRate)
   }
   // Cameras are looked for once the table has logged in (LateStart).
   camera_ = std::make_unique<LazyVideoCamera>([this] {
-    return MakeVideoCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
-                           QMediaDevices::videoInputs(), [this] { return clock_.MonotonicMs(); });
+    return multimedia_.MakeCamera(qEnvironmentVariable("MJ_TEST_CAMERA") == QStringLiteral("pattern"),
+                                  [this] { return clock_.MonotonicMs(); });
   });
   TablePorts tablePorts;
   tablePorts.pictures = &pictures_;

@@ -16,11 +16,12 @@
 #include "media/picture_ids.h"
 #include "media/sound.h"
 #include "platform/instance_lock.h"
+#include "platform/lazy_sound_device.h"
 #include "platform/lazy_video_camera.h"
 #include "platform/lobby_link.h"
+#include "platform/multimedia_module.h"
 #include "platform/network_config_downloader.h"
 #include "platform/props_loader.h"
-#include "platform/qt_sound_device.h"
 #include "platform/session_wiring.h"
 #include "platform/proxy_connector.h"
 #include "platform/qt_video_transport.h"
@@ -122,7 +123,9 @@ class ClientApp : public QObject {
   TimeLapseClock clock_;
   EventLoopWaits waits_{clock_};
   TcpGameSocket socket_;
-  QtSoundDevice soundDevice_;
+  // The sound device and the cameras come from a module loaded at LateStart.
+  MultimediaModule multimedia_{MultimediaModule::DefaultPath()};
+  LazySoundDevice soundDevice_{[this] { return multimedia_.MakeSoundDevice(); }};
   SoundOutput sound_{soundDevice_};
   PictureIds pictureIds_;
   QtTimers timers_;
