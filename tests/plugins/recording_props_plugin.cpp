@@ -2,6 +2,7 @@
 // server's command 44 with a frame of its own and grants chests once the
 // server's command 46 has arrived.
 #include "platform/props_plugin.h"
+#include "demo_chest_layout.h"
 
 #include <QFile>
 #include <QObject>
@@ -39,14 +40,7 @@ class RecordingPropsPlugin : public QObject, public mj::PropsPlugin {
   }
   bool GetBaoInfo(mj::PropsChestData &out) override {
     calls_ << QStringLiteral("GetBaoInfo");
-    for (int i = 0; i < 15; ++i) out.places.append(QPoint(362 + (i % 5) * 60, 330 + (i / 5) * 70));
-    out.center = QPoint(512, 470);
-    out.seatPlaces = {QPoint(600, 560), QPoint(880, 330), QPoint(600, 130), QPoint(100, 330)};
-    out.tip = QPoint(512, 250);
-    out.interval = 100;
-    out.steps = 20;
-    out.closedSize = QSize(48, 40);
-    out.openSize = QSize(56, 48);
+    mj::test::DemoChestLayout(out);
     out.closedPicture = Picture(QStringLiteral("ChestClosed.png"));
     out.openPicture = Picture(QStringLiteral("ChestOpen.png"));
     return true;

@@ -3,6 +3,7 @@
 // opened at the player's place with the coins won (chests-result.png), in the
 // folder given (default "docs").
 #include "snapshot_table.h"
+#include "demo_chest_layout.h"
 #include "rewards/props_step.h"
 #include "rewards/ui/table_chests.h"
 
@@ -54,14 +55,7 @@ int main(int argc, char **argv) {
   chests.random = [] { return 0.5; };
 
   mj::PropsChestData data;
-  for (int i = 0; i < 15; ++i) data.places.append(QPoint(362 + (i % 5) * 60, 330 + (i / 5) * 70));
-  data.center = QPoint(512, 470);
-  data.seatPlaces = {QPoint(600, 560), QPoint(880, 330), QPoint(600, 130), QPoint(100, 330)};
-  data.tip = QPoint(512, 250);
-  data.interval = 100;
-  data.steps = 20;
-  data.closedSize = QSize(48, 40);
-  data.openSize = QSize(56, 48);
+  mj::test::DemoChestLayout(data);
   data.closedPicture = Read(QStringLiteral("ChestClosed"));
   data.openPicture = Read(QStringLiteral("ChestOpen"));
   d.settle.ChestScores.chestNames[0] = QStringLiteral("宝箱金币 ");
