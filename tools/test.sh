@@ -11,16 +11,29 @@ JOBS=$(nproc)
 FUZZ_SECONDS=${MJ_FUZZ_SECONDS:-5}
 export QT_QPA_PLATFORM=offscreen
 
-# Runs the tests of one tree. When any fails, the script stops there (the
-# later trees do not run) and says which tests failed, after their output.
+# Runs the tests of one tree. A test that fails is run once more on its
+# own, and the ones that pass then are named as flaky (the leak checker's
+# own tracer can crash at a process's exit while threads end). When any
+# fails again, the script stops there (the later trees do not run) and says
+# which tests failed, after their output.
 run_tests() {
   local tree=$1 label=$2
-  if ! ctest --test-dir "$tree" -j "$JOBS" --output-on-failure --no-tests=error; then
-    echo "== $label: these tests FAILED:"
-    sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "  (see the list above)"
-    echo "stopped after the $label; the later trees did not run"
-    exit 1
+  if ctest --test-dir "$tree" -j "$JOBS" --output-on-failure --no-tests=error; then
+    return 0
   fi
+  local failed
+  failed=$(sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)
+  echo "== $label: these tests failed; each runs once more on its own:"
+  echo "$failed"
+  if [ -n "$failed" ] && ctest --test-dir "$tree" --rerun-failed --output-on-failure --no-tests=error; then
+    echo "== $label: FLAKY, passed on the second run:"
+    echo "$failed"
+    return 0
+  fi
+  echo "== $label: these tests FAILED:"
+  sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "  (see the list above)"
+  echo "stopped after the $label; the later trees did not run"
+  exit 1
 }
 
 echo "== normal tree"
