@@ -337,8 +337,12 @@ int ClientApp::Start(const QString &commandLine) {
     session_->ShowMessage(session_text::kAlreadyRunning, session_text::kWarning);
     return 2;
   }
-  // New files of score-history saves that a stopped run left half done.
-  RemoveStaleReplacements(AppHooks::ScoreHistoryPath());
+  // New files of saves that a stopped run left half done: the score
+  // history's, the stakes' and the video switch's.
+  for (const QString &path : {AppHooks::ScoreHistoryPath(), WritableFolder() + QStringLiteral("/userinfo.ini"),
+                              WritableFolder() + QStringLiteral("/vidiosetting.ini")}) {
+    RemoveStaleReplacements(path);
+  }
   data_.session.TrusteeFlag = 0;
   data_.session.CountdownStart = 8;
   data_.ResultShown = 0;

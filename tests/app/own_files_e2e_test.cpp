@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,9 +118,10 @@ TEST(EndRequest, SigtermLeavesTheTableFirst) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << Lines(server, client);
 }
 
-// A run that stopped while saving the score history left its new file
-// beside it: the next start removes it before anything else, and only it.
-TEST(InterruptedSave, ItsLeftoverGoesAtTheNextStart) {
+// A run that stopped while saving the score history, the stakes or the
+// video switch left its new files beside them: the next start removes those
+// before anything else, and only those.
+TEST(InterruptedSave, ItsLeftoversGoAtTheNextStart) {
   OwnFolder folder;
   ASSERT_TRUE(folder.Make());
   // The id of a process that has ended.
@@ -129,9 +131,13 @@ TEST(InterruptedSave, ItsLeftoverGoesAtTheNextStart) {
   ended.start(QStringLiteral("true"), {});
   ASSERT_TRUE(ended.waitForFinished(5000));
   ASSERT_GT(pid, 0);
-  const QString leftover = QStringLiteral(".info.mh.%1.0.new").arg(pid);
-  const QStringList others = {QStringLiteral(".userinfo.ini.%1.0.new").arg(pid), QStringLiteral("info.mh.new")};
-  for (const QString &name : QStringList{leftover} + others) {
+  const QStringList leftovers = {QStringLiteral(".info.mh.%1.0.new").arg(pid),
+                                 QStringLiteral(".userinfo.ini.%1.0.new").arg(pid),
+                                 QStringLiteral(".vidiosetting.ini.%1.3.new").arg(pid)};
+  const QStringList others = {QStringLiteral("info.mh.new"), QStringLiteral(".userinfo.ini.%1.0.new.bak").arg(pid),
+                              QStringLiteral(".vidiosetting.ini.%1.new").arg(pid),
+                              QStringLiteral(".chat.ini.%1.0.new").arg(pid)};
+  for (const QString &name : leftovers + others) {
     QFile f(folder.Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[juNum:1]\r\ncount( 0 )=3\r\n");
@@ -141,10 +147,16 @@ TEST(InterruptedSave, ItsLeftoverGoesAtTheNextStart) {
   ClientProcess client;
   ASSERT_TRUE(folder.Start(client, server.port));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << Lines(server, client);
-  EXPECT_FALSE(QFileInfo::exists(folder.Path(leftover)));
+  for (const QString &name : leftovers) EXPECT_FALSE(QFileInfo::exists(folder.Path(name))) << name.toStdString();
   for (const QString &name : others) EXPECT_TRUE(QFileInfo::exists(folder.Path(name))) << name.toStdString();
-  EXPECT_GE(client.IndexOf(QStringLiteral("mj.session.files: 1 leftover(s) of interrupted saves removed")), 0)
-      << Lines(server, client);
+  for (const QString &file : {QStringLiteral("info.mh"), QStringLiteral("userinfo.ini"),
+                              QStringLiteral("vidiosetting.ini")}) {
+    const auto logged = std::count_if(client.lines.cbegin(), client.lines.cend(), [&](const QString &line) {
+      return line.contains(QStringLiteral("mj.session.files: 1 leftover(s) of interrupted saves removed beside ")) &&
+             line.endsWith(u'/' + file);
+    });
+    EXPECT_EQ(logged, 1) << file.toStdString() << "\n" << Lines(server, client);
+  }
 }
 
 }  // namespace
