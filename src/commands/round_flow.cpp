@@ -76,9 +76,9 @@ void RoundFlow::RoundStart() {
   st.SessionClosed = 0;
   if (d.IsWatching == -1) {
     // A spectator presses no continue button, which is where a seated
-    // player's result window goes: the last round's result goes here, or it
-    // would cover the new round's table.
-    view_.HideScoreWindow();
+    // player's result and history windows go: they go here, or they would
+    // cover the new round's table.
+    view_.HideResultWindows();
     s_.ports().hooks->ResetTable();
     st.TableCleared = -1;
   }

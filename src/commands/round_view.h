@@ -51,6 +51,9 @@ class RoundView {
   virtual void HideBirdMarkers() = 0;
   virtual void HideMatchTime() = 0;
   virtual void HideScoreWindow() = 0;
+  // The Score and the Hero window both hidden, as the continue button hides
+  // them.
+  virtual void HideResultWindows() = 0;
   virtual void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) = 0;
   virtual void DaPai(std::uint8_t seat, int tile) = 0;
   virtual void DealTilesWatch(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) = 0;
@@ -87,6 +90,7 @@ class NullRoundView : public RoundView {
   void HideBirdMarkers() override {}
   void HideMatchTime() override {}
   void HideScoreWindow() override {}
+  void HideResultWindows() override {}
   void DealTiles(std::uint8_t, int, const std::array<std::int16_t, 4> &) override {}
   void DaPai(std::uint8_t, int) override {}
   void DealTilesWatch(std::uint8_t, int, const std::array<std::int16_t, 4> &) override {}

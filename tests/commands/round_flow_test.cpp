@@ -133,10 +133,11 @@ TEST(RoundStart, WatchingClientClearsTheTableAndTheLastResultFirst) {
   f.Handle(WithValues(4, 1, {1, 1, 1, 1}));
   EXPECT_EQ(f.hooks.resets, resets + 1);
   EXPECT_EQ(f.d.session.TableCleared, -1);
-  // The spectator's result window goes with the round it showed (a seated
-  // player's went with the continue click, before the round start).
-  EXPECT_EQ(f.round.calls.count("score"), 1);
-  EXPECT_LT(f.round.calls.indexOf("score"), f.round.calls.indexOf("wall"));
+  // The spectator's result and history windows go with the round they
+  // showed (a seated player's both went with the continue click, before the
+  // round start).
+  EXPECT_EQ(f.round.calls.count("results"), 1);
+  EXPECT_LT(f.round.calls.indexOf("results"), f.round.calls.indexOf("wall"));
 }
 
 TEST(RoundStart, DiceBadgeWealthAndOutOfRangeDice) {

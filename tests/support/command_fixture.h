@@ -193,6 +193,7 @@ class RecordingRound : public RoundView {
   void HideBirdMarkers() override { calls.append("birds"); }
   void HideMatchTime() override { calls.append("match time"); }
   void HideScoreWindow() override { calls.append("score"); }
+  void HideResultWindows() override { calls.append("results"); }
   void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &t) override {
     deals.push_back({seat, count, t, false});
     if (count == 2 && diceVal != nullptr) diceValAtDraw.push_back(*diceVal);

@@ -57,6 +57,7 @@ class SurfaceRoundView : public RoundView {
   void HideBirdMarkers() override;
   void HideMatchTime() override;
   void HideScoreWindow() override { results_.HideScore(); }
+  void HideResultWindows() override { results_.HideResultWindows(); }
   void DealTiles(std::uint8_t seat, int count, const std::array<std::int16_t, 4> &tiles) override {
     surface().DealTiles(seat, count, tiles);
   }

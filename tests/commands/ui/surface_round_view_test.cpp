@@ -106,15 +106,28 @@ TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
   EXPECT_FALSE(f.data.net.SendRing.HasFrame());
 }
 
-TEST(RoundViews, TheDrawAfterAnOpeningHandWinHidesTheScoreWindow) {
-  RoundViewFixture f(QSize(1024, 768));
-  ScoreWindow &score = f.results->score();
-  HeroWindow &hero = f.results->hero();
-  score.show();
-  hero.show();
-  f.view->HideScoreWindow();
-  EXPECT_FALSE(score.isVisible());
-  EXPECT_TRUE(hero.isVisible());  // only the Score window goes
+// The draw after an opening-hand win hides the Score window alone; a
+// spectator's round start hides it and the Hero window, as the continue
+// button does.
+TEST(RoundViews, RoundStepsHideTheirResultWindows) {
+  struct Case {
+    const char *step;
+    void (RoundView::*hide)();
+    bool heroStays;
+  };
+  const Case cases[] = {{"draw after an opening-hand win", &RoundView::HideScoreWindow, true},
+                        {"spectator's round start", &RoundView::HideResultWindows, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.step);
+    RoundViewFixture f(QSize(1024, 768));
+    ScoreWindow &score = f.results->score();
+    HeroWindow &hero = f.results->hero();
+    score.show();
+    hero.show();
+    (f.view.get()->*c.hide)();
+    EXPECT_FALSE(score.isVisible());
+    EXPECT_EQ(hero.isVisible(), c.heroStays);
+  }
 }
 
 // The result windows shrink with the table on a small screen and keep the
