@@ -37,14 +37,14 @@ QString PlayScript(int seed) {
 constexpr int kWonSeed = 7;
 constexpr int kDrawnSeed = 151;
 
-// The drawn round runs the wall out through some twenty prompts of the
-// client that run out and some eighty discards that each hold the table a
-// moment; what it checks is what lies on the table at the end, not how long
+// A round runs through prompts of the client that run out and discards
+// that each hold the table a moment (the drawn one some twenty and eighty);
+// what the tests check is what lies on the table at the end, not how long
 // those take, so the client's countdowns and waits pass this many times as
-// fast there (its tick, and so its one frame a tick, keeps its pace). The
-// restart countdown of the result, which clears the table, still lasts
-// well beyond the stand-in's closing wait.
-constexpr double kDrawnClockRate = 4.0;
+// fast (its tick, and so its one frame a tick, keeps its pace). The restart
+// countdown of the result, which clears the table, still lasts well beyond
+// the stand-in's closing wait.
+constexpr double kClockRate = 4.0;
 
 // Plays the seeded round to its end (midRound, when given, runs once the
 // client is in); the PLAYED line, empty when it did not come.
@@ -74,7 +74,7 @@ void ExpectHandsLaidDown(const ClientData &d) {
 }
 
 TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
-  test::ClientOnStandin run;
+  test::ClientOnStandin run(kClockRate);
   ClientApp &client = run.client;
   ClientData &d = client.data();
   TableSurface &t = client.form().surface();
@@ -103,7 +103,7 @@ TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
 }
 
 TEST(PlayRoundEndToEnd, ADrawnRoundIsLaidDownWithoutAWinnerOrBirds) {
-  test::ClientOnStandin run(kDrawnClockRate);
+  test::ClientOnStandin run(kClockRate);
   ClientData &d = run.client.data();
   TableSurface &t = run.client.form().surface();
   const QString played = PlayRound(run, kDrawnSeed);
