@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <optional>
 
 namespace mj {
@@ -11,21 +13,77 @@ namespace {
 
 const QChar kUnknownChar = QLatin1Char('?');
 
+// Creating a GBK converter costs far more than converting one character, and
+// the answer for a byte pair or a character never changes: each one is
+// worked out once and kept (a cache of a pure function, shared by all
+// threads; two threads that work out the same answer store the same value).
+constexpr std::uint32_t kKnown = 1u << 31;
+
 // One double-byte character from its two bytes, or '?' when the pair is not
 // exactly one GBK character. A fresh decoder each time: a decoder kept across
 // pairs would hold back an incomplete sequence and shift every later one.
+char32_t DecodePair(std::uint8_t lead, std::uint8_t trail) {
+  const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
+  const QString s = dec.decode(QByteArrayView(bytes, 2));
+  if (dec.hasError() || s.contains(QChar::ReplacementCharacter)) {
+    return kUnknownChar.unicode();
+  }
+  if (s.size() == 1 && !s.at(0).isSurrogate()) {
+    return s.at(0).unicode();
+  }
+  if (s.size() == 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) {
+    return QChar::surrogateToUcs4(s.at(0), s.at(1));
+  }
+  return kUnknownChar.unicode();
+}
+
 QString PairChar(std::uint8_t lead, std::uint8_t trail) {
   if (lead < 0x80) {
     return QString(kUnknownChar);
   }
-  const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
-  const QString s = dec.decode(QByteArrayView(bytes, 2));
-  const bool oneChar = s.size() == 1 || (s.size() == 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate());
-  if (dec.hasError() || !oneChar || s.contains(QChar::ReplacementCharacter)) {
-    return QString(kUnknownChar);
+  // Indexed by the lead's low seven bits and the trail.
+  static std::array<std::atomic<std::uint32_t>, 0x8000> decoded{};
+  std::atomic<std::uint32_t> &slot = decoded[static_cast<std::size_t>((lead & 0x7F) << 8 | trail)];
+  std::uint32_t known = slot.load(std::memory_order_relaxed);
+  if (known == 0) {
+    known = kKnown | DecodePair(lead, trail);
+    slot.store(known, std::memory_order_relaxed);
   }
-  return s;
+  const char32_t c = known & ~kKnown;
+  return QString::fromUcs4(&c, 1);
+}
+
+// The GBK code of text.mid(pos, len) when it has one of one or two bytes.
+std::optional<QByteArray> EncodeChar(QStringView text, qsizetype pos, qsizetype len) {
+  QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+  QByteArray out = enc.encode(text.mid(pos, len));
+  if (enc.hasError() || out.isEmpty() || out.size() > 2) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+// A code as kept: kKnown, the length (0 for none) in bits 16 and 17, the
+// bytes in the low 16 bits (the first byte high).
+std::uint32_t KeptCode(const std::optional<QByteArray> &code) {
+  if (!code) {
+    return kKnown;
+  }
+  std::uint32_t bytes = 0;
+  for (const char b : *code) {
+    bytes = bytes << 8 | static_cast<std::uint8_t>(b);
+  }
+  return kKnown | static_cast<std::uint32_t>(code->size()) << 16 | bytes;
+}
+
+QByteArray KeptCodeBytes(std::uint32_t kept) {
+  const int len = static_cast<int>(kept >> 16 & 3);
+  QByteArray out(len, Qt::Uninitialized);
+  for (int i = 0; i < len; ++i) {
+    out[i] = static_cast<char>(kept >> (8 * (len - 1 - i)) & 0xFF);
+  }
+  return out;
 }
 
 // The GBK code of the character at pos, or nothing when it has none of one
@@ -42,12 +100,20 @@ std::optional<QByteArray> GbkCode(QStringView text, qsizetype pos, qsizetype *co
   if (len == 1 && c.unicode() < 0x80) {
     return QByteArray(1, static_cast<char>(c.unicode()));
   }
-  QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
-  QByteArray out = enc.encode(text.mid(pos, len));
-  if (enc.hasError() || out.isEmpty() || out.size() > 2) {
+  if (c.isSurrogate()) {
+    return EncodeChar(text, pos, len);  // rare: not kept
+  }
+  static std::array<std::atomic<std::uint32_t>, 0x10000> encoded{};
+  std::atomic<std::uint32_t> &slot = encoded[c.unicode()];
+  std::uint32_t kept = slot.load(std::memory_order_relaxed);
+  if (kept == 0) {
+    kept = KeptCode(EncodeChar(text, pos, len));
+    slot.store(kept, std::memory_order_relaxed);
+  }
+  if ((kept >> 16 & 3) == 0) {
     return std::nullopt;
   }
-  return out;
+  return KeptCodeBytes(kept);
 }
 
 // Clamps a field [begin, end) to the buffer.
