@@ -144,11 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             f.LogIn();  // a real login frame through the tick
             seatsAfterLogin = seats;
           }) {}
-    testing::SessionRig &Start() {
-      testing::SessionRig &f = rig.Start();
-      f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
-      return f;
-    }
+    testing::SessionRig &Start() { return rig.Start(dp); }
     void SetBack() {
       rig.SetBack();
       seats = seatsAfterLogin;
