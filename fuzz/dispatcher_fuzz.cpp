@@ -110,7 +110,7 @@ bool ValidSpecial(int t) { return t == -1 || t == 0 || t == 0x15 || IsValidTile(
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold, mj::fuzzing::kNoFunctionNames});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -144,11 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             f.LogIn();  // a real login frame through the tick
             seatsAfterLogin = seats;
           }) {}
-    testing::SessionRig &Start() {
-      testing::SessionRig &f = rig.Start();
-      f.dispatcher = std::make_unique<Dispatcher>(*f.session, dp);
-      return f;
-    }
+    testing::SessionRig &Start() { return rig.Start(dp); }
     void SetBack() {
       rig.SetBack();
       seats = seatsAfterLogin;
@@ -177,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       d.session.PromptPhase = 3;
       TimeoutAction(d);
     }
-    testing_support::TakeSent(d);
+    while (d.net.SendRing.HasFrame()) (void)d.net.SendRing.Take();  // what the client answered goes out
+    // The table surface applies the stacking steps and drops them.
+    d.table.tiles.zops.clear();
     const TableState &t = d.table;
     if (t.WallFront < 0 || t.WallFront > 107 || t.WallBack < 0 || t.WallBack > 107) __builtin_trap();
     if (t.DiceVal < 0 || t.DiceVal > 6) __builtin_trap();

@@ -15,13 +15,16 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold, mj::fuzzing::kNoFunctionNames});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1) {
     return 0;
   }
+  // The log lines are still built, but not written out.
+  static const QtMessageHandler quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+  (void)quiet;
   static mj::fuzzing::Reused<mj::NetRings> rings;
   static mj::fuzzing::Reused<mj::ClientData> records;
   mj::NetRings &net = rings.Live();

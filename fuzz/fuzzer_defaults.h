@@ -18,6 +18,11 @@ namespace mj::fuzzing {
 // about half of the run's time.
 inline constexpr const char *kRareFeatureThreshold = "-entropic_feature_frequency_threshold=32";
 
+// Newly covered functions are not named in the output: naming them starts
+// the symbolizer, which took a few hundredths of a short run's time while
+// coverage still grew fast. The NEW lines and their figures stay.
+inline constexpr const char *kNoFunctionNames = "-print_funcs=0";
+
 inline int AddDefaultFlags(int *argc, char ***argv, std::initializer_list<const char *> flags) {
   static std::vector<char *> args;
   args.assign(*argv, *argv + *argc);

@@ -7,6 +7,7 @@
 #include "match/match_tables.h"
 
 #include "fuzzer_defaults.h"
+#include "reused_records.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,7 +113,7 @@ void Check(const MatchRecords &m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold, mj::fuzzing::kNoFunctionNames});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -120,7 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static const QtMessageHandler quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
   (void)quiet;
   static MatchRecords m = Loaded();
-  static ClientData d;
+  // The shared records the decoder writes are set back when the input ends
+  // too: an input that leaves an allocation behind makes libFuzzer run a
+  // leak check, which took a third of the time.
+  static fuzzing::Reused<ClientData> records;
+  ClientData &d = records.Live();
+  const fuzzing::SetBackOnExit setBack(records);
   static Lines lines;
   static Ticker ticker;
   static StillClock clock;

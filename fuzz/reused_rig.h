@@ -24,9 +24,10 @@ class ReusedRig {
     CopyFakes(rig_, clean_);
   }
 
-  // The rig as 'prepare' left it, with a fresh session and dispatcher.
-  testing::SessionRig &Start() {
-    rig_.BuildSession();
+  // The rig as 'prepare' left it, with a fresh session and a dispatcher on
+  // the given ports.
+  testing::SessionRig &Start(const DispatcherPorts &dispatcherPorts = {}) {
+    rig_.BuildSession(dispatcherPorts);
     return rig_;
   }
 

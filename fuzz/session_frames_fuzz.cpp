@@ -26,9 +26,9 @@ class Input {
   Input(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
   bool More() const { return pos_ < size_; }
   std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  QByteArray Bytes(std::size_t n) {
+  QByteArrayView Bytes(std::size_t n) {
     n = std::min(n, size_ - pos_);
-    QByteArray out(reinterpret_cast<const char *>(data_ + pos_), static_cast<qsizetype>(n));
+    const QByteArrayView out(data_ + pos_, static_cast<qsizetype>(n));
     pos_ += n;
     return out;
   }
@@ -47,7 +47,7 @@ QByteArray FrameBytes(Input &in) {
   f[3] = kCommands[in.Byte() % std::size(kCommands)];
   if (f[3] == 0) f[3] = in.Byte();
   f[15] = in.Byte() % 4;  // 0 refused, 1 accepted, 2 refused otherwise, 3 unknown
-  const QByteArray rest = in.Bytes(in.Byte());
+  const QByteArrayView rest = in.Bytes(in.Byte());
   for (qsizetype i = 0; i < rest.size(); ++i) {
     const std::size_t at = (16 + static_cast<std::size_t>(i)) % mj::kFrameSize;
     if (at != 3) f[at] = static_cast<std::uint8_t>(rest[i]);
@@ -58,7 +58,7 @@ QByteArray FrameBytes(Input &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold});
+  return mj::fuzzing::AddDefaultFlags(argc, argv, {mj::fuzzing::kRareFeatureThreshold, mj::fuzzing::kNoFunctionNames});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         f->socket.Deliver(FrameBytes(in));
         break;
       case 1:
-        f->socket.Deliver(in.Bytes(in.Byte()));  // torn or junk bytes
+        f->socket.Deliver(in.Bytes(in.Byte()).toByteArray());  // torn or junk bytes
         break;
       case 2:
         tick(in.Byte() % 16 + 1);

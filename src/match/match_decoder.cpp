@@ -8,6 +8,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -427,6 +428,7 @@ void MatchListMsg(MatchEnv &env, const Frame &msg) {
   FieldReader r(msg);
   if (n > 18) r.Fail("more than 18 matches");
   std::vector<CurMatchRec> list(1);
+  list.reserve(1 + static_cast<std::size_t>(std::min(n, 18)));
   for (int i = 0; i < n && i < 18; ++i) {
     const int b = 17 + 14 * i;
     CurMatchRec c;

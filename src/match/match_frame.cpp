@@ -3,7 +3,6 @@
 #include "session/text.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ FrameText ReadFrameText(const Frame &msg, int first, int last) {
 
 QString TimeNumToStr(std::int32_t seconds, bool asTime, int matchType) {
   if (asTime) {
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);  // no time zone object to build
     return t.toString(matchType == 1 ? QStringLiteral("hh:mm:ss") : QStringLiteral("MM-dd hh:mm:ss"));
   }
   const std::int32_t d = seconds / 86400;

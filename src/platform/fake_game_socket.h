@@ -5,6 +5,7 @@
 #include "platform/game_socket.h"
 
 #include <QList>
+#include <utility>
 
 namespace mj {
 
@@ -26,6 +27,7 @@ class FakeGameSocket : public GameSocket {
   }
   qint64 BytesAvailable() const override { return inbox.size(); }
   QByteArray GetData(qint64 maxBytes) override {
+    if (maxBytes >= inbox.size()) return std::exchange(inbox, QByteArray());  // no copy of what is left
     QByteArray out = inbox.left(maxBytes);
     inbox.remove(0, out.size());
     return out;

@@ -18,7 +18,23 @@ namespace {
 constexpr qint64 kSocketReadBuffer = 64 * 1024;
 }  // namespace
 
-Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {}
+// The receive step's hooks are built once here, not on every tick.
+Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {
+  RecvHooks &rh = recvHooks_;
+  rh.readFrame = [this] { ReadFrameAndHandleChat(d_.net.RecvRing, d_.Msg, d_.Rinfo, d_.RosterNames, chat_); };
+  rh.lastCmd = [this] { return int(d_.Rinfo.cmd); };
+  rh.lastSeat = [this] { return int(d_.Rinfo.seat); };
+  rh.dispatch = [this] {
+    if (dispatch_) {
+      dispatch_();
+    }
+  };
+  rh.playerLeftHeld = [this](int seat) {
+    if (seat != d_.custom[0].seat && !p_.timers->IsRunning(SessionTimer::KeepAlive)) {
+      p_.timers->SetRunning(SessionTimer::KeepAlive, true);
+    }
+  };
+}
 
 bool Session::Connected() const { return p_.socket != nullptr && p_.socket->State() == kSockConnected; }
 
@@ -181,21 +197,7 @@ void Session::Tick() {
   }
 
   // 5. Receive step.
-  RecvHooks rh;
-  rh.readFrame = [this] { ReadFrameAndHandleChat(d_.net.RecvRing, d_.Msg, d_.Rinfo, d_.RosterNames, chat_); };
-  rh.lastCmd = [this] { return int(d_.Rinfo.cmd); };
-  rh.lastSeat = [this] { return int(d_.Rinfo.seat); };
-  rh.dispatch = [this] {
-    if (dispatch_) {
-      dispatch_();
-    }
-  };
-  rh.playerLeftHeld = [this](int seat) {
-    if (seat != d_.custom[0].seat && !p_.timers->IsRunning(SessionTimer::KeepAlive)) {
-      p_.timers->SetRunning(SessionTimer::KeepAlive, true);
-    }
-  };
-  ReceiveStep(d_.net, d_.ResultShown, p_.clock->MonotonicMs(), rh);
+  ReceiveStep(d_.net, d_.ResultShown, p_.clock->MonotonicMs(), recvHooks_);
   if (ended_) {
     return;
   }

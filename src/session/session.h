@@ -119,6 +119,7 @@ class Session {
   std::function<void()> dispatch_;
   std::function<void(const Frame &, MsgInfo &)> chat_;
   std::function<void()> proxyBytes_;
+  RecvHooks recvHooks_;  // on this session's records and handlers
   bool ended_ = false;
   std::unique_ptr<LeaveAdapter> leave_;
 };

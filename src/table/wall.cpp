@@ -53,6 +53,7 @@ WallPlan PlanWall(const TableState &t, std::uint8_t ownSeat) {
   w.stackShift = sh;
   auto &r = w.rect;
   auto at = [&r](int p) -> QRectF & { return r[static_cast<std::size_t>(p)]; };
+  w.order.reserve(2 * kWallTiles);  // about one step a tile
   auto front = [&w](int p) { w.order.push_back({p, true}); };
   auto back = [&w](int p) { w.order.push_back({p, false}); };
 

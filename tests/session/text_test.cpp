@@ -146,5 +146,39 @@ TEST(FieldText, DoubleBytePairs) {
   }
 }
 
+// Each pair's and each character's code is worked out once and kept: every
+// double-byte pair reads the same the second time, and every character it
+// reads as goes back to the same two bytes, the second time too.
+TEST(FieldText, EveryPairReadsTheSameAgainAndGoesBack) {
+  int characters = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      const Bytes buf{static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
+      const QString first = DoubleBytePairText(buf, 0, 2);
+      ASSERT_EQ(DoubleBytePairText(buf, 0, 2), first) << lead << " " << trail;
+      ASSERT_EQ(DoubleByteText(buf, 0, 2, LeadAtFieldEnd::StandsAlone), first) << lead << " " << trail;
+      if (first == U("?")) {
+        continue;
+      }
+      ++characters;
+      const QByteArray bytes(reinterpret_cast<const char *>(buf.data()), 2);
+      ASSERT_EQ(ToGbk(first), bytes) << lead << " " << trail;
+      ASSERT_EQ(ToGbk(first), bytes) << lead << " " << trail;
+    }
+  }
+  EXPECT_GT(characters, 20000);  // the GBK double-byte range is read
+}
+
+TEST(TextWidth, KeptCodesStayTheSame) {
+  // One-byte, two-byte and missing codes, asked twice each.
+  for (const char *text : {"\xe2\x82\xac", "\xe4\xbd\xa0", "\xc3\xa9", "\xc3\xb6", "\xf0\x9f\x98\x80", "a"}) {
+    const QString s = U(text);
+    const QByteArray first = ToGbk(s);
+    EXPECT_EQ(ToGbk(s), first) << text;
+    EXPECT_EQ(IsSingleByteChar(s), first.size() == 1) << text;
+  }
+  EXPECT_EQ(ToGbk(U("\xe4\xbd\xa0\xc3\xb6\xc3\xb6\xe4\xbd\xa0")), QByteArray("\xC4\xE3??\xC4\xE3"));
+}
+
 }  // namespace
 }  // namespace mj

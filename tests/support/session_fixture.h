@@ -152,10 +152,10 @@ struct SessionRig {
   }
 
   // A fresh session and dispatcher on the same records and ports.
-  void BuildSession() {
+  void BuildSession(const DispatcherPorts &dispatcherPorts = {}) {
     dispatcher.reset();
     session = std::make_unique<Session>(d, ports);
-    dispatcher = std::make_unique<Dispatcher>(*session);
+    dispatcher = std::make_unique<Dispatcher>(*session, dispatcherPorts);
     session->SetDispatcher([this] { dispatcher->ProcessServerMsg(); });
   }
 
