@@ -11,7 +11,9 @@ run and printed as a ratio.
   tools/bench-table.py memory [--runs N] [--wait S]
       anonymous memory (smaps_rollup) seated at the stand-in's demo table,
       S seconds after login (30 by default), and the CPU used while idle
-      there (from 5 s after login to the end of the wait).
+      there (from 5 s after login to the end of the wait), both from the
+      clock ticks of /proc/<pid>/stat and, in nanoseconds, from the threads'
+      /proc/<pid>/task/*/schedstat.
   tools/bench-table.py rounds [--rounds N]
       N rounds (20 by default) against the stand-in's table: anonymous
       memory after each settlement and the growth per round.
@@ -125,6 +127,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLK_TCK
 
 
+def run_ns(pid):
+    """Nanoseconds on a CPU of all the process's live threads (schedstat's
+    first field), far finer than the 10 ms ticks of /proc/<pid>/stat. A
+    thread that ends between two readings takes its time with it, so this
+    is read over spans where the thread set does not change."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
 class Standin:
     """The stand-in server on a script, its stdout read line by line."""
 
@@ -211,6 +228,7 @@ def run_startup(bench, args):
 
 def run_memory(bench, args):
     mem_c, mem_b, cpu_c, cpu_b, all_c, all_b = [], [], [], [], [], []
+    ns_c, ns_b = [], []
     settle = min(5.0, args.wait / 2)
     for _ in range(args.runs):
         standin = client = bare = conn = srv = None
@@ -224,8 +242,12 @@ def run_memory(bench, args):
             login = time.monotonic()
             time.sleep(settle)
             c0, b0, t0 = cpu_seconds(client.pid), cpu_seconds(bare.pid), time.monotonic()
+            n0c, n0b = run_ns(client.pid), run_ns(bare.pid)
             time.sleep(max(0.0, login + args.wait - time.monotonic()))
+            n1c, n1b = run_ns(client.pid), run_ns(bare.pid)
             c1, b1, t1 = cpu_seconds(client.pid), cpu_seconds(bare.pid), time.monotonic()
+            ns_c.append(100.0 * (n1c - n0c) / 1e9 / (t1 - t0))
+            ns_b.append(100.0 * (n1b - n0b) / 1e9 / (t1 - t0))
             mem_c.append(anonymous_kb(client.pid) / 1024.0)
             mem_b.append(anonymous_kb(bare.pid) / 1024.0)
             cpu_c.append(100.0 * (c1 - c0) / (t1 - t0))
@@ -243,6 +265,7 @@ def run_memory(bench, args):
                 standin.close()
     report(f"anonymous memory seated, {args.wait:g} s after login", "MB", mem_c, mem_b)
     report(f"idle CPU seated, {settle:g}-{args.wait:g} s after login", "% of a core", cpu_c, cpu_b, 2)
+    report(f"idle CPU seated (schedstat, ns), {settle:g}-{args.wait:g} s after login", "% of a core", ns_c, ns_b, 3)
     report(f"CPU time from process start to {args.wait:g} s after login", "ms", all_c, all_b, 0)
 
 

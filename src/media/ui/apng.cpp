@@ -3,12 +3,13 @@
 #include "media/ui/picture_loader.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace mj {
 
 APNG::APNG(PictureLoader &loader, QWidget *parent) : QWidget(parent), loader_(loader) {
   setAttribute(Qt::WA_NoSystemBackground);
-  connect(&timer_, &QTimer::timeout, this, &APNG::Tick);
+  connect(&timer_, &QTimer::timeout, this, &APNG::TimerFired);
 }
 
 int APNG::LoadAnimation(int resId, int left, int top, int countX, int countY) {
@@ -37,22 +38,56 @@ void APNG::Start(int frameIndex, int interval) {
   }
   if (interval > 0) interval_ = interval;
   running_ = true;
+  stepStart_ = std::chrono::steady_clock::now();
   updateTimer();
 }
 
 void APNG::Tick() {
-  // Kept in range here too, so that a long run never overflows.
-  if (grid_.Loaded()) frame_ = (frame_ % grid_.Cells() + 1) % grid_.Cells();
-  else ++frame_;
+  Step(1);
   update();
 }
 
+void APNG::Step(std::int64_t steps) {
+  // Kept in range here too, so that a long run never overflows.
+  if (grid_.Loaded()) {
+    frame_ = static_cast<int>((frame_ % grid_.Cells() + steps) % grid_.Cells());
+  } else {
+    frame_ = static_cast<int>(std::min<std::int64_t>(frame_ + steps, INT32_MAX));
+  }
+}
+
+void APNG::TimerFired() {
+  stepStart_ = std::chrono::steady_clock::now();
+  if (timer_.interval() != interval_) timer_.setInterval(interval_);
+  Tick();
+}
+
 void APNG::updateTimer() {
-  if (running_ && interval_ > 0) {
+  if (running_ && interval_ > 0 && isVisible()) {
     timer_.start(interval_);
   } else {
     timer_.stop();
   }
+}
+
+void APNG::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (!running_ || interval_ <= 0 || timer_.isActive()) return;
+  // The steps the hidden control would have taken, then the rest of the
+  // step under way.
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stepStart_)
+                         .count();
+  const std::int64_t steps = std::max<std::int64_t>(since, 0) / interval_;
+  if (steps > 0) {
+    Step(steps);
+    stepStart_ += std::chrono::milliseconds(steps * interval_);
+  }
+  timer_.start(static_cast<int>(interval_ - std::max<std::int64_t>(since, 0) % interval_));
+}
+
+void APNG::hideEvent(QHideEvent *event) {
+  QWidget::hideEvent(event);
+  timer_.stop();
 }
 
 QRect APNG::CurrentSourceRect() { return SpriteSourceRect(grid_, frame_); }

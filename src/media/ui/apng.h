@@ -6,6 +6,8 @@
 
 #include <QPixmap>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <QWidget>
 
 namespace mj {
@@ -29,6 +31,10 @@ class APNG : public QWidget {
   void Start(int frameIndex = -1, int interval = 40);
   // One step of the frame timer.
   void Tick();
+  // Whether the frame timer is armed: only while the control is running and
+  // can be seen. Hidden, it costs no wake-ups; shown again, it takes up the
+  // frame and the rhythm it would have reached meanwhile.
+  bool TimerArmed() const { return timer_.isActive(); }
 
   int FrameIndex() const { return frame_; }
   bool Running() const { return running_; }
@@ -40,9 +46,13 @@ class APNG : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
 
  private:
   void updateTimer();
+  void TimerFired();
+  void Step(std::int64_t steps);
 
   PictureLoader &loader_;
   QPixmap sheet_;
@@ -52,6 +62,9 @@ class APNG : public QWidget {
   int interval_ = 0;
   bool running_ = false;
   QTimer timer_;
+  // The start of the step under way while running (the last step, or the
+  // start): what a hidden control catches up from.
+  std::chrono::steady_clock::time_point stepStart_;
 };
 
 }  // namespace mj

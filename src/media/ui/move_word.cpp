@@ -16,7 +16,7 @@ moveWord::moveWord(QWidget *parent) : CanvasWidget(parent) {
   f.setPointSize(18);
   setFont(f);
   ClearCanvas(kTickerBackground);
-  connect(&timer_, &QTimer::timeout, this, &moveWord::Tick);
+  connect(&timer_, &QTimer::timeout, this, &moveWord::TimerFired);
 }
 
 void moveWord::SetFontSize(int size) {
@@ -34,11 +34,32 @@ void moveWord::SetBackPic(const QPixmap &picture) {
 
 double moveWord::Add(const QString &text, std::uint32_t foreColor, std::uint32_t shadeColor, int pri) {
   const double seq = queue_.Add(text, foreColor, shadeColor, pri);
-  if (seq != 0 && queue_.Running() && !timer_.isActive()) {
-    timer_.setInterval(speed_);
-    timer_.start();
-  }
+  if (seq != 0 && queue_.Running() && !timer_.isActive()) StartTimer();
   return seq;
+}
+
+void moveWord::StartTimer() {
+  if (!lastFired_ || stepMs_ <= 0) {
+    // The first message: the timer runs at the interval set now, for good.
+    if (stepMs_ == 0) stepMs_ = speed_;
+    timer_.setInterval(stepMs_);
+    timer_.start();
+    return;
+  }
+  // Resumed after a rest: the first step comes when the timer's rhythm
+  // would have brought it, then the steps go on at its interval.
+  const auto since =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *lastFired_);
+  timer_.start(stepMs_ - static_cast<int>(since.count() % stepMs_));
+}
+
+void moveWord::TimerFired() {
+  lastFired_ = std::chrono::steady_clock::now();
+  if (timer_.interval() != stepMs_) timer_.setInterval(stepMs_);
+  Tick();
+  // Nothing queued and nothing scrolling: the timer rests until the next
+  // message.
+  if (!queue_.InProgress() && queue_.Held() == 0) timer_.stop();
 }
 
 void moveWord::Tick() {

@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 #include <QTimer>
+#include <chrono>
+#include <optional>
 
 namespace mj {
 
@@ -38,6 +40,10 @@ class moveWord : public CanvasWidget {
   // One step of the scroll timer.
   void Tick();
 
+  // The scroll timer rests while the queue is empty and nothing scrolls: an
+  // idle ticker costs no wake-ups. A message queued then resumes it at the
+  // next step its steady rhythm would have had.
+
   const TickerQueue &Queue() const { return queue_; }
   const QTimer &Timer() const { return timer_; }
 
@@ -46,12 +52,18 @@ class moveWord : public CanvasWidget {
 
  private:
   void PrintText(const QString &text, std::uint32_t fore, std::uint32_t shade);
+  void TimerFired();
+  void StartTimer();
 
   TickerQueue queue_;
   QTimer timer_;
   QPixmap backPic_;
   int speed_ = 100;
   bool fontBold_ = false;
+  // The scroll timer's interval, fixed when the first message starts it
+  // (0 before), and when it last fired, for resuming in its rhythm.
+  int stepMs_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> lastFired_;
 };
 
 }  // namespace mj

@@ -6,6 +6,7 @@
 #include "media/ui/move_word.h"
 #include "media/ui/picture_loader.h"
 #include "support/image_compare.h"
+#include "support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,30 @@ TEST(MoveWordWidget, ScrollsAndReportsTheEnd) {
   EXPECT_EQ(drawn, total + 1);
   ASSERT_EQ(ended.count, 1);
   EXPECT_EQ(ended.last, 1.0);
+}
+
+// Once the last message has left and nothing waits, the scroll timer rests
+// (an idle ticker wakes nobody); the next message brings it back, within
+// one step of its rhythm, at the interval fixed by the first message.
+TEST(MoveWordWidget, TheScrollTimerRestsWhileNothingScrolls) {
+  moveWord ticker;
+  ticker.resize(12, 30);
+  ticker.SetSpeed(2);
+  Counter ended(&ticker, &moveWord::EndShow);
+  ticker.Add(QStringLiteral("a"));
+  ticker.Add(QStringLiteral("b"));
+  ASSERT_TRUE(ticker.Timer().isActive());
+  // Both messages scroll through on the timer alone, then it stops.
+  ASSERT_TRUE(test::PumpUntil([&] { return ended.count == 2 && !ticker.Timer().isActive(); }));
+  EXPECT_EQ(ended.last, 2.0);
+  EXPECT_EQ(ticker.Queue().Held(), 0);
+
+  ticker.SetSpeed(500);  // the running interval stays the first one's
+  EXPECT_EQ(ticker.Add(QStringLiteral("c")), 3);
+  EXPECT_TRUE(ticker.Timer().isActive());
+  EXPECT_LE(ticker.Timer().interval(), 2);
+  ASSERT_TRUE(test::PumpUntil([&] { return ended.count == 3 && !ticker.Timer().isActive(); }));
+  EXPECT_EQ(ended.last, 3.0);
 }
 
 TEST(MoveWordWidget, ShadeOnlyWhenBold) {
@@ -160,6 +185,38 @@ TEST_F(SheetTest, ZeroIntervalNeverRuns) {
   EXPECT_EQ(sheet.Interval(), 0);
   EXPECT_EQ(sheet.FrameIndex(), 0);
   EXPECT_TRUE(sheet.findChild<QTimer *>() == nullptr || !sheet.findChild<QTimer *>()->isActive());
+}
+
+// A running sheet arms its frame timer only while it can be seen: hidden
+// (itself or its parent) it wakes nobody, shown again it runs on from its
+// frame, at its interval; paused, it stays unarmed when shown.
+TEST_F(SheetTest, TheFrameTimerRunsOnlyWhileTheSheetCanBeSeen) {
+  QWidget parent;
+  parent.resize(100, 100);
+  APNG sheet(loader, &parent);
+  sheet.LoadAnimation(804, 0, 0, 1, 10);
+  sheet.Start(3, 10000);
+  EXPECT_TRUE(sheet.Running());
+  EXPECT_FALSE(sheet.TimerArmed());
+  parent.show();
+  EXPECT_TRUE(sheet.TimerArmed());
+  EXPECT_EQ(sheet.FrameIndex(), 3);
+  sheet.Tick();
+  EXPECT_EQ(sheet.FrameIndex(), 4);
+  sheet.hide();
+  EXPECT_FALSE(sheet.TimerArmed());
+  sheet.show();
+  EXPECT_TRUE(sheet.TimerArmed());
+  EXPECT_EQ(sheet.FrameIndex(), 4);
+  parent.hide();
+  EXPECT_FALSE(sheet.TimerArmed());
+  sheet.Pause();
+  parent.show();
+  EXPECT_FALSE(sheet.TimerArmed());
+  EXPECT_FALSE(sheet.Running());
+  // Ten cells: the frame wraps as before.
+  for (int i = 0; i < 6; ++i) sheet.Tick();
+  EXPECT_EQ(sheet.FrameIndex(), 0);
 }
 
 TEST_F(SheetTest, PaintsTheCellOnly) {
