@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <utility>
 
 namespace mj {
 
@@ -26,7 +27,8 @@ QPixmap AppPictures::Named(const QString &name) {
     named_.insert(name, QPixmap());
     return {};
   }
-  const QPixmap pm = QPixmap::fromImage(image);
+  // Moved in: the pixmap takes the decoded pixels over without a copy.
+  const QPixmap pm = QPixmap::fromImage(std::move(image));
   named_.insert(name, pm);
   return pm;
 }

@@ -384,8 +384,6 @@ int ClientApp::Start(const QString &commandLine) {
   location->setFont(locationFont);
   location->setText(parsed.args.Location);
 
-  ReadVideoSetting();
-
   LoginFrameError err = LoginFrameError::None;
   auto login = BuildLoginFrame(data_.custom[0].name, data_.LoginToken, &err);
   data_.LoginToken.clear();
@@ -395,6 +393,8 @@ int ClientApp::Start(const QString &commandLine) {
   data_.ReconnectBuf = *login;
 
   session_->StartConnection();
+  // The video relay follows the game server's connect, not before it.
+  ReadVideoSetting();
   form_->show();
 
   if (data_.CaptionFromLobby != 0) {

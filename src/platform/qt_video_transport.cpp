@@ -41,21 +41,32 @@ QtVideoTransport::QtVideoTransport(VideoRelayOptions options, QObject *parent)
     qCInfo(lcVideo) << "the video relay did not answer in time";
     Drop(kVideoLoginLost);
   });
-  socket_.setReadBufferSize(kReadChunk);
-  connect(&socket_, &QSslSocket::encrypted, this, &QtVideoTransport::OnEncrypted);
-  connect(&socket_, &QIODevice::readyRead, this, &QtVideoTransport::OnRead);
-  connect(&socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+}
+
+// The TLS back end loads with the first socket: the socket is made when the
+// relay is first connected, not with the transport.
+QSslSocket &QtVideoTransport::Socket() {
+  if (socket_) return *socket_;
+  socket_ = std::make_unique<QSslSocket>();
+  QSslSocket *sock = socket_.get();
+  sock->setReadBufferSize(kReadChunk);
+  connect(sock, &QSslSocket::encrypted, this, &QtVideoTransport::OnEncrypted);
+  connect(sock, &QIODevice::readyRead, this, &QtVideoTransport::OnRead);
+  connect(sock, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
     // Never ignored: the handshake fails and the login is refused.
     unverified_ = true;
     for (const QSslError &e : errors) qCInfo(lcVideo) << "video relay certificate:" << e.errorString();
   });
-  connect(&socket_, &QAbstractSocket::errorOccurred, this, &QtVideoTransport::OnFailed);
-  connect(&socket_, &QAbstractSocket::disconnected, this, &QtVideoTransport::OnFailed);
+  connect(sock, &QAbstractSocket::errorOccurred, this, &QtVideoTransport::OnFailed);
+  connect(sock, &QAbstractSocket::disconnected, this, &QtVideoTransport::OnFailed);
+  return *sock;
 }
 
 QtVideoTransport::~QtVideoTransport() {
-  socket_.disconnect(this);
-  socket_.abort();
+  if (socket_) {
+    socket_->disconnect(this);
+    socket_->abort();
+  }
 }
 
 void QtVideoTransport::SetPeerCount(int n) {
@@ -79,7 +90,7 @@ void QtVideoTransport::Login(const QString &ownName) {
   }
   // One login goes out once the connection is up, with the latest name.
   loginsAwaited_ = 1;
-  if (socket_.state() == QAbstractSocket::UnconnectedState) Connect();
+  if (State() == QAbstractSocket::UnconnectedState) Connect();
 }
 
 void QtVideoTransport::Connect() {
@@ -93,15 +104,16 @@ void QtVideoTransport::Connect() {
     // trusts nothing.
     conf.setCaCertificates(QSslCertificate::fromPath(options_.caFile, QSsl::Pem));
   }
-  socket_.setSslConfiguration(conf);
+  QSslSocket &socket = Socket();
+  socket.setSslConfiguration(conf);
   if (options_.proxyHost.isEmpty()) {
-    socket_.setProxy(QNetworkProxy::NoProxy);
+    socket.setProxy(QNetworkProxy::NoProxy);
   } else {
-    socket_.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, options_.proxyHost, options_.proxyPort,
+    socket.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, options_.proxyHost, options_.proxyPort,
                                    options_.proxyUser, options_.proxyPass));
   }
   limit_.start(options_.connectLimitMs);
-  socket_.connectToHostEncrypted(host_, static_cast<quint16>(RelayPort()));
+  socket.connectToHostEncrypted(host_, static_cast<quint16>(RelayPort()));
 }
 
 void QtVideoTransport::OnEncrypted() {
@@ -122,7 +134,7 @@ void QtVideoTransport::Logout() {
 }
 
 void QtVideoTransport::OnFailed() {
-  if (socket_.state() == QAbstractSocket::ConnectedState && socket_.isEncrypted()) return;
+  if (State() == QAbstractSocket::ConnectedState && Ready()) return;
   Drop(unverified_ ? kVideoLoginUnverified : kVideoLoginLost);
 }
 
@@ -134,7 +146,7 @@ void QtVideoTransport::Drop(int code) {
   for (int &st : states_) st = 0;
   batchFrame_.clear();
   batchSlots_.clear();
-  if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.abort();
+  if (State() != QAbstractSocket::UnconnectedState) socket_->abort();
   reader_ = VideoWireReader();
   if (owed && code != kVideoLoginOk) {
     qCInfo(lcVideo) << "video relay connection ended, login result" << code;
@@ -143,8 +155,8 @@ void QtVideoTransport::Drop(int code) {
 }
 
 void QtVideoTransport::OnRead() {
-  while (socket_.bytesAvailable() > 0) {
-    reader_.Feed(socket_.read(std::min(kReadChunk, socket_.bytesAvailable())));
+  while (socket_ && socket_->bytesAvailable() > 0) {
+    reader_.Feed(socket_->read(std::min(kReadChunk, socket_->bytesAvailable())));
     VideoMsg m;
     for (;;) {
       const auto r = reader_.Next(m);
@@ -252,7 +264,7 @@ void QtVideoTransport::FlushVideo() {
   to.swap(batchSlots_);
   const QByteArray frame = std::exchange(batchFrame_, QByteArray());
   if (to.empty() || !Ready()) return;
-  if (socket_.bytesToWrite() + socket_.encryptedBytesToWrite() > kSendBacklog) {
+  if (socket_->bytesToWrite() + socket_->encryptedBytesToWrite() > kSendBacklog) {
     qCDebug(lcVideo) << "the relay connection is backed up: a frame dropped";
     return;
   }
@@ -270,7 +282,7 @@ void QtVideoTransport::Write(const VideoMsg &m) {
     qCInfo(lcVideo) << "a video message that cannot travel was not sent";
     return;
   }
-  socket_.write(bytes);
+  if (socket_) socket_->write(bytes);  // no socket: no connection to write to
 }
 
 }  // namespace mj

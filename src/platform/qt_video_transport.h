@@ -12,6 +12,7 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 namespace mj {
 
@@ -70,7 +71,11 @@ class QtVideoTransport : public QObject, public VideoTransport {
  private:
   bool Valid(int slot) const { return slot >= 1 && slot <= count_; }
   int RelayPort() const { return options_.portOverride > 0 ? options_.portOverride : port_; }
-  bool Ready() const { return socket_.isEncrypted(); }
+  bool Ready() const { return socket_ && socket_->isEncrypted(); }
+  QAbstractSocket::SocketState State() const {
+    return socket_ ? socket_->state() : QAbstractSocket::UnconnectedState;
+  }
+  QSslSocket &Socket();
   void Connect();
   void OnEncrypted();
   void OnRead();
@@ -82,7 +87,7 @@ class QtVideoTransport : public QObject, public VideoTransport {
   void FlushVideo();
 
   VideoRelayOptions options_;
-  QSslSocket socket_;
+  std::unique_ptr<QSslSocket> socket_;  // made at the first connection
   QTimer limit_;
   VideoWireReader reader_;
   QString host_;

@@ -32,6 +32,8 @@ class CountdownAnimation {
   }
 
  private:
+  PictureSource &pictureSource_;
+  bool picturesLoaded_ = false;
   QTimer timer_;
   std::array<PicLabel *, 3> pictures_{};
   std::unique_ptr<Animation> ani_;

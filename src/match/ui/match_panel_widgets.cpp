@@ -170,7 +170,36 @@ MatchPanelWidgets::MatchPanelWidgets(QWidget &table, PictureSource &pictures, Cl
   const auto stop = [this] { return panels_ != nullptr && panels_->ZoomMustStop(); };
   zoomMatch_ = new ZoomShow(clock, matchTimer_, stop, this);
   zoomRank_ = new ZoomShow(clock, rankTimer_, stop, this);
+  // Nothing of the panels shows in an ordinary room: the widgets and their
+  // pictures wait until the state first shows them.
+  marker_ = new QWidget(&table_);
+  marker_->setObjectName(QStringLiteral("matchPanelsPlace"));
+  marker_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  marker_->hide();
+}
+
+void MatchPanelWidgets::EnsureBuilt() {
+  if (built_) return;
+  built_ = true;
+  const QObjectList before = table_.children();
   Build();
+  if (marker_) {
+    // children() lists the table's widgets bottom to top: the new ones keep
+    // their order among themselves and go where the panels' side was made.
+    for (QObject *o : table_.children()) {
+      auto *w = qobject_cast<QWidget *>(o);
+      if (w != nullptr && w != marker_ && !before.contains(o)) w->stackUnder(marker_);
+    }
+  }
+  if (panels_ != nullptr) Connect();
+}
+
+const MatchPanelWidgets::Controls &MatchPanelWidgets::controls() {
+  if (!built_) {
+    EnsureBuilt();
+    if (panels_ != nullptr) Apply();
+  }
+  return c_;
 }
 
 MatchPanelWidgets::~MatchPanelWidgets() {
@@ -348,7 +377,7 @@ QLabel *MatchPanelWidgets::PrizeLine(int j) {
 
 void MatchPanelWidgets::Attach(MatchPanels &panels) {
   panels_ = &panels;
-  Connect();
+  if (built_) Connect();
   Apply();
 }
 
@@ -403,8 +432,10 @@ void MatchPanelWidgets::Connect() {
 }
 
 void MatchPanelWidgets::ResetTableHover() {
-  c_.ImgShowMatch->MouseOut();
-  c_.ImgShowSort->MouseOut();
+  if (built_) {
+    c_.ImgShowMatch->MouseOut();
+    c_.ImgShowSort->MouseOut();
+  }
   if (panels_ == nullptr) return;
   panels_->OnTableMouseMove();
   if (ResetPanelHoversFromTable(panels_->state())) Apply();
@@ -429,6 +460,16 @@ bool MatchPanelWidgets::StopDroppedZoom(MatchPanelId panel, bool zooming) {
 
 void MatchPanelWidgets::Apply() {
   const MatchPanelState &s = panels_->state();
+  if (!built_) {
+    const bool shows = s.ImgShowMatch.visible || s.ImgShowSort.visible || s.ImgOpenMatchBtn.visible ||
+                       s.match.Pic_matchDetail.visible || s.match.zooming || s.rank.Pic_sortDetail.visible ||
+                       s.rank.zooming;
+    if (!shows) {
+      if (applyTableLabels) applyTableLabels(s);
+      return;
+    }
+    EnsureBuilt();
+  }
   // A panel closed while it was still growing: its zoom ends hidden, and
   // the end repaints everything.
   if (StopDroppedZoom(MatchPanelId::Match, s.match.zooming)) return;
@@ -526,6 +567,7 @@ void MatchPanelWidgets::ApplyRankPanel() {
 
 void MatchPanelWidgets::ZoomPanel(MatchPanelId panel) {
   if (panels_ == nullptr) return;
+  EnsureBuilt();
   QWidget *w = Panel(panel);
   const QPointF origin = PanelOrigin(table_.width(), table_.height());
   const QWidget *from = panel == MatchPanelId::Match ? static_cast<QWidget *>(c_.ImgShowMatch) : c_.ImgShowSort;

@@ -125,7 +125,12 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
     std::array<QLabel *, 2> LblshowPage{};
     std::array<PanelButton *, 2> ImgCloseList{};
   };
-  const Controls &controls() const { return c_; }
+  // The widgets, made (and brought to the panels' state) when they are not
+  // made yet. They are made when the panels' state first shows something
+  // (a tournament room's strips, a panel) or a panel zooms open.
+  const Controls &controls();
+  bool built() const { return built_; }
+  // The panel's widget; null while the widgets are not made.
   QWidget *Panel(MatchPanelId panel) const;
   const MatchPanelLayout &layout() const { return layout_; }
 
@@ -135,6 +140,9 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
 
  private:
   void Build();
+  // Makes the widgets once, in the table's stacking order of the moment the
+  // panels' side was made (under marker_).
+  void EnsureBuilt();
   void Connect();
   void Apply();
   void ApplyMatchPanel();
@@ -159,6 +167,9 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   LabelSizes sizes_;
   MatchPanelLayout layout_;
   bool applying_ = false;
+  bool built_ = false;
+  // Holds the panels' place among the table's children until they are made.
+  QPointer<QWidget> marker_;
 };
 
 }  // namespace mj

@@ -265,6 +265,11 @@ double TableSurface::Random() { return ports_.random ? ports_.random() : 0.0; }
 
 void TableSurface::paintEvent(QPaintEvent *) {
   QPainter p(this);
+  if (!backgroundName_.isEmpty()) {
+    // Decoded for the first paint that needs it, not when the window is fitted.
+    background_ = ports_.pictures != nullptr ? ports_.pictures->Named(backgroundName_) : QPixmap();
+    backgroundName_.clear();
+  }
   if (!background_.isNull()) {
     p.drawPixmap(rect(), background_);
     return;
@@ -283,7 +288,8 @@ void TableSurface::ApplyWindowFit(const WindowFit &fit) {
   // On a small screen the second surface's picture takes the place of the
   // first, which is then never decoded.
   const QString picture = fit.scale.Small() ? QStringLiteral("Pic2") : QStringLiteral("Pic1");
-  background_ = ports_.pictures != nullptr ? ports_.pictures->Named(picture) : QPixmap();
+  backgroundName_ = picture;
+  background_ = QPixmap();
   if (!fit.scale.Small()) return;
   lower();
   host_->move(6, static_cast<int>(std::lround(193 * fit.scale.y)));

@@ -244,6 +244,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   PictureIds ownIds_;  // used when no tables were given
   const PictureIds &ids() const { return ports_.ids != nullptr ? *ports_.ids : ownIds_; }
   QPixmap background_;
+  QString backgroundName_;  // the picture background_ is still to be decoded from
   LayoutPass1 pass1_;
   LayoutPass2 pass2_;
   bool layout1Done_ = false;

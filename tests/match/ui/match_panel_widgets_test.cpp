@@ -49,13 +49,18 @@ int PixelsNear(const QImage &image, QRect area, QColor colour, int tolerance = 4
   return n;
 }
 
-class MatchWidgetsTest : public PanelsTest {
+// The panels' side over a plain table widget.
+class TableUiTest : public PanelsTest {
  protected:
   FakePictureSource pictures;
   QWidget table;
   MatchTableUi ui{table, pictures, clock, 1.0, 1.0};
   MatchPanels panels{m, d, clock, req, ui.view(), 1.0};
   GoodsWindowState goods;
+};
+
+class MatchWidgetsTest : public TableUiTest {
+ protected:
   MatchPanelWidgets &w = ui.widgets();
   const MatchPanelWidgets::Controls &c = w.controls();
 
@@ -393,6 +398,67 @@ TEST_F(MatchWidgetsTest, EscOnTheTableHidesThePanelsThroughTheRegistry) {
   Click(surface->Bank());
   EXPECT_FALSE(tableUi.goods()->isVisible());
   surface->hide();
+}
+
+// In an ordinary room nothing of the panels is made (nor a picture of theirs
+// decoded); the first state that shows them makes them, with the table's
+// later controls still above them, and a zoom makes them too.
+class LazyMatchWidgetsTest : public TableUiTest {
+ protected:
+  QWidget *later = nullptr;  // a table control made after the panels' side
+
+  LazyMatchWidgetsTest() {
+    table.resize(1024, 768);
+    later = new QWidget(&table);
+    later->setGeometry(0, 0, 1024, 768);
+    ui.Bind(panels, m, goods);
+    pictures.requested.clear();  // the goods window's, made at Bind
+    table.show();
+  }
+  ~LazyMatchWidgetsTest() override { table.hide(); }
+
+  void ExpectUnmade() {
+    MatchPanelWidgets &w = ui.widgets();
+    EXPECT_FALSE(w.built());
+    EXPECT_EQ(w.Panel(MatchPanelId::Match), nullptr);
+    EXPECT_EQ(w.Panel(MatchPanelId::Rank), nullptr);
+    EXPECT_TRUE(pictures.requested.empty());
+  }
+};
+
+TEST_F(LazyMatchWidgetsTest, NothingIsMadeUntilTheStripsShowThenTheyShowUnderLaterControls) {
+  ExpectUnmade();
+  ui.widgets().ResetTableHover();
+  panels.HideAll();
+  ExpectUnmade();
+
+  panels.ShowMatchStrips();
+  MatchPanelWidgets &w = ui.widgets();
+  ASSERT_TRUE(w.built());
+  EXPECT_FALSE(pictures.requested.empty());
+  const MatchPanelWidgets::Controls &c = w.controls();
+  EXPECT_TRUE(c.ImgShowMatch->isVisible());
+  EXPECT_FALSE(c.Pic_matchDetail->isVisible());
+  EXPECT_FALSE(c.Pic_sortDetail->isVisible());
+  const QObjectList order = table.children();
+  EXPECT_LT(order.indexOf(c.ImgShowMatch), order.indexOf(later));
+  EXPECT_LT(order.indexOf(c.Pic_matchDetail), order.indexOf(later));
+  // Among themselves the strips lie above the panels.
+  EXPECT_LT(order.indexOf(c.Pic_sortDetail), order.indexOf(c.ImgShowMatch));
+
+  // Made and bound: the strip's click opens the match panel.
+  Click(c.ImgShowMatch);
+  for (int i = 0; i < kZoomSteps && w.Zoom(MatchPanelId::Match).Busy(); ++i) {
+    clock.ms += kZoomStepGapMs;
+    w.Zoom(MatchPanelId::Match).Tick();
+  }
+  EXPECT_TRUE(c.Pic_matchDetail->isVisible());
+}
+
+TEST_F(LazyMatchWidgetsTest, AZoomMakesThePanels) {
+  ui.widgets().ZoomPanel(MatchPanelId::Rank);
+  EXPECT_TRUE(ui.widgets().built());
+  EXPECT_NE(ui.widgets().Panel(MatchPanelId::Rank), nullptr);
 }
 
 }  // namespace

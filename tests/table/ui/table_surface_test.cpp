@@ -131,6 +131,8 @@ class NamedRecorder : public FakePictureSource {
   }
 };
 
+// The surface's picture is read for the first paint, not when the window is
+// fitted, and only the one the screen's size calls for.
 TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
   const struct {
     QSize screen;
@@ -150,8 +152,14 @@ TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
     ports.lobby = &lobby;
     TableSurface surface(data, table, ports);
     surface.ApplyWindowFit(FitWindowToScreen(c.screen));
+    EXPECT_FALSE(pictures.named.contains(QString::fromLatin1(c.read)));
+    const QImage first = surface.grab().toImage();
     EXPECT_TRUE(pictures.named.contains(QString::fromLatin1(c.read)));
     EXPECT_FALSE(pictures.named.contains(QString::fromLatin1(c.unread)));
+    // Read once: later paints show the same picture.
+    const auto reads = pictures.named.count(QString::fromLatin1(c.read));
+    EXPECT_EQ(surface.grab().toImage(), first);
+    EXPECT_EQ(pictures.named.count(QString::fromLatin1(c.read)), reads);
   }
 }
 
