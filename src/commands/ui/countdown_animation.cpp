@@ -5,10 +5,9 @@
 namespace mj {
 
 CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures)
-    : ani_(std::make_unique<Animation>()) {
+    : source_(pictures), ani_(std::make_unique<Animation>()) {
   for (std::size_t i = 0; i < 3; ++i) {
     auto *pic = new PicLabel(surface);
-    pic->SetPicture(pictures.Named(QStringLiteral("Picture_ani%1").arg(i + 1)), -1);
     pic->hide();
     pictures_[i] = pic;
   }
@@ -18,6 +17,12 @@ CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures
 CountdownAnimation::~CountdownAnimation() = default;
 
 void CountdownAnimation::Start(const AniRect &r) {
+  if (!loaded_) {
+    loaded_ = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+      pictures_[i]->SetPicture(source_.Named(QStringLiteral("Picture_ani%1").arg(i + 1)), -1);
+    }
+  }
   pictures_[0]->setGeometry(r.left, r.top, r.width, r.height);
   for (PicLabel *pic : pictures_) pic->raise();
   ani_->SetControl(&timer_, {pictures_[0], pictures_[1], pictures_[2]}, r.top, r.left, r.width, r.height, true);

@@ -35,6 +35,12 @@ const QPixmap &SideWindow::Background() const {
 void SideWindow::setVisible(bool visible) {
   if (visible && shapeStale_) ComputeShape();
   QWidget::setVisible(visible);
+  if (!visible) {
+    // A hidden window lets go of its decoded picture; it is read again
+    // when the window next shows (its outline stays as it was).
+    background_ = QPixmap();
+    backgroundRead_ = false;
+  }
 }
 
 void SideWindow::ApplyShape() {

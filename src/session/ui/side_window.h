@@ -35,8 +35,8 @@ class SideWindow : public QWidget {
   void ApplyShape();
   void ComputeShape();
   // The background picture, decoded the first time it is needed (at the
-  // latest when the window is first shown): a window never shown never
-  // holds its picture.
+  // latest when the window is shown): a window never shown, or hidden
+  // again, does not hold its picture.
   const QPixmap &Background() const;
 
   ChromePictures pictures_;

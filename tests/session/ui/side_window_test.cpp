@@ -58,27 +58,39 @@ TEST(SideWindow, RoundedBackgroundLeavesItsCornersToTheTable) {
   }
 }
 
-TEST(SideWindow, TheBackgroundIsReadWhenTheWindowFirstShows) {
+TEST(SideWindow, TheBackgroundIsHeldOnlyWhileTheWindowShows) {
   int reads = 0;
-  const QPixmap rounded = Background(true);
-  ChromePictures counting{{}, [&reads, rounded](const QString &name) {
+  QPixmap last;  // the picture last given to the window
+  ChromePictures counting{{}, [&reads, &last](const QString &name) {
                             if (name != QStringLiteral("Bg")) return QPixmap();
                             ++reads;
-                            return rounded;
-                          }};
+                            last = Background(true);
+                            return last;
+                          },
+                          [](const QString &name) { return name == QStringLiteral("Bg"); }};
   SideWindow w(counting, QStringLiteral("Bg"), false);
   w.resize(160, 80);
   EXPECT_EQ(reads, 0) << "a window never shown holds no picture";
+  EXPECT_TRUE(w.hasBackground());
   EXPECT_TRUE(w.mask().isEmpty());
   w.show();
   EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(last.isDetached()) << "the shown window holds its picture";
   EXPECT_FALSE(w.mask().isEmpty()) << "the outline is taken as the window shows";
   w.hide();
+  EXPECT_TRUE(last.isDetached()) << "the hidden window let go of its picture";
+  EXPECT_TRUE(w.hasBackground());
   w.resize(200, 100);
   w.show();
-  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(reads, 2) << "read again as the window shows again";
   EXPECT_FALSE(w.mask().contains(QPoint(199, 99)));
   EXPECT_TRUE(w.mask().contains(QPoint(100, 50)));
+  // Hidden with its outline kept, it shows as before.
+  w.hide();
+  w.show();
+  EXPECT_EQ(reads, 3);
+  EXPECT_FALSE(w.mask().contains(QPoint(199, 99)));
+  EXPECT_EQ(w.grab().toImage().pixelColor(100, 50), QColor(90, 40, 20));
 }
 
 }  // namespace

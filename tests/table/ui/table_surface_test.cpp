@@ -119,18 +119,6 @@ TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
   EXPECT_FALSE(table.scale.Small());
 }
 
-// Records which named pictures were read.
-class NamedRecorder : public FakePictureSource {
- public:
-  QStringList named;
-  QPixmap Named(const QString &name) override {
-    named << name;
-    QPixmap pm(8, 8);
-    pm.fill(Qt::darkGreen);
-    return pm;
-  }
-};
-
 TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
   const struct {
     QSize screen;
