@@ -93,5 +93,44 @@ TEST(SideWindow, TheBackgroundIsHeldOnlyWhileTheWindowShows) {
   EXPECT_EQ(w.grab().toImage().pixelColor(100, 50), QColor(90, 40, 20));
 }
 
+TEST(SideWindow, AWindowSmallerThanItsPictureKeepsItAtTheDrawnSize) {
+  const struct {
+    const char *name;
+    QSize window;
+    qreal ratio;
+    QSize kept;  // in device pixels
+  } cases[] = {{"half size", QSize(40, 20), 1, QSize(40, 20)},
+               {"the picture's size", QSize(80, 40), 1, QSize(80, 40)},
+               {"larger: stretched when drawn", QSize(160, 80), 1, QSize(80, 40)},
+               {"one side larger", QSize(40, 60), 1, QSize(80, 40)},
+               {"double-size picture, half size", QSize(20, 10), 2, QSize(40, 20)}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QPixmap picture = Background(false);
+    picture.setDevicePixelRatio(c.ratio);
+    const QPixmap kept = SideWindow::AtDrawnSize(picture, c.window);
+    EXPECT_EQ(kept.size(), c.kept);
+    EXPECT_EQ(kept.devicePixelRatio(), c.ratio);
+  }
+  EXPECT_TRUE(SideWindow::AtDrawnSize(QPixmap(), QSize(10, 10)).isNull());
+
+  // A shown window holds only the scaled copy, drawn as before, and takes
+  // the picture again at a new size.
+  QPixmap last;
+  ChromePictures source{{}, [&last](const QString &) {
+                          last = Background(false);
+                          return last;
+                        },
+                        [](const QString &) { return true; }};
+  SideWindow w(source, QStringLiteral("Bg"), false);
+  w.resize(40, 20);
+  w.show();
+  EXPECT_EQ(w.grab().toImage().pixelColor(20, 10), QColor(90, 40, 20));
+  EXPECT_TRUE(last.isDetached()) << "the full-size picture is not kept";
+  w.resize(60, 30);
+  EXPECT_EQ(w.grab().toImage().pixelColor(59, 29), QColor(90, 40, 20));
+  EXPECT_EQ(w.grab().toImage().size(), QSize(60, 30));
+}
+
 }  // namespace
 }  // namespace mj
