@@ -5,6 +5,12 @@
 
 namespace mj {
 
+PictureCache::PictureCache(qint64 spareBytes) : spareBytes_(spareBytes) {
+  trimSoon_.setSingleShot(true);
+  trimSoon_.setInterval(0);
+  QObject::connect(&trimSoon_, &QTimer::timeout, [this] { Trim(); });
+}
+
 qint64 PictureCache::BytesOf(const QPixmap &pixmap) {
   if (pixmap.isNull()) return 0;
   return qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
@@ -21,6 +27,7 @@ const QPixmap *PictureCache::Find(const QString &key) {
 void PictureCache::Insert(const QString &key, const QPixmap &pixmap) {
   entries_.insert(key, Entry{pixmap, ++clock_});
   Trim();
+  trimSoon_.start();
 }
 
 void PictureCache::Trim() {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 
 namespace mj {
@@ -17,7 +18,7 @@ class PictureCache {
   // About a dozen small buttons' worth of pictures in both of their looks.
   static constexpr qint64 kDefaultSpareBytes = 256 * 1024;
 
-  explicit PictureCache(qint64 spareBytes = kDefaultSpareBytes) : spareBytes_(spareBytes) {}
+  explicit PictureCache(qint64 spareBytes = kDefaultSpareBytes);
 
   // The picture kept under 'key' (it may be a null pixmap: a known miss), or
   // nullptr when there is none.
@@ -28,7 +29,9 @@ class PictureCache {
     return it == entries_.constEnd() ? nullptr : &it->pixmap;
   }
   // Keeps 'pixmap' under 'key', then lets go of the pictures beyond the
-  // budget that nobody else holds.
+  // budget that nobody else holds, now and again once the event being
+  // handled is done (a picture just replaced, say by a copy at another
+  // size, is let go of by then).
   void Insert(const QString &key, const QPixmap &pixmap);
   // Lets go of the least recently asked pictures that only the cache holds
   // until those left fit within the budget.
@@ -50,6 +53,7 @@ class PictureCache {
   static constexpr int kLookupsPerTrim = 64;
 
   QHash<QString, Entry> entries_;
+  QTimer trimSoon_;
   std::uint64_t clock_ = 0;
   int lookupsSinceTrim_ = 0;
   qint64 spareBytes_;

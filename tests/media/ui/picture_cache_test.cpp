@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <memory>
 
@@ -66,6 +67,18 @@ TEST(PictureCacheTest, LookupsAloneReleaseWhatWasLetGo) {
   // No insert follows: the lookups of other pictures trim in time.
   for (int i = 0; i < 200 && cache.Peek(QStringLiteral("held")) != nullptr; ++i) cache.Find(QStringLiteral("other"));
   EXPECT_EQ(cache.Peek(QStringLiteral("held")), nullptr);
+}
+
+TEST(PictureCacheTest, APictureLetGoOfWhileAnEventIsHandledIsReleasedAfterIt) {
+  PictureCache cache(0);
+  {
+    const QPixmap full = Filled(64);
+    cache.Insert(QStringLiteral("full"), full);
+    // The caller keeps a copy at another size and drops the full one.
+  }
+  EXPECT_NE(cache.Peek(QStringLiteral("full")), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cache.Peek(QStringLiteral("full")), nullptr);
 }
 
 class PictureLoaderCacheTest : public ::testing::Test {
