@@ -5,8 +5,6 @@
 #include "session/ui/chrome_pictures.h"
 #include "table/ui/picture_source.h"
 
-#include <QHash>
-
 namespace mj {
 
 class AppPictures : public PictureSource {
@@ -27,7 +25,7 @@ class AppPictures : public PictureSource {
 
  private:
   PictureLoader loader_;
-  QHash<QString, QPixmap> named_;
+  PictureCache named_;
 };
 
 }  // namespace mj

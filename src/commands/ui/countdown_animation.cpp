@@ -5,7 +5,7 @@
 namespace mj {
 
 CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures)
-    : pictureSource_(pictures), ani_(std::make_unique<Animation>()) {
+    : source_(pictures), ani_(std::make_unique<Animation>()) {
   for (std::size_t i = 0; i < 3; ++i) {
     auto *pic = new PicLabel(surface);
     pic->hide();
@@ -17,11 +17,10 @@ CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures
 CountdownAnimation::~CountdownAnimation() = default;
 
 void CountdownAnimation::Start(const AniRect &r) {
-  // The pictures are decoded for the first countdown, not with the table.
-  if (!picturesLoaded_) {
-    picturesLoaded_ = true;
+  if (!loaded_) {
+    loaded_ = true;
     for (std::size_t i = 0; i < 3; ++i) {
-      pictures_[i]->SetPicture(pictureSource_.Named(QStringLiteral("Picture_ani%1").arg(i + 1)), -1);
+      pictures_[i]->SetPicture(source_.Named(QStringLiteral("Picture_ani%1").arg(i + 1)), -1);
     }
   }
   pictures_[0]->setGeometry(r.left, r.top, r.width, r.height);

@@ -32,9 +32,10 @@ class CountdownAnimation {
   }
 
  private:
-  PictureSource &pictureSource_;
-  bool picturesLoaded_ = false;
   QTimer timer_;
+  // The pictures are decoded when the animation first plays.
+  PictureSource &source_;
+  bool loaded_ = false;
   std::array<PicLabel *, 3> pictures_{};
   std::unique_ptr<Animation> ani_;
 };

@@ -95,7 +95,11 @@ QListWidget *NewResultList(QWidget *parent, int pixelSize) {
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   l->setFrameShape(QFrame::NoFrame);
-  l->setStyleSheet(QStringLiteral("QListWidget { background: rgba(255, 255, 250, 235); }"));
+  // A palette rather than a style sheet: each list's own sheet cost about
+  // 37 KB.
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Base, kResultListGround);
+  l->setPalette(pal);
   QFont f = l->font();
   f.setPixelSize(pixelSize);
   l->setFont(f);

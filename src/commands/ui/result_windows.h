@@ -21,6 +21,9 @@ inline const QString kZhahu = QStringLiteral("ZhahuBg");
 // A colour of the stored form 0xBBGGRR.
 QColor ColorOfBgr(std::uint32_t bgr);
 
+// The lists' ground: nearly opaque white over the window's picture.
+inline const QColor kResultListGround{255, 255, 250, 235};
+
 // A list box of plain lines: no editing, no rich text.
 // 'pixelSize' is the type's size.
 QListWidget *NewResultList(QWidget *parent, int pixelSize = 12);

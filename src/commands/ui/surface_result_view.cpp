@@ -98,7 +98,6 @@ void SurfaceResultView::EnsureShuffleWidgets() {
   TableSurface &t = window_.surface();
   imgShuffle_ = new PicLabel(&t);
   imgShuffle_->setObjectName(QStringLiteral("ImgShuffle"));
-  imgShuffle_->SetPicture(pictures_.Named(QStringLiteral("ImgShuffle")), -1);
   imgShuffle_->hide();
   lblShuffle_ = new QLabel(&t);
   lblShuffle_->setObjectName(QStringLiteral("LblShuffle"));
@@ -124,6 +123,8 @@ void SurfaceResultView::PlaceSeatChange() {
 
 void SurfaceResultView::ShowSeatChange(const QString &caption, const QString &adUrl) {
   EnsureShuffleWidgets();
+  // The picture is held only while the seat change shows.
+  if (imgShuffle_->pixmap().isNull()) imgShuffle_->SetPicture(pictures_.Named(QStringLiteral("ImgShuffle")), -1);
   imgShuffle_->show();
   imgShuffle_->raise();
   lblShuffle_->show();
@@ -138,7 +139,10 @@ void SurfaceResultView::SetSeatChangeCaption(const QString &caption) {
 }
 
 void SurfaceResultView::HideSeatChange() {
-  if (imgShuffle_ != nullptr) imgShuffle_->hide();
+  if (imgShuffle_ != nullptr) {
+    imgShuffle_->hide();
+    imgShuffle_->ClearPicture();
+  }
   if (lblShuffle_ != nullptr) lblShuffle_->hide();
   if (WebAdPanes *ads = window_.ads()) ads->panes().HideShuffle();
 }

@@ -73,7 +73,7 @@ int PictureLoader::scaleFor(QObject *target) const {
 
 QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
   const QString key = PictureResourcePath(resType, resId, scale);
-  if (auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+  if (const QPixmap *kept = cache_.Find(key)) return *kept;
   QImage image = DecodeResource(key);
   if (image.isNull() && scale == 2) {
     image = DecodeResource(PictureResourcePath(resType, resId, 1));
@@ -85,7 +85,7 @@ QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
   }
   QPixmap pixmap = QPixmap::fromImage(image);
   pixmap.setDevicePixelRatio(scale);
-  cache_.insert(key, pixmap);
+  cache_.Insert(key, pixmap);
   return pixmap;
 }
 
@@ -93,7 +93,9 @@ QSize PictureLoader::PictureSize(int resId, const QString &resType, QObject *tar
   if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
   for (int scale = scaleFor(target); scale >= 1; --scale) {
     const QString key = PictureResourcePath(resType, resId, scale);
-    if (auto it = cache_.constFind(key); it != cache_.constEnd()) return it->deviceIndependentSize().toSize();
+    if (const QPixmap *kept = cache_.Peek(key); kept && !kept->isNull()) {
+      return kept->deviceIndependentSize().toSize();
+    }
     QFile file(key);
     QImageReader reader;
     if (!file.open(QIODevice::ReadOnly) || !PrepareReader(file, reader)) continue;

@@ -1,11 +1,13 @@
 // Puts the client's own pictures into widgets. Pictures are read from the
 // registered resources in memory, recognised by their content, decoded once
-// and kept in a cache, so hover changes never decode again. On high-density
-// screens the double-size picture is used.
+// and kept in a cache while they are shown (and a few more), so hover changes
+// do not decode again. On high-density screens the double-size picture is
+// used.
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include "media/ui/picture_cache.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -53,13 +55,14 @@ class PictureLoader {
   QByteArray LoadGifResBytes(int resId, const QString &resType, QObject *target = nullptr) const;
 
   int CachedCount() const { return cache_.size(); }
+  PictureCache &cache() { return cache_; }
 
  private:
   int scaleFor(QObject *target) const;
   QPixmap decode(int resId, const QString &resType, int scale);
 
   int scale_;
-  QHash<QString, QPixmap> cache_;
+  PictureCache cache_;
 };
 
 }  // namespace mj

@@ -22,19 +22,47 @@ void SideWindow::SetBackgroundShown(bool shown) {
   update();
 }
 
-void SideWindow::resizeEvent(QResizeEvent *) { ApplyShape(); }
+void SideWindow::resizeEvent(QResizeEvent *) {
+  // The picture kept at the old size is read again at the new one.
+  if (backgroundRead_ && !background_.isNull() && size() != backgroundSize_) {
+    background_ = QPixmap();
+    backgroundRead_ = false;
+  }
+  ApplyShape();
+}
 
 const QPixmap &SideWindow::Background() const {
   if (!backgroundRead_) {
     backgroundRead_ = true;
-    background_ = pictures_.Named(backgroundName_);
+    backgroundSize_ = size();
+    background_ = AtDrawnSize(pictures_.Named(backgroundName_), backgroundSize_);
   }
   return background_;
+}
+
+QPixmap SideWindow::AtDrawnSize(const QPixmap &picture, QSize windowSize) {
+  // A window smaller than its picture (the table's windows shrink on small
+  // screens) keeps the picture at the size it is drawn, not both sizes.
+  const qreal ratio = picture.devicePixelRatio();
+  const QSize drawn = windowSize * ratio;
+  if (picture.isNull() || drawn.isEmpty() || drawn.width() > picture.width() || drawn.height() > picture.height() ||
+      drawn == picture.size()) {
+    return picture;
+  }
+  QPixmap scaled = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  return scaled;
 }
 
 void SideWindow::setVisible(bool visible) {
   if (visible && shapeStale_) ComputeShape();
   QWidget::setVisible(visible);
+  if (!visible) {
+    // A hidden window lets go of its decoded picture; it is read again
+    // when the window next shows (its outline stays as it was).
+    background_ = QPixmap();
+    backgroundRead_ = false;
+  }
 }
 
 void SideWindow::ApplyShape() {

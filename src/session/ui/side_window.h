@@ -23,6 +23,10 @@ class SideWindow : public QWidget {
   // A hidden window takes the outline it was given while hidden as it shows.
   void setVisible(bool visible) override;
 
+  // The picture as a window of that size keeps it: scaled down to the drawn
+  // size when the window is smaller, else as it is.
+  static QPixmap AtDrawnSize(const QPixmap &picture, QSize windowSize);
+
  protected:
   void paintEvent(QPaintEvent *) override;
   void resizeEvent(QResizeEvent *) override;
@@ -35,13 +39,14 @@ class SideWindow : public QWidget {
   void ApplyShape();
   void ComputeShape();
   // The background picture, decoded the first time it is needed (at the
-  // latest when the window is first shown): a window never shown never
-  // holds its picture.
+  // latest when the window is shown): a window never shown, or hidden
+  // again, does not hold its picture.
   const QPixmap &Background() const;
 
   ChromePictures pictures_;
   QString backgroundName_;
   mutable QPixmap background_;
+  mutable QSize backgroundSize_;  // the window's size when it was read
   mutable bool backgroundRead_ = false;
   bool shapeStale_ = false;
   bool backgroundShown_ = true;

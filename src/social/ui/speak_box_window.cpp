@@ -81,15 +81,15 @@ void frmSpeakBox::paintEvent(QPaintEvent *) {
 }
 
 SpeakBoxes::SpeakBoxes(PictureSource &pictures, QWidget *mainWindow, std::function<Scale()> scale)
-    : main_(mainWindow), scale_(std::move(scale)) {
-  for (int i = 0; i < 4; ++i) pictures_[static_cast<std::size_t>(i)] = pictures.Named(QStringLiteral("Speak%1").arg(i));
-}
+    : pictures_(pictures), main_(mainWindow), scale_(std::move(scale)) {}
 
 frmSpeakBox *SpeakBoxes::ShowSpeakBox(int p) {
   if (p < 0 || p > 3) return nullptr;
   QPointer<frmSpeakBox> &slot = boxes_[static_cast<std::size_t>(p)];
   if (slot) return slot.data();
-  auto *box = new frmSpeakBox(pictures_, main_);
+  std::array<QPixmap, 4> picture{};
+  picture[static_cast<std::size_t>(p)] = pictures_.Named(QStringLiteral("Speak%1").arg(p));
+  auto *box = new frmSpeakBox(picture, main_);
   std::int64_t key = 0;
   box->GetSpeakBox(p, key);
   box->labPhrase()->setText(QStringLiteral("  "));

@@ -55,7 +55,8 @@ class frmSpeakBox : public QWidget {
   int alpha_ = 255;
 };
 
-// The four bubbles, made on first use and kept.
+// The four bubbles, made on first use and kept; each bubble's picture is
+// decoded when its bubble is first made.
 class SpeakBoxes {
  public:
   // mainWindow: the bubbles are placed from its corner and belong to it.
@@ -74,7 +75,7 @@ class SpeakBoxes {
   void StopAll();
 
  private:
-  std::array<QPixmap, 4> pictures_;
+  PictureSource &pictures_;
   QWidget *main_;
   std::function<Scale()> scale_;
   std::array<QPointer<frmSpeakBox>, 4> boxes_{};

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace mj {
@@ -46,6 +47,20 @@ class FakePictureSource : public PictureSource {
     pm.fill(QColor::fromHsv((resId * 37) % 360, 120, 200));
     QPainter p(&pm);
     p.drawText(pm.rect(), Qt::AlignCenter, QString::number(resId));
+    return pm;
+  }
+};
+
+// Records which named pictures were read; each is a plain square.
+class NamedRecorder : public FakePictureSource {
+ public:
+  QStringList named;
+  QSize namedSize{8, 8};
+
+  QPixmap Named(const QString &name) override {
+    named << name;
+    QPixmap pm(namedSize);
+    pm.fill(Qt::darkGreen);
     return pm;
   }
 };

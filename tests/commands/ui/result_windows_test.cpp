@@ -36,6 +36,14 @@ TEST(ResultWindowsLook, TranslucencyAndPlainText) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(score.ID(i)->palette().color(QPalette::WindowText), i == 2 ? QColor(255, 0, 0) : QColor(0, 255, 0)) << i;
   }
+  // The lists stand on a nearly white ground over the window, rows and all.
+  score.show();
+  for (QListWidget *list : {score.State(0), score.State(5)}) {
+    const QColor ground = list->grab().toImage().pixelColor(list->width() - 2, list->height() - 2);
+    EXPECT_GE(ground.red(), 235) << ground.name().toStdString();
+    EXPECT_GE(ground.blue(), 230) << ground.name().toStdString();
+  }
+  score.hide();
   // A click on the notice hides it and clears its flag.
   zhahu.show();
   Press(&zhahu);

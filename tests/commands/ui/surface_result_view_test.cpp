@@ -19,8 +19,19 @@ namespace {
 
 using testing::ServerFrame;
 
+// The seat change's picture is a real one; the other named pictures are
+// missing (the windows' plain look).
+struct ResultPictures : FakePictureSource {
+  QPixmap Named(const QString &name) override {
+    if (name != QStringLiteral("ImgShuffle")) return {};
+    QPixmap pm(60, 40);
+    pm.fill(Qt::darkRed);
+    return pm;
+  }
+};
+
 struct ResultWindowsFixture : testing::CommandFixture {
-  FakePictureSource pictures;
+  ResultPictures pictures;
   PictureIds ids;
   std::unique_ptr<MainForm> form;
   std::unique_ptr<SurfaceResultView> result;
@@ -207,13 +218,15 @@ TEST(ResultWindows, TheSeatChangeDisplayGoesWhenTheTableChanges) {
     f.Receive(ServerFrame(16, {{13, 1}, {15, 0}}));
     TableSurface &t = f.form->surface();
     auto *lbl = t.findChild<QLabel *>(QStringLiteral("LblShuffle"));
-    auto *img = t.findChild<QWidget *>(QStringLiteral("ImgShuffle"));
+    auto *img = t.findChild<QLabel *>(QStringLiteral("ImgShuffle"));
     ASSERT_TRUE(lbl != nullptr && img != nullptr);
     ASSERT_TRUE(lbl->isVisible() && img->isVisible());
+    EXPECT_EQ(img->pixmap().size(), QSize(60, 40));
     ASSERT_TRUE(f.result->seatChangeTimer().isActive());
     f.Receive(c.frame);
     EXPECT_FALSE(lbl->isVisible());
     EXPECT_FALSE(img->isVisible());
+    EXPECT_TRUE(img->pixmap().isNull()) << "the hidden seat change lets go of its picture";
     EXPECT_FALSE(f.result->seatChangeTimer().isActive());
     if (WebAdPanes *ads = f.form->ads()) EXPECT_FALSE(ads->pane2().shown());
   }

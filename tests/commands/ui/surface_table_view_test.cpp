@@ -35,6 +35,21 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
   }
 }
 
+TEST(TableViews, CountdownPicturesAreDecodedWhenTheAnimationFirstPlays) {
+  NamedRecorder pictures;
+  pictures.namedSize = QSize(30, 36);
+  QWidget surface;
+  CountdownAnimation ani(&surface, pictures);
+  EXPECT_EQ(pictures.named.size(), 0) << "a table that never counts down decodes nothing";
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(ani.Picture_ani(i)->pixmap().isNull());
+  ani.Start(AniRect{10, 20, 30, 36});
+  EXPECT_EQ(pictures.named.size(), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ani.Picture_ani(i)->pixmap().size(), QSize(30, 36)) << i;
+  ani.Stop();
+  ani.Start(AniRect{10, 20, 30, 36});
+  EXPECT_EQ(pictures.named.size(), 3) << "kept for the next countdown";
+}
+
 TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
   ViewFixture f(QSize(1280, 1024));
   SeatProfile member;

@@ -58,27 +58,78 @@ TEST(SideWindow, RoundedBackgroundLeavesItsCornersToTheTable) {
   }
 }
 
-TEST(SideWindow, TheBackgroundIsReadWhenTheWindowFirstShows) {
+TEST(SideWindow, TheBackgroundIsHeldOnlyWhileTheWindowShows) {
   int reads = 0;
-  const QPixmap rounded = Background(true);
-  ChromePictures counting{{}, [&reads, rounded](const QString &name) {
+  QPixmap last;  // the picture last given to the window
+  ChromePictures counting{{}, [&reads, &last](const QString &name) {
                             if (name != QStringLiteral("Bg")) return QPixmap();
                             ++reads;
-                            return rounded;
-                          }};
+                            last = Background(true);
+                            return last;
+                          },
+                          [](const QString &name) { return name == QStringLiteral("Bg"); }};
   SideWindow w(counting, QStringLiteral("Bg"), false);
   w.resize(160, 80);
   EXPECT_EQ(reads, 0) << "a window never shown holds no picture";
+  EXPECT_TRUE(w.hasBackground());
   EXPECT_TRUE(w.mask().isEmpty());
   w.show();
   EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(last.isDetached()) << "the shown window holds its picture";
   EXPECT_FALSE(w.mask().isEmpty()) << "the outline is taken as the window shows";
   w.hide();
+  EXPECT_TRUE(last.isDetached()) << "the hidden window let go of its picture";
+  EXPECT_TRUE(w.hasBackground());
   w.resize(200, 100);
   w.show();
-  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(reads, 2) << "read again as the window shows again";
   EXPECT_FALSE(w.mask().contains(QPoint(199, 99)));
   EXPECT_TRUE(w.mask().contains(QPoint(100, 50)));
+  // Hidden with its outline kept, it shows as before.
+  w.hide();
+  w.show();
+  EXPECT_EQ(reads, 3);
+  EXPECT_FALSE(w.mask().contains(QPoint(199, 99)));
+  EXPECT_EQ(w.grab().toImage().pixelColor(100, 50), QColor(90, 40, 20));
+}
+
+TEST(SideWindow, AWindowSmallerThanItsPictureKeepsItAtTheDrawnSize) {
+  const struct {
+    const char *name;
+    QSize window;
+    qreal ratio;
+    QSize kept;  // in device pixels
+  } cases[] = {{"half size", QSize(40, 20), 1, QSize(40, 20)},
+               {"the picture's size", QSize(80, 40), 1, QSize(80, 40)},
+               {"larger: stretched when drawn", QSize(160, 80), 1, QSize(80, 40)},
+               {"one side larger", QSize(40, 60), 1, QSize(80, 40)},
+               {"double-size picture, half size", QSize(20, 10), 2, QSize(40, 20)}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QPixmap picture = Background(false);
+    picture.setDevicePixelRatio(c.ratio);
+    const QPixmap kept = SideWindow::AtDrawnSize(picture, c.window);
+    EXPECT_EQ(kept.size(), c.kept);
+    EXPECT_EQ(kept.devicePixelRatio(), c.ratio);
+  }
+  EXPECT_TRUE(SideWindow::AtDrawnSize(QPixmap(), QSize(10, 10)).isNull());
+
+  // A shown window holds only the scaled copy, drawn as before, and takes
+  // the picture again at a new size.
+  QPixmap last;
+  ChromePictures source{{}, [&last](const QString &) {
+                          last = Background(false);
+                          return last;
+                        },
+                        [](const QString &) { return true; }};
+  SideWindow w(source, QStringLiteral("Bg"), false);
+  w.resize(40, 20);
+  w.show();
+  EXPECT_EQ(w.grab().toImage().pixelColor(20, 10), QColor(90, 40, 20));
+  EXPECT_TRUE(last.isDetached()) << "the full-size picture is not kept";
+  w.resize(60, 30);
+  EXPECT_EQ(w.grab().toImage().pixelColor(59, 29), QColor(90, 40, 20));
+  EXPECT_EQ(w.grab().toImage().size(), QSize(60, 30));
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
   }
 };
 
+TEST(SpeakBubbles, EachBubblesPictureIsDecodedWhenItsBubbleIsFirstMade) {
+  NamedRecorder pictures;
+  pictures.namedSize = QSize(174, 92);
+  QWidget main;
+  SpeakBoxes boxes(pictures, &main, [] { return Scale{}; });
+  EXPECT_TRUE(pictures.named.isEmpty()) << "a table where nobody speaks decodes no bubble";
+  ASSERT_NE(boxes.ShowSpeakBox(2), nullptr);
+  EXPECT_EQ(pictures.named, QStringList{QStringLiteral("Speak2")});
+  boxes.ShowLine(2, QStringLiteral("hello"));
+  boxes.ShowLine(0, QStringLiteral("hi"));
+  EXPECT_EQ(pictures.named, (QStringList{QStringLiteral("Speak2"), QStringLiteral("Speak0")}));
+}
+
 TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   ChatWindowsFixture f;
   QuickReplyWindow *huifu = nullptr;

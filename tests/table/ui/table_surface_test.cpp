@@ -119,18 +119,6 @@ TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
   EXPECT_FALSE(table.scale.Small());
 }
 
-// Records which named pictures were read.
-class NamedRecorder : public FakePictureSource {
- public:
-  QStringList named;
-  QPixmap Named(const QString &name) override {
-    named << name;
-    QPixmap pm(8, 8);
-    pm.fill(Qt::darkGreen);
-    return pm;
-  }
-};
-
 // The surface's picture is read for the first paint, not when the window is
 // fitted, and only the one the screen's size calls for.
 TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
