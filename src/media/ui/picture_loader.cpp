@@ -72,9 +72,9 @@ int PictureLoader::scaleFor(QObject *target) const {
 }
 
 QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
-  const QString key = PictureResourcePath(resType, resId, scale);
+  const Key key{resType, resId, scale};
   if (auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
-  QImage image = DecodeResource(key);
+  QImage image = DecodeResource(PictureResourcePath(resType, resId, scale));
   if (image.isNull() && scale == 2) {
     image = DecodeResource(PictureResourcePath(resType, resId, 1));
     scale = 1;
@@ -92,9 +92,10 @@ QPixmap PictureLoader::decode(int resId, const QString &resType, int scale) {
 QSize PictureLoader::PictureSize(int resId, const QString &resType, QObject *target) const {
   if (resId < 0 || resType.isEmpty() || resType.contains(u'/')) return {};
   for (int scale = scaleFor(target); scale >= 1; --scale) {
-    const QString key = PictureResourcePath(resType, resId, scale);
-    if (auto it = cache_.constFind(key); it != cache_.constEnd()) return it->deviceIndependentSize().toSize();
-    QFile file(key);
+    if (auto it = cache_.constFind(Key{resType, resId, scale}); it != cache_.constEnd()) {
+      return it->deviceIndependentSize().toSize();
+    }
+    QFile file(PictureResourcePath(resType, resId, scale));
     QImageReader reader;
     if (!file.open(QIODevice::ReadOnly) || !PrepareReader(file, reader)) continue;
     const QSize size = reader.size();

@@ -55,11 +55,21 @@ class PictureLoader {
   int CachedCount() const { return cache_.size(); }
 
  private:
+  // A decoded picture is found again by type, id and scale, without
+  // building its resource path.
+  struct Key {
+    QString type;
+    int id;
+    int scale;
+    bool operator==(const Key &) const = default;
+    friend size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.type, k.id, k.scale); }
+  };
+
   int scaleFor(QObject *target) const;
   QPixmap decode(int resId, const QString &resType, int scale);
 
   int scale_;
-  QHash<QString, QPixmap> cache_;
+  QHash<Key, QPixmap> cache_;
 };
 
 }  // namespace mj
