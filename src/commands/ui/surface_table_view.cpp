@@ -3,6 +3,8 @@
 #include "session/ui/exit_dialogs.h"
 
 #include <QFont>
+#include <array>
+#include <span>
 
 namespace mj {
 
@@ -103,20 +105,48 @@ void SurfaceTableView::RestoreTableWindow() {
   w.setFocus();
 }
 
+namespace {
+
+// Raises the widgets in turn, each above the one before, unless they
+// already stand on top of their common parent in that order: the stacking
+// is then the one raising them would give, and the restacking and
+// repainting raise() costs are spared.
+void RaiseInTurn(std::span<QWidget *const> widgets) {
+  if (widgets.empty()) return;
+  QObject *parent = widgets.front()->parent();
+  bool onTop = parent != nullptr;
+  if (onTop) {
+    const QObjectList &children = parent->children();
+    const qsizetype first = children.size() - static_cast<qsizetype>(widgets.size());
+    onTop = first >= 0;
+    for (std::size_t k = 0; onTop && k < widgets.size(); ++k) {
+      onTop = children.at(first + static_cast<qsizetype>(k)) == widgets[k];
+    }
+  }
+  if (onTop) return;
+  for (QWidget *w : widgets) w->raise();
+}
+
+}  // namespace
+
 void SurfaceTableView::BadgeStep() {
   TableState &t = data_.table;
   if (!t.VipBlinkOn) return;
+  std::array<QWidget *, 4> changed{};
+  std::size_t count = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     PicLabel *badge = surface().img_vip(static_cast<int>(i));
     if (badge == nullptr || !badge->isVisibleTo(&surface())) continue;
     const int res = VipBadgeTick(t.VipBlinkCount[i], t.VipBlinkFrame[i], data_.Detail[i].vip);
     if (res > 0) {
       badge->SetPicture(pictures_.Picture(res), res);
-      badge->raise();
+      changed[count++] = badge;
     } else if (res == 0) {
       badge->hide();
     }
   }
+  // A badge whose picture changed stands above the table's other widgets.
+  RaiseInTurn(std::span(changed).first(count));
 }
 
 void SurfaceTableView::HideSeatVideo(int p) {

@@ -96,11 +96,16 @@ void JadeAwardWidgets::Sync() {
     if (j.digits[i].visible && digits_[i]->pos() != j.digitAt[i]) digits_[i]->move(j.digitAt[i]);
     ApplySprite(digits_[i], j.digits[i]);
   }
-  // Stacking: the sprites raised later by the model stand higher.
-  std::vector<int> z{j.finish.z, j.banner.z};
-  for (const Sprite &d : j.digits) z.push_back(d.z);
-  if (z == shownZ_) return;
-  shownZ_ = z;
+  // Stacking: the sprites raised later by the model stand higher. Most
+  // ticks change nothing, so the stacking is compared in place first.
+  const auto zAt = [&j](std::size_t i) { return i == 0 ? j.finish.z : i == 1 ? j.banner.z : j.digits[i - 2].z; };
+  const std::size_t count = j.digits.size() + 2;
+  bool same = shownZ_.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) same = shownZ_[i] == zAt(i);
+  if (same) return;
+  shownZ_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) shownZ_[i] = zAt(i);
+  const std::vector<int> &z = shownZ_;
   std::vector<std::pair<int, QWidget *>> order{{z[0], finish_}, {z[1], banner_}};
   for (std::size_t i = 0; i < digits_.size(); ++i) order.emplace_back(z[i + 2], digits_[i]);
   RaiseByRank(std::move(order));

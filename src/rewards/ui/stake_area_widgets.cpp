@@ -342,14 +342,24 @@ void StakeAreaWidgets::Sync() {
 
 void StakeAreaWidgets::SyncDigits() {
   const auto &labels = r_.myPrize().labels;
-  QString shown;
+  // The amount shown: the visible captions one after the other, compared
+  // with the one last logged in place (most ticks change nothing).
+  QStringView logged = shownAmount_;
+  bool same = true;
   for (std::size_t i = 0; i < lbPrize_.size(); ++i) {
     if (lbPrize_[i]->text() != labels[i].caption) lbPrize_[i]->setText(labels[i].caption);
     SetShown(lbPrize_[i], labels[i].visible);
-    if (labels[i].visible) shown += labels[i].caption;
+    if (!labels[i].visible || !same) continue;
+    same = logged.startsWith(labels[i].caption);
+    if (same) logged = logged.sliced(labels[i].caption.size());
   }
+  same = same && logged.isEmpty();
   // Logged once the digits are at rest, not at every rolling step.
-  if (shown != shownAmount_ && !r_.myPrize().MyPrizeRolling) {
+  if (!same && !r_.myPrize().MyPrizeRolling) {
+    QString shown;
+    for (const auto &label : labels) {
+      if (label.visible) shown += label.caption;
+    }
     shownAmount_ = shown;
     qCDebug(lcStakeAreaUi).noquote() << "prize bar amount:" << (shown.isEmpty() ? QStringLiteral("(none)") : shown);
   }

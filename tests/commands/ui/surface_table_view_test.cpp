@@ -71,5 +71,40 @@ TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
   EXPECT_FALSE(f.Shown(f.form->surface().img_vip(2)));
 }
 
+// Each blink step leaves the blinking badges above the table's other
+// widgets, in seat order, whether something was raised over them meanwhile
+// or they stood on top already.
+TEST(TableViews, BlinkingBadgesStayOnTopInSeatOrder) {
+  ViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  for (int seat : {1, 3}) {
+    SeatProfile member;
+    member.vip = 2;
+    f.data.Detail[static_cast<std::size_t>(seat)].vip = 2;
+    f.view->ShowSeatPanel(seat, member);
+  }
+  PicLabel *one = t.img_vip(1);
+  PicLabel *three = t.img_vip(3);
+  ASSERT_EQ(one->parent(), &t);
+  ASSERT_EQ(three->parent(), &t);
+  const auto tail = [&t] {
+    const QObjectList &c = t.children();
+    return std::vector<QObject *>{c.at(c.size() - 2), c.at(c.size() - 1)};
+  };
+  const std::vector<QObject *> inSeatOrder{one, three};
+  QWidget *other = t.Tou(0);
+  ASSERT_NE(other, nullptr);
+  for (int round = 0; round < 4; ++round) {
+    // Rounds 0 and 2: another widget comes over the badges; rounds 1 and 3:
+    // they are on top already (round 1 in the reverse order).
+    if (round % 2 == 0) other->raise();
+    if (round == 1) one->raise();
+    const int before = one->picId();
+    for (int tick = 0; tick < 10; ++tick) f.view->BadgeStep();
+    EXPECT_NE(one->picId(), before) << round;
+    EXPECT_EQ(tail(), inSeatOrder) << round;
+  }
+}
+
 }  // namespace
 }  // namespace mj

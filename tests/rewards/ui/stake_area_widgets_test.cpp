@@ -238,6 +238,35 @@ TEST_F(StakeAreaWidgetsTest, BarDigitsAfterARoll) {
   EXPECT_LT(dark * 4, lit);
 }
 
+// The amount at rest is logged once per amount, however many ticks show it.
+QStringList gAmountLines;
+QtMessageHandler gPreviousHandler = nullptr;
+void RecordAmounts(QtMsgType type, const QMessageLogContext &ctx, const QString &msg) {
+  if (msg.startsWith(QStringLiteral("prize bar amount:"))) {
+    gAmountLines << msg;
+    return;
+  }
+  if (gPreviousHandler != nullptr) gPreviousHandler(type, ctx, msg);
+}
+
+TEST_F(StakeAreaWidgetsTest, EachAmountAtRestIsLoggedOnce) {
+  gAmountLines.clear();
+  gPreviousHandler = qInstallMessageHandler(RecordAmounts);
+  // An amount, one of the same length, a shorter one, a longer one, and one
+  // the last amount's digits start with.
+  for (const char *amount : {"1234", "1235", "88", "123456", "12"}) {
+    rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QString::fromLatin1(amount)));
+    Ticks(300);
+    ASSERT_FALSE(rewards->myPrize().MyPrizeRolling) << amount;
+  }
+  Ticks(50);
+  qInstallMessageHandler(gPreviousHandler);
+  const QStringList expected{QStringLiteral("prize bar amount: 1234"), QStringLiteral("prize bar amount: 1235"),
+                             QStringLiteral("prize bar amount: 88"), QStringLiteral("prize bar amount: 123456"),
+                             QStringLiteral("prize bar amount: 12")};
+  EXPECT_EQ(gAmountLines, expected) << gAmountLines.join(QLatin1Char(10)).toStdString();
+}
+
 // On an 800 x 600 table the bar and the purchase panel lie on the table,
 // the amount's digits fit their places and a purchase is reachable.
 TEST_F(StakeAreaWidgetsTest, BarAndPurchasePanelOnASmallTable) {
