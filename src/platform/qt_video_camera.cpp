@@ -3,9 +3,12 @@
 #include "platform/video_frames.h"
 
 #include <QCamera>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QMediaCaptureSession>
 #include <QVideoSink>
+#include <algorithm>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcCamera, "mj.platform.camera")
@@ -139,6 +142,22 @@ QVideoFrame PatternVideoCamera::PatternFrame(QSize size) {
   }
   frame.unmap();
   return frame;
+}
+
+bool AnyVideoDeviceNode(const QString &deviceFolder) {
+  const QStringList names =
+      QDir(deviceFolder).entryList({QStringLiteral("video*")}, QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString &name : names) {
+    const QStringView number = QStringView(name).mid(5);
+    if (!number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QList<QCameraDevice> SystemCameras(const QString &deviceFolder) {
+  return AnyVideoDeviceNode(deviceFolder) ? QMediaDevices::videoInputs() : QList<QCameraDevice>{};
 }
 
 std::unique_ptr<VideoCamera> MakeVideoCamera(bool testPattern, const QList<QCameraDevice> &inputs,

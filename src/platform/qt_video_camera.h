@@ -8,6 +8,7 @@
 
 #include <QCameraDevice>
 #include <QList>
+#include <QString>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -103,6 +104,14 @@ class PatternVideoCamera : public SinkVideoCamera {
  private:
   QTimer timer_;
 };
+
+// Whether the folder of device nodes (/dev) holds a video device
+// ("video" and a number): cameras are such nodes.
+bool AnyVideoDeviceNode(const QString &deviceFolder);
+// The system's cameras; without a video device node the media back end is
+// not asked (asking loads it and its plug-ins, a megabyte or more, for
+// nothing).
+QList<QCameraDevice> SystemCameras(const QString &deviceFolder);
 
 // The camera the client uses: the pattern for tests, none without an
 // input device, otherwise the system's default input.

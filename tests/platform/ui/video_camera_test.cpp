@@ -1,6 +1,8 @@
 #include "platform/qt_video_camera.h"
 #include "platform/video_frames.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QVideoSink>
@@ -116,6 +118,28 @@ TEST(MakeVideoCamera, ChoosesThePatternTheNullCameraOrTheSystemCamera) {
 
   auto real = MakeVideoCamera(false, {QCameraDevice()}, nowMs);
   EXPECT_NE(dynamic_cast<QtVideoCamera *>(real.get()), nullptr);
+}
+
+// Cameras are looked for only where a video device node stands.
+TEST(SystemCameras, OnlyAVideoNodeWithANumberCounts) {
+  const struct {
+    const char *names;
+    bool camera;
+  } cases[] = {{"", false},           {"video0", true},   {"tty0 null video12", true},
+               {"video", false},      {"videox", false},  {"video0a media0", false},
+               {"v4l vbi0", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.names);
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    for (const QString &name : QString::fromLatin1(c.names).split(u' ', Qt::SkipEmptyParts)) {
+      QFile f(dev.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(AnyVideoDeviceNode(dev.path()), c.camera);
+    if (!c.camera) EXPECT_TRUE(SystemCameras(dev.path()).isEmpty());
+  }
+  EXPECT_FALSE(AnyVideoDeviceNode(QStringLiteral("/no/such/folder")));
 }
 
 // Only construction: a real device cannot be reached here.
