@@ -74,7 +74,7 @@ void MatchConfigRoad::MatchConfigMsg(const Frame &msg) {
   m.MatchCfgUrl.clear();
 
   const int k = AddressStop(msg, kAddressFirst);
-  m.MatchCfgUrl = ReadFrameText(msg, kAddressFirst).text;
+  m.MatchCfgUrl = ReadFrameText(msg, kAddressFirst);
   if (msg[k] == 0) {
     TableState &t = env_.d.table;
     t.direction = msg[k + 2] == 0 ? 2 : msg[k + 2];

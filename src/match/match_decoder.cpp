@@ -57,11 +57,8 @@ class FieldReader {
     }
     return static_cast<std::uint16_t>(*v);
   }
-  QString Text(int first, int last = kMatchTextEnd) {
-    FrameText t = ReadFrameText(msg_, first, last);
-    if (!t.terminated) Fail("a text without its terminator");
-    return std::move(t.text);
-  }
+  // A text that fills its window is taken whole.
+  QString Text(int first, int last = kMatchTextEnd) { return ReadFrameText(msg_, first, last); }
   void Fail(const char *why) {
     if (why_ == nullptr) why_ = why;
   }

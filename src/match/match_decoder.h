@@ -1,8 +1,8 @@
 // The tournament command decoder: commands 72 to 99 as the dispatcher hands
 // them over, one block per command. Every block decodes its frame into a
 // checked record before it changes anything; a frame whose counts run past
-// the frame, whose texts lack their terminator inside their window, or whose
-// numbers lie outside what the client handles is dropped and logged.
+// the frame or whose numbers lie outside what the client handles is dropped
+// and logged. A text that fills its window is taken whole.
 #pragma once
 
 #include "match/match_env.h"

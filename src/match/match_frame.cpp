@@ -22,27 +22,22 @@ std::optional<std::int16_t> ReadFrameShort(const Frame &msg, int b) {
   return static_cast<std::int16_t>(v);
 }
 
-FrameText ReadFrameText(const Frame &msg, int first) { return ReadFrameText(msg, first, kMatchTextEnd); }
+QString ReadFrameText(const Frame &msg, int first) { return ReadFrameText(msg, first, kMatchTextEnd); }
 
-FrameText ReadFrameText(const Frame &msg, int first, int last) {
-  FrameText out;
+QString ReadFrameText(const Frame &msg, int first, int last) {
   last = std::min(last, kMatchTextEnd);
-  if (first < 0 || first > last) return out;
+  if (first < 0 || first > last) return QString();
   int end = first;
   while (end <= last) {
     const std::uint8_t c = msg[static_cast<std::size_t>(end)];
-    if (c == 0) {
-      out.terminated = true;
-      break;
-    }
+    if (c == 0) break;
     end += c >= 0x80 ? 2 : 1;
   }
   // A lead byte on the window's last byte takes the next byte (at most byte
   // 256), still inside the frame.
   const int stop = std::min(end, static_cast<int>(msg.size()));
-  out.text = DoubleByteText(std::span<const std::uint8_t>(msg.data(), msg.size()), first, stop,
-                            LeadAtFieldEnd::StandsAlone);
-  return out;
+  return DoubleByteText(std::span<const std::uint8_t>(msg.data(), msg.size()), first, stop,
+                        LeadAtFieldEnd::StandsAlone);
 }
 
 QString TimeNumToStr(std::int32_t seconds, bool asTime, int matchType) {

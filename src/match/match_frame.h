@@ -22,16 +22,12 @@ std::optional<std::int16_t> ReadFrameShort(const Frame &msg, int b);
 
 // The GBK text of the window first..255: a byte below 0x80 is a character
 // and a zero byte there ends the text; a lead byte takes the next byte as
-// its second byte, even byte 256. Terminated is false when no zero byte ended
-// the text inside the window (the text then runs to the window's end).
-struct FrameText {
-  QString text;
-  bool terminated = false;
-};
-FrameText ReadFrameText(const Frame &msg, int first);
+// its second byte, even byte 256. A text with no zero byte in its window is
+// the whole window.
+QString ReadFrameText(const Frame &msg, int first);
 // The same for the window first..last (last at most 255): a lead byte on
 // the last byte takes the byte after the window.
-FrameText ReadFrameText(const Frame &msg, int first, int last);
+QString ReadFrameText(const Frame &msg, int first, int last);
 
 // Seconds since 1970-01-01 00:00:00 (no time-zone shift). asTime: the time
 // of day "hh:mm:ss" when matchType is 1, else "MM-DD hh:mm:ss". Otherwise a

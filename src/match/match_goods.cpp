@@ -48,17 +48,6 @@ QString CoinCaption(double coins) { return WholeText(coins) + QStringLiteral("�
 // The coins after a change, never below 0.
 double AddCoins(double held, double amount) { return std::max(0.0, held + amount); }
 
-// The text of the window first..255; nothing (the frame is dropped and
-// logged) when no zero byte ended it there.
-std::optional<QString> TerminatedText(const Frame &msg, int first, const char *what) {
-  FrameText t = ReadFrameText(msg, first);
-  if (!t.terminated) {
-    qCWarning(lcMatchGoods) << "command" << msg[frame_pos::kCmd] << "dropped:" << what << "has no end";
-    return std::nullopt;
-  }
-  return std::move(t.text);
-}
-
 void Dropped(const Frame &msg, const char *why) {
   qCWarning(lcMatchGoods) << "command" << msg[frame_pos::kCmd] << "dropped:" << why;
 }
@@ -186,15 +175,13 @@ void MatchCountersMsg(MatchEnv &env, const Frame &msg) {
 void ChampionMsg(MatchEnv &env, const Frame &msg) {
   const std::optional<RoundFields> f = ReadRoundFields(msg);
   if (!f) return Dropped(msg, "a match id or time out of range");
-  const std::optional<QString> prize = TerminatedText(msg, 56, "the prize text");
-  if (!prize) return;
   CurMatchRec *e = FindCurMatch(env.m, f->id);
   if (!e) return;
 
   e->LStratTime = RoundText(env, f->time);
   e->ChampionName = DoubleByteText(std::span<const std::uint8_t>(msg.data(), msg.size()), 24, 56,
                                    LeadAtFieldEnd::StandsAlone);
-  e->ChampionPrize = *prize;
+  e->ChampionPrize = ReadFrameText(msg, 56);
   e->CLastFlg = true;
 
   env.SysMsg(QStringLiteral("冠军(") + e->LStratTime + QStringLiteral(")：") + e->ChampionName);
@@ -224,14 +211,12 @@ void SignUpLeadMsg(MatchEnv &env, const Frame &msg) {
 }
 
 void CoinTextMsg(MatchEnv &env, const Frame &msg) {
-  const std::optional<QString> read = TerminatedText(msg, 25, "the message text");
-  if (!read) return;
   const double size = ReadAmount(msg, 17);
   const double amount = msg[16] != 0 ? -size : size;
   UserDetail &own = env.d.Detail[0];
   own.ucoin = AddCoins(own.ucoin, amount);
   env.drawing.ShowCash(0, CoinCaption(own.ucoin));
-  QString text = *read;
+  QString text = ReadFrameText(msg, 25);
   text.replace(QStringLiteral("%d"), WholeText(size), Qt::CaseInsensitive);
   env.SysMsg(text);
 }
@@ -253,9 +238,7 @@ void CoinChangeMsg(MatchEnv &env, const Frame &msg) {
 }
 
 void TickerMsg(MatchEnv &env, const Frame &msg) {
-  const std::optional<QString> text = TerminatedText(msg, 16, "the ticker text");
-  if (!text) return;
-  env.ticker.AddTicker(*text, TickerQueue::kDefaultColour, TickerQueue::kDefaultColour, 0);
+  env.ticker.AddTicker(ReadFrameText(msg, 16), TickerQueue::kDefaultColour, TickerQueue::kDefaultColour, 0);
 }
 
 }  // namespace mj

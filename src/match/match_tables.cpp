@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mj {
 
@@ -46,7 +47,11 @@ void splitMatchInfo(MatchRecords &m) {
   m.CurMatchShow.assign(1, CurMatchRec{});
   const int n = Bound(m.CurMatchNum, m.CurMatch.size());
   for (int i = 1; i <= n; ++i) {
-    const CurMatchRec &c = m.CurMatch[static_cast<std::size_t>(i)];
+    CurMatchRec &match = m.CurMatch[static_cast<std::size_t>(i)];
+    // A display row is the match's record without its rank list, which can
+    // run to thousands of places: the rank panel reads the match's own.
+    std::vector<NameNum> ranks = std::exchange(match.RankList, std::vector<NameNum>(1));
+    const CurMatchRec &c = match;
     if (!c.StratTime.isEmpty()) {
       CurMatchRec row = c;
       row.CLastFlg = false;
@@ -61,6 +66,7 @@ void splitMatchInfo(MatchRecords &m) {
       row.SignUpCount = 0;
       m.CurMatchShow.push_back(std::move(row));
     }
+    match.RankList = std::move(ranks);
   }
   m.CurMatchShowNum = static_cast<std::int16_t>(m.CurMatchShow.size() - 1);
 }

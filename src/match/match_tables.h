@@ -24,7 +24,7 @@ std::int32_t GetMatchType(const MatchRecords &m, std::int32_t id);
 
 // Rebuilds the display rows: per announced match a coming-round row when it
 // has a start text, then a finished-round row when its last round has a
-// champion to show.
+// champion to show. The rows do not carry the match's rank list.
 void splitMatchInfo(MatchRecords &m);
 
 // Rebuilds the prize table of the first announced match with that id from

@@ -1,5 +1,8 @@
 #include "match/match_config_file.h"
 
+#include "match/match_decoder.h"
+#include "match_fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -291,6 +294,170 @@ TEST(MatchConfigFile, ReadsTheNamedFileOfTheFolder) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub.xml")));
   m.MatchFileName = QStringLiteral("sub.xml");
   EXPECT_FALSE(GetAllMatch(m, 1, dir.path())) << "a folder";
+}
+
+// ------------------------------------------------- what a file may make
+
+// Warnings of the configuration reader while one is installed.
+class ConfigWarnings {
+ public:
+  ConfigWarnings() {
+    count_ = 0;
+    previous_ = qInstallMessageHandler(&Handle);
+  }
+  ~ConfigWarnings() { qInstallMessageHandler(previous_); }
+  int count() const { return count_; }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &) {
+    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("mj.match.config")) ++count_;
+  }
+  static inline int count_ = 0;
+  QtMessageHandler previous_;
+};
+
+// Prize rows kept in the definitions, the announced matches (coming and
+// finished rounds) and the display rows, and the characters their texts
+// hold (shared texts counted each time).
+struct Kept {
+  std::size_t rows = 0;
+  std::size_t chars = 0;
+};
+Kept KeptPrizes(const MatchRecords &m) {
+  Kept k;
+  const auto add = [&k](const PrizeTable &t) {
+    k.rows += t.size();
+    for (const PrizeRow &r : t)
+      for (const QString &s : r) k.chars += static_cast<std::size_t>(s.size());
+  };
+  for (const AllMatchRec &a : m.AllMatch) add(a.PrizeTable);
+  for (const auto *table : {&m.CurMatch, &m.CurMatchShow}) {
+    for (const CurMatchRec &c : *table) {
+      add(c.PrizeTable);
+      add(c.LastPrizeTable);
+    }
+  }
+  return k;
+}
+
+// A file at the size limit whose one match has about 4.19 million prize
+// rows, then a match list naming that match 18 times, the player's states,
+// the round's end and its champion: every table stays within its bound.
+TEST(MatchConfigFile, AHugePrizeFieldStaysBoundedThroughTheMatchList) {
+  const QByteArray head = "<?xml version=\"1.0\"?><cfg><matchinfo n=\"1\">";
+  const QByteArray tail = "\"/></matchinfo></cfg>";
+  QByteArray element = MatchElement(1, " id=\"5\" pz=\"1;g:100;3:2|2;g:50");
+  element.chop(2);  // the element ends with the prize field
+  const qsizetype pipes = kMatchConfigMaxBytes - head.size() - element.size() - tail.size();
+  const QByteArray file = head + element + QByteArray(pipes, '|') + tail;
+  ASSERT_EQ(file.size(), kMatchConfigMaxBytes);
+  ASSERT_GT(pipes, 4'190'000);
+
+  testing::MatchEnvFixture f;
+  f.m.GoodsNum = 1;
+  f.m.GoodsList.resize(2);
+  f.m.GoodsList[1].id = 3;
+  f.m.GoodsList[1].na = QStringLiteral("香烟");
+  f.m.GoodsList[1].un = QStringLiteral("支");
+  {
+    ConfigWarnings warnings;
+    ASSERT_TRUE(ReadAllMatch(f.m, 1, file));
+    EXPECT_EQ(warnings.count(), 1);
+  }
+  ASSERT_EQ(f.m.AllMatchNum, 1);
+  const PrizeTable &rows = f.m.AllMatch[1].PrizeTable;
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kConfigMaxPrizeRows));
+  EXPECT_EQ(rows[0], (PrizeRow{QStringLiteral("第1名"), QStringLiteral("100金币+2支香烟"), QString()}));
+  EXPECT_EQ(rows[1], (PrizeRow{QStringLiteral("第2名"), QStringLiteral("50金币"), QString()}));
+  EXPECT_EQ(rows[2], PrizeRow{});
+  EXPECT_LE(f.m.AllMatch[1].pz.size(), kConfigMaxText);
+
+  f.m.MatchCfgUrl = QStringLiteral("http://127.0.0.1/m.xml");
+  f.m.Md5_Server = QStringLiteral("00112233445566778899aabbccddeeff");
+  f.m.MatchCfgOk = true;
+  f.m.MatchCfgRead = true;
+  testing::MatchFrame list(82);
+  list.U8(16, 18);
+  for (int i = 0; i < 18; ++i) {
+    const int b = 17 + 14 * i;
+    list.U32(b, 5).U32(b + 4, testing::At(10, 0)).U32(b + 8, 1800).U16(b + 12, 2);
+  }
+  MsgDecode_Match(f.env, list);
+  ASSERT_EQ(f.m.CurMatchNum, 18);
+  MsgDecode_Match(f.env, testing::MatchFrame(74).U8(16, 1).U32(17, 5).U32(21, testing::At(10, 0)));
+  ASSERT_TRUE(f.m.MatchListOk);
+  ASSERT_EQ(f.m.CurMatchShowNum, 18);
+  MsgDecode_Match(f.env, testing::MatchFrame(75).U32(16, 5).U32(20, testing::At(10, 0)).U8(24, 2));
+  MsgDecode_Match(f.env, testing::MatchFrame(89).U32(16, 5).U32(20, testing::At(10, 0)).Text(24, "w").Text(56, "p"));
+  EXPECT_EQ(f.Cur(1).LastPrizeTable.size(), static_cast<std::size_t>(kConfigMaxPrizeRows));
+  EXPECT_EQ(f.Cur(1).LastPrizeTable[0][1], QStringLiteral("100金币+2支香烟"));
+  ASSERT_GE(f.m.CurMatchShowNum, 1);
+
+  // The definition, 18 matches with their coming and finished rounds, and
+  // at most two display rows each: 109 tables of at most 64 rows.
+  const Kept kept = KeptPrizes(f.m);
+  RecordProperty("prize_rows_kept", static_cast<int>(kept.rows));
+  RecordProperty("prize_chars_kept", static_cast<int>(kept.chars));
+  const std::size_t tables = 1 + 2 * 18 + 2 * 2 * 18;
+  EXPECT_LE(kept.rows, tables * kConfigMaxPrizeRows);
+  EXPECT_LE(kept.chars, kept.rows * 3 * kConfigMaxLineText);
+}
+
+// Sections, rows, items and texts past their bounds: the first entries are
+// kept and the load logs once.
+TEST(MatchConfigFile, EntriesPastTheBoundsAreNotKept) {
+  QByteArray matches, goods, chips;
+  for (int k = 1; k <= kConfigMaxMatches + 10; ++k) matches += MatchElement(k);
+  for (int k = 1; k <= kConfigMaxGoods + 10; ++k) goods += Goods(k, QByteArray::number(k));
+  QByteArray pz = "1;g:1";
+  for (int j = 2; j <= kConfigMaxPrizeRows + 6; ++j) pz += "|" + QByteArray::number(j) + ";g:1";
+  MatchRecords m;
+  {
+    ConfigWarnings warnings;
+    ASSERT_TRUE(ReadAllMatch(
+        m, 1,
+        Doc("<item n=\"" + QByteArray::number(kConfigMaxGoods + 10) + "\">" + goods + "</item>" +
+            "<room_chip n=\"32767\"><roomchipnum1 id=\"other\" num=\"9\"/></room_chip>" +
+            Matches(kConfigMaxMatches + 10, matches).replace("pz=\"1;g:1000\"", "pz=\"" + pz + "\""))));
+    EXPECT_EQ(warnings.count(), 1);
+  }
+  EXPECT_EQ(m.AllMatchNum, kConfigMaxMatches);
+  EXPECT_EQ(m.AllMatch.size(), static_cast<std::size_t>(kConfigMaxMatches) + 1);
+  EXPECT_EQ(m.AllMatch.back().id, ("10" + QByteArray::number(kConfigMaxMatches)).toInt());
+  EXPECT_EQ(m.GoodsNum, kConfigMaxGoods);
+  EXPECT_EQ(m.GoodsList.size(), static_cast<std::size_t>(kConfigMaxGoods) + 1);
+  EXPECT_EQ(m.RoomChipNum, kConfigMaxRoomChips);
+  EXPECT_EQ(m.RoomChip.size(), static_cast<std::size_t>(kConfigMaxRoomChips) + 1);
+  EXPECT_EQ(m.RoomChip[1].num, 9);
+  const PrizeTable &rows = m.AllMatch[1].PrizeTable;
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kConfigMaxPrizeRows));
+  EXPECT_EQ(rows.back()[0], QStringLiteral("第%1名").arg(kConfigMaxPrizeRows));
+
+  // Texts: one as read keeps its first characters, never half of a pair of
+  // surrogates; one built for a line keeps the first items that fit.
+  const QString longName = QString(kConfigMaxText - 1, u'a') + QStringLiteral("\U0001F600");
+  QByteArray manyItems = "1";
+  for (int i = 0; i < 200; ++i) manyItems += ";g:7";
+  MatchRecords t;
+  {
+    ConfigWarnings warnings;
+    ASSERT_TRUE(ReadAllMatch(t, 1,
+                             Doc(Matches(1, MatchElement(1, " na=\"" + longName.toUtf8() + "\" ex=\"" +
+                                                                manyItems.mid(2) + "\" pz=\"" + manyItems + "\"")))));
+    EXPECT_EQ(warnings.count(), 1);
+  }
+  EXPECT_EQ(t.AllMatch[1].na, QString(kConfigMaxText - 1, u'a'));
+  EXPECT_LE(t.AllMatch[1].exText.size(), kConfigMaxLineText);
+  EXPECT_TRUE(t.AllMatch[1].exText.startsWith(QStringLiteral("7金币+7金币+")));
+  const PrizeRow &row = t.AllMatch[1].PrizeTable[0];
+  EXPECT_LE(row[1].size(), kConfigMaxLineText);
+  EXPECT_TRUE(row[1].startsWith(QStringLiteral("7金币+7金币+")));
+
+  // A file within every bound logs nothing.
+  ConfigWarnings warnings;
+  MatchRecords w;
+  ASSERT_TRUE(ReadAllMatch(w, 1, Doc(Matches(1, MatchElement(1)))));
+  EXPECT_EQ(warnings.count(), 0);
 }
 
 }  // namespace

@@ -633,19 +633,14 @@ TEST(MatchDecoder, FramesOutsideWhatTheClientHandlesAreDropped) {
     const char *name;
     MatchFrame frame;
   };
-  const std::string longText(255 - 31 + 1, 'x');
   const Case cases[] = {
       {"72 id top bit", MatchFrame(72).U32(16, 0x8000000B).U32(20, At(10, 0)).U8(24, 1).Text(31, "x")},
       {"72 count above 32767", MatchFrame(72).U32(16, 11).U32(20, At(10, 0)).U8(24, 1).U16(25, 0x8000).Text(31, "x")},
-      {"72 text unterminated", MatchFrame(72).U32(16, 11).U32(20, At(10, 0)).U8(24, 1).Fill(31, 255)},
-      {"73 text unterminated", MatchFrame(73).U32(16, 11).U8(24, 1).Fill(25, 255)},
       {"74 over 28 records", MatchFrame(74).U8(16, 29).U32(17, 11).U32(21, At(9, 0))},
       {"74 time top bit", MatchFrame(74).U8(16, 1).U32(17, 11).U32(21, 0x90000000)},
-      {"75 text unterminated", MatchFrame(75).U32(16, 11).U32(20, At(10, 0)).U8(24, 2).Fill(25, 255)},
       {"77 place above 32767", MatchFrame(77).U32(16, 11).U32(20, At(10, 0)).U32(24, 40000)},
       {"78 score top bit", MatchFrame(78).U32(16, 11).U32(20, At(10, 0)).U32(24, 1).U32(28, 0xFFFFFFFF)},
       {"79 over 6 entries", RankBatch(11, At(10, 0), 1, {{"a", 1}}).U16(26, 7)},
-      {"79 name unterminated", RankBatch(11, At(10, 0), 1, {{std::string(32, 'n'), 1}})},
       {"79 first place 0", RankBatch(11, At(10, 0), 0, {{"a", 1}})},
       {"79 place past 32767", RankBatch(11, At(10, 0), 32767, {{"a", 1}, {"b", 2}})},
       {"81 time top bit", MatchFrame(81).U32(16, 0x80000000)},
@@ -675,20 +670,65 @@ TEST(MatchDecoder, FramesOutsideWhatTheClientHandlesAreDropped) {
   }
 }
 
-TEST(MatchDecoder, TextsEndAtTheirTerminatorInsideTheWindow) {
+// A text with no zero byte in its window is the whole window; a lead byte
+// on byte 255 takes byte 256. The frame still acts.
+TEST(MatchDecoder, TextsThatFillTheirWindowAreTakenWhole) {
+  const QString zhong(QChar(0x4E2D));  // 中, D6 D0 in GBK
+  const auto filled = [](MatchFrame fr, int first, bool leadOn255) {
+    fr.Fill(first, 255);
+    if (leadOn255) fr.Text(255, "\xD6\xD0");  // the trail byte is byte 256
+    return fr;
+  };
+  struct Case {
+    const char *name;
+    MatchFrame frame;
+    QString line;  // the system line shown
+  };
+  const MatchFrame signUp = MatchFrame(72).U32(16, 11).U32(20, At(10, 0)).U8(24, 1).U16(25, 40).U32(27, 3);
+  const MatchFrame cancel = MatchFrame(73).U32(16, 11).U8(24, 1);
+  const MatchFrame ended = MatchFrame(75).U32(16, 11).U32(20, At(10, 0)).U8(24, 2);
+  const Case cases[] = {
+      {"72", filled(signUp, 31, false), U("报名(10:00:00)：") + QString(225, u'x')},
+      {"72, lead byte on 255", filled(signUp, 31, true), U("报名(10:00:00)：") + QString(224, u'x') + zhong},
+      {"73", filled(cancel, 25, false), QString(231, u'x')},
+      {"73, lead byte on 255", filled(cancel, 25, true), QString(230, u'x') + zhong},
+      {"75", filled(ended, 25, false), QString(231, u'x')},
+      {"75, lead byte on 255", filled(ended, 25, true), QString(230, u'x') + zhong},
+  };
+  for (const Case &c : cases) {
+    MatchEnvFixture f;
+    f.Ready();
+    f.Cur(1).CMstate = 1;
+    MsgDecode_Match(f.env, c.frame);
+    ASSERT_FALSE(f.lines.pushed.isEmpty()) << c.name;
+    EXPECT_EQ(f.lines.pushed.last(), c.line.left(45)) << c.name;  // the line under the table
+    EXPECT_TRUE(testing::LoggedText(f.d.Talk).endsWith(c.line)) << c.name;
+    const CurMatchRec &r = f.Cur(1);
+    switch (c.frame.frame()[3]) {
+      case 72:
+        EXPECT_EQ(r.SignUpCount, 40) << c.name;
+        EXPECT_EQ(r.CMstate, 1) << c.name;
+        break;
+      case 73:
+        EXPECT_EQ(r.CMstate, 0) << c.name;
+        break;
+      default:  // the round ended
+        EXPECT_TRUE(r.StratTime.isEmpty()) << c.name;
+        EXPECT_EQ(r.MyRoundTime, QStringLiteral("10:00:00")) << c.name;
+        break;
+    }
+  }
+
+  // Rank names that fill their 32 bytes: the score follows at once.
   MatchEnvFixture f;
   f.Ready();
-  // A two-byte character that ends on byte 255 and a terminator at 256 is
-  // still unterminated inside the window; one that ends on 254 is whole.
-  MatchFrame whole(73);
-  whole.U32(16, 11).Fill(25, 253).Text(254, "\xD6\xD0");
-  MsgDecode_Match(f.env, whole);
-  ASSERT_EQ(f.lines.pushed.size(), 0u);  // no zero byte inside the window
-  MatchFrame ends(73);
-  ends.U32(16, 11).Fill(25, 252).Text(253, "\xD6\xD0");
-  MsgDecode_Match(f.env, ends);
-  ASSERT_EQ(f.lines.pushed.size(), 1u);
-  EXPECT_TRUE(f.d.Talk.Text1.last().endsWith(QChar(0x4E2D)));
+  MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{std::string(32, 'n'), 7}, {std::string(32, 'o'), 5}}));
+  const CurMatchRec &r = f.Cur(1);
+  ASSERT_EQ(r.RankList.size(), 3u);
+  EXPECT_EQ(r.RankList[1].name, QString(32, u'n'));
+  EXPECT_EQ(r.RankList[1].num, 7);
+  EXPECT_EQ(r.RankList[2].name, QString(32, u'o'));
+  EXPECT_EQ(r.RankList[2].num, 5);
 }
 
 }  // namespace

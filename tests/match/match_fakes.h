@@ -118,6 +118,14 @@ class MatchFrame {
 
 inline QString U(const char *s) { return QString::fromUtf8(s); }
 
+// The system messages' log as one text: its wrapped lines joined, each
+// without the blank that leads it.
+inline QString LoggedText(const TalkLog &talk) {
+  QString all;
+  for (const QString &line : talk.Text1) all += line.mid(1);
+  return all;
+}
+
 // Seconds for the time of day hh:mm:00 of the first day.
 constexpr std::uint32_t At(int h, int m) { return static_cast<std::uint32_t>(h * 3600 + m * 60); }
 

@@ -18,25 +18,22 @@ TEST(MatchFrame, NumbersAreLowByteFirstAndBoundedByTheFrame) {
 
 TEST(MatchFrame, TextsEndAtTheirZeroOrTheWindow) {
   Frame f{};
-  EXPECT_EQ(ReadFrameText(f, 20).text, "");
-  EXPECT_TRUE(ReadFrameText(f, 20).terminated);
+  EXPECT_EQ(ReadFrameText(f, 20), "");
   const char *abc = "abc";
   std::copy(abc, abc + 3, f.begin() + 20);
-  EXPECT_EQ(ReadFrameText(f, 20).text, "abc");
+  EXPECT_EQ(ReadFrameText(f, 20), "abc");
   // 比赛 in GBK, then a window filled to byte 255.
   const std::uint8_t gbk[] = {0xB1, 0xC8, 0xC8, 0xFC};
   std::copy(std::begin(gbk), std::end(gbk), f.begin() + 30);
-  EXPECT_EQ(ReadFrameText(f, 30).text, QStringLiteral("比赛"));
+  EXPECT_EQ(ReadFrameText(f, 30), QStringLiteral("比赛"));
   Frame full{};
   std::fill(full.begin() + 200, full.begin() + 256, 'x');
-  const FrameText t = ReadFrameText(full, 200);
-  EXPECT_EQ(t.text, QString(56, 'x'));
-  EXPECT_FALSE(t.terminated);
+  EXPECT_EQ(ReadFrameText(full, 200), QString(56, 'x'));
   // A lead byte on byte 255 takes byte 256.
   full[254] = 'y';
   full[255] = 0xB1;
   full[256] = 0xC8;
-  EXPECT_EQ(ReadFrameText(full, 254).text, QStringLiteral("y比"));
+  EXPECT_EQ(ReadFrameText(full, 254), QStringLiteral("y比"));
 }
 
 TEST(MatchFrame, TimeTexts) {

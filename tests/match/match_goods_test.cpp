@@ -1,6 +1,7 @@
 #include "match/match_goods.h"
 
 #include "match/recording_match_env.h"
+#include "match_fakes.h"
 #include "media/ticker.h"
 
 #include <gtest/gtest.h>
@@ -414,14 +415,24 @@ TEST(ChampionMsg, NameIsCutAtItsWindowAndBadFramesChangeNothing) {
   EXPECT_EQ(t.m.CurMatch[1].ChampionName, QString(32, u'n'));
   EXPECT_EQ(t.m.CurMatch[1].ChampionPrize, "x");
 
-  Frame unterminated = ChampionFrame(5, 9 * 3600, QStringLiteral("a"), QString(200, u'p'));
+  // A prize text that fills bytes 56 to 255 is taken whole; a lead byte on
+  // byte 255 takes byte 256.
+  ChampionMsg(t.env, ChampionFrame(5, 9 * 3600, QStringLiteral("a"), QString(200, u'p')));
+  EXPECT_EQ(t.m.CurMatch[1].ChampionPrize, QString(200, u'p'));
+  Frame leadOn255 = ChampionFrame(5, 9 * 3600, QStringLiteral("a"), QString(199, u'p'));
+  leadOn255[255] = 0xD6;
+  leadOn255[256] = 0xD0;
+  ChampionMsg(t.env, leadOn255);
+  EXPECT_EQ(t.m.CurMatch[1].ChampionPrize, QString(199, u'p') + QChar(0x4E2D));
+  EXPECT_EQ(t.lines.pushed.last(), QStringLiteral("下一场比赛开始接受报名!"));
+  EXPECT_TRUE(t.ticker.texts().last().contains(QString(199, u'p') + QChar(0x4E2D)));
+
   struct Case {
     const char *what;
     Frame f;
   } cases[] = {
       {"an unknown match", ChampionFrame(6, 9 * 3600, QStringLiteral("a"), QStringLiteral("b"))},
       {"match id 0", ChampionFrame(0, 9 * 3600, QStringLiteral("a"), QStringLiteral("b"))},
-      {"a prize text without its end", unterminated},
       {"a time with its top bit", ChampionFrame(5, 0x80000000u, QStringLiteral("a"), QStringLiteral("b"))},
   };
   for (const Case &c : cases) {
@@ -488,15 +499,29 @@ TEST(CoinTextMsg, ChangesTheOwnCoinsAndAddsTheLine) {
     EXPECT_EQ(t.drawing.cash[0], QString::fromUtf8(c.cash));
     EXPECT_EQ(t.lines.pushed, c.lines);
   }
-  // A text without its end drops the frame before anything changes.
-  RecordingMatchEnv t;
-  t.d->Detail[0].ucoin = 100;
-  Frame f = CoinFrame(91, 0, 5);
-  std::fill(f.begin() + 25, f.begin() + 256, 'a');
-  CoinTextMsg(t.env, f);
-  EXPECT_EQ(t.d->Detail[0].ucoin, 100);
-  EXPECT_TRUE(t.drawing.calls.isEmpty());
-  EXPECT_TRUE(t.lines.pushed.isEmpty());
+  // A text that fills its window is taken whole, also with a lead byte on
+  // byte 255 (its trail byte is byte 256).
+  struct Full {
+    const char *what;
+    bool leadOn255;
+    QString line;
+  } full[] = {
+      {"filled to byte 255", false, QString(231, u'a')},
+      {"a lead byte on 255", true, QString(230, u'a') + QChar(0x4E2D)},
+  };
+  for (const Full &c : full) {
+    SCOPED_TRACE(c.what);
+    RecordingMatchEnv t;
+    t.d->Detail[0].ucoin = 100;
+    Frame f = CoinFrame(91, 0, 5);
+    std::fill(f.begin() + 25, f.begin() + 256, 'a');
+    if (c.leadOn255) f[255] = 0xD6, f[256] = 0xD0;
+    CoinTextMsg(t.env, f);
+    EXPECT_EQ(t.d->Detail[0].ucoin, 105);
+    EXPECT_EQ(t.drawing.cash[0], QStringLiteral("105金币"));
+    EXPECT_EQ(t.lines.pushed, QStringList{c.line.left(45)});  // the line under the table
+    EXPECT_EQ(testing::LoggedText(t.d->Talk), c.line);
+  }
 }
 
 TEST(CoinChangeMsg, ChangesTheCoinsOfTheSeatWithThatUserId) {
@@ -547,13 +572,17 @@ TEST(TickerMsg, PutsTheTextOnTheTickerInItsDefaultColour) {
   PutText(text, 16, QStringLiteral("欢迎光临"));
   Frame fills = CommandFrame(93);
   std::fill(fills.begin() + 16, fills.begin() + 255, 'w');
-  Frame unterminated = fills;
-  unterminated[255] = 'w';
+  Frame whole = fills;
+  whole[255] = 'w';
+  Frame leadOn255 = fills;
+  leadOn255[255] = 0xD6;
+  leadOn255[256] = 0xD0;
   const Case cases[] = {
       {"a text", text, {"欢迎光临"}},
       {"an empty text is still added", CommandFrame(93), {""}},
       {"a text ending on byte 254", fills, {QString(239, u'w')}},
-      {"a text without its end", unterminated, {}},
+      {"a text that fills its window", whole, {QString(240, u'w')}},
+      {"a lead byte on byte 255 takes byte 256", leadOn255, {QString(239, u'w') + QChar(0x4E2D)}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

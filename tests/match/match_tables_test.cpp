@@ -81,6 +81,15 @@ TEST(MatchTables, SplitGivesAComingAndAFinishedRowPerMatch) {
   EXPECT_EQ(fin.CMstate, 0);
   EXPECT_EQ(fin.CPstate, 0);
   EXPECT_EQ(fin.SignUpCount, 0);
+
+  // A rank list to the last place a batch can name stays with the match
+  // alone: the rows (rebuilt by many frames) carry none of it.
+  f.Cur(1).RankList.resize(32767 + 6);
+  f.Cur(1).RankList[32767].name = QStringLiteral("last");
+  splitMatchInfo(f.m);
+  for (std::size_t i = 1; i < f.m.CurMatchShow.size(); ++i) EXPECT_EQ(f.m.CurMatchShow[i].RankList.size(), 1u) << i;
+  ASSERT_EQ(f.Cur(1).RankList.size(), 32773u);
+  EXPECT_EQ(f.Cur(1).RankList[32767].name, QStringLiteral("last"));
   f.m.CurMatchNum = 0;
   splitMatchInfo(f.m);
   EXPECT_EQ(f.m.CurMatchShowNum, 0);
