@@ -35,8 +35,14 @@ constexpr qint64 kSendBacklog = 512 * 1024;
 }  // namespace
 
 QtVideoTransport::QtVideoTransport(VideoRelayOptions options, QObject *parent)
-    : QObject(parent), options_(std::move(options)) {
+    : QObject(parent), options_(std::move(options)), retryMs_(std::max(1, options_.retryFirstMs)) {
   limit_.setSingleShot(true);
+  retry_.setSingleShot(true);
+  connect(&retry_, &QTimer::timeout, this, [this] {
+    if (!wanted_) return;
+    qCInfo(lcVideo) << "the video login is tried again";
+    Attempt();
+  });
   connect(&limit_, &QTimer::timeout, this, [this] {
     qCInfo(lcVideo) << "the video relay did not answer in time";
     Drop(kVideoLoginLost);
@@ -80,9 +86,17 @@ void QtVideoTransport::Login(const QString &ownName) {
   const int port = RelayPort();
   if (!ValidVideoName(ownName) || host_.isEmpty() || port <= 0 || port > 65535) {
     qCInfo(lcVideo) << "no video login: no name or relay address";
+    wanted_ = false;
+    retry_.stop();
     if (events_ != nullptr) events_->LoginResult(kVideoLoginLost);
     return;
   }
+  wanted_ = true;
+  retry_.stop();
+  Attempt();
+}
+
+void QtVideoTransport::Attempt() {
   if (Ready()) {
     ++loginsAwaited_;
     Write({VideoMsgKind::Login, 0, 0, name_, {}, {}});
@@ -127,7 +141,17 @@ void QtVideoTransport::OnEncrypted() {
   }
 }
 
+void QtVideoTransport::ScheduleRetry() {
+  if (!wanted_ || retry_.isActive()) return;
+  qCInfo(lcVideo) << "the video login is tried again in" << retryMs_ << "ms";
+  retry_.start(retryMs_);
+  const int most = std::max(options_.retryMaxMs, 1);
+  retryMs_ = retryMs_ >= most / 2 ? most : retryMs_ * 2;
+}
+
 void QtVideoTransport::Logout() {
+  wanted_ = false;
+  retry_.stop();
   loginsAwaited_ = 0;
   loggedIn_ = false;
   Drop(kVideoLoginOk);
@@ -152,6 +176,7 @@ void QtVideoTransport::Drop(int code) {
     qCInfo(lcVideo) << "video relay connection ended, login result" << code;
     if (events_ != nullptr) events_->LoginResult(code);
   }
+  if (code != kVideoLoginOk) ScheduleRetry();
 }
 
 void QtVideoTransport::OnRead() {
@@ -177,7 +202,12 @@ void QtVideoTransport::Handle(const VideoMsg &m) {
     case VideoMsgKind::LoginResult:
       if (loginsAwaited_ > 0) --loginsAwaited_;
       loggedIn_ = m.value == kVideoLoginOk;
+      if (loggedIn_) {
+        retry_.stop();
+        retryMs_ = std::max(1, options_.retryFirstMs);
+      }
       if (events_ != nullptr) events_->LoginResult(m.value);
+      if (!loggedIn_) ScheduleRetry();
       return;
     case VideoMsgKind::PeerState:
       if (!Valid(m.slot) || names_[static_cast<std::size_t>(m.slot)].isEmpty()) return;

@@ -33,6 +33,11 @@ struct VideoRelayOptions {
   int connectLimitMs = 15000;
   // A port used in place of the one the table sets (a test switch); 0: none.
   int portOverride = 0;
+  // A login that failed or was refused is tried again after retryFirstMs,
+  // the pause doubling with each failure up to retryMaxMs; a login that
+  // succeeds starts the pauses afresh.
+  int retryFirstMs = 5000;
+  int retryMaxMs = 60000;
 };
 
 // The relay options of this client: the game connection's SOCKS5 proxy (video
@@ -67,6 +72,10 @@ class QtVideoTransport : public QObject, public VideoTransport {
 
   // Whether the relay has accepted the login.
   bool LoggedIn() const { return loggedIn_; }
+  // Whether a failed login waits to be tried again, and the pause the next
+  // failure will wait.
+  bool RetryPending() const { return retry_.isActive(); }
+  int NextRetryMs() const { return retryMs_; }
 
  private:
   bool Valid(int slot) const { return slot >= 1 && slot <= count_; }
@@ -77,6 +86,10 @@ class QtVideoTransport : public QObject, public VideoTransport {
   }
   QSslSocket &Socket();
   void Connect();
+  // Sends the login, or connects first.
+  void Attempt();
+  // The login failed: it is tried again after the current pause.
+  void ScheduleRetry();
   void OnEncrypted();
   void OnRead();
   void OnFailed();
@@ -89,6 +102,10 @@ class QtVideoTransport : public QObject, public VideoTransport {
   VideoRelayOptions options_;
   std::unique_ptr<QSslSocket> socket_;  // made at the first connection
   QTimer limit_;
+  QTimer retry_;
+  int retryMs_ = 0;
+  // A login was asked for and not withdrawn: failures are tried again.
+  bool wanted_ = false;
   VideoWireReader reader_;
   QString host_;
   int port_ = 0;

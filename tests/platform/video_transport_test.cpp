@@ -197,6 +197,46 @@ TEST_F(VideoRelayLink, ARefusedOrLostRelayIsAFailedLogin) {
   EXPECT_FALSE(a->LoggedIn());
 }
 
+// A refused or failed login is tried again, the pauses growing to their
+// limit; a login that succeeds ends the tries, and a logout stops them.
+TEST_F(VideoRelayLink, AFailedLoginIsTriedAgainWithGrowingPauses) {
+  VideoRelayOptions opts;
+  opts.retryFirstMs = 40;
+  opts.retryMaxMs = 160;
+  // Nothing listens: each try fails, the pause doubles up to its limit.
+  {
+    Events ev;
+    VideoRelayOptions quiet = opts;
+    quiet.portOverride = test::QuietLoopbackPort();
+    auto t = Transport(ev, quiet);
+    t->Login(QStringLiteral("ann"));
+    std::vector<int> pauses;
+    for (std::size_t n = 1; n <= 4; ++n) {
+      ASSERT_TRUE(PumpUntil([&] { return ev.results.size() >= n; }, 10000));
+      EXPECT_TRUE(t->RetryPending());
+      pauses.push_back(t->NextRetryMs());
+    }
+    EXPECT_EQ(pauses, (std::vector<int>{80, 160, 160, 160}));
+    t->Logout();
+    EXPECT_FALSE(t->RetryPending());
+  }
+  // A name another connection holds: tried again until it is free.
+  Events ev1, ev2;
+  auto a = Transport(ev1, opts);
+  auto b = Transport(ev2, opts);
+  a->Login(QStringLiteral("ann"));
+  ASSERT_TRUE(Result(ev1));
+  b->Login(QStringLiteral("ann"));
+  ASSERT_TRUE(Result(ev2));
+  EXPECT_EQ(ev2.results.front(), kVideoLoginNameTaken);
+  EXPECT_TRUE(b->RetryPending());
+  a->Logout();
+  ASSERT_TRUE(PumpUntil([&] { return b->LoggedIn(); }, 10000));
+  EXPECT_EQ(ev2.results.back(), kVideoLoginOk);
+  EXPECT_FALSE(b->RetryPending());
+  EXPECT_EQ(b->NextRetryMs(), 40);
+}
+
 TEST_F(VideoRelayLink, TwoTransportsExchangeFrames) {
   Events ea, eb, ec;
   auto a = Transport(ea);

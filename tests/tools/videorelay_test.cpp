@@ -250,40 +250,64 @@ using Verdict = RelayGate::Verdict;
 
 TEST(Gate, EachAddressHasAShareOfHandshakesAndOfConnections) {
   RelayGate gate(SmallLimits());
+  std::set<int> named;
+  gate.SetLoginCheck([&](int id) { return named.count(id) > 0; });
   const QString a = QStringLiteral("192.0.2.1"), b = QStringLiteral("192.0.2.2");
   EXPECT_EQ(gate.Begin(1, a).verdict, Verdict::Admitted);
   EXPECT_EQ(gate.Begin(2, a).verdict, Verdict::Admitted);
-  EXPECT_EQ(gate.Begin(3, a).verdict, Verdict::AddressFull);  // two handshakes under way
-  EXPECT_EQ(gate.Begin(4, b).verdict, Verdict::Admitted);    // another address is not held up
+  gate.Spoke(1);
+  // Two handshakes under way: a third from the address displaces the
+  // address's oldest silent one, never another address's.
+  EXPECT_EQ(gate.Begin(4, b).verdict, Verdict::Admitted);
+  auto third = gate.Begin(3, a);
+  EXPECT_EQ(third.verdict, Verdict::Admitted);
+  EXPECT_EQ(third.evicted, 2);
   EXPECT_EQ(gate.HandshakesOf(a), 2);
-  // A finished handshake makes room for the next one.
+  EXPECT_EQ(gate.HandshakesOf(b), 1);
+  EXPECT_EQ(gate.SilentPeersOf(a), 1);
+  // None silent: handshakes under way keep their places.
+  gate.Spoke(3);
+  EXPECT_EQ(gate.Begin(5, a).verdict, Verdict::AddressFull);
+  // Finished handshakes count as connections, up to the address's share.
   EXPECT_EQ(gate.Connect(1), Verdict::Admitted);
-  EXPECT_EQ(gate.HandshakesOf(a), 1);
-  EXPECT_EQ(gate.ConnectionsOf(a), 1);
   EXPECT_EQ(gate.Begin(5, a).verdict, Verdict::Admitted);
-  EXPECT_EQ(gate.Connect(2), Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(3), Verdict::Admitted);
   EXPECT_EQ(gate.Connect(5), Verdict::Admitted);
-  // Three connections: the address's share; no handshake starts for it.
-  EXPECT_EQ(gate.Begin(6, a).verdict, Verdict::AddressFull);
-  EXPECT_EQ(gate.Begin(7, b).verdict, Verdict::Admitted);
-  // One ends: there is room again.
-  gate.End(2);
-  EXPECT_EQ(gate.ConnectionsOf(a), 2);
-  EXPECT_EQ(gate.Begin(8, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.ConnectionsOf(a), 3);
+  EXPECT_EQ(gate.HandshakesOf(a), 0);
+  // The share is full: a newcomer displaces the oldest that has not logged
+  // in (1 and 3 logged in, so 5).
+  named.insert({1, 3});
+  EXPECT_EQ(gate.Begin(7, a).verdict, Verdict::Admitted);
+  int displaced = -1;
+  EXPECT_EQ(gate.Connect(7, &displaced), Verdict::Admitted);
+  EXPECT_EQ(displaced, 5);
+  EXPECT_EQ(gate.ConnectionsOf(a), 3);
+  // Every connection of the address logged in: nothing new starts for it,
+  // and a handshake finishing past the share is forgotten.
+  named.insert(7);
+  EXPECT_EQ(gate.Begin(8, b).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Begin(9, a).verdict, Verdict::AddressFull);
+  named.erase(7);
   EXPECT_EQ(gate.Begin(9, a).verdict, Verdict::Admitted);
-  // Handshakes finish side by side: the one past the share is forgotten.
-  EXPECT_EQ(gate.Connect(8), Verdict::Admitted);
-  EXPECT_EQ(gate.Connect(9), Verdict::AddressFull);
+  named.insert(7);
+  EXPECT_EQ(gate.Connect(9, &displaced), Verdict::AddressFull);
+  EXPECT_EQ(displaced, -1);
   EXPECT_EQ(gate.ConnectionsOf(a), 3);
   EXPECT_EQ(gate.HandshakesOf(a), 0);
   EXPECT_EQ(gate.Connect(9), Verdict::Busy);  // forgotten
-  gate.End(9);
-  EXPECT_EQ(gate.ConnectionsOf(a), 3);
+  // One ends: there is room again.
+  gate.End(3);
+  EXPECT_EQ(gate.ConnectionsOf(a), 2);
+  EXPECT_EQ(gate.Begin(10, a).verdict, Verdict::Admitted);
+  EXPECT_EQ(gate.Connect(10), Verdict::Admitted);
 }
 
 TEST(Gate, AFullRelayTakesNoNewHandshake) {
   RelayGate gate(SmallLimits());
-  // Five connections from three addresses fill the relay.
+  std::set<int> named{1, 2, 3, 4, 5};
+  gate.SetLoginCheck([&](int id) { return named.count(id) > 0; });
+  // Five logged-in connections from three addresses fill the relay.
   int id = 0;
   for (const char *source : {"a", "a", "b", "b", "c"}) {
     ++id;
@@ -296,8 +320,19 @@ TEST(Gate, AFullRelayTakesNoNewHandshake) {
   EXPECT_EQ(gate.Begin(10, QStringLiteral("d")).verdict, Verdict::Admitted);
   EXPECT_EQ(gate.Begin(11, QStringLiteral("e")).verdict, Verdict::Admitted);
   EXPECT_EQ(gate.Connect(10), Verdict::Admitted);
+  named.insert(10);
   EXPECT_EQ(gate.Connect(11), Verdict::RelayFull);  // finished after the last place was taken
   EXPECT_EQ(gate.Handshakes(), 0);
+  // A connection anywhere that has not logged in gives way to a newcomer,
+  // the oldest first.
+  named.erase(4);
+  named.erase(2);
+  EXPECT_EQ(gate.Begin(12, QStringLiteral("e")).verdict, Verdict::Admitted);
+  int displaced = -1;
+  EXPECT_EQ(gate.Connect(12, &displaced), Verdict::Admitted);
+  EXPECT_EQ(displaced, 2);
+  EXPECT_EQ(gate.Connections(), 5);
+  EXPECT_EQ(gate.ConnectionsOf(QStringLiteral("a")), 1);
 }
 
 TEST(Gate, SilentHandshakesGiveWayOldestFirst) {
@@ -609,24 +644,23 @@ TEST(VideoRelayProcess, SilentPeersGiveWayAndEachAddressHasItsShareOfHandshakes)
                            QStringLiteral("--handshake-limit"), QStringLiteral("60")}))
       << relay.lines.join(QLatin1Char('\n')).toStdString();
   const quint16 port = relay.port;
-  // A second handshake from an address is refused at once; the refusal
-  // also shows that the relay has taken the first.
+  // A second handshake from an address takes the place of the address's
+  // first, silent one; the closing also shows that the relay has taken
+  // the second.
   Peer first("127.0.0.2", port);
   ASSERT_TRUE(test::PumpUntil([&] { return first.Connected(); }));
   Peer again("127.0.0.2", port);
-  ASSERT_TRUE(test::PumpUntil([&] { return again.Closed(); }, 10000));
+  ASSERT_TRUE(test::PumpUntil([&] { return first.Closed(); }, 10000));
+  EXPECT_TRUE(again.Connected());
   Peer second("127.0.0.3", port);
   ASSERT_TRUE(test::PumpUntil([&] { return second.Connected(); }));
-  Peer secondAgain("127.0.0.3", port);
-  ASSERT_TRUE(test::PumpUntil([&] { return secondAgain.Closed(); }, 10000));
-  EXPECT_TRUE(first.Connected());
   // Both places are taken by silent peers: the oldest gives way to a
   // player, who logs in.
   Peer player("127.0.0.4", port, relay.cert);
   player.Login(QStringLiteral("ann"));
   ASSERT_TRUE(test::PumpUntil([&] { return player.Answered(); }, 10000));
   EXPECT_EQ(player.Answer(), kVideoLoginOk);
-  EXPECT_TRUE(test::PumpUntil([&] { return first.Closed(); }, 10000));
+  EXPECT_TRUE(test::PumpUntil([&] { return again.Closed(); }, 10000));
   EXPECT_TRUE(second.Connected());
   // Once both places hold peers that have begun a handshake, a newcomer
   // is turned away.
@@ -752,10 +786,15 @@ struct Seen : VideoTransportEvents {
 };
 
 // Two players at a table log in, pair and each receives the other's picture
-// while the floods go on.
-void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag) {
+// while the floods go on. 'retryMs' > 0: a refused login may be tried again
+// (after that pause at first) before it succeeds; 0: the first must.
+void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag, int retryMs = 0) {
   VideoRelayOptions opts;
   opts.caFile = cert;
+  if (retryMs > 0) {
+    opts.retryFirstMs = retryMs;
+    opts.retryMaxMs = 4 * retryMs;
+  }
   Seen ea, eb;
   QtVideoTransport a(opts), b(opts);
   for (auto [t, ev] : {std::pair{&a, &ea}, std::pair{&b, &eb}}) {
@@ -770,9 +809,14 @@ void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag) {
   a.Login(ann);
   b.Login(bob);
   // Generous limits: they only end a wait that would never succeed.
-  ASSERT_TRUE(test::PumpUntil([&] { return !ea.results.empty() && !eb.results.empty(); }, 30000));
-  ASSERT_EQ(ea.results, std::vector<int>{kVideoLoginOk});
-  ASSERT_EQ(eb.results, std::vector<int>{kVideoLoginOk});
+  if (retryMs > 0) {
+    ASSERT_TRUE(test::PumpUntil([&] { return a.LoggedIn() && b.LoggedIn(); }, 30000))
+        << ea.results.size() << " and " << eb.results.size() << " login results";
+  } else {
+    ASSERT_TRUE(test::PumpUntil([&] { return !ea.results.empty() && !eb.results.empty(); }, 30000));
+    ASSERT_EQ(ea.results, std::vector<int>{kVideoLoginOk});
+    ASSERT_EQ(eb.results, std::vector<int>{kVideoLoginOk});
+  }
   ASSERT_TRUE(test::PumpUntil([&] { return a.PeerState(1) == 15 && b.PeerState(2) == 15; }, 30000));
   const QByteArray frame = ImageToBmpFrame(VideoTestPattern());
   a.SendVideo(1, frame);
@@ -807,6 +851,38 @@ TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
     // The idle address had its share, and was turned away past it.
     EXPECT_GT(idle.encrypted, 0);
     EXPECT_GT(idle.opened, 256);
+  }
+}
+
+// Idle peers on the players' own address (players behind one NAT): silent
+// plain connections holding the address's handshakes, TLS connections that
+// never log in holding its connections, each opened again as soon as the
+// relay lets it go. Newcomers from the address displace the oldest of them,
+// so the players still log in and see each other, each time.
+TEST(VideoRelayUnderPressure, PlayersMeetThroughIdlePeersOnTheirOwnAddress) {
+  struct Case {
+    const char *what;
+    int silent;
+    int idle;
+  };
+  const Case cases[] = {
+      {"silent plain connections", 8, 0},
+      {"TLS connections that never log in", 0, 16},
+      {"both", 8, 16},
+  };
+  const auto own = [](int) { return QHostAddress(QHostAddress::LocalHost); };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::VideoRelayProcess relay;
+    ASSERT_TRUE(relay.Start({})) << relay.lines.join(QLatin1Char('\n')).toStdString();
+    Flood silent(c.silent, own, relay.port, {});
+    Flood idle(c.idle, own, relay.port, relay.cert);
+    ASSERT_TRUE(test::PumpUntil([&] { return silent.opened >= c.silent && idle.encrypted >= c.idle; }, 30000));
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      TwoPlayersMeet(relay.port, relay.cert, QString::number(round), 100);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 

@@ -34,19 +34,23 @@ QString SourceOf(const QHostAddress &address) {
 RelayGate::Admission RelayGate::Begin(int id, const QString &source) {
   Admission a;
   if (entries_.count(id) > 0) return a;  // already known: refused
-  auto src = sources_.find(source);
-  if (src != sources_.end() && (src->second.handshakes >= limits_.handshakesPerAddress ||
-                                src->second.connections >= limits_.connectionsPerAddress)) {
+  // A share or the whole held by logged-in connections takes nobody new;
+  // one with a connection that has not logged in lets a handshake start,
+  // which that connection makes way for once it finishes.
+  if (ConnectionsOf(source) >= limits_.connectionsPerAddress && OldestUnlogged(source) < 0) {
     a.verdict = Verdict::AddressFull;
     return a;
   }
-  if (connectionCount_ >= limits_.connections) {
+  if (connectionCount_ >= limits_.connections && OldestUnlogged({}) < 0) {
     a.verdict = Verdict::RelayFull;
     return a;
   }
-  if (handshakeCount_ >= limits_.handshakes) {
-    a.evicted = NextToGiveWay();
-    if (a.evicted < 0) return a;
+  if (HandshakesOf(source) >= limits_.handshakesPerAddress || handshakeCount_ >= limits_.handshakes) {
+    a.evicted = NextToGiveWay(source);
+    if (a.evicted < 0) {
+      if (HandshakesOf(source) >= limits_.handshakesPerAddress) a.verdict = Verdict::AddressFull;
+      return a;
+    }
     EndSilent(a.evicted);
   }
   entries_.emplace(id, Entry{source, false});
@@ -59,7 +63,15 @@ RelayGate::Admission RelayGate::Begin(int id, const QString &source) {
 
 void RelayGate::Spoke(int id) { silent_.erase(id); }
 
-int RelayGate::NextToGiveWay() const {
+int RelayGate::NextToGiveWay(const QString &source) const {
+  if (!source.isEmpty() && HandshakesOf(source) >= limits_.handshakesPerAddress) {
+    // The source's own oldest silent handshake; one that has begun keeps
+    // its place, so a crowd from the address cannot undo each other's.
+    for (int id : silent_) {
+      if (entries_.at(id).source == source) return id;
+    }
+    return -1;
+  }
   if (handshakeCount_ < limits_.handshakes) return -1;
   int next = -1;
   int most = -1;
@@ -71,6 +83,13 @@ int RelayGate::NextToGiveWay() const {
     }
   }
   return next;
+}
+
+int RelayGate::OldestUnlogged(const QString &source) const {
+  for (const auto &[id, e] : entries_) {  // oldest first
+    if (e.connected && (source.isEmpty() || e.source == source) && !LoggedIn(id)) return id;
+  }
+  return -1;
 }
 
 void RelayGate::EndSilent(int id) {
@@ -85,19 +104,31 @@ void RelayGate::Strike(const QString &source) {
   ++struck_[source];
 }
 
-RelayGate::Verdict RelayGate::Connect(int id) {
+RelayGate::Verdict RelayGate::Connect(int id, int *displaced) {
+  if (displaced != nullptr) *displaced = -1;
   auto it = entries_.find(id);
   if (it == entries_.end() || it->second.connected) return Verdict::Busy;
-  Counts &c = sources_[it->second.source];
-  const Verdict v = c.connections >= limits_.connectionsPerAddress ? Verdict::AddressFull
-                    : connectionCount_ >= limits_.connections     ? Verdict::RelayFull
-                                                                  : Verdict::Admitted;
+  const QString source = it->second.source;
+  int giving = -1;
+  Verdict v = Verdict::Admitted;
+  if (ConnectionsOf(source) >= limits_.connectionsPerAddress) {
+    giving = OldestUnlogged(source);
+    if (giving < 0) v = Verdict::AddressFull;
+  } else if (connectionCount_ >= limits_.connections) {
+    giving = OldestUnlogged({});
+    if (giving < 0) v = Verdict::RelayFull;
+  }
   if (v != Verdict::Admitted) {
     Drop(it);
     return v;
   }
+  if (giving >= 0) {
+    End(giving);  // this handshake's own source entry stays: it counts it
+    if (displaced != nullptr) *displaced = giving;
+  }
+  Counts &c = sources_[source];
   silent_.erase(id);
-  struck_.erase(it->second.source);  // the address has a peer that speaks
+  struck_.erase(source);  // the address has a peer that speaks
   --c.handshakes;
   --handshakeCount_;
   ++c.connections;

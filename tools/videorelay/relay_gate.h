@@ -2,7 +2,11 @@
 // under way, in all and for each source address, apart from the sockets.
 // Handshakes run side by side; one that has not sent a byte yet gives way
 // to a newcomer when every handshake place is taken, so peers that connect
-// and stay silent cannot keep the others out. The peers of an address whose
+// and stay silent cannot keep the others out. Within an address's share the
+// same holds for its silent handshakes, and for connections past their
+// handshake that have not logged in, oldest first, in the
+// address's share and in the whole: players behind one address with a
+// crowd of idle peers still get in. Logged-in connections never give way. The peers of an address whose
 // peers have been closed for their silence give way first, so a crowd of
 // them that keeps coming back cannot push out a player whose first bytes
 // are still on their way.
@@ -12,6 +16,7 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -57,16 +62,20 @@ class RelayGate {
  public:
   explicit RelayGate(const RelayLimits &limits = {}) : limits_(limits) {}
 
+  // Tells whether connection 'id' (past its handshake) has logged in; such
+  // connections never give way. Unset: none has.
+  void SetLoginCheck(std::function<bool(int)> loggedIn) { loggedIn_ = std::move(loggedIn); }
+
   enum class Verdict {
     Admitted,
-    AddressFull,  // the source holds its share of handshakes or connections
-    RelayFull,    // every connection place is taken
+    AddressFull,  // the source's share is held by logged-in connections
+    RelayFull,    // every connection place is held by a logged-in one
     Busy,         // every handshake place is taken by peers that spoke
   };
   struct Admission {
     Verdict verdict = Verdict::Busy;
-    // A silent handshake that gave way (its connection is to be closed and
-    // is forgotten already); -1: none.
+    // A handshake that gave way (its connection is to be closed and is
+    // forgotten already); -1: none.
     int evicted = -1;
   };
   // A new connection 'id' from 'source' wants to start its handshake.
@@ -77,14 +86,19 @@ class RelayGate {
   // Whether the connection was silent until now (false once it spoke or
   // when it is not in its handshake).
   bool Silent(int id) const { return silent_.count(id) > 0; }
-  // The handshake that gives way next when a newcomer finds every place
-  // taken, or -1: none would. It is a silent one, from the address with the
-  // most silent peers closed, the oldest of them.
-  int NextToGiveWay() const;
+  // The handshake that gives way next when a newcomer from 'source' finds
+  // every place taken, or -1: none would. When the source holds its share
+  // of handshakes it is the source's own oldest silent one; otherwise, when
+  // every place is taken, a silent one, from the address with the most
+  // silent peers closed, the oldest of them.
+  int NextToGiveWay(const QString &source = {}) const;
   // The handshake finished: the connection now counts as one, or when its
   // source or the relay has no room left (handshakes finish side by side),
-  // it is forgotten and the verdict says why.
-  Verdict Connect(int id);
+  // the oldest connection of the source (or, the relay being full, of any
+  // source) that has not logged in gives way: its id goes to '*displaced'
+  // (it is forgotten already, and is to be closed); -1 when none did. When
+  // none can give way the handshake is forgotten and the verdict says why.
+  Verdict Connect(int id, int *displaced = nullptr);
   // The connection, in its handshake or after it, has ended.
   void End(int id);
   // A silent handshake has been closed for its silence: it ends, and its
@@ -110,8 +124,13 @@ class RelayGate {
   };
   void Drop(std::map<int, Entry>::iterator it);
   void Strike(const QString &source);
+  // The oldest connection past its handshake that has not logged in, of
+  // 'source' (empty: of any source); -1: none.
+  int OldestUnlogged(const QString &source) const;
+  bool LoggedIn(int id) const { return loggedIn_ && loggedIn_(id); }
 
   RelayLimits limits_;
+  std::function<bool(int)> loggedIn_;
   std::map<int, Entry> entries_;
   std::map<QString, Counts> sources_;
   std::set<int> silent_;  // handshakes that have sent nothing, oldest first

@@ -25,6 +25,7 @@ constexpr int kAcceptRetryMs = 100;
 }  // namespace
 
 RelayServer::RelayServer(QObject *parent) : QObject(parent) {
+  gate_.SetLoginCheck([this](int id) { return !hub_.NameOf(id).isEmpty(); });
   server_.onIncoming = [this](qintptr descriptor) { Incoming(descriptor); };
   // A failed accept (the system out of files or memory, say) pauses the
   // listener: it listens again shortly, once connections may have ended,
@@ -51,6 +52,7 @@ void RelayServer::SetLimits(const RelayLimits &limits) {
   if (!limits.Valid()) return;
   limits_ = limits;
   gate_ = RelayGate(limits_);
+  gate_.SetLoginCheck([this](int id) { return !hub_.NameOf(id).isEmpty(); });
   hub_.SetMaxConnections(limits_.connections);
 }
 
@@ -99,14 +101,15 @@ void RelayServer::Incoming(qintptr descriptor) {
     delete s;
     return;
   }
+  const QString source = SourceOf(s->peerAddress());
   // A peer counted as silent may have spoken by now without its bytes
   // having been seen yet: it is looked at before it is made to give way.
-  for (int next = gate_.NextToGiveWay(); next >= 0 && HasSpoken(handshaking_.value(next));
-       next = gate_.NextToGiveWay()) {
+  for (int next = gate_.NextToGiveWay(source); next >= 0 && HasSpoken(handshaking_.value(next));
+       next = gate_.NextToGiveWay(source)) {
     StartHandshake(next);
   }
   const int id = next_++;
-  const RelayGate::Admission a = gate_.Begin(id, SourceOf(s->peerAddress()));
+  const RelayGate::Admission a = gate_.Begin(id, source);
   // (the gate has counted it against its address already)
   if (a.evicted >= 0) EndHandshake(a.evicted, "closed: silent, it gave way to a newcomer");
   if (a.verdict != RelayGate::Verdict::Admitted) {
@@ -167,7 +170,15 @@ void RelayServer::Encrypted(int id) {
   QSslSocket *s = handshaking_.take(id);
   if (s == nullptr) return;
   s->disconnect(this);
-  RelayGate::Verdict v = gate_.Connect(id);
+  int displaced = -1;
+  RelayGate::Verdict v = gate_.Connect(id, &displaced);
+  if (displaced >= 0) {
+    // A connection that has not logged in makes way (the gate has let it
+    // go already).
+    hub_.Closed(displaced);
+    Close(displaced);
+    Note("closed: not logged in, it gave way to a newcomer");
+  }
   if (v == RelayGate::Verdict::Admitted && !hub_.Open(id)) v = RelayGate::Verdict::RelayFull;
   if (v != RelayGate::Verdict::Admitted) {
     gate_.End(id);
