@@ -250,6 +250,9 @@ void Dispatcher::ReconnectResult() {
     d.session.LoggedIn = -1;
     d.session.Reconnected = -1;
     d.net.SendPending = true;
+    // Frames of a seat layout group (or a roster) cut short by the drop
+    // will never come: what the server sends now starts afresh.
+    d.ProfileCount = 0;
     if (d.commands.CountdownAniOn != 0) {
       p_.table->StopCountdownAnimation();
       d.commands.CountdownAniOn = 0;

@@ -18,6 +18,8 @@ namespace mj {
 namespace {
 
 constexpr int kRestartSeconds = 15;
+// The result screen's restart countdown while the automatic play is on.
+constexpr int kAutoPlayRestartSeconds = 3;
 
 int PositionOf(const ClientData &d, std::uint8_t seat) {
   return (BitIndex(d.custom[0].seat) + 4 - BitIndex(seat)) % 4;
@@ -66,12 +68,12 @@ void RoundSettlement::SaveHistory() {
   SaveScoreHistory(p_.historyPath(), s_.data().settle.score, s_.data().session.RoundNo);
 }
 
-void RoundSettlement::StartRestartCountdown() {
+void RoundSettlement::StartRestartCountdown(int secs) {
   SessionState &st = s_.data().session;
   st.RestartOn = true;
   st.RestartClock = s_.ports().clock != nullptr ? s_.ports().clock->SecondsSinceMidnight() : 0;
-  st.CountdownSecs = kRestartSeconds;
-  p_.result->ShowRestartClock();
+  st.CountdownSecs = static_cast<std::int16_t>(secs);
+  p_.result->ShowRestartClock(secs);
 }
 
 // The lines and flags that close a shown round.
@@ -193,7 +195,7 @@ void RoundSettlement::ShowDrawnPlain(bool chests) {
   if (d.session.BossKey == 0) ShowScoreWindow(true);
   SaveHistory();
   RoundClosedLines();
-  if (d.IsWatching != -1) StartRestartCountdown();
+  if (d.IsWatching != -1) StartRestartCountdown(kRestartSeconds);
   d.ResultShown = 0;
 }
 
@@ -226,7 +228,9 @@ void RoundSettlement::ShowRoundResult() {
   d.RoundRunning = 0;
   st.ContinuePressed = 0;
   d.ResultShown = 0;
-  if (d.IsWatching != -1) StartRestartCountdown();
+  if (d.IsWatching != -1) {
+    StartRestartCountdown(d.session.TrusteeFlag != 0 ? kAutoPlayRestartSeconds : kRestartSeconds);
+  }
   SaveHistory();
   EndOfHeldResult();
   qCInfo(lcSettle) << "round" << d.session.RoundNo << "result shown";

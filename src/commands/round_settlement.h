@@ -35,8 +35,8 @@ class ResultView {
   virtual void ShowHistory(const HistoryRows &rows) = 0;
   virtual void ShowLevel(int p, const QString &text) = 0;
   virtual void ShowCash(int p, const QString &text) = 0;
-  // The restart countdown's clock, at 15 in green, in front.
-  virtual void ShowRestartClock() = 0;
+  // The restart countdown's clock, at its first second in green, in front.
+  virtual void ShowRestartClock(int secs) = 0;
   // The countdown clock placed under the wealth badge; the seat-change
   // picture and its pane placed.
   virtual void PlaceSeatChange() = 0;
@@ -68,7 +68,7 @@ class NullResultView : public ResultView {
   void ShowHistory(const HistoryRows &) override {}
   void ShowLevel(int, const QString &) override {}
   void ShowCash(int, const QString &) override {}
-  void ShowRestartClock() override {}
+  void ShowRestartClock(int) override {}
   void PlaceSeatChange() override {}
   void ShowSeatChange(const QString &, const QString &) override {}
   void SetSeatChangeCaption(const QString &) override {}
@@ -160,7 +160,7 @@ class RoundSettlement {
   void EndOfHeldResult();
   // 'chests': the plug-in held the result; its chest coins are added.
   void ShowDrawnPlain(bool chests = false);
-  void StartRestartCountdown();
+  void StartRestartCountdown(int secs);
   void RoundClosedLines();
   void StartSeatChange();
   void SaveHistory();

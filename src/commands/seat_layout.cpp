@@ -89,29 +89,50 @@ class Layout {
     Done();
   }
 
+  // The meld tiles, sorted, laid in a row from the seat's next meld entry.
+  // A kong's fourth tile is shown on the kong's second and, as in play,
+  // holds no hand entry of its own: a seat with kongs keeps room for every
+  // concealed tile and the one it draws next.
   void Melds(std::vector<std::int16_t> &list) {
     const int n = static_cast<int>(list.size());
     const int m0 = c_.meldEnd;
-    c_.first = static_cast<std::int16_t>(c_.first + n);
     SortTileCodes(list, n);
+    const auto at = [&](int i) { return list[static_cast<std::size_t>(i)]; };
+    const auto fourth = [&](int i) { return i >= 3 && at(i) == at(i - 3); };
+    // The hand entry of each tile, -1 for a kong's fourth.
+    std::vector<int> entry(static_cast<std::size_t>(n), -1);
+    int entries = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!fourth(i)) entry[static_cast<std::size_t>(i)] = m0 + entries++;
+    }
+    c_.first = static_cast<std::int16_t>(c_.first + entries);
     for (int i = 0; i + 2 < n; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      if (list[u] != list[u + 1] || list[u] != list[u + 2]) continue;
-      for (int e = m0 + i; e <= m0 + i + 2; ++e) {
-        if (e >= 0 && e < kHandEntries) c_.hand[static_cast<std::size_t>(e)].state = StatePeng;
+      if (at(i) != at(i + 1) || at(i) != at(i + 2)) continue;
+      for (int j = i; j <= i + 2; ++j) {
+        const int e = entry[static_cast<std::size_t>(j)];
+        if (IsHandIndex(e)) c_.hand[static_cast<std::size_t>(e)].state = StatePeng;
       }
     }
+    // Whether tile i got its picture (a kong's fourth needs its second's).
+    std::vector<bool> shown(static_cast<std::size_t>(n), false);
     for (int i = 0; i < n; ++i) {
-      const int m = c_.meldEnd;
-      const std::int16_t tile = list[static_cast<std::size_t>(i)];
-      if (m < 0 || m >= kHandEntries) {
-        qCWarning(lcSeatLayout) << "meld tile dropped: seat" << p_ << "has no hand entry" << m;
+      const int e = entry[static_cast<std::size_t>(i)];
+      const std::int16_t tile = at(i);
+      const bool onKong = fourth(i);
+      const bool fits = onKong ? shown[static_cast<std::size_t>(i - 2)] && shown[static_cast<std::size_t>(i - 1)]
+                               : IsHandIndex(e);
+      if (!fits) {
+        qCWarning(lcSeatLayout) << "meld tile dropped: seat" << p_ << "has no hand entry" << e;
         continue;
       }
+      // The row's step: every tile, a kong's fourth too, moves it on.
+      const int m = m0 + i;
       const int k = Next();
-      HandEntry &e = c_.hand[static_cast<std::size_t>(m)];
-      e.img = static_cast<std::int16_t>(k);
-      e.tile = tile;
+      if (!onKong) {
+        HandEntry &h = c_.hand[static_cast<std::size_t>(e)];
+        h.img = static_cast<std::int16_t>(k);
+        h.tile = tile;
+      }
       const int face = PicIndex(p_, tile);
       switch (p_) {
         case 0:
@@ -128,16 +149,17 @@ class Layout {
           t_.tiles.Back(k);
           break;
       }
-      if (i >= 3 && tile == list[static_cast<std::size_t>(i - 3)]) {
+      if (onKong) {
         // A kong's fourth tile lies on its second, one step back.
         const TilePicture *second = t_.tiles.at(Mod108(k + 106));
         const QRectF r = t_.tiles.at(k)->rect;
         t_.tiles.Move(k, second->rect.left(), second->rect.top() - 17, r.width(), r.height());
         t_.tiles.Front(k);
       }
-      c_.meldEnd = static_cast<std::int16_t>(m + 1);
+      shown[static_cast<std::size_t>(i)] = true;
       Done();
     }
+    c_.meldEnd = static_cast<std::int16_t>(m0 + entries);
   }
 
   void Concealed(const std::vector<std::int16_t> &list) {

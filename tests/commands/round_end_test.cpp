@@ -145,6 +145,35 @@ TEST(RoundEnd, FullResultAfterTheFourthSettlement) {
   EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("info.mh"))));
 }
 
+// The result screen's restart countdown runs 3 seconds while the automatic
+// play is on, 15 otherwise; a drawn round's keeps its 15.
+TEST(RoundEnd, RestartCountdownLengthFollowsTheAutomaticPlay) {
+  struct Case {
+    const char *what;
+    std::int16_t trustee;
+    bool drawn;
+    int secs;
+  };
+  for (const Case &c : {Case{"a win", 0, false, 15}, Case{"a win, automatic play", -1, false, 3},
+                        Case{"a drawn round, automatic play", -1, true, 15}}) {
+    RoundEndFixture f;
+    f.d.session.TrusteeFlag = c.trustee;
+    if (c.drawn) {
+      for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+    } else {
+      f.WinRound();
+    }
+    ASSERT_TRUE(f.d.session.RestartOn) << c.what;
+    EXPECT_EQ(f.d.session.CountdownSecs, c.secs) << c.what;
+    EXPECT_EQ(f.result.restartClockSecs, c.secs) << c.what;
+    // The continue goes out when the countdown has run out, not before.
+    f.Tick(20 * (c.secs - 1));
+    EXPECT_EQ(f.ContinuesSent(), 0) << c.what;
+    f.Tick(20 * 2 + 2);
+    EXPECT_EQ(f.ContinuesSent(), 1) << c.what;
+  }
+}
+
 TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   RoundEndFixture f;
   for (int seat : {2, 1, 8, 4}) {

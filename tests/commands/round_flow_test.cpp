@@ -604,6 +604,50 @@ TEST(Claim, SeenTilesByOperation) {
   }
 }
 
+// Every command 7 closes the claim bar first: buttons 0 to 4 closed and
+// the bu button (5) left as it is, the turn over, the countdown stopped,
+// hidden and set back, the own discard forgotten.
+TEST(Claim, EveryAnnouncementClosesTheClaimBarButTheBuButton) {
+  struct Case {
+    const char *what;
+    bool watching;
+    int seat;
+    int op;
+    int kind;
+  };
+  const Case cases[] = {
+      {"another seat's peng", false, 4, OpPeng, 0},
+      {"the own concealed kong", false, 1, OpConcealedGang, 1},
+      {"a win", false, 2, OpHu, 0},
+      {"a peng while watching", true, 4, OpPeng, 0},
+      {"another seat's opening-hand win", false, 8, 0, 3},
+      {"the own opening-hand win", false, 1, 0, 3},
+  };
+  for (const Case &c : cases) {
+    RoundFixture f;
+    f.d.IsWatching = c.watching ? -1 : 0;
+    f.d.MyTurn = -1;
+    f.d.session.CountdownOn = true;
+    f.d.session.CountdownStart = 8;
+    f.d.session.CountdownSecs = 3;
+    f.d.claim.isMyClickMJ = 0x21;
+    const int hidesBefore = f.view.hides;
+    f.Handle(WithValues(7, c.seat, {c.op, 0x45, 0x45, 0x45}, {{16, c.kind}, {19, 2}, {20, 0x21}, {21, 0x22}}));
+    EXPECT_EQ(f.table.claimBarResets, std::vector<bool>{false}) << c.what;
+    EXPECT_EQ(f.d.MyTurn, 0) << c.what;
+    EXPECT_FALSE(f.d.session.CountdownOn) << c.what;
+    EXPECT_EQ(f.d.session.CountdownSecs, 8) << c.what;
+    EXPECT_GT(f.view.hides, hidesBefore) << c.what;
+    EXPECT_EQ(f.d.claim.isMyClickMJ, 0) << c.what;
+  }
+  // A claim frame that is dropped touches nothing.
+  RoundFixture f;
+  f.d.MyTurn = -1;
+  f.Handle(WithValues(7, 0, {OpPeng, 0x45, 0x45, 0x45}));
+  EXPECT_TRUE(f.table.claimBarResets.empty());
+  EXPECT_EQ(f.d.MyTurn, -1);
+}
+
 // An opening-hand win of another seat: the tiles read up to the first 0,
 // sorted, laid on the seat's first pictures and marked to stand up at the
 // next draw; the own seat's changes nothing.

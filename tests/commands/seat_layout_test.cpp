@@ -1,7 +1,10 @@
 // Command 40: a round in progress laid out from four seat frames.
 #include "commands/seat_layout.h"
 
+#include "hands/claim_state.h"
+#include "hands/timeout_action.h"
 #include "session/hand_helpers.h"
+#include "support/command_fixture.h"
 #include "support/tile_steps.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
@@ -88,11 +91,20 @@ TEST(SeatLayout, EqualTilesArePengsAndAKongsFourthLiesOnItsSecond) {
   const Player &c = f.d.custom[0];
   // The sorted list puts circles (&H3x) first; the kong follows them.
   for (int e = 3; e < 6; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateFree) << e;
-  for (int e = 6; e < 10; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StatePeng) << e;
+  // The kong holds three entries, as one made in play does; its fourth
+  // tile (picture 0) is shown on its second (picture 106).
+  for (int e = 6; e < 9; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StatePeng) << e;
+  EXPECT_EQ(c.hand[9], HandEntry{});
+  EXPECT_EQ(c.meldEnd, 9);
+  EXPECT_EQ(c.first, kFirstConcealed + 6);
   const auto &pic = f.d.table.tiles.pic;
-  EXPECT_EQ(c.hand[9].img, 0);
+  EXPECT_EQ(c.hand[7].img, 106);
+  EXPECT_TRUE(pic[0].visible);
+  EXPECT_EQ(pic[0].face, PicIndex(0, 0x23));
   EXPECT_EQ(pic[0].rect.left(), pic[106].rect.left());
   EXPECT_EQ(pic[0].rect.top(), pic[106].rect.top() - 17);
+  // One empty step follows the kong in the row.
+  EXPECT_EQ(f.d.table.ImgCursor, 7);
   EXPECT_EQ(c.hand[3].tile, 0x31);
 }
 
@@ -260,7 +272,7 @@ TEST(SeatLayoutGroup, ItReplacesTheRoundTheClientHeld) {
   // And that table is the group's.
   const ClientData &d = kept.d;
   const std::array<int, 4> concealed{13, 10, 13, 7};  // positions 0 (bit 1), 1 (bit 8), 2 (bit 4), 3 (bit 2)
-  const std::array<int, 4> melds{0, 3, 0, 7};
+  const std::array<int, 4> melds{0, 3, 0, 6};  // meld entries: a kong's fourth tile holds none
   for (std::size_t p = 0; p < 4; ++p) {
     EXPECT_EQ(d.custom[p].count, concealed[p]) << p;
     EXPECT_EQ(d.custom[p].first, kFirstConcealed + melds[p]) << p;
@@ -286,6 +298,153 @@ TEST(SeatLayoutGroup, ItReplacesTheRoundTheClientHeld) {
   for (const TilePicture &pic : d.table.tiles.pic) shown += pic.visible ? 1 : 0;
   EXPECT_EQ(shown, 43 + 10 + 5 + 1 + TilesLeft(d.table));
   EXPECT_EQ(d.SeatTileCount, 1);  // the right seat's discard is listed
+}
+
+// A seat with kongs: every legal hand fits the seat's entries, whichever
+// side of the table it sits on, every tile shows, and the seat's next draw
+// still finds its entry.
+TEST(SeatLayoutGroup, SeatsWithKongsKeepEveryTileAndTheNextDraw) {
+  struct Case {
+    const char *what;
+    std::vector<int> melds;
+    int concealed;
+    int entries;  // meld entries taken
+  };
+  const std::vector<int> oneKong{0x21, 0x21, 0x21, 0x21};
+  const std::vector<int> fourKongs{0x21, 0x21, 0x21, 0x21, 0x45, 0x45, 0x45, 0x45,
+                                   0x83, 0x83, 0x83, 0x83, 0x29, 0x29, 0x29, 0x29};
+  const std::vector<int> kongAndPengs{0x22, 0x22, 0x22, 0x85, 0x85, 0x85, 0x85, 0x47, 0x47, 0x47};
+  const Case cases[] = {
+      {"a kong after its replacement draw", oneKong, 11, 3},
+      {"a kong after the next discard", oneKong, 10, 3},
+      {"a kong and two pengs, the extra tile", kongAndPengs, 5, 9},
+      {"four kongs, the extra tile", fourKongs, 2, 12},
+      {"four kongs", fourKongs, 1, 12},
+  };
+  const std::vector<int> hand{0x26, 0x27, 0x28, 0x41, 0x42, 0x43, 0x49, 0x81, 0x82, 0x84, 0x88};
+  for (const Case &c : cases) {
+    for (const int seat : {1, 8, 4, 2}) {  // table positions 0 to 3
+      GroupTable table(false);
+      const int p = TablePosition(1, static_cast<std::uint8_t>(seat));
+      const Player &pl = table.d.custom[static_cast<std::size_t>(p)];
+      const auto &pic = table.d.table.tiles.pic;
+      const int m0 = p == 0 ? 3 : 4;
+      const std::vector<int> concealed(hand.begin(), hand.begin() + c.concealed);
+      std::vector<Frame> group;
+      for (int s : {1, 2, 4, 8}) {
+        group.push_back(s == seat ? LayoutFrame(s, c.melds, concealed, 0, 60, 100)
+                                  : LayoutFrame(s, {}, std::vector<int>(13, 0x31), 0, 60, 100));
+      }
+      table.Group(group);
+      const std::string at = std::string(c.what) + " at position " + std::to_string(p);
+      ASSERT_EQ(pl.count, c.concealed) << at;
+      EXPECT_EQ(pl.first, kFirstConcealed + c.entries) << at;
+      EXPECT_EQ(pl.meldEnd, m0 + c.entries) << at;
+      // Three entries a meld, each with its picture; every meld tile, a
+      // kong's fourth too, shows on the table.
+      int shownMelds = 0;
+      for (const TilePicture &t : pic) {
+        for (int tile : {0x21, 0x22, 0x29, 0x45, 0x47, 0x83, 0x85}) shownMelds += t.visible && t.face == PicIndex(p, tile);
+      }
+      EXPECT_EQ(shownMelds, static_cast<int>(c.melds.size())) << at;
+      for (int e = m0; e < m0 + c.entries; ++e) {
+        const HandEntry &h = pl.hand[static_cast<std::size_t>(e)];
+        ASSERT_TRUE(TilePictures::Valid(h.img)) << at << " entry " << e;
+        EXPECT_EQ(pic[static_cast<std::size_t>(h.img)].face, PicIndex(p, h.tile)) << at << " entry " << e;
+        EXPECT_EQ(h.state, StatePeng) << at << " entry " << e;
+      }
+      for (int j = pl.first; j < pl.first + pl.count; ++j) {
+        const HandEntry &h = pl.hand[static_cast<std::size_t>(j)];
+        ASSERT_TRUE(TilePictures::Valid(h.img)) << at << " entry " << j;
+        EXPECT_TRUE(pic[static_cast<std::size_t>(h.img)].visible) << at << " entry " << j;
+      }
+      // Every tile of the four seats took a picture, then the tail tile.
+      EXPECT_EQ(table.d.table.ImgCursor, static_cast<int>(c.melds.size()) + c.concealed + 3 * 13 + 1) << at;
+      // A seat without the extra tile draws next.
+      if ((pl.count - 2) % 3 != 0) {
+        DealTiles(table.d, table.ports, static_cast<std::uint8_t>(seat), 1, {0, 0, 0, 0x25});
+        EXPECT_EQ(pl.count, c.concealed + 1) << at;
+      }
+    }
+  }
+}
+
+// The client after a reconnection, with the dispatcher: 29, then the
+// groups the server sends, then the own turn.
+struct ResumedTable : testing::CommandFixture {
+  testing_support::RecordingTileSteps steps;
+  ResumedTable() {
+    LogIn();
+    testing_support::SetUpTable(d);
+    d.table.WallFront = d.table.RoundWallFront = 20;
+    d.table.WallBack = d.table.RoundWallBack = 18;
+  }
+  void Reconnected() { Receive(testing::ServerFrame(29, {{15, 1}})); }
+  void Send(const std::vector<Frame> &frames) {
+    for (const Frame &f : frames) Receive(f);
+  }
+  // The own turn's prompt and its countdown running out: true when it is
+  // answered with a discard.
+  bool TurnEndsInADiscard() {
+    Frame prompt = testing::ServerFrame(6, {{6, 1}, {7, 9}, {9, OpPass}, {100, 12}});
+    Receive(prompt);
+    if (d.MyTurn == 0) return false;
+    testing_support::TakeSent(d);
+    TimeoutAction(d);
+    for (const Frame &f : testing_support::TakeSent(d)) {
+      if (f[3] == 2) return true;
+    }
+    return false;
+  }
+};
+
+// The own concealed kong: the connection cut after its replacement draw
+// or after the next discard, the group that follows is laid out whole and
+// the own turn is answered with a discard.
+TEST(SeatLayoutResumed, AfterTheOwnConcealedKongTheTurnEndsInADiscard) {
+  const std::vector<int> eleven{0x26, 0x27, 0x28, 0x45, 0x45, 0x49, 0x83, 0x83, 0x83, 0x88, 0x47};
+  for (const int concealed : {11, 10}) {
+    ResumedTable f;
+    f.Reconnected();
+    f.Send({LayoutFrame(1, {0x21, 0x21, 0x21, 0x21}, std::vector<int>(eleven.begin(), eleven.begin() + concealed),
+                        concealed == 11 ? 0 : 1, 53, 106),
+            LayoutFrame(2, {}, std::vector<int>(13, 0x31), 1, 53, 106),
+            LayoutFrame(4, {}, std::vector<int>(13, 0x32), 1, 53, 106),
+            LayoutFrame(8, {}, std::vector<int>(13, 0x33), 1, 53, 106)});
+    const Player &me = f.d.custom[0];
+    ASSERT_EQ(me.count, concealed);
+    EXPECT_EQ(f.d.table.WallFront, (20 + 53) % 108);  // the group was completed
+    if (concealed == 10) {
+      DealTiles(f.d, f.steps, 1, 1, {0, 0, 0, 0x29});
+      ASSERT_EQ(me.count, 11);
+    }
+    EXPECT_TRUE(f.TurnEndsInADiscard()) << concealed;
+  }
+}
+
+// A group cut short by a second drop: the 29 of the next connection ends
+// it, and the whole group then lays out a clean table.
+TEST(SeatLayoutResumed, AGroupCutShortIsNotLaidUnderTheNextOne) {
+  const std::vector<int> own{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45};
+  const std::vector<Frame> whole{LayoutFrame(1, {}, own, 0, 53, 107),
+                                 LayoutFrame(2, {}, std::vector<int>(13, 0x31), 0, 53, 107),
+                                 LayoutFrame(4, {}, std::vector<int>(13, 0x32), 0, 53, 107),
+                                 LayoutFrame(8, {0x84, 0x84, 0x84}, std::vector<int>(10, 0x33), 0, 53, 107)};
+  for (const std::size_t cut : {1u, 2u}) {
+    ResumedTable f;
+    f.Reconnected();
+    f.Send(std::vector<Frame>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    f.Reconnected();
+    f.Send(whole);
+    const std::array<int, 4> counts{14, 10, 13, 13};  // positions 0 (bit 1), 1 (bit 8), 2 (bit 4), 3 (bit 2)
+    for (std::size_t p = 0; p < 4; ++p) {
+      EXPECT_EQ(f.d.custom[p].count, counts[p]) << "cut after " << cut << " position " << p;
+      EXPECT_EQ(f.d.custom[p].first, kFirstConcealed + (p == 1 ? 3 : 0)) << "cut after " << cut << " position " << p;
+    }
+    EXPECT_EQ(f.d.ProfileCount, 0);
+    EXPECT_EQ(f.d.table.WallFront, (20 + 53) % 108);
+    EXPECT_TRUE(f.TurnEndsInADiscard()) << "cut after " << cut;
+  }
 }
 
 TEST(SeatLayout, AFrameWithoutASeatBitIsRefused) {

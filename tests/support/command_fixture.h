@@ -100,6 +100,7 @@ class RecordingTable : public TableView {
 // continue button and the table's labels that the settlement sets.
 class RecordingResult : public ResultView {
  public:
+  int restartClockSecs = -1;  // the seconds the restart clock was last shown with
   int scoreShows = 0, restartClocks = 0, placed = 0, hidden = 0, exitResets = 0, stakeReady = 0, readyMarks = 0;
   int clockHides = 0, windowsHidden = 0, tableBack = 0;
   bool scoreVisible = false;
@@ -123,7 +124,10 @@ class RecordingResult : public ResultView {
   void ShowHistory(const HistoryRows &r) override { rows = r; }
   void ShowLevel(int p, const QString &t) override { level[static_cast<std::size_t>(p)] = t; }
   void ShowCash(int p, const QString &t) override { cash[static_cast<std::size_t>(p)] = t; }
-  void ShowRestartClock() override { ++restartClocks; }
+  void ShowRestartClock(int secs) override {
+    ++restartClocks;
+    restartClockSecs = secs;
+  }
   void PlaceSeatChange() override { ++placed; }
   void ShowSeatChange(const QString &c, const QString &) override {
     seatChange.append(c);

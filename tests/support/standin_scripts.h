@@ -25,6 +25,19 @@ send 20 seat=8 @16=text:"dan" @48=text:"w2" @168=text:"dan" @255=1
 wait 1500
 )";
 
+// After kSeatedEve: a round with eve the banker. She is dealt four 1 tiao,
+// 7 and 8 tiao, two 5 wan, 9 wan and three 3 tong, and draws 6 tiao and 8
+// tong (14 tiles); the other seats draw unseen tiles.
+inline constexpr const char *kEveBankerDealt = R"(
+send 4 seat=1 v=3,4,2,5
+send 1 v=0,12,0,0 @16=1,2,1,2,1,2,1,2,7,2,8,2,5,4,5,4,9,4,3,8,3,8,3,8
+send 5 seat=1 v=0,1,0,0x26
+send 5 seat=2 v=0,1,0,0
+send 5 seat=4 v=0,1,0,0
+send 5 seat=8 v=0,1,0,0
+send 5 seat=1 v=0,1,0,0x88
+)";
+
 // The login of a client seated at seat 2 (tag 0x31, 0x07) with wangwu,
 // zhaoliu and sunqi of the stand-in at seats 1, 4 and 8, their profiles
 // sent; then 'play', the play step's line, and a pause.

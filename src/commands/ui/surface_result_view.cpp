@@ -87,8 +87,8 @@ void SurfaceResultView::ShowCash(int p, const QString &text) {
   if (QLabel *l = window_.surface().Cash(p)) l->setText(text);
 }
 
-void SurfaceResultView::ShowRestartClock() {
-  window_.ShowCountdown(15, false);
+void SurfaceResultView::ShowRestartClock(int secs) {
+  window_.ShowCountdown(secs, false);
   window_.surface().Time_Img()->raise();
   window_.surface().Number()->raise();
 }

@@ -28,7 +28,7 @@ class SurfaceResultView : public ResultView {
   void ShowHistory(const HistoryRows &rows) override;
   void ShowLevel(int p, const QString &text) override;
   void ShowCash(int p, const QString &text) override;
-  void ShowRestartClock() override;
+  void ShowRestartClock(int secs) override;
   void PlaceSeatChange() override;
   void ShowSeatChange(const QString &caption, const QString &adUrl) override;
   void SetSeatChangeCaption(const QString &caption) override;

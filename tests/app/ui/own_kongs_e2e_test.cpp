@@ -9,27 +9,19 @@
 #include "session/hand_helpers.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
+#include "support/table_clicks.h"
 
 #include <gtest/gtest.h>
-
-#include <QMouseEvent>
 
 namespace mj {
 namespace {
 
+using test::Click;
 using test::PumpUntil;
 
-// Eve sits at seat 1 and is the banker. Dealt: four 1 tiao, 7 and 8 tiao,
-// two 5 wan, 9 wan, three 3 tong; drawn: 6 tiao and 8 tong. Prompts give
-// 30 seconds so that none runs out while the test clicks.
+// Eve sits at seat 1 and is the banker, dealt as kEveBankerDealt says.
+// Prompts give 30 seconds so that none runs out while the test clicks.
 const char *kKongs = R"(
-send 4 seat=1 v=3,4,2,5
-send 1 v=0,12,0,0 @16=1,2,1,2,1,2,1,2,7,2,8,2,5,4,5,4,9,4,3,8,3,8,3,8
-send 5 seat=1 v=0,1,0,0x26
-send 5 seat=2 v=0,1,0,0
-send 5 seat=4 v=0,1,0,0
-send 5 seat=8 v=0,1,0,0
-send 5 seat=1 v=0,1,0,0x88
 
 # The concealed kong of 1 tiao, through the gang button.
 send 6 seat=1 aux=5 v=33,0,0,0 @16=1,0x21 @100=30
@@ -80,15 +72,6 @@ send 2 seat=1 v=0,0,0,0x29
 wait 1500
 )";
 
-void Click(QWidget *w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
-}
-
 class OwnKongs : public testing::Test {
  protected:
   test::ClientOnStandin run;
@@ -105,10 +88,7 @@ class OwnKongs : public testing::Test {
 
   // Waits for the prompt's claim button and clicks it.
   void ClickClaim(int index) {
-    PicLabel *b = t().Operation(index);
-    ASSERT_TRUE(PumpUntil([&] { return b->isVisibleTo(&t()) && b->isEnabled() && d().session.PromptPhase == 0; }, 20000))
-        << "claim button " << index << "\n" << Log();
-    Click(b);
+    ASSERT_TRUE(test::ClickClaimWhenLit(run.client, index)) << "claim button " << index << "\n" << Log();
   }
 
   // Waits for the own discard turn with 'count' concealed tiles, checks
@@ -129,8 +109,9 @@ class OwnKongs : public testing::Test {
 };
 
 TEST_F(OwnKongs, ConcealedExposedAndAddedKongsAndThePlayGoesOn) {
-  ASSERT_TRUE(run.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kKongs), QStringLiteral("eve"),
-                        QStringLiteral("t")));
+  const QString script =
+      QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(test::kEveBankerDealt) + QString::fromUtf8(kKongs);
+  ASSERT_TRUE(run.Start(script, QStringLiteral("eve"), QStringLiteral("t")));
   test::StandinProcess &server = run.server;
 
   ClickClaim(2);

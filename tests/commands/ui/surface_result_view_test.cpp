@@ -107,6 +107,21 @@ TEST(ResultWindows, FullResultFillsScoreAndHero) {
   EXPECT_EQ(s.State(4)->count(), 1);
 }
 
+// The restart clock as the player sees it after a result: 15 in green, or
+// 3 while the automatic play is on.
+TEST(ResultWindows, RestartClockShowsItsFirstSecond) {
+  for (const auto &[trustee, secs] : {std::pair<std::int16_t, int>{0, 15}, {-1, 3}}) {
+    ResultWindowsFixture f;
+    f.d.session.TrusteeFlag = trustee;
+    f.PlayRound(1, {300, -100, -100, -100});
+    TableSurface &t = f.form->surface();
+    EXPECT_TRUE(t.Number()->isVisibleTo(t.window())) << secs;
+    EXPECT_TRUE(t.Time_Img()->isVisibleTo(t.window())) << secs;
+    EXPECT_EQ(t.Number()->text(), QString::number(secs));
+    EXPECT_TRUE(t.Number()->styleSheet().contains(QStringLiteral("#00ff00"))) << secs;
+  }
+}
+
 TEST(ResultWindows, DoubleClickOnAHistoryRowShowsThatRound) {
   ResultWindowsFixture f;
   f.PlayRound(1, {300, -100, -100, -100});

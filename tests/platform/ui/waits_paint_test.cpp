@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace mj {
 namespace {
@@ -43,15 +46,24 @@ TEST(WaitSeconds, TheWindowPaintsButNoTimerOrQueuedCallRuns) {
   RunEventsUntil([&] { return w.paints > 0; });
   ASSERT_GT(w.paints, 0);
 
-  // A timer and a queued call made before the wait, both due during it.
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.setInterval(1);
-  int fired = 0;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
-  timer.start();
-  int queued = 0;
-  QMetaObject::invokeMethod(&w, [&] { ++queued; }, Qt::QueuedConnection);
+  // Timers and queued calls armed before the wait, all due during it: a
+  // 0 ms timer (which a plain event pass would run at once), a 1 ms timer,
+  // a zero single shot and a queued call.
+  struct Armed {
+    const char *what;
+    int runs = 0;
+  };
+  std::array<Armed, 4> armed{{{"a 0 ms timer"}, {"a 1 ms timer"}, {"a zero single shot"}, {"a queued call"}}};
+  QTimer zero;
+  QTimer oneMs;
+  for (auto [timer, ms, slot] : {std::tuple{&zero, 0, 0}, std::tuple{&oneMs, 1, 1}}) {
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    QObject::connect(timer, &QTimer::timeout, [&armed, slot] { ++armed[static_cast<std::size_t>(slot)].runs; });
+    timer->start();
+  }
+  QTimer::singleShot(0, &w, [&] { ++armed[2].runs; });
+  QMetaObject::invokeMethod(&w, [&] { ++armed[3].runs; }, Qt::QueuedConnection);
   const int paintsBefore = w.paints;
   w.update();  // an animation step moved something
 
@@ -59,13 +71,11 @@ TEST(WaitSeconds, TheWindowPaintsButNoTimerOrQueuedCallRuns) {
   EventLoopWaits waits(clock);
   waits.WaitSeconds(0.03);  // about 15 rounds of a millisecond's sleep
   EXPECT_GT(w.paints, paintsBefore);
-  EXPECT_EQ(fired, 0);
-  EXPECT_EQ(queued, 0);
+  for (const Armed &a : armed) EXPECT_EQ(a.runs, 0) << a.what << " ran inside the wait";
 
-  // Back in the event loop they run.
-  RunEventsUntil([&] { return fired > 0 && queued > 0; });
-  EXPECT_EQ(fired, 1);
-  EXPECT_EQ(queued, 1);
+  // Back in the event loop each runs once.
+  RunEventsUntil([&] { return std::all_of(armed.begin(), armed.end(), [](const Armed &a) { return a.runs > 0; }); });
+  for (const Armed &a : armed) EXPECT_EQ(a.runs, 1) << a.what;
 }
 
 }  // namespace
