@@ -193,6 +193,27 @@ void MatchPanelWidgets::EnsureBuilt() {
     }
   }
   if (panels_ != nullptr) Connect();
+  // The table's controls are watched for being brought to the front.
+  for (QObject *o : table_.children())
+    if (o->isWidgetType()) o->installEventFilter(this);
+  table_.installEventFilter(this);
+}
+
+bool MatchPanelWidgets::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == &table_) {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject *child = static_cast<QChildEvent *>(event)->child();
+      if (child != nullptr && child->isWidgetType()) child->installEventFilter(this);
+    }
+    return false;
+  }
+  if (event->type() != QEvent::ZOrderChange || qobject_cast<QLabel *>(watched) == nullptr) return false;
+  const QObjectList &order = table_.children();
+  const qsizetype raised = order.indexOf(watched);
+  for (QWidget *panel : {static_cast<QWidget *>(c_.Pic_matchDetail), static_cast<QWidget *>(c_.Pic_sortDetail)}) {
+    if (panel != nullptr && !panel->isHidden() && order.indexOf(panel) < raised) panel->raise();
+  }
+  return false;
 }
 
 const MatchPanelWidgets::Controls &MatchPanelWidgets::controls() {

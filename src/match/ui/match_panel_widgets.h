@@ -145,6 +145,12 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   ZoomShow &Zoom(MatchPanelId panel) { return panel == MatchPanelId::Match ? *zoomMatch_ : *zoomRank_; }
   QTimer &ZoomTimer(MatchPanelId panel) { return panel == MatchPanelId::Match ? matchTimer_ : rankTimer_; }
 
+ protected:
+  // The table's picture and text controls (tiles, claim buttons, labels)
+  // never stand over an open panel: one brought to the front puts the open
+  // panel back in front of it.
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
  private:
   void Build();
   // Makes the widgets once, in the table's stacking order of the moment the

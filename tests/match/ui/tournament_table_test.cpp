@@ -228,6 +228,28 @@ TEST(TournamentTable, ARankBatchFromTheFirstPageIsDrawnOnAnyPage) {
   EXPECT_EQ(t.c().LblSortInfo[0]->text(), QStringLiteral("2/0"));
 }
 
+// The table's claim buttons, brought to the front when they light up, stay
+// under an open rank panel; closed, the panel no longer holds the front.
+TEST(TournamentTable, ClaimButtonsStayUnderAnOpenPanel) {
+  TournamentTable t;
+  t.Announce();
+  t.States(true);
+  t.OpenRankPanel();
+  ASSERT_TRUE(t.c().Pic_sortDetail->isVisible());
+  const auto order = [&](const QObject *w) { return t.surface->children().indexOf(w); };
+  for (int i = 0; i < 6; ++i) {
+    PicLabel *op = t.surface->Operation(i);
+    ASSERT_NE(op, nullptr);
+    op->show();
+    op->raise();
+    EXPECT_GT(order(t.c().Pic_sortDetail), order(op)) << "claim button " << i;
+  }
+  Click(t.c().ImgCloseList[1]);
+  PicLabel *op = t.surface->Operation(0);
+  op->raise();
+  EXPECT_GT(order(op), order(t.c().Pic_sortDetail));
+}
+
 // Commands 91 and 92 write the coin labels of the seats; command 85 brings
 // the goods button up when it was hidden.
 TEST(TournamentTable, CoinAndGoodsCommandsReachTheTable) {
