@@ -228,6 +228,34 @@ TEST(TournamentTable, ARankBatchFromTheFirstPageIsDrawnOnAnyPage) {
   EXPECT_EQ(t.c().LblSortInfo[0]->text(), QStringLiteral("2/0"));
 }
 
+// The clock signs the player up by itself within the server's lead; once
+// the sign-up is taken the strip turns to the signed-up lines.
+TEST(TournamentTable, TheStripFollowsTheAutomaticSignUp) {
+  TournamentTable t;
+  t.clock.ms = 1000;
+  Frame lead = CommandFrame(90);
+  PutLe(lead, 16, 300, 4);
+  t.Send(lead);
+  t.Announce();
+  t.States(false);
+  QStringList seen;
+  for (int s = 0; s < 3; ++s) {
+    t.side.PeriodicWork();
+    seen << t.c().ImgShowMatch->iCaption();
+    t.clock.ms += 14500;
+  }
+  EXPECT_EQ(seen.last(), QStringLiteral("点击报名")) << seen.join(u'|').toStdString();
+  EXPECT_NE(t.side.records().CurMatch[1].PlayerTick, 0) << "the sign-up was asked";
+  t.SignedUp(12);
+  seen.clear();
+  for (int s = 0; s < 3; ++s) {
+    t.clock.ms += 14500;
+    t.side.PeriodicWork();
+    seen << t.c().ImgShowMatch->iCaption();
+  }
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("云雀Cup"), QStringLiteral("12人已报名"), QStringLiteral("剩1分开始")}));
+}
+
 // The table's claim buttons, brought to the front when they light up, stay
 // under an open rank panel; closed, the panel no longer holds the front.
 TEST(TournamentTable, ClaimButtonsStayUnderAnOpenPanel) {
