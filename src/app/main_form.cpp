@@ -183,13 +183,8 @@ void MainForm::RegisterSideWindows() {
     if (onBarButton) onBarButton(k);
   };
   v.tilesMoved = [this] { surface_->SyncTiles(); };
-  // The goods button's hover mark goes when the pointer reaches the table.
-  v.AddHoverReset([this] {
-    StripButtonsHover bankOnly;
-    bankOnly.bankHover = strip_.bankHover;
-    strip_.bankHover = false;
-    ApplyStripPictures(ResetStripHover(bankOnly));
-  });
+  // The goods button's hover mark is the tournament side's (it watches the
+  // button, the table and the location picture).
 }
 
 void MainForm::ApplyStripPictures(const std::vector<StripPicture> &pictures) {

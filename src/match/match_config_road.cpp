@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace mj {
 
 Q_LOGGING_CATEGORY(lcMatchRoad, "mj.match.road")
@@ -128,6 +130,7 @@ void MatchConfigRoad::StartRoad() {
   MatchRecords &m = env_.m;
   if (!GetMatchFileName()) return;
   if (checkMd5()) {
+    env_.drawing.ResetMatchUi();
     if (GetAllMatch(m, env_.d.table.direction, folder_)) {
       m.MatchCfgOk = true;
       m.MatchCfgRead = true;
@@ -185,6 +188,7 @@ void MatchConfigRoad::Completed(const ConfigReply &reply) {
     Fail("the installed file's digest differs");
     return;
   }
+  env_.drawing.ResetMatchUi();
   if (!GetAllMatch(m, env_.d.table.direction, folder_)) {
     Fail("the file could not be read");
     return;
@@ -193,7 +197,18 @@ void MatchConfigRoad::Completed(const ConfigReply &reply) {
   m.MatchCfgRead = true;
   m.MatchCfgLoading = false;
   if (!m.MatchListGot) return;  // command 74 builds the list when it comes
-  if (!BuildMatchList(env_)) Fail("the match list could not be built");
+  if (!BuildMatchList(env_)) {
+    Fail("the match list could not be built");
+    return;
+  }
+  // The rank strip comes up for the last listed match the player is signed
+  // up for and playing in; the detail box shows the first line's match.
+  const int n = std::min<int>(m.CurMatchNum, static_cast<int>(m.CurMatch.size()) - 1);
+  for (int i = 1; i <= n; ++i) {
+    const CurMatchRec &c = m.CurMatch[static_cast<std::size_t>(i)];
+    if (!c.StratTime.isEmpty() && c.CMstate == 1 && c.CPstate == 1) env_.drawing.ShowRankStrip(c.CId);
+  }
+  env_.drawing.ShowMatchDetail(env_.drawing.FirstLineRow());
 }
 
 }  // namespace mj

@@ -169,6 +169,8 @@ void SignUpResultMsg(MatchEnv &env, const Frame &msg) {
   CurMatchRec *c = Match(m, id);
   if (c == nullptr) return;
   const QString startText = TimeText(env, start);
+  // A list announced anew is linked first, so the prize table can be built.
+  LinkCurMatches(m);
   if (took) {
     if (startText == c->StratTime) {
       c->SignUpCount = count;
@@ -399,7 +401,7 @@ void RankListMsg(MatchEnv &env, const Frame &msg) {
       c->MyScore = e.num;
     }
   }
-  env.drawing.RankListChanged(id);
+  env.drawing.RankListChanged(id, first);
 }
 
 // ---------------------------------------------------------------- 81

@@ -11,15 +11,21 @@ namespace mj {
 class MatchDrawing {
  public:
   virtual ~MatchDrawing() = default;
+  // Each time a configuration file is taken, before it is read: both
+  // panels, the strips, the strip button, the pop-up, the sign-up controls,
+  // the rank list and the refresh button back to their empty, hidden
+  // starting state, the strip and its button at their first places.
+  virtual void ResetMatchUi() = 0;
   // The tournament display goes off: both strips and the open button are
   // hidden and disabled.
   virtual void HideMatchUi() = 0;
   // The match list was built: the strips appear with captions made from the
   // match name.
   virtual void ShowMatchStrips() = 0;
-  // Draws page `page` of the match list from the display rows (the records
-  // are already linked and split); page receives the page shown. False when
-  // there is no row.
+  // Draws page `page` of the match list; page receives the page shown. A
+  // list announced anew is first linked to its definitions and split. False
+  // when no match is announced, when a match has no definition (nothing on
+  // the panel changes) or when there is no row.
   virtual bool DrawMatchPage(std::int16_t &page) = 0;
   // Fills the detail box for display row `row`, or empties it.
   virtual void ShowMatchDetail(std::int16_t row) = 0;
@@ -28,9 +34,11 @@ class MatchDrawing {
   virtual void RefreshShownDetail(std::int32_t id) = 0;
   // The short form after a sign-up reply for match `id`.
   virtual void RefreshSignUpDetail(std::int32_t id) = 0;
-  // Command 79 brought match `id`'s rank list: the rank panel belongs to
-  // that match and redraws when open, and the rank strip comes up.
-  virtual void RankListChanged(std::int32_t id) = 0;
+  // Command 79 brought a batch of match `id`'s rank list starting at place
+  // `first`: the rank panel belongs to that match; when open, a batch
+  // starting within the first page redraws page 1, a later one only renews
+  // the page count; the rank strip comes up.
+  virtual void RankListChanged(std::int32_t id, std::int32_t first) = 0;
 
   // The rank strip and the rank panel, as the match-state commands move
   // them.

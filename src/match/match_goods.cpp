@@ -2,6 +2,7 @@
 
 #include "match/goods_lookup.h"
 #include "match/match_frame.h"
+#include "match/match_list.h"
 #include "match/match_rows.h"
 #include "media/ticker.h"
 #include "session/text.h"
@@ -142,6 +143,8 @@ void MatchCountersMsg(MatchEnv &env, const Frame &msg) {
   if (!f) return Dropped(msg, "a match id or time out of range");
   MatchRecords &m = env.m;
   const QString round = RoundText(env, f->time);
+  // A list announced anew is linked first, so the prize table can be built.
+  LinkCurMatches(m);
 
   if (msg[frame_pos::kCmd] == 88) {
     const std::optional<std::int32_t> base = ReadCount(msg, 24);

@@ -2,6 +2,7 @@
 // and the strips. The clicks are in match_panel_input.cpp, the clock in
 // match_panel_clock.cpp.
 #include "match/match_frame.h"
+#include "match/match_list.h"
 #include "match/match_panels.h"
 
 #include "session/number_text.h"
@@ -170,6 +171,18 @@ std::optional<QString> PrizeOfPlace(const PrizeTable &table, std::int32_t place)
 
 bool MatchPanels::DrawMatchPage(std::int16_t &page) {
   if (m_.CurMatchNum == 0) return false;
+  // A list announced anew is linked to its definitions first; a match
+  // without one leaves the panel as it is.
+  const bool fresh = m_.CurMatch.size() < 2 || m_.CurMatch[1].AllMatchIdx <= 0;
+  const bool linked = LinkCurMatches(m_);
+  if (fresh && m_.CurMatch.size() >= 2 && m_.CurMatch[1].AllMatchIdx > 0) {
+    s_.ImgShowMatch.caption = kBrand + m_.CurMatchName;
+    s_.match.ImgMatchListName.caption = m_.CurMatchName;
+  }
+  if (!linked) {
+    if (fresh) Changed();
+    return false;
+  }
   auto &mp = s_.match;
   // The page's starting state.
   s_.ImgUppage[0].visible = s_.ImgDownpage[0].visible = s_.LblshowPage[0].visible = false;
@@ -442,16 +455,16 @@ void MatchPanels::ShowOwnLines(const CurMatchRec &match) {
   for (int i = 0; i < 3; ++i) rp.LblSortInfo[i].visible = true;
 }
 
-void MatchPanels::RankListChanged(std::int32_t id) {
+void MatchPanels::RankListChanged(std::int32_t id, std::int32_t first) {
   const CurMatchRec *match = CurById(id);
   if (!match) return;
   auto &rp = s_.rank;
   rp.ListSortTag = NumberText(id);
   if (rp.Pic_sortDetail.visible) {
-    // A batch redraws the first page while that page is shown (or none yet,
-    // after a refresh); a later page the player turned to stays and only
-    // its page count follows.
-    if (TagNumber(rp.LblSortInfo[0].tag) <= 1) {
+    // A batch that starts within the first page redraws page 1, whichever
+    // page was shown (a shorter list drops its old rows); a later batch
+    // leaves the page shown and only renews the page count.
+    if (first <= kRanksPerPage) {
       DrawRankPage(*match, 1);
     } else {
       const std::int32_t u = static_cast<std::int32_t>(match->RankList.size()) - 1;
@@ -474,10 +487,8 @@ std::int16_t MatchPanels::MatchPanelPage() const { return Tag16(s_.match.Pic_mat
 std::int16_t MatchPanels::FirstLineRow() const { return Tag16(s_.match.lines[0].LblMathStart.tag); }
 
 void MatchPanels::ShowGoodsButton() {
-  PanelControl &bank = goods_.Bank;
-  if (bank.visible && bank.enabled) return;
-  bank.visible = bank.enabled = true;
-  Changed();
+  goods_.Bank.visible = goods_.Bank.enabled = true;
+  view_.ShowGoodsButton();
 }
 
 std::int16_t MatchPanels::GoodsPageTag() { return Tag16(goods_.tag); }
@@ -490,7 +501,7 @@ void MatchPanels::ShowGoodsPage(std::int16_t page) {
 void MatchPanels::ShowCash(int p, const QString &text) {
   if (p < 0 || p >= static_cast<int>(s_.Cash.size())) return;
   s_.Cash[static_cast<std::size_t>(p)] = text;
-  Changed();
+  view_.ShowCash(p, text);
 }
 
 }  // namespace mj

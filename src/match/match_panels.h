@@ -29,6 +29,11 @@ class MatchPanelsView {
   // on a timer) and then call MatchPanels::ZoomEnded. The panel is centred
   // in the table area at 620 x 400 panel pixels.
   virtual void ZoomPanel(MatchPanelId panel) = 0;
+  // The coin label of table position p (0 = the local player) reads `text`.
+  virtual void ShowCash(int p, const QString &text) = 0;
+  // The goods button on the table: shown, enabled and in front when it is
+  // hidden or disabled.
+  virtual void ShowGoodsButton() = 0;
 };
 
 // The buttons with a hover picture.
@@ -69,18 +74,17 @@ class MatchPanels final : public MatchDrawing {
   const MatchPanelState &state() const { return s_; }
   MatchPanelState &state() { return s_; }
 
+  // MatchDrawing.
   // The panels' empty starting state, each time a configuration file is
   // taken: everything hidden, captions empty, no page shown.
-  void ResetMatchUi();
-
-  // MatchDrawing.
+  void ResetMatchUi() override;
   void HideMatchUi() override;
   void ShowMatchStrips() override;
   bool DrawMatchPage(std::int16_t &page) override;
   void ShowMatchDetail(std::int16_t row) override;
   void RefreshShownDetail(std::int32_t id) override;
   void RefreshSignUpDetail(std::int32_t id) override;
-  void RankListChanged(std::int32_t id) override;
+  void RankListChanged(std::int32_t id, std::int32_t first) override;
   bool RankStripShown() const override { return s_.ImgShowSort.visible; }
   bool RankPanelShown() const override { return s_.rank.Pic_sortDetail.visible; }
   void SetRankMatch(std::int32_t id) override;

@@ -127,6 +127,7 @@ TEST(MatchConfigRoad, LocalCopyWithTheDigestIsReadAtOnce) {
   EXPECT_TRUE(r.fake.started.isEmpty());
   EXPECT_EQ(r.Flags(), QStringLiteral("ok=1 read=1 loading=0 list=0"));
   EXPECT_EQ(r.m.AllMatchNum, 2);
+  EXPECT_EQ(r.drawing.calls, QStringList{QStringLiteral("reset")}) << "the panels start empty for the file";
 }
 
 TEST(MatchConfigRoad, DownloadOutcomes) {
@@ -172,7 +173,9 @@ TEST(MatchConfigRoad, DownloadOutcomes) {
     } else {
       EXPECT_EQ(r.m.AllMatchNum, 0) << c.what;
     }
-    EXPECT_TRUE(r.drawing.calls.isEmpty()) << c.what << ": the road shows nothing";
+    // The panels are put back to their starting state before an installed
+    // file is read; otherwise the road shows nothing.
+    EXPECT_EQ(r.drawing.calls, c.installed ? QStringList{QStringLiteral("reset")} : QStringList{}) << c.what;
   }
 }
 
@@ -236,6 +239,36 @@ TEST(MatchConfigRoad, MatchStatesAlreadyInBuildTheList) {
   EXPECT_EQ(r.FileBytes("c.xml"), file);
   // No announced match: the list cannot be built and the road fails.
   EXPECT_EQ(r.Flags(), QStringLiteral("ok=0 read=1 loading=0 list=0"));
+}
+
+// The download ends after the player's match states: the list is built,
+// the rank strip comes up for the last match the player is signed up for and
+// playing in, and the detail box shows the first line's match.
+TEST(MatchConfigRoad, ListBuiltAfterTheDownloadRaisesTheRankStripAndTheDetail) {
+  const QByteArray file = SmallMatchConfig(3);
+  Road r;
+  r.m.G_MatchType = 1;
+  r.road.MatchConfigMsg(MatchConfigFrame(DigestOf(file), "http://h/c.xml"));
+  // Commands 82 and 74 came while the file arrived: matches 1 to 3, the
+  // player playing in 1 and 2, signed up only for 3.
+  r.m.CurMatch.assign(1, CurMatchRec{});
+  for (int id = 1; id <= 3; ++id) {
+    CurMatchRec c;
+    c.CId = id;
+    c.StratTime = QStringLiteral("10:0%1:00").arg(id);
+    c.CMstate = 1;
+    c.CPstate = id < 3 ? 1 : 0;
+    r.m.CurMatch.push_back(c);
+  }
+  r.m.CurMatchNum = 3;
+  r.m.MatchListGot = true;
+  r.drawing.pageDrawn = true;
+  r.fake.Complete(200, file);
+  EXPECT_EQ(r.Flags(), QStringLiteral("ok=1 read=1 loading=0 list=1"));
+  EXPECT_EQ(r.drawing.calls, (QStringList{QStringLiteral("reset"), QStringLiteral("page 1"), QStringLiteral("strips"),
+                                          QStringLiteral("rank strip 1"), QStringLiteral("rank strip 2"),
+                                          QStringLiteral("detail 0")}))
+      << "the last playing match keeps the rank strip";
 }
 
 TEST(MatchConfigRoad, LinkAtTheConfigurationNameIsNotFollowed) {

@@ -489,7 +489,7 @@ TEST(MatchDecoder, RankBatchFillsTheListAndFindsTheOwnPlace) {
   EXPECT_EQ(r.RankList[6].num, 40);
   EXPECT_EQ(r.MyPlace, 4);
   EXPECT_EQ(r.MyScore, 60);
-  const QStringList changed{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11)")};
+  const QStringList changed{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11,1)")};
   EXPECT_EQ(f.drawing.calls, changed);
 
   // A later batch lengthens the list; a batch from place 1 that is shorter
@@ -497,7 +497,8 @@ TEST(MatchDecoder, RankBatchFillsTheListAndFindsTheOwnPlace) {
   f.drawing.calls.clear();
   MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 11, {{"k", 9}, {"l", 8}, {"m", 7}, {"n", 6}}));
   EXPECT_EQ(r.RankList.size(), 15u);
-  EXPECT_EQ(f.drawing.calls, changed);
+  EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11,11)")}))
+      << "the panels learn where the batch starts";
   f.drawing.calls.clear();
   MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"z", 99}, {"y", 98}}));
   EXPECT_EQ(r.RankList.size(), 3u);

@@ -28,7 +28,10 @@ class RecordingDrawing : public MatchDrawing {
   void ShowMatchDetail(std::int16_t row) override { calls << QStringLiteral("ShowMatchDetail(%1)").arg(row); }
   void RefreshShownDetail(std::int32_t id) override { calls << QStringLiteral("RefreshShownDetail(%1)").arg(id); }
   void RefreshSignUpDetail(std::int32_t id) override { calls << QStringLiteral("RefreshSignUpDetail(%1)").arg(id); }
-  void RankListChanged(std::int32_t id) override { calls << QStringLiteral("RankListChanged(%1)").arg(id); }
+  void ResetMatchUi() override { calls << QStringLiteral("ResetMatchUi"); }
+  void RankListChanged(std::int32_t id, std::int32_t first) override {
+    calls << QStringLiteral("RankListChanged(%1,%2)").arg(id).arg(first);
+  }
   bool RankStripShown() const override { return rankStrip; }
   bool RankPanelShown() const override { return rankPanel; }
   void SetRankMatch(std::int32_t id) override { calls << QStringLiteral("SetRankMatch(%1)").arg(id); }

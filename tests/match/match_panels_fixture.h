@@ -47,6 +47,10 @@ class RecordingPanelsView : public MatchPanelsView {
   std::vector<MatchPanelId> zooms;
   void PanelsChanged() override { ++changes; }
   void ZoomPanel(MatchPanelId panel) override { zooms.push_back(panel); }
+  std::vector<std::pair<int, QString>> cash;
+  int goodsButtonShown = 0;
+  void ShowCash(int p, const QString &text) override { cash.emplace_back(p, text); }
+  void ShowGoodsButton() override { ++goodsButtonShown; }
 };
 
 // Seconds since 1970 of a time of day on some day.

@@ -130,6 +130,36 @@ TEST_F(PanelsTest, TwoFinishedRoundsOnAPagePutThePopUpOverTheLater) {
   EXPECT_EQ(s.match.LblInfoLMatch[1].caption, "09:01:00");
 }
 
+// A list announced anew (its matches not linked yet) is linked to the
+// configuration by the page's drawing; a match the configuration does not
+// hold leaves the panel as it was and the page is not drawn.
+TEST_F(PanelsTest, AFreshListIsLinkedByThePageAndAnUnknownMatchIsReported) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(7, 0, StartText(10, 0, 0));
+  AddMatch(7, 0, StartText(11, 0, 0));
+  Split();
+  std::int16_t page = 1;
+  ASSERT_TRUE(p.DrawMatchPage(page));
+  EXPECT_EQ(m.CurMatch[1].AllMatchIdx, k);
+  EXPECT_EQ(m.CurMatch[2].AllMatchIdx, k);
+  EXPECT_EQ(s.match.lines[0].LblMathName.caption, "云雀周赛");
+  EXPECT_EQ(s.match.lines[1].LblMathName.caption, "云雀周赛");
+  EXPECT_EQ(s.ImgShowMatch.caption, "云雀周赛");
+  EXPECT_EQ(s.match.ImgMatchListName.caption, "周赛");
+
+  // Announced anew with a match the configuration does not hold.
+  m.CurMatch.assign(1, CurMatchRec{});
+  AddMatch(7, 0, StartText(12, 0, 0));
+  AddMatch(99, 0, StartText(13, 0, 0));
+  Split();
+  page = 1;
+  EXPECT_FALSE(p.DrawMatchPage(page));
+  EXPECT_EQ(m.CurMatch[1].AllMatchIdx, k) << "the matches before it stay linked";
+  EXPECT_EQ(m.CurMatch[2].AllMatchIdx, 0);
+  EXPECT_EQ(s.match.lines[0].LblMathStart.caption, StartText(10, 0, 0)) << "the panel is untouched";
+  EXPECT_TRUE(s.match.lines[1].LblMathName.visible);
+}
+
 TEST(PrizeOfPlace, PlaceTextsAndRanges) {
   const PrizeTable t = {{"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""}, {"第2-3名", "B", ""},
                         {"第4-10名", "C", ""}, {"第1-2-3名", "D", ""}};
@@ -457,17 +487,17 @@ TEST_F(RankPanelTest, ABatchRedrawsTheFirstPageOrRenewsTheCount) {
   match->SignUpCount = 40;
   Open();
   match->RankList.push_back({"p26", 1});
-  p.RankListChanged(70);
+  p.RankListChanged(70, 26);
   EXPECT_EQ(s.LblshowPage[1].caption, "1/3");
   EXPECT_EQ(s.rank.LblSortInfo[0].caption, "10/40");
   EXPECT_EQ(s.rank.LblSortInfo[1].caption, "90");
   p.OnNextPage(1);
   for (int i = 0; i < 10; ++i) match->RankList.push_back({"q", 0});
-  p.RankListChanged(70);
+  p.RankListChanged(70, 27);
   EXPECT_EQ(s.LblshowPage[1].caption, "2/4");
   EXPECT_EQ(s.rank.list.rows.front().place, "11");
   match->MyPlace = 0;
-  p.RankListChanged(70);
+  p.RankListChanged(70, 27);
   EXPECT_EQ(s.rank.LblSortInfo[0].caption, "无排名");
 }
 

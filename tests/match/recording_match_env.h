@@ -55,7 +55,10 @@ struct RecordingDrawing : MatchDrawing {
   void ShowMatchDetail(std::int16_t row) override { calls << QStringLiteral("ShowMatchDetail %1").arg(row); }
   void RefreshShownDetail(std::int32_t id) override { calls << QStringLiteral("RefreshShownDetail %1").arg(id); }
   void RefreshSignUpDetail(std::int32_t id) override { calls << QStringLiteral("RefreshSignUpDetail %1").arg(id); }
-  void RankListChanged(std::int32_t id) override { calls << QStringLiteral("RankListChanged %1").arg(id); }
+  void ResetMatchUi() override { calls << QStringLiteral("ResetMatchUi"); }
+  void RankListChanged(std::int32_t id, std::int32_t first) override {
+    calls << QStringLiteral("RankListChanged %1 %2").arg(id).arg(first);
+  }
   bool MatchPanelShown() const override { return panelShown; }
   std::int16_t MatchPanelPage() const override { return panelPage; }
   std::int16_t FirstLineRow() const override { return firstLineRow; }

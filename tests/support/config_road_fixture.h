@@ -28,7 +28,10 @@ class RecordingMatchDrawing : public MatchDrawing {
   void ShowMatchDetail(std::int16_t row) override { calls << QStringLiteral("detail %1").arg(row); }
   void RefreshShownDetail(std::int32_t id) override { calls << QStringLiteral("refresh %1").arg(id); }
   void RefreshSignUpDetail(std::int32_t id) override { calls << QStringLiteral("signup %1").arg(id); }
-  void RankListChanged(std::int32_t id) override { calls << QStringLiteral("ranks %1").arg(id); }
+  void ResetMatchUi() override { calls << QStringLiteral("reset"); }
+  void RankListChanged(std::int32_t id, std::int32_t first) override {
+    calls << QStringLiteral("ranks %1 %2").arg(id).arg(first);
+  }
   bool RankStripShown() const override { return false; }
   bool RankPanelShown() const override { return false; }
   void SetRankMatch(std::int32_t id) override { calls << QStringLiteral("rank match %1").arg(id); }

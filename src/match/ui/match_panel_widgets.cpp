@@ -5,6 +5,7 @@
 #include "match/zoom_plan.h"
 #include "media/ui/canvas_widget.h"
 #include "media/ui/inode_pic.h"
+#include "table/ui/table_surface.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -192,6 +193,27 @@ void MatchPanelWidgets::EnsureBuilt() {
     }
   }
   if (panels_ != nullptr) Connect();
+  // The table's controls are watched for being brought to the front.
+  for (QObject *o : table_.children())
+    if (o->isWidgetType()) o->installEventFilter(this);
+  table_.installEventFilter(this);
+}
+
+bool MatchPanelWidgets::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == &table_) {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject *child = static_cast<QChildEvent *>(event)->child();
+      if (child != nullptr && child->isWidgetType()) child->installEventFilter(this);
+    }
+    return false;
+  }
+  if (event->type() != QEvent::ZOrderChange || qobject_cast<QLabel *>(watched) == nullptr) return false;
+  const QObjectList &order = table_.children();
+  const qsizetype raised = order.indexOf(watched);
+  for (QWidget *panel : {static_cast<QWidget *>(c_.Pic_matchDetail), static_cast<QWidget *>(c_.Pic_sortDetail)}) {
+    if (panel != nullptr && !panel->isHidden() && order.indexOf(panel) < raised) panel->raise();
+  }
+  return false;
 }
 
 const MatchPanelWidgets::Controls &MatchPanelWidgets::controls() {
@@ -244,8 +266,19 @@ void MatchPanelWidgets::Build() {
   c_.ImgMatchListName->SetIColor(kStripCaptionBgr);
   c_.ImgMatchListName->setAttribute(Qt::WA_TransparentForMouseEvents);
   c_.LblServerTime = NewLabel(mp, red, 13.5);
+  // Stacking inside the panel: the line frames, over them the finished
+  // round's pop-up, over that the lines' texts (a coming round's texts stay
+  // readable where the pop-up reaches over its line).
+  for (auto &line : c_.lines) line.ImgMatch = new PanelButton(mp);
+  c_.LMatchShow = new PanelSurface(mp, pictures_.Named(QStringLiteral("LMatchShow")));
+  c_.LMatchShow->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (int i = 0; i < 7; ++i) {
+    c_.LblInfoLMatch[i] = i < 3 ? NewLabel(c_.LMatchShow, white, i == 0 ? 13.5 : 9, i == 0,
+                                           i == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter)
+                                : NewLabel(c_.LMatchShow, QColor(217, 144, 78), 14, false,
+                                           Qt::AlignLeft | Qt::AlignVCenter, kSongTi);
+  }
   for (auto &line : c_.lines) {
-    line.ImgMatch = new PanelButton(mp);
     line.LblMathName = NewLabel(mp, yellow, 13.5, true, Qt::AlignCenter);
     line.LblMathStart = NewLabel(mp, white, 9);
     line.LblMathLeft = NewLabel(mp, white, 9, false, Qt::AlignCenter);
@@ -264,14 +297,6 @@ void MatchPanelWidgets::Build() {
   c_.ImgShowSign = new PicLabel(mp, false);
   c_.ImgShowSign->setAttribute(Qt::WA_TransparentForMouseEvents);
   c_.ImgShowSign->hide();
-  c_.LMatchShow = new PanelSurface(mp, pictures_.Named(QStringLiteral("LMatchShow")));
-  c_.LMatchShow->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (int i = 0; i < 7; ++i) {
-    c_.LblInfoLMatch[i] = i < 3 ? NewLabel(c_.LMatchShow, white, i == 0 ? 13.5 : 9, i == 0,
-                                           i == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter)
-                                : NewLabel(c_.LMatchShow, QColor(217, 144, 78), 14, false,
-                                           Qt::AlignLeft | Qt::AlignVCenter, kSongTi);
-  }
 
   // The rank panel.
   auto *rp = new PanelSurface(&table_, pictures_.Named(QStringLiteral("Pic_sortDetail")));
@@ -476,19 +501,24 @@ void MatchPanelWidgets::Apply() {
   if (StopDroppedZoom(MatchPanelId::Rank, s.rank.zooming)) return;
 
   // The strips on the table.
+  // A strip (or the strip button) that comes up is brought to the front.
   const auto strip = [](inode_pic *w, const PanelControl &c) {
     if (w->iCaption() != c.caption) {
       w->SetICaption(c.caption);
       w->refresh();
     }
     w->SetEnabled(c.enabled);
+    const bool comesUp = c.visible && w->isHidden();
     w->setVisible(c.visible);
+    if (comesUp) w->raise();
   };
-  strip(c_.ImgShowMatch, s.ImgShowMatch);
   strip(c_.ImgShowSort, s.ImgShowSort);
+  strip(c_.ImgShowMatch, s.ImgShowMatch);
   c_.ImgShowMatch->move(static_cast<int>(std::lround(s.ImgShowMatchLeft)), c_.ImgShowMatch->y());
   c_.ImgOpenMatchBtn->move(static_cast<int>(std::lround(s.ImgOpenMatchBtnLeft)), c_.ImgOpenMatchBtn->y());
+  const bool buttonComesUp = s.ImgOpenMatchBtn.visible && c_.ImgOpenMatchBtn->isHidden();
   ApplyButton(c_.ImgOpenMatchBtn, s.ImgOpenMatchBtn);
+  if (buttonComesUp) c_.ImgOpenMatchBtn->raise();
 
   for (int i = 0; i < 2; ++i) {
     ApplyButton(c_.ImgUppage[i], s.ImgUppage[i]);
@@ -548,7 +578,6 @@ void MatchPanelWidgets::ApplyMatchPanel() {
   c_.LMatchShow->move(Pt(PopupPos(layout_, mp.popupLine)));
   for (int i = 0; i < 7; ++i) ApplyLabel(c_.LblInfoLMatch[i], mp.LblInfoLMatch[i], i != 0 && i != 2);
   c_.LMatchShow->setVisible(mp.LMatchShow.visible);
-  if (mp.LMatchShow.visible) c_.LMatchShow->raise();
 }
 
 void MatchPanelWidgets::ApplyRankPanel() {
@@ -563,6 +592,21 @@ void MatchPanelWidgets::ApplyRankPanel() {
   ApplyLabel(c_.LblSortTime, rp.LblSortTime, true);
   ApplyButton(c_.ImgRefresh, rp.ImgRefresh);
   c_.Pic_sortDetail->update();
+}
+
+void MatchPanelWidgets::SetTableControls(TableSurface *surface) { surface_ = surface; }
+
+void MatchPanelWidgets::ShowCash(int p, const QString &text) {
+  if (!surface_) return;
+  if (QLabel *l = surface_->Cash(p)) l->setText(text);
+}
+
+void MatchPanelWidgets::ShowGoodsButton() {
+  PicLabel *bank = surface_ ? surface_->Bank() : nullptr;
+  if (bank == nullptr || (!bank->isHidden() && bank->isEnabled())) return;
+  bank->setEnabled(true);
+  bank->show();
+  bank->raise();
 }
 
 void MatchPanelWidgets::ZoomPanel(MatchPanelId panel) {

@@ -25,6 +25,7 @@ class QLabel;
 namespace mj {
 
 class inode_pic;
+class TableSurface;
 
 // A picture button of the panels: its clicks and hover go to callbacks. A
 // button that is not active (waiting or done) ignores clicks but keeps its
@@ -80,6 +81,12 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   // MatchPanelsView.
   void PanelsChanged() override;
   void ZoomPanel(MatchPanelId panel) override;
+  void ShowCash(int p, const QString &text) override;
+  void ShowGoodsButton() override;
+
+  // The table whose own controls the tournament commands reach: the goods
+  // button and the coin labels by table position (null: none).
+  void SetTableControls(TableSurface *surface);
 
   // The mouse left the buttons of the table: strips and strip button back
   // to their normal pictures.
@@ -138,6 +145,12 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   ZoomShow &Zoom(MatchPanelId panel) { return panel == MatchPanelId::Match ? *zoomMatch_ : *zoomRank_; }
   QTimer &ZoomTimer(MatchPanelId panel) { return panel == MatchPanelId::Match ? matchTimer_ : rankTimer_; }
 
+ protected:
+  // The table's picture and text controls (tiles, claim buttons, labels)
+  // never stand over an open panel: one brought to the front puts the open
+  // panel back in front of it.
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
  private:
   void Build();
   // Makes the widgets once, in the table's stacking order of the moment the
@@ -170,6 +183,7 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   bool built_ = false;
   // Holds the panels' place among the table's children until they are made.
   QPointer<QWidget> marker_;
+  QPointer<TableSurface> surface_;
 };
 
 }  // namespace mj

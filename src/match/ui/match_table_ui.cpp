@@ -19,6 +19,7 @@ MatchTableUi::MatchTableUi(QWidget &table, PictureSource &pictures, Clock &clock
 MatchTableUi::~MatchTableUi() {
   if (table_) table_->removeEventFilter(this);
   if (bank_) bank_->removeEventFilter(this);
+  if (location_) location_->removeEventFilter(this);
   delete goods_.data();
 }
 
@@ -45,12 +46,33 @@ void MatchTableUi::JoinRegistry(TableInputView &registry) {
 void MatchTableUi::WatchBank(PicLabel *bank) {
   if (bank_) bank_->removeEventFilter(this);
   bank_ = bank;
-  if (bank != nullptr) bank->installEventFilter(this);
+  if (bank != nullptr) {
+    bank->setMouseTracking(true);
+    bank->installEventFilter(this);
+  }
+}
+
+void MatchTableUi::ApplyBankPicture() {
+  if (!bank_ || panels_ == nullptr) return;
+  const int id = panels_->goods().Bank.picture;
+  if (bank_->picId() != id) bank_->SetPicture(pictures_.Picture(id), id);
+}
+
+void MatchTableUi::ResetBankHover() {
+  if (panels_ != nullptr && GoodsTableMove(panels_->goods())) ApplyBankPicture();
 }
 
 void MatchTableUi::JoinTable(TableSurface &surface, TableInputView &registry) {
   JoinRegistry(registry);
   WatchBank(surface.Bank());
+  registry.AddHoverReset([this] { ResetBankHover(); });
+  if (location_) location_->removeEventFilter(this);
+  location_ = surface.imgLocation();
+  if (location_) {
+    location_->setMouseTracking(true);
+    location_->installEventFilter(this);
+  }
+  widgets_->SetTableControls(&surface);
   // The match-info labels of a match room: the texts the clock keeps.
   TableSurface *t = &surface;
   widgets_->applyTableLabels = [t](const MatchPanelState &s) {
@@ -82,6 +104,10 @@ bool MatchTableUi::eventFilter(QObject *watched, QEvent *event) {
   } else if (watched == bank_ && event->type() == QEvent::MouseButtonRelease) {
     const auto *me = static_cast<QMouseEvent *>(event);
     if (me->button() == Qt::LeftButton && goods_) goods_->BankClick();
+  } else if (watched == bank_ && event->type() == QEvent::MouseMove) {
+    if (GoodsHoverOn(panels_->goods(), GoodsHover::Bank)) ApplyBankPicture();
+  } else if (watched == location_ && event->type() == QEvent::MouseMove) {
+    ResetBankHover();
   }
   // The table's own handlers still see every event.
   return false;

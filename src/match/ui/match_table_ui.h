@@ -45,6 +45,10 @@ class MatchTableUi final : public QObject {
   void JoinRegistry(TableInputView &registry);
   void WatchBank(PicLabel *bank);
 
+  // The mouse over the table background or the location picture: the
+  // goods button's hover picture goes.
+  void ResetBankHover();
+
   // A goods command changed the goods: the window's contents follow.
   void GoodsChanged();
   // Leaving the table: strips, panels and the strip button hide.
@@ -60,6 +64,9 @@ class MatchTableUi final : public QObject {
   MatchPanels *panels_ = nullptr;
   QPointer<GoodsWindow> goods_;
   QPointer<PicLabel> bank_;
+  QPointer<QWidget> location_;
+  // Paints the goods button's picture of the moment.
+  void ApplyBankPicture();
 };
 
 }  // namespace mj

@@ -113,6 +113,51 @@ TEST_F(MatchWidgetsTest, TwelveMatchesArePagedFiveAPageToThreeOfThree) {
   EXPECT_EQ(ShownStarts().front(), StartText(10, 5, 0));
 }
 
+// The finished round's pop-up stands over the line frames, and the texts
+// of the coming rounds on the lines it reaches stay in front of it.
+TEST_F(MatchWidgetsTest, ComingRoundTextsStandInFrontOfTheFinishedRoundsPopUp) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  auto &done = AddMatch(70, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = StartText(9, 0, 0);
+  AddMatch(71, k, StartText(10, 0, 0));
+  AddMatch(72, k, StartText(11, 0, 0));
+  Split();  // rows: the finished round, then two coming ones
+  OpenMatchByStrip();
+  ASSERT_TRUE(c.LMatchShow->isVisible());
+  ASSERT_TRUE(c.lines[1].LblMathName->isVisible());
+  ASSERT_TRUE(c.LMatchShow->geometry().intersects(c.lines[1].LblMathName->geometry()))
+      << "the pop-up reaches over the next line";
+  const auto order = [&](const QWidget *w) { return c.Pic_matchDetail->children().indexOf(w); };
+  for (int round = 0; round < 2; ++round) {
+    for (int j = 1; j <= 2; ++j) {
+      const MatchPanelWidgets::Line &line = c.lines[j];
+      for (const QWidget *text : {static_cast<QWidget *>(line.LblMathName), static_cast<QWidget *>(line.LblMathStart),
+                                  static_cast<QWidget *>(line.LblMathLeft), static_cast<QWidget *>(line.LblMathNum)})
+        EXPECT_GT(order(text), order(c.LMatchShow)) << "line " << j;
+      EXPECT_LT(order(line.ImgMatch), order(c.LMatchShow)) << "line " << j;
+    }
+    w.PanelsChanged();  // a repaint keeps the order
+  }
+}
+
+// A strip or the strip button that comes up is brought in front of the
+// table's controls.
+TEST_F(MatchWidgetsTest, StripsThatComeUpStandInFront) {
+  panels.ShowMatchStrips();
+  auto *over = new QWidget(&table);
+  over->setGeometry(0, 0, 300, 400);
+  over->show();
+  const auto order = [&](const QWidget *x) { return table.children().indexOf(x); };
+  panels.ShowRankStrip(5);
+  EXPECT_GT(order(c.ImgShowSort), order(over));
+  panels.HideAll();
+  over->raise();
+  panels.ShowMatchStrips();
+  EXPECT_GT(order(c.ImgShowMatch), order(over));
+  EXPECT_GT(order(c.ImgOpenMatchBtn), order(c.ImgShowMatch)) << "the button over its strip";
+}
+
 TEST_F(MatchWidgetsTest, NamesFromOutsideShowAsPlainText) {
   const int k = AddDef(9, QStringLiteral("<b>夜赛</b>"));
   AddMatch(300, k, StartText(20, 0, 0));
@@ -402,7 +447,7 @@ TEST_F(MatchWidgetsTest, EscOnTheTableHidesThePanelsThroughTheRegistry) {
 
 // In an ordinary room nothing of the panels is made (nor a picture of theirs
 // decoded); the first state that shows them makes them, with the table's
-// later controls still above them, and a zoom makes them too.
+// later controls still above the panels, and a zoom makes them too.
 class LazyMatchWidgetsTest : public TableUiTest {
  protected:
   QWidget *later = nullptr;  // a table control made after the panels' side
@@ -426,7 +471,7 @@ class LazyMatchWidgetsTest : public TableUiTest {
   }
 };
 
-TEST_F(LazyMatchWidgetsTest, NothingIsMadeUntilTheStripsShowThenTheyShowUnderLaterControls) {
+TEST_F(LazyMatchWidgetsTest, NothingIsMadeUntilTheStripsShowThenThePanelsStayUnderLaterControls) {
   ExpectUnmade();
   ui.widgets().ResetTableHover();
   panels.HideAll();
@@ -441,7 +486,9 @@ TEST_F(LazyMatchWidgetsTest, NothingIsMadeUntilTheStripsShowThenTheyShowUnderLat
   EXPECT_FALSE(c.Pic_matchDetail->isVisible());
   EXPECT_FALSE(c.Pic_sortDetail->isVisible());
   const QObjectList order = table.children();
-  EXPECT_LT(order.indexOf(c.ImgShowMatch), order.indexOf(later));
+  // The strip that comes up is brought to the front; the panels stay where
+  // the panels' side was made.
+  EXPECT_GT(order.indexOf(c.ImgShowMatch), order.indexOf(later));
   EXPECT_LT(order.indexOf(c.Pic_matchDetail), order.indexOf(later));
   // Among themselves the strips lie above the panels.
   EXPECT_LT(order.indexOf(c.Pic_sortDetail), order.indexOf(c.ImgShowMatch));
