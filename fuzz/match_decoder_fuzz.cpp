@@ -1,10 +1,13 @@
 // Drives the tournament decoder (commands 47 and 72 to 99) with arbitrary
 // frames after a configuration with three matches and their prize tables is
 // in: no frame crashes, reads outside a table or breaks the tables' counts.
+// Commands 94 and 95 reach the table's real rewards (prize lists, prize bar,
+// award frame, jade award), whose displays are checked too.
 #include "match/match_decoder.h"
 #include "match/match_frame.h"
 #include "match/match_room.h"
 #include "match/match_tables.h"
+#include "rewards/table_rewards.h"
 
 #include "fuzzer_defaults.h"
 #include "reused_records.h"
@@ -59,7 +62,12 @@ struct Ticker : TickerPort {
 struct Config : MatchConfigPort {
   void MatchConfigMsg(const Frame &) override {}
 };
-struct Rewards : NoRewards {};
+// The table's rewards for commands 94 and 95; the rest as NoRewards.
+struct Rewards : NoRewards {
+  TableRewards *table = nullptr;
+  void PrizePoolMsg(const Frame &f) override { table->PrizePoolMsg(f); }
+  void PrizeListMsg(const Frame &f) override { table->PrizeListMsg(f); }
+};
 struct StillClock : Clock {
   double SecondsSinceMidnight() override { return 0; }
   std::int64_t MonotonicMs() override { return 1000; }
@@ -101,6 +109,32 @@ const MatchRecords &Loaded() {
   return loaded;
 }
 
+// Whatever command 95 brought stays within the displays' places, and the
+// prize lists within their slots.
+void Check(const TableRewards &r) {
+  const auto digitsOnly = [](const QString &s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  // The largest amounts with twelve and eleven digits.
+  constexpr std::int64_t kBarMost = 999'999'999'999;
+  constexpr std::int64_t kPoolMost = 99'999'999'999;
+  const MyPrizeRoller &bar = r.myPrize();
+  if (bar.NewMyPrize < 0 || bar.NewMyPrize > kBarMost) std::abort();
+  for (const BarLabel &l : bar.labels) {
+    if (l.caption.size() > 1 || !digitsOnly(l.caption)) std::abort();
+  }
+  const PoolRoller &pool = r.pool();
+  if (pool.NewPrizePool < 0 || pool.NewPrizePool > kPoolMost) std::abort();
+  for (const Sprite &e : pool.digits) {
+    if (e.cell < 0 || e.cell > 9) std::abort();
+  }
+  const PrizeLists &lists = r.lists();
+  if (lists.BigListCount < 0 || lists.BigListCount > PrizeLists::kBigSlots) std::abort();
+  for (const PrizeRec &rec : lists.MyPrizeList) {
+    if (rec.itemIds.size() != rec.itemCounts.size() || rec.itemIds.empty()) std::abort();
+  }
+}
+
 void Check(const MatchRecords &m) {
   if (m.CurMatchNum < 0 || m.CurMatchNum > static_cast<int>(m.CurMatch.size()) - 1) std::abort();
   if (m.CurMatchShowNum != static_cast<int>(m.CurMatchShow.size()) - 1) std::abort();
@@ -135,6 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static Config config;
   static View view;
   static MatchEnv env{m, d, lines, ticker, clock, rewards, drawing, config};
+  // Made for each input, so that what it keeps is freed when the input ends.
+  TableRewards table(d, clock);
+  rewards.table = &table;
   drawing = Drawing{};
   d.Detail[0].username = QStringLiteral("me");
   // Each frame: a control byte (command, flags), then up to 256 payload
@@ -157,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
       MsgDecode_Match(env, f);
     }
+    if (f[3] == 94 || f[3] == 95) table.PeriodicWork();
     Check(m);
+    Check(table);
   }
   // Set back before the input ends, so that what it allocated is freed by
   // then: libFuzzer runs a leak check on every input that leaves more

@@ -32,7 +32,8 @@ class ConfigDownloader {
 
   std::function<void(const ConfigReply &)> onCompleted;
   // A refused or lost connection, no answer in time, a cut or oversized
-  // body, a redirect to anything but http or https.
+  // body, a redirect to anything but http or https, more than five
+  // redirects.
   std::function<void(const QString &why)> onFailed;
 };
 

@@ -31,26 +31,29 @@ bool NetworkConfigDownloader::Start(const QString &address) {
     qCInfo(lcConfigDownload) << "address refused";
     return false;
   }
-  QNetworkRequest request(QUrl(address, QUrl::StrictMode));
+  redirects_ = 0;
+  taken_ = 0;
+  if (!Request(QUrl(address, QUrl::StrictMode))) return false;
+  timer_.start(timeoutMs_);
+  return true;
+}
+
+bool NetworkConfigDownloader::Request(const QUrl &url) {
+  QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(5);
+  // Redirects are followed here, one request for each hop, so that every
+  // hop is checked and counted.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setTransferTimeout(timeoutMs_);
   QNetworkReply *reply = network_.get(request);
   if (reply == nullptr) return false;
+  // Unbounded, the network thread reads a fast body as long as bytes wait,
+  // ahead of the cap's check and deaf to an abort.
+  reply->setReadBufferSize(kReadPiece);
   reply_ = reply;
   body_.clear();
   // Every connection has the reply as its context and checks that the reply
   // is still the running one: a dropped reply reports nothing.
-  QObject::connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl &to) {
-    if (reply != reply_) return;
-    const QString scheme = to.scheme().toLower();
-    if ((scheme == u"http" || scheme == u"https") && !to.host().isEmpty()) {
-      emit reply->redirectAllowed();
-    } else {
-      Fail(QStringLiteral("redirect refused"));
-    }
-  });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply] {
     if (reply != reply_) return;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -61,13 +64,30 @@ bool NetworkConfigDownloader::Start(const QString &address) {
     if (!Take(reply)) Fail(QStringLiteral("body too large"));
   });
   QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { Finished(reply); });
-  timer_.start(timeoutMs_);
+  return true;
+}
+
+bool NetworkConfigDownloader::Redirect(QNetworkReply *reply) {
+  const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+  if (!target.isValid()) return false;
+  const QUrl to = reply->url().resolved(target.toUrl());
+  reply_.clear();
+  if (++redirects_ > kMaxRedirects) {
+    Fail(QStringLiteral("too many redirects"));
+  } else if (!IsWebAddress(to.toString(QUrl::FullyEncoded))) {
+    Fail(QStringLiteral("redirect refused"));
+  } else if (!Request(to)) {
+    Fail(QStringLiteral("redirect not followed"));
+  }
   return true;
 }
 
 bool NetworkConfigDownloader::Take(QNetworkReply *reply) {
-  body_ += reply->read(std::min<qint64>(maxBytes_ + 1 - body_.size(), reply->bytesAvailable()));
-  return body_.size() <= maxBytes_;
+  const QByteArray piece = reply->read(std::min<qint64>(maxBytes_ - body_.size(), reply->bytesAvailable()));
+  taken_ += piece.size();
+  body_ += piece;
+  // What the cap left unread is past it.
+  return reply->bytesAvailable() == 0;
 }
 
 void NetworkConfigDownloader::Finished(QNetworkReply *reply) {
@@ -77,6 +97,7 @@ void NetworkConfigDownloader::Finished(QNetworkReply *reply) {
     Fail(QStringLiteral("body too large"));
     return;
   }
+  if (Redirect(reply)) return;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int code = reply->error();
   // A whole response with an error status (404, an error page) is a
@@ -114,6 +135,7 @@ void NetworkConfigDownloader::Cancel() {
   QNetworkReply *reply = reply_.data();
   reply_.clear();
   if (reply != nullptr) {
+    taken_ += reply->bytesAvailable();
     reply->abort();
     reply->deleteLater();
   }

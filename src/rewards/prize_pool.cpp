@@ -6,7 +6,6 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPrizePool, "mj.rewards.prizepool")
 
@@ -17,14 +16,36 @@ constexpr int kKindAt = 16;
 constexpr int kTextEnd = 256;  // a lead byte at 255 takes byte 256
 constexpr int kBarLast = kBarDigits - 1;
 constexpr int kPoolLast = kPoolDigits - 1;
-constexpr double kPoolFloor = 1000;
+constexpr std::int64_t kPoolFloor = 1000;
+
+// An amount's text read for a display of `places` digits. Empty, and
+// logged under `what`, when it is not a whole number in decimal digits
+// with at most blanks and tabs around it, or when its digits without the
+// leading zeros need more places.
+std::optional<std::int64_t> AmountOf(QStringView text, int places, const char *what) {
+  const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+  qsizetype first = 0, end = text.size();
+  while (first < end && blank(text[first])) ++first;
+  while (end > first && blank(text[end - 1])) --end;
+  const QStringView digits = text.sliced(first, end - first);
+  if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    qCWarning(lcPrizePool) << what << "is not a whole number in decimal digits; dropped";
+    return std::nullopt;
+  }
+  qsizetype lead = 0;
+  while (lead < digits.size() - 1 && digits[lead] == u'0') ++lead;
+  if (digits.size() - lead > places) {
+    qCWarning(lcPrizePool) << what << "longer than its" << places << "places; dropped";
+    return std::nullopt;
+  }
+  std::int64_t v = 0;
+  for (qsizetype i = lead; i < digits.size(); ++i) v = v * 10 + (digits[i].unicode() - u'0');
+  return v;
+}
 
 }  // namespace
 
-QString PrizeAmountText(double v) {
-  if (std::trunc(v) == v && std::fabs(v) < 1e15) return NumberText(static_cast<std::int64_t>(v));
-  return QString::number(v, 'g', 15);
-}
+QString PrizeAmountText(std::int64_t v) { return NumberText(v); }
 
 int DigitCell(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0; }
 
@@ -44,34 +65,25 @@ std::optional<PrizeNotice> DecodePrizeNotice(const Frame &msg) {
   n.text = DoubleByteText(msg, first, kTextEnd, LeadAtFieldEnd::TakesNextByte);
   n.colour = msg[9] | (std::uint32_t{msg[10]} << 8) | (std::uint32_t{msg[11]} << 16);
   if (n.kind == 1) {
-    if (!IsNumberText(n.text)) {
-      qCWarning(lcPrizePool) << "prize amount is not a number; dropped";
-      return std::nullopt;
-    }
-    n.amount = NumericValue(n.text);
-    if (PrizeAmountText(n.amount).size() > kBarDigits) {
-      qCWarning(lcPrizePool) << "prize amount longer than the bar's" << kBarDigits << "places; dropped";
-      return std::nullopt;
-    }
+    const std::optional<std::int64_t> amount = AmountOf(n.text, kBarDigits, "prize amount");
+    if (!amount) return std::nullopt;
+    n.amount = *amount;
   } else if (n.kind == 7) {
     const QStringList fields = n.text.split(u';');
-    if (fields.size() < 4 || !IsNumberText(fields[1]) || !IsNumberText(fields[3])) {
+    if (fields.size() < 4 || !IsNumberText(fields[3])) {
       qCWarning(lcPrizePool) << "award text without its four number fields; dropped";
       return std::nullopt;
     }
-    n.amount = NumericValue(fields[1]);
-    if (n.amount < kPoolFloor) n.amount = 0;
-    if (PrizeAmountText(n.amount).size() > kPoolDigits) {
-      qCWarning(lcPrizePool) << "award amount longer than the frame's" << kPoolDigits << "places; dropped";
-      return std::nullopt;
-    }
+    const std::optional<std::int64_t> amount = AmountOf(fields[1], kPoolDigits, "award amount");
+    if (!amount) return std::nullopt;
+    n.amount = *amount < kPoolFloor ? 0 : *amount;
     n.jadeText = fields[3];
     n.jade = NumericValue(fields[3]);
   }
   return n;
 }
 
-void MyPrizeRoller::NewAmount(double v, std::int64_t nowMs) {
+void MyPrizeRoller::NewAmount(std::int64_t v, std::int64_t nowMs) {
   if (NewMyPrize > 0 && NewMyPrize != v) {
     NewMyPrize = v;
     RefreshMyPrizeTime.reset();

@@ -26,7 +26,7 @@ struct PrizeNotice {
   std::uint32_t colour = 0;
   // Kind 1: the amount. Kind 7: the pool (0 below 1000) and the jade
   // field as written, with its value.
-  double amount = 0;
+  std::int64_t amount = 0;
   QString jadeText;
   double jade = 0;
 };
@@ -35,17 +35,18 @@ struct PrizeNotice {
 constexpr int kBarDigits = 12;
 constexpr int kPoolDigits = 11;
 
-// Decodes command 95. Empty (and logged) when an amount is not a number
-// text or needs more places than its display has, or when an award text
-// has fewer than four fields.
+// Decodes command 95. Empty (and logged) when an amount is not a whole
+// number in decimal digits (blanks around them allowed) or needs more places
+// than its display has, or when an award text has fewer than four fields.
+// Amounts are read from their digits, never through a floating-point value.
 std::optional<PrizeNotice> DecodePrizeNotice(const Frame &msg);
 
 // The ticker text of kind 6: the part after a second "XX" marker, or the
 // whole text when there are not two.
 QString TickerText(const QString &text);
 
-// A whole amount in its shortest decimal form.
-QString PrizeAmountText(double v);
+// An amount in decimal digits.
+QString PrizeAmountText(std::int64_t v);
 
 // The prize bar's amount, shown at once or rolled digit by digit.
 struct BarLabel {
@@ -55,7 +56,7 @@ struct BarLabel {
 
 class MyPrizeRoller {
  public:
-  double NewMyPrize = 0;
+  std::int64_t NewMyPrize = 0;
   bool MyPrizeRolling = false;
   // Time of the last drawn step; none makes the next step due at once.
   std::optional<std::int64_t> RefreshMyPrizeTime;
@@ -64,7 +65,7 @@ class MyPrizeRoller {
   std::array<BarLabel, kBarDigits> labels;
 
   // Command 95 of kind 1.
-  void NewAmount(double v, std::int64_t nowMs);
+  void NewAmount(std::int64_t v, std::int64_t nowMs);
   // One step (the tick's call while rolling, or the direct call).
   void Refresh(std::int64_t nowMs);
   void Reset();
@@ -84,7 +85,7 @@ class PoolRoller {
   // Phases of the frame's animation.
   enum Phase { kStart = 0, kRolling = 1, kFast = 5, kStopping = 10, kStanding = 11 };
 
-  double NewPrizePool = 0;
+  std::int64_t NewPrizePool = 0;
   bool PoolRolling = false;
   std::int64_t PoolStepTime = 0;
   int PoolPhase = kStart;

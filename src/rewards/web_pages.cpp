@@ -26,8 +26,11 @@ QString CheckedSite(const QString &text) {
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   const QUrl url(site, QUrl::StrictMode);
   // The pages' paths are appended to the site: a query or a fragment would
-  // swallow them.
-  if (!AdUrlAllowed(url) || url.hasQuery() || url.hasFragment()) return {};
+  // swallow them. A user name or password would travel in every page's
+  // address (an empty one included: "http://@host").
+  if (!AdUrlAllowed(url) || url.hasQuery() || url.hasFragment() || url.authority(QUrl::FullyEncoded).contains(u'@')) {
+    return {};
+  }
   return QString::fromLatin1(url.toEncoded());
 }
 
@@ -42,7 +45,7 @@ WebSettings LoadWebSettings(const QStringList &folders) {
     web.site = CheckedSite(site);
     web.key = ini.GetIniKey(kSection, QStringLiteral("key"));
     if (!site.isEmpty() && web.site.isEmpty()) {
-      qCWarning(lcWebPages) << "the web site setting is not an http or https address; no web page opens";
+      qCWarning(lcWebPages) << "the web site setting is refused (not a plain http or https site); no web page opens";
     }
     qCInfo(lcWebPages) << "web settings from" << path << "site" << web.site
                        << (web.key.isEmpty() ? "without a signing key" : "with a signing key");

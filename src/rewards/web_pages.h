@@ -18,7 +18,8 @@ struct WebSettings {
 };
 
 // The site as the pages use it: an absolute http or https address with a
-// host, without trailing '/'; empty for anything else (ftp, a bare name).
+// host, without trailing '/'; empty for anything else (ftp, a bare name, a
+// user name or password, a query or fragment).
 QString CheckedSite(const QString &text);
 
 // Reads [web] site and key from the first folder of 'folders' that holds a

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QTcpServer>
 #include <QTimer>
 #include <string_view>
 
@@ -133,6 +135,64 @@ TEST(ConfigDownload, ReplacedOrCancelledTransferReportsNothing) {
   EXPECT_FALSE(d.dl.Running());
   test::PumpUntil([] { return false; }, 50);
   EXPECT_EQ(d.out.completed + d.out.failed, 1);
+}
+
+// A transfer that fails closes its connection at once, however the server
+// goes on sending, and takes no more than the cap and one read piece.
+TEST(ConfigDownload, FailedTransferClosesItsConnection) {
+  TestHttpServer http;
+  ASSERT_TRUE(http.Listen());
+  http.Set(QStringLiteral("/chunked"), Answer::EndlessChunked);
+  http.Set(QStringLiteral("/unsized"), Answer::EndlessNoLength);
+  http.Set(QStringLiteral("/trickle"), Answer::Trickle, {}, 512);
+  struct Case {
+    const char *path;
+    int timeoutMs;
+  };
+  // The trickle never passes the cap: the time limit ends it.
+  const Case cases[] = {{"/chunked", 20000}, {"/unsized", 20000}, {"/trickle", 300}};
+  for (const Case &c : cases) {
+    const QString path = QString::fromLatin1(c.path);
+    Download d(c.timeoutMs);
+    ASSERT_TRUE(d.dl.Start(http.Url(path))) << c.path;
+    WaitUntilDone(d.dl);
+    ASSERT_EQ(d.out.failed, 1) << c.path;
+    EXPECT_LE(d.dl.BytesTaken(), ConfigDownloader::kMaxBytes + NetworkConfigDownloader::kReadPiece) << c.path;
+    QElapsedTimer sinceFailure;
+    sinceFailure.start();
+    EXPECT_TRUE(test::PumpUntil([&] { return http.LastStream(path).closed; }, 1000)) << c.path;
+    RecordProperty(std::string(c.path + 1) + "_bytes_taken", std::to_string(d.dl.BytesTaken()));
+    RecordProperty(std::string(c.path + 1) + "_ms_to_close", std::to_string(sinceFailure.elapsed()));
+  }
+}
+
+TEST(ConfigDownload, RedirectLoopStopsAtTheLimit) {
+  TestHttpServer http;
+  ASSERT_TRUE(http.Listen());
+  http.Set(QStringLiteral("/loop"), Answer::Redirect, http.Url(QStringLiteral("/loop")).toLatin1());
+  http.Set(QStringLiteral("/a"), Answer::Redirect, http.Url(QStringLiteral("/b")).toLatin1());
+  http.Set(QStringLiteral("/b"), Answer::Redirect, http.Url(QStringLiteral("/a")).toLatin1());
+  // Five hops are followed.
+  http.Serve(QStringLiteral("/c.xml"), "<cfg/>");
+  for (int i = 1; i <= 5; ++i) {
+    const QString next = i == 5 ? QStringLiteral("/c.xml") : QStringLiteral("/hop%1").arg(i + 1);
+    http.Set(QStringLiteral("/hop%1").arg(i), Answer::Redirect, http.Url(next).toLatin1());
+  }
+  Download five;
+  ASSERT_TRUE(five.dl.Start(http.Url(QStringLiteral("/hop1"))));
+  WaitUntilDone(five.dl);
+  ASSERT_EQ(five.out.completed, 1);
+  EXPECT_EQ(five.out.reply.body, "<cfg/>");
+
+  for (const char *start : {"/loop", "/a"}) {
+    Download d;
+    ASSERT_TRUE(d.dl.Start(http.Url(QString::fromLatin1(start)))) << start;
+    WaitUntilDone(d.dl);
+    EXPECT_EQ(d.out.failed, 1) << start;
+  }
+  // The first request and five redirects, for each of the two loops.
+  EXPECT_EQ(http.Requests(QStringLiteral("/loop")), 6);
+  EXPECT_EQ(http.Requests(QStringLiteral("/a")) + http.Requests(QStringLiteral("/b")), 6);
 }
 
 // The whole road against the server: command 80 names a file it serves.

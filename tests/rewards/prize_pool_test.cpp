@@ -14,16 +14,22 @@ TEST(PrizeNotice, DecodesEachKind) {
     int kind;
     const char *text;
     bool kept;
-    double amount;
+    std::int64_t amount;
   };
   for (const Case &c : {Case{1, "150000", true, 150000}, Case{1, "abc", false, 0}, Case{1, "12x", false, 0},
-                        Case{1, "999999999999", true, 999999999999.0},  // twelve places: the bar's all
+                        Case{1, "999999999999", true, 999999999999},  // twelve places: the bar's all
                         Case{1, "1000000000000", false, 0},             // thirteen
                         Case{7, "0;5000;0;2000", true, 5000}, Case{7, "0;800;0;0", true, 0},
                         Case{7, "0;1000;0;0", true, 1000}, Case{7, "0;5000;0", false, 0},
                         Case{7, "0;x;0;0", false, 0}, Case{7, "0;5000;0;y", false, 0},
-                        Case{7, "0;99999999999;0;0", true, 99999999999.0},  // eleven places: the frame's all
+                        Case{7, "0;99999999999;0;0", true, 99999999999},  // eleven places: the frame's all
                         Case{7, "0;100000000000;0;0", false, 0}, Case{5, "anything", true, 0},
+                        // Read as decimal text: no floating-point form shortens a long amount.
+                        Case{1, "999999999999999999999999999999", false, 0}, Case{1, "1e308", false, 0},
+                        Case{1, "1e5", false, 0}, Case{1, "1.5", false, 0}, Case{1, "-5", false, 0},
+                        Case{1, "9999999999999999", false, 0}, Case{1, "", false, 0},
+                        Case{1, " 150000 ", true, 150000}, Case{1, "000000000000150", true, 150},
+                        Case{7, "0;999999999999999999999999999999;0;0", false, 0}, Case{7, "0;1e308;0;0", false, 0},
                         Case{9, "", true, 0}}) {
     const std::optional<PrizeNotice> n = DecodePrizeNotice(PrizeNoticeFrame(c.kind, QString::fromUtf8(c.text)));
     ASSERT_EQ(n.has_value(), c.kept) << c.kind << " " << c.text;
@@ -80,6 +86,14 @@ TEST(MyPrizeRoller, ShownAtOnceFromZeroOrTheSameAmount) {
   r.NewAmount(150000, 1100);
   EXPECT_FALSE(r.MyPrizeRolling);
   EXPECT_EQ(Bar(r), QStringLiteral("......150000"));
+}
+
+TEST(MyPrizeRoller, TheWidestAmountFillsTheBar) {
+  MyPrizeRoller r;
+  const std::optional<PrizeNotice> n = DecodePrizeNotice(PrizeNoticeFrame(1, QStringLiteral("999999999999")));
+  ASSERT_TRUE(n.has_value());
+  r.NewAmount(n->amount, 0);
+  EXPECT_EQ(Bar(r), QStringLiteral("999999999999"));
 }
 
 TEST(MyPrizeRoller, RollsPlaceByPlaceFromTheRight) {
@@ -186,7 +200,7 @@ TEST(PoolRoller, RandomStartCellsStayDigitsZeroToEight) {
 
 TEST(PoolRoller, FinalDigitsAndHiding) {
   PoolRoller p(nullptr);
-  p.NewPrizePool = 12345678901.0;
+  p.NewPrizePool = 12345678901;
   p.ShowAnimation();
   p.ShowFinalDigits();
   EXPECT_EQ(Digits(p), QStringLiteral("12345678901"));

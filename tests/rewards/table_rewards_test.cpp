@@ -78,7 +78,8 @@ TEST_F(TableRewardsTest, NoticesByKind) {
 TEST_F(TableRewardsTest, BadNoticesChangeNothing) {
   rewards->PrizePoolMsg(PrizeNoticeFrame(1, QStringLiteral("100")));
   for (const auto &[kind, text] : std::vector<std::pair<int, const char *>>{
-           {1, "abc"}, {1, "1234567890123"}, {7, "0;5000;0"}, {7, "0;x;0;0"}, {7, "0;123456789012;0;0"}}) {
+           {1, "abc"}, {1, "1234567890123"}, {1, "999999999999999999999999999999"}, {1, "1e308"},
+           {7, "0;5000;0"}, {7, "0;x;0;0"}, {7, "0;123456789012;0;0"}, {7, "0;999999999999999999999999999999;0;0"}}) {
     rewards->PrizePoolMsg(PrizeNoticeFrame(kind, QString::fromUtf8(text)));
     EXPECT_EQ(rewards->myPrize().NewMyPrize, 100) << text;
     EXPECT_FALSE(rewards->award().AwardPending) << text;

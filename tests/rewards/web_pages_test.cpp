@@ -33,6 +33,11 @@ TEST(WebPagesTest, OnlyHttpAndHttpsSitesAreKept) {
       {"http://", ""},
       {"https://mj.example.com/?a=1", ""},
       {"https://mj.example.com/#top", ""},
+      // Credentials in the site would travel in every page address.
+      {"http://user:pw@mj.example.com", ""},
+      {"https://user@mj.example.com/", ""},
+      {"http://:pw@mj.example.com", ""},
+      {"http://@mj.example.com", ""},
       {"", ""},
   };
   for (const Case &c : cases) {
