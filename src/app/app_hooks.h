@@ -62,12 +62,12 @@ class AppHooks : public TickHooks {
     }
   }
   void BlinkStep() override;
-  // The award sequence's steps.
+  // The tournament clock first, then the prize, jade and award steps.
   void PeriodicWork() override {
+    if (matchClock) matchClock();
     if (rewards != nullptr) rewards->PeriodicWork();
     if (stakeArea != nullptr) stakeArea->Sync();
     if (jadeAward != nullptr) jadeAward->Sync();
-    if (matchClock) matchClock();
   }
   // The timeout rule: the plug-in and the table are told F1.
   void BossKey() override {
@@ -110,6 +110,9 @@ class AppHooks : public TickHooks {
   bool PropsActive() override { return props != nullptr && props->State() > 0; }
   void PropsBeforeLeave() override {
     if (PropsActive()) props->UpdataMyProp(false);
+  }
+  void StopProps() override {
+    if (props != nullptr) props->ExitGameDll(0);
   }
   // Closing the session: the remote seats' video goes.
   bool VideoOn() override { return d_.session.VideoOn != 0; }

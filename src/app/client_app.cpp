@@ -93,6 +93,7 @@ ClientApp::ClientApp(double clockRate)
     RunShutdown(code);
   };
   ports_.loginFrameSent = [this] { LateStart(); };
+  ports_.cancelProxy = [this] { proxy_->Cancel(); };
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();

@@ -46,7 +46,7 @@ void MatchPanels::RefreshLeftTime() {
   clockBase_ = m_.ServerTimeTick;
   s_.match.LblServerTime.caption = ServerClockText(m_.ServerTime);
 
-  if (m_.RankRefreshTick > 0 && TickDiff(now, m_.RankRefreshTick) >= kRankRefreshMs) {
+  if (m_.RankRefreshTick != 0 && TickDiff(now, m_.RankRefreshTick) >= kRankRefreshMs) {
     m_.RankRefreshTick = 0;
     auto &r = s_.rank.ImgRefresh;
     if (s_.rank.Pic_sortDetail.visible && r.visible && !r.enabled) {

@@ -133,6 +133,9 @@ void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &op
 void LeaveTableResetData(ClientData &d) {
   d.RoundRunning = 0;
   d.ResultShown = 0;
+  // The next table counts its players afresh and opens its purchases itself.
+  d.commands.OthersPresent = 0;
+  d.commands.CanBuyNow = 0;
   d.net.SendPending = false;
   d.net.RecvPending = false;
   for (Player &p : d.custom) {

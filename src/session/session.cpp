@@ -391,6 +391,14 @@ void Session::WatchdogStep() {
       } else {
         LoadReconnectWindow();
       }
+    } else if (s.LoginWait && !s.FirstConnectPending && d_.ProxyType == 0) {
+      // The login frame left but the connection was lost before its answer:
+      // a failed first connection, tried again on the same schedule.
+      qCWarning(lcSession) << "the connection was lost before the login was answered; tried again every 3 seconds";
+      s.FirstConnectPending = true;
+      s.LoginPending = true;
+      s.LoginTick = 0;
+      p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
     }
   }
   s.WatchdogTick = 0;
@@ -490,6 +498,7 @@ void Session::RetryFirstConnection() {
   p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
   s.FirstConnectPending = false;
   s.LoginPending = false;
+  s.LoginWait = false;  // no answer is awaited any more
   qCWarning(lcSession) << "the server could not be reached in" << kMaxReconnectTries << "attempts";
   ShowMessage(session_text::kReconnectFailed, QString());
   RestoreLobbyOrEnd();
@@ -577,6 +586,7 @@ class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
   void StopTimersAndEmoticons() override {
     s_.p_.timers->SetRunning(SessionTimer::Bong, false);
     s_.p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+    s_.StopConnecting();
     s_.d_.session.DBQS_flag = 0;
     s_.d_.session.DBQS_Num = 0;
     s_.d_.session.DBQ_click_time = 0;
@@ -604,6 +614,8 @@ void Session::CloseGameSession() { mj::CloseGameSession(d_, d_.session.Reconnect
 
 void Session::LeaveTableReset() {
   SessionState &s = d_.session;
+  // Nothing is tried again once the table is left.
+  StopConnecting();
   LeaveTableResetData(d_);
   ResetLoopFlags();
   p_.timers->SetRunning(SessionTimer::Bong, false);
@@ -621,12 +633,30 @@ void Session::LeaveTableReset() {
   s.TimeoutCount = 0;
   s.TableCleared = 0;
   p_.view->MinimizeTable();
+  if (p_.hooks->PropsActive()) {
+    p_.hooks->StopProps();
+  }
+}
+
+void Session::StopConnecting() {
+  SessionState &s = d_.session;
+  p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
+  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  s.ReconnectWindowLoaded = false;
+  s.FirstConnectPending = false;
+  s.ReconnectSentMs = -1;
+  if (p_.cancelProxy) {
+    p_.cancelProxy();
+  }
 }
 
 void Session::ConnectAgain() {
   SessionState &s = d_.session;
   s.ProxyReady = true;
   s.LoginWait = true;
+  // A failed connection to the next table is tried again as at start-up.
+  s.FirstConnectPending = d_.ProxyType == 0;
+  s.ReconnectTries = 0;
   if (d_.ProxyType == 0) {
     d_.net.ResetNetBuffers();
     if (p_.socket->State() != kSockClosed) {

@@ -95,6 +95,9 @@ class Session {
   class LeaveAdapter;
   LeaveAdapter &leave();
   void ResetLoopFlags();
+  // Every reconnection ends: its timers stop, a proxy handshake under way is
+  // dropped and no attempt follows.
+  void StopConnecting();
   // Connects directly (the login step then sends ReconnectBuf; startTick
   // also starts the main loop) or through the proxy, by ProxyType.
   void OpenConnection(bool startTick);

@@ -100,6 +100,9 @@ class TickHooks {
   // Props plug-in.
   virtual bool PropsActive() = 0;
   virtual void PropsBeforeLeave() = 0;
+  // The plug-in stopped with code 0 (the table is left); the next table's
+  // profiles may start it again.
+  virtual void StopProps() = 0;
   // Video.
   virtual bool VideoOn() = 0;
   virtual void DropVideoSeat(int seat) = 0;
@@ -123,6 +126,8 @@ struct SessionPorts {
   // The login frame went straight to the socket (optional: the client starts
   // what the first paint and the login did not need).
   std::function<void()> loginFrameSent;
+  // Drops a proxy handshake under way without a message (optional).
+  std::function<void()> cancelProxy;
 };
 
 }  // namespace mj

@@ -16,6 +16,21 @@ expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
 )");
 
+// The lobby started for the stand-in's table, then the client logging in as
+// 'name' from it.
+::testing::AssertionResult StartAtLobby(const StandinProcess &server, LobbyStandin &lobby, ClientProcess &client,
+                                        const QString &name) {
+  const QString caption = QStringLiteral("Game centre %1").arg(server.port);
+  if (!lobby.Start(caption)) return ::testing::AssertionFailure() << "the lobby did not start";
+  if (!client.Start(QStringLiteral("%1$tok$127.0.0.1$%2$Room$0$$0$$$1$%3$Table$0$0$")
+                        .arg(name)
+                        .arg(server.port)
+                        .arg(caption))) {
+    return ::testing::AssertionFailure() << "the client did not start";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(LobbyEndToEnd, ConnectLoginLeaveAndConnectAgain) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
@@ -27,12 +42,8 @@ send 18 seat=1 v=0,0,0,1
 wait 300
 )")));
   LobbyStandin lobby;
-  const QString caption = QStringLiteral("Game centre %1").arg(server.port);
-  ASSERT_TRUE(lobby.Start(caption));
   ClientProcess client;
-  ASSERT_TRUE(client.Start(QStringLiteral("dave$tok$127.0.0.1$%1$Room$0$$0$$$1$%2$Table$0$0$")
-                               .arg(server.port)
-                               .arg(caption)));
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("dave")));
 
   ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=22"), 10000)) << lobby.lines.join('\n').toStdString();
   ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) << lobby.lines.join('\n').toStdString();
@@ -55,6 +66,35 @@ wait 300
   // Connect again: the held login frame goes out once more.
   lobby.Command(QStringLiteral("send 22"));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
+}
+
+// Mid-round the connection is lost and the server takes the reconnection
+// but never answers it; the lobby then sends 1024. The client leaves: the
+// held connection is closed and no new one is opened.
+TEST(LobbyEndToEnd, LeavingDuringAnOutageEndsTheReconnection) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
+wait 300
+close
+accept timeout=20000
+expect 28 timeout=20000
+loop
+accept timeout=0
+end
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("erin")));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=28"), 20000)) << server.lines.join('\n').toStdString();
+
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("send 1024"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=1024"), 10000, mark));
+  const qsizetype left = server.lines.size();
+  // Two reconnection periods and more.
+  EXPECT_FALSE(server.WaitLine(QStringLiteral("ACCEPT"), 8000, left)) << server.lines.join('\n').toStdString();
+  EXPECT_GE(server.IndexOf(QStringLiteral("CLOSED 2 by=client")), 0) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
 class ProxyEndToEnd : public ::testing::Test {

@@ -56,6 +56,28 @@ wait 500
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
+// The server takes the login and drops the connection without answering:
+// the client connects again and sends the login frame once more.
+TEST(SessionEndToEnd, ALoginDroppedBeforeItsAnswerIsTriedAgain) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=10000
+expect 18 timeout=10000
+close
+accept timeout=20000
+expect 18 timeout=10000
+send 18 seat=1 v=0,0,0,1
+wait 300
+)")));
+  ClientProcess client;
+  ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("carol"), QStringLiteral("tok"), server.port)));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.Received(18, 1), LoginBytes(QStringLiteral("carol"), QStringLiteral("tok")));
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
 TEST(SessionEndToEnd, RefusedLoginEndsTheClient) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(QStringLiteral(R"(

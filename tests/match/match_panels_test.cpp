@@ -501,27 +501,37 @@ TEST_F(RankPanelTest, ABatchRedrawsTheFirstPageOrRenewsTheCount) {
   EXPECT_EQ(s.rank.LblSortInfo[0].caption, "无排名");
 }
 
+// However long the program has run: the millisecond counter's 32 bits turn
+// negative after 24.8 days and wrap to 0 after 49.7.
 TEST_F(RankPanelTest, RefreshWaitsForTheClock) {
   match->CPstate = 1;
-  Open();
-  ClockAt(At(10, 5, 0));
-  clock.ms += 16000;
-  p.RefreshLeftTime();
-  EXPECT_EQ(m.RankRefreshTick, 0);
-  EXPECT_TRUE(s.rank.ImgRefresh.enabled);
-  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefresh);
-  EXPECT_EQ(s.rank.ImgRefresh.tag, "0");
-  p.OnRefreshClick();
-  EXPECT_EQ(req.Count(79), 2);
-  EXPECT_FALSE(s.rank.ImgRefresh.enabled);
-  EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
-  EXPECT_TRUE(s.rank.LblSortInfo[0].tag.isEmpty());
-  clock.ms += 15000;
-  p.RefreshLeftTime();
-  EXPECT_FALSE(s.rank.ImgRefresh.enabled);
-  clock.ms += 1000;
-  p.RefreshLeftTime();
-  EXPECT_TRUE(s.rank.ImgRefresh.enabled);
+  const std::int64_t twoPow31 = std::int64_t{1} << 31;
+  for (const std::int64_t start : {std::int64_t{100000}, twoPow31 - 5000, twoPow31 + 5000, 2 * twoPow31 - 20000}) {
+    SCOPED_TRACE(start);
+    clock.ms = start;
+    m.RankRefreshTick = 0;
+    const int asked = req.Count(79);
+    Open();
+    ClockAt(At(10, 5, 0));
+    clock.ms += 16000;
+    p.RefreshLeftTime();
+    EXPECT_EQ(m.RankRefreshTick, 0);
+    EXPECT_TRUE(s.rank.ImgRefresh.enabled);
+    EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefresh);
+    EXPECT_EQ(s.rank.ImgRefresh.tag, "0");
+    p.OnRefreshClick();
+    EXPECT_EQ(req.Count(79), asked + 2);
+    EXPECT_FALSE(s.rank.ImgRefresh.enabled);
+    EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
+    EXPECT_TRUE(s.rank.LblSortInfo[0].tag.isEmpty());
+    clock.ms += 15000;
+    p.RefreshLeftTime();
+    EXPECT_FALSE(s.rank.ImgRefresh.enabled);
+    clock.ms += 1000;
+    p.RefreshLeftTime();
+    EXPECT_TRUE(s.rank.ImgRefresh.enabled);
+    p.OnCloseList(1);
+  }
 }
 
 // ---- Strips, busy guards, zoom ----

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 namespace mj {
 namespace {
 
@@ -114,6 +117,171 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
     f.Tick(8);  // nothing is tried any more
     EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
   }
+}
+
+// The session's timers run as the window's timers would, in steps of 50 ms:
+// the tick every 50 ms, the reconnect countdown every second, the attempts
+// every 3 seconds, each counted from when it was last started. After each
+// step the server answers a connection under way.
+struct TimerRun {
+  SessionFixture &f;
+  std::function<void()> server;
+  std::array<int, 3> elapsed{};
+
+  void Run(int ms) {
+    struct Timer {
+      SessionTimer timer;
+      int period;
+    };
+    static constexpr Timer kTimers[] = {{SessionTimer::Bong, 50},
+                                        {SessionTimer::ReconnectCountdown, 1000},
+                                        {SessionTimer::ReconnectAttempt, 3000}};
+    for (int t = 0; t < ms; t += 50) {
+      f.clock.Advance(0.05);
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (!f.timers.IsRunning(kTimers[i].timer)) {
+          elapsed[i] = 0;
+          continue;
+        }
+        if ((elapsed[i] += 50) < kTimers[i].period) continue;
+        elapsed[i] = 0;
+        switch (kTimers[i].timer) {
+          case SessionTimer::Bong: f.session->Tick(); break;
+          case SessionTimer::ReconnectCountdown: f.session->ReconnectCountdownTimer(); break;
+          default: f.session->ReconnectAttemptTimer(); break;
+        }
+      }
+      if (server) server();
+    }
+  }
+};
+
+// Mid-round the connection is lost and the server refuses, or takes and
+// holds, every new one; the lobby then sends 1024. The client leaves, and
+// with it every connection and every reconnection timer ends.
+TEST(LostConnection, LeavingDuringAnOutageEndsTheReconnection) {
+  struct Case {
+    const char *name;
+    bool holds;     // the server takes new connections and never answers
+    int leaveAtMs;  // after the reconnect window was loaded
+  };
+  const Case cases[] = {
+      {"refused, during the countdown", false, 500},
+      {"refused, after two attempts", false, 7200},
+      {"held, after two attempts", true, 7200},
+      {"held, right after an attempt connected", true, 4100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture f;
+    f.LogIn();
+    f.d.RoundRunning = -1;
+    TimerRun run{f, [&f, &c] {
+                   if (f.socket.state != kSockConnecting) return;
+                   if (c.holds) {
+                     f.socket.MakeConnected();
+                   } else {
+                     f.socket.state = kSockError;
+                   }
+                 }};
+    f.socket.DropConnection();
+    run.Run(2000);
+    ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
+    run.Run(c.leaveAtMs);
+
+    f.session->OnLobbyMessage(lobby_msg::kLeft);
+    ASSERT_EQ(f.lobby.posted.back(), lobby_msg::kLeft);
+    const std::size_t connects = f.socket.connects.size();
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
+                           SessionTimer::ReconnectAttempt}) {
+      EXPECT_FALSE(f.timers.IsRunning(t)) << static_cast<int>(t);
+    }
+    run.Run(30000);
+    EXPECT_EQ(f.socket.connects.size(), connects) << "no connection is opened after leaving";
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    EXPECT_TRUE(f.view.boxes.isEmpty());
+  }
+}
+
+// The login frame leaves and the connection is lost before the server
+// answers it: a failed first connection, tried again with the login frame on
+// the same schedule, never a silent wait.
+TEST(FirstConnection, ALoginLostBeforeItsAnswerIsTriedAgain) {
+  struct Case {
+    const char *name;
+    bool nextTable;  // the lobby's connect-again after leaving a table
+    bool loginSent;  // the connection took the login before it was lost
+  };
+  const Case cases[] = {
+      {"start-up, login dropped", false, true},
+      {"connect-again, login dropped", true, true},
+      {"connect-again, connection refused", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture f;
+    if (c.nextTable) {
+      f.LogIn();
+      f.session->OnLobbyMessage(lobby_msg::kLeft);
+      f.session->OnLobbyMessage(lobby_msg::kConnect);
+    } else {
+      f.session->StartConnection();
+    }
+    const std::size_t connects = f.socket.connects.size();
+    f.socket.sent.clear();
+    if (c.loginSent) {
+      f.socket.MakeConnected();
+      f.Tick(4);
+      ASSERT_EQ(f.socket.sent.size(), 1);
+      f.socket.DropConnection();
+    } else {
+      f.socket.state = kSockError;
+    }
+    f.Tick(40);
+    ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    EXPECT_FALSE(f.d.session.ReconnectWindowLoaded) << "not a reconnection: no table was joined";
+    f.view.lines[0].clear();
+    f.session->ReconnectAttemptTimer();
+    EXPECT_EQ(f.socket.connects.size(), connects + 1);
+    EXPECT_EQ(f.view.lines[0], QStringList{QStringLiteral("正在连接服务器...")});
+    f.socket.sent.clear();
+    f.socket.MakeConnected();
+    f.Tick(4);
+    ASSERT_EQ(f.socket.sent.size(), 1);
+    EXPECT_EQ(f.Sent()[0][3], 18) << "the login frame again";
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    f.Receive(ServerFrame(18, {{15, 1}}));
+    EXPECT_NE(f.d.session.TableJoined, 0);
+    f.Tick(80);
+    EXPECT_EQ(f.socket.connects.size(), connects + 1);
+    EXPECT_TRUE(f.view.boxes.isEmpty());
+  }
+}
+
+// A server that takes every connection and drops every login: the attempts
+// run out as for a server that refuses them, with the failure notice once.
+TEST(FirstConnection, LoginsLostEveryTimeRunOutWithTheFailureNotice) {
+  SessionFixture f;
+  f.session->StartConnection();
+  for (int i = 0; i <= kMaxReconnectTries; ++i) {
+    f.socket.MakeConnected();
+    f.Tick(4);
+    f.socket.DropConnection();
+    f.Tick(40);
+    ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt)) << i;
+    if (i < kMaxReconnectTries) f.session->ReconnectAttemptTimer();
+  }
+  EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
+  EXPECT_TRUE(f.view.boxes.isEmpty());
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.Tick(80);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  EXPECT_EQ(f.view.boxes.size(), 1);
+  EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
 }
 
 // Every end goes through the end port once, with its code; the ended session

@@ -85,7 +85,7 @@ class CountingHooks : public TickHooks {
       resets = 0, autoPlays = 0;
   int continueSent = 0, wordRaises = 0, propsSteps = 0, badgeSteps = 0, roundStateResets = 0, wallBuilds = 0;
   int tableLeft = 0, seatChangeStops = 0, newRoundResets = 0, countdownAniStops = 0, propsSaves = 0,
-      videoFramesCleared = 0;
+      videoFramesCleared = 0, propsStops = 0;
   std::vector<bool> pluginStates;  // each report: connected or not
   std::vector<int> droppedVideoSeats;
   bool propsActive = false, videoOn = false;
@@ -112,6 +112,7 @@ class CountingHooks : public TickHooks {
   void StopCountdownAnimation() override { ++countdownAniStops; }
   bool PropsActive() override { return propsActive; }
   void PropsBeforeLeave() override { ++propsSaves; }
+  void StopProps() override { ++propsStops; }
   bool VideoOn() override { return videoOn; }
   void DropVideoSeat(int seat) override { droppedVideoSeats.push_back(seat); }
   void ClearVideoFrames() override { ++videoFramesCleared; }

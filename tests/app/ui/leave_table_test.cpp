@@ -3,10 +3,13 @@
 // claim word and its seat change is gone, ready for the next table.
 #include "app/app_hooks.h"
 #include "commands/ui/surface_result_view.h"
+#include "rewards/props_link.h"
 #include "rewards/table_rewards.h"
 #include "support/chat_form_fixture.h"
+#include "support/scripted_props.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -18,8 +21,15 @@ struct LeaveFixture : testing::ChatFormFixture {
 
   LeaveFixture() {
     result = std::make_unique<SurfaceResultView>(d, *form, pictures, ids, pictures.ForChrome());
+    BuildDispatcher(nullptr);
+  }
+
+  // The dispatcher over the real result windows, with this props link (null:
+  // none).
+  void BuildDispatcher(PropsPort *props) {
     DispatcherPorts p;
     p.result = result.get();
+    p.props = props;
     p.historyPath = [this] { return dir.filePath(QStringLiteral("info.mh")); };
     dispatcher = std::make_unique<Dispatcher>(*session, p);
     appHooks->settlement = &dispatcher->settlement();
@@ -123,6 +133,71 @@ TEST(LeaveTable, TheStakeAreaStartsAgain) {
   EXPECT_FALSE(rewards.lists().popupVisible);
   EXPECT_EQ(f.d.settle.g_buy_smoke_num, 0);
   EXPECT_EQ(f.d.settle.g_can_buy_flg, 0);
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+// The props link over a scripted plug-in, reached by the dispatcher (which
+// starts it at a table's profiles) and by the table's hooks.
+struct PropsLeaveFixture : LeaveFixture {
+  testing::ScriptedProps plugin;
+  PropsLink link{&plugin, [this] { return d.session.LoggedIn != 0; }, [] { return PropsStart{}; }};
+
+  PropsLeaveFixture() {
+    BuildDispatcher(&link);
+    appHooks->props = &link;
+    d.Prop_swicth = 1;
+  }
+
+  int Starts() const { return static_cast<int>(plugin.calls.filter(QStringLiteral("Initdll")).size()); }
+};
+
+TEST(LeaveTable, EveryLeavePathStopsThePlugInAndTheNextTableStartsItAgain) {
+  struct Path {
+    const char *name;
+    std::function<void(PropsLeaveFixture &)> leave;
+  };
+  const Path paths[] = {
+      {"lobby 771", [](PropsLeaveFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLoggedIn); }},
+      {"lobby 1024", [](PropsLeaveFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLeft); }},
+      {"confirmed exit", [](PropsLeaveFixture &f) { f.session->ConfirmExit(); }},
+      {"continue after a closed session",
+       [](PropsLeaveFixture &f) {
+         f.Receive(testing::ServerFrame(22));
+         f.dispatcher->settlement().ContinueButton();
+       }},
+  };
+  for (const Path &path : paths) {
+    SCOPED_TRACE(path.name);
+    PropsLeaveFixture f;
+    f.LogIn();
+    Frame profile = testing::ServerFrame(20, {{6, 1}, {255, 0}});
+    profile[16] = profile[168] = 'q';
+    f.Receive(profile);
+    ASSERT_EQ(f.Starts(), 1);
+    ASSERT_EQ(f.link.State(), 1);
+    ASSERT_TRUE(f.link.Ready());
+
+    path.leave(f);
+    EXPECT_EQ(f.plugin.calls.filter(QStringLiteral("exit")), QStringList{QStringLiteral("exit 0")});
+    EXPECT_EQ(f.link.State(), 0);
+    EXPECT_FALSE(f.link.Ready()) << "the main loop no longer polls it";
+
+    // The lobby sends the player to another table: its first profile starts
+    // the plug-in for the new player.
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+    f.socket.MakeConnected();
+    f.Tick(4);
+    f.Receive(testing::ServerFrame(18, {{15, 1}, {11, 8}}));
+    f.Receive(profile);
+    EXPECT_EQ(f.Starts(), 2);
+    EXPECT_EQ(f.link.State(), 1);
+    EXPECT_TRUE(f.link.Ready());
+  }
 }
 
 }  // namespace
