@@ -38,6 +38,7 @@ TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
     t.LayoutTableControls();
     t.LayoutTableControls2();
     form.show();
+    form.WatchTableInput();
     testing::FakeClock clock;
     QTemporaryDir dir;
     RewardsPorts rp;
