@@ -250,10 +250,7 @@ void Dispatcher::ReconnectResult() {
     d.session.LoggedIn = -1;
     d.session.Reconnected = -1;
     d.net.SendPending = true;
-    if (d.commands.CountdownAniOn != 0) {
-      p_.table->StopCountdownAnimation();
-      d.commands.CountdownAniOn = 0;
-    }
+    StopCountdownAni(*p_.table, d.commands.CountdownAniOn);
     p.hooks->PluginRecState(true);
     qCInfo(lcDispatch) << "reconnection accepted";
     return;
