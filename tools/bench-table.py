@@ -272,7 +272,7 @@ def run_memory(bench, args):
 def run_rounds(bench, args):
     text = script("play.script")
     # The stand-in answers the client's prompts after 300 ms.
-    text = re.sub(r"^play .*$", f"play seed=2026 seat=2 secs=15 rounds={args.rounds + 1} answer=300 pace=20 timeout=0",
+    text = re.sub(r"^play .*$", f"play seed=2026 seat=2 secs=15 countdown=1 rounds={args.rounds + 1} answer=300 pace=20 timeout=0",
                   text, flags=re.M)
     text = text.replace("wait 2000", "wait 500")
     history = os.path.join(bench.bin, "info.mh")

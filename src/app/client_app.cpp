@@ -71,6 +71,7 @@ ClientApp::ClientApp(double clockRate)
   rewardsPorts.userInfoPath = WritableFolder() + QStringLiteral("/userinfo.ini");
   rewardsPorts.random = tablePorts.random;
   rewardsPorts.jadeTaskPath = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kJadeTaskFileName);
+  rewardsPorts.chestChoiceOn = [this] { return chests_ != nullptr && chests_->phase().Running(); };
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<TablePropsPorts>(data_, PropsTableWindow{[this](int p) { form_->AvatarClick(p); },
@@ -419,6 +420,9 @@ int ClientApp::Start(const QString &commandLine) {
   stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->stakeArea = stakeArea_.get();
   jadeAward_ = AttachJadeAward(*rewards_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
+  jadeAward_->windowsOver = [this] {
+    return QList<QWidget *>{resultView_->scoreIfMade(), resultView_->heroIfMade()};
+  };
   hooks_->jadeAward = jadeAward_.get();
   rewardWindows_ = AttachRewardWindows(data_, form_->surface(), *form_, pictures_, form_->inputView(),
                                        {WritableFolder(), QCoreApplication::applicationDirPath()},

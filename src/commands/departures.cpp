@@ -125,10 +125,7 @@ void Dispatcher::PlayerLeft() {
   }
   st.SeatChangeDone = -1;
   if (!s_.ports().timers->IsRunning(SessionTimer::KeepAlive)) s_.ports().timers->SetRunning(SessionTimer::KeepAlive, true);
-  if (c.CountdownAniOn != 0) {
-    p_.table->StopCountdownAnimation();
-    c.CountdownAniOn = 0;
-  }
+  StopCountdownAni(*p_.table, c.CountdownAniOn);
   EndWatching();
 }
 

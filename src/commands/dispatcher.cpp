@@ -253,10 +253,7 @@ void Dispatcher::ReconnectResult() {
     // Frames of a seat layout group (or a roster) cut short by the drop
     // will never come: what the server sends now starts afresh.
     d.ProfileCount = 0;
-    if (d.commands.CountdownAniOn != 0) {
-      p_.table->StopCountdownAnimation();
-      d.commands.CountdownAniOn = 0;
-    }
+    StopCountdownAni(*p_.table, d.commands.CountdownAniOn);
     p.hooks->PluginRecState(true);
     qCInfo(lcDispatch) << "reconnection accepted";
     return;

@@ -89,6 +89,14 @@ class TableView {
   virtual void ShowBirds(const BirdsShow &birds) = 0;
 };
 
+// The start countdown animation of command 13 stopped when it runs (the
+// round's start, its deal, a departure and the reconnection end it).
+inline void StopCountdownAni(TableView &table, std::int16_t &countdownAniOn) {
+  if (countdownAniOn == 0) return;
+  table.StopCountdownAnimation();
+  countdownAniOn = 0;
+}
+
 // The table view of a dispatcher that drives no table (its ports left
 // unset): every step does nothing and the queries answer "nothing shown".
 class NullTableView : public TableView {

@@ -81,6 +81,18 @@ void PlaceOwnAddedTile(ClientData &d, const MeldTiles &tiles) {
   }
 }
 
+// Melds are never drawn disabled. A kong chosen with the gang button locked
+// the concealed tiles until the replacement draw; the ones it took into the
+// meld (and its fourth tile) would otherwise stay pale all round.
+void EnableOwnMelds(ClientData &d) {
+  const Player &me = d.custom[0];
+  TilePictures &tp = d.table.tiles;
+  for (int i = 1; i <= me.meldEnd && IsHandIndex(i); ++i) {
+    if (TilePicture *p = tp.at(me.hand[I(i)].img)) p->enabled = true;
+  }
+  if (TilePicture *p = tp.at(d.session.CurTileImg)) p->enabled = true;
+}
+
 void OwnSeat(ClientData &d, std::int16_t op, const MeldTiles &tiles) {
   Player &me = d.custom[0];
   const ClaimState &c = d.claim;
@@ -108,6 +120,7 @@ void OwnSeat(ClientData &d, std::int16_t op, const MeldTiles &tiles) {
       break;
     default: break;
   }
+  if (op == OpExposedGang || op == OpConcealedGang || op == OpAddedGang) EnableOwnMelds(d);
 }
 
 void Win(ClientData &d, int p, OperationView &view) {

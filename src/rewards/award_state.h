@@ -18,6 +18,8 @@ struct AwardState {
   // The jade digits went up and neither their 5000 ms nor the continue
   // button has come since.
   bool JadeDigitsRolling = false;
+  // A jade award came during the chest choice and is put up when it ends.
+  bool JadeAwardWaits = false;
 
   // Start-up and leaving the table: nothing of an award is pending or
   // shown.
@@ -25,6 +27,7 @@ struct AwardState {
     AwardPending = false;
     JadeAwardVisible = false;
     JadeDigitsRolling = false;
+    JadeAwardWaits = false;
     JadeAwardTime = 0;
   }
 };

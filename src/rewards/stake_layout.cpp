@@ -4,6 +4,8 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 namespace mj {
 
 namespace {
@@ -69,7 +71,9 @@ StakeAreaLayout PlanStakeArea(double sx, double sy) {
 
   l.Pic_prizesort = Scaled(150, 200, 720, 297, sx, sy);
   l.prizesort_close = Scaled(694, 8, 18, 18, sx, sy);
-  l.bt_prizesort = QPoint(qRound(930 * sx), qRound(622 * sy));
+  // The button keeps its picture's size; it stands at the table's right
+  // edge, not past it.
+  l.bt_prizesort = QPoint(std::min(qRound(930 * sx), qFloor(1024 * sx) - kPrizeSortButton.width()), qRound(622 * sy));
 
   // The award frame keeps its size at both scales; its digits keep theirs
   // while their places shrink (neighbours overlap on small screens).

@@ -7,9 +7,13 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <array>
 
 namespace mj {
+
+// The prize-list button's picture size.
+constexpr QSize kPrizeSortButton{97, 33};
 
 struct StakeAreaLayout {
   // The prize bar and its children: the amount, the stake box (the rules

@@ -28,7 +28,8 @@ TableRewards::TableRewards(ClientData &data, Clock &clock, RewardsPorts ports)
       file_(ports.userInfoPath),
       stake_(data, *goods_, file_, [this](const QString &t) { SysMsg(t); }),
       pool_(std::move(ports.random)),
-      jadeTaskPath_(std::move(ports.jadeTaskPath)) {
+      jadeTaskPath_(std::move(ports.jadeTaskPath)),
+      chestChoiceOn_(std::move(ports.chestChoiceOn)) {
   rules_.text = StakeRulesText(goods_->GetGoodsPrice(kCigaretteId));
 }
 
@@ -57,6 +58,12 @@ bool TableRewards::FinishAwardAnimations() {
 }
 
 void TableRewards::ShowJadeAward() {
+  // The award would cover the chests and their prompt for its whole time.
+  award_.JadeAwardWaits = chestChoiceOn_ && chestChoiceOn_();
+  if (award_.JadeAwardWaits) {
+    qCInfo(lcJadeAward) << "jade award waits for the chest choice to end";
+    return;
+  }
   jade_.Show(award_.JadeAwardText, jadeLayout_.APNG_JadeKuang.topLeft(), d_.table.scale.x);
   award_.JadeAwardTime = clock_.MonotonicMs();
   award_.JadeAwardVisible = true;
@@ -78,6 +85,7 @@ void TableRewards::HideJade() {
 void TableRewards::PeriodicWork() {
   const std::int64_t now = clock_.MonotonicMs();
   if (pool_.PoolRolling) pool_.Refresh(now, award_);
+  if (award_.JadeAwardWaits && !(chestChoiceOn_ && chestChoiceOn_())) ShowJadeAward();
   if (award_.JadeAwardVisible) JadeAwardTick(now);
   if (seq_.AwardSequenceOn) {
     switch (seq_.Tick(now, award_)) {

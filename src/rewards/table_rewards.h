@@ -37,6 +37,9 @@ struct RewardsPorts {
   std::function<double()> random;
   // The jade task file; empty: none.
   QString jadeTaskPath;
+  // True while the chest choice after a hand stands on the table; null:
+  // never. A jade award that comes meanwhile waits until it is over.
+  std::function<bool()> chestChoiceOn;
 };
 
 class TableRewards : public RewardsHooks {
@@ -90,7 +93,8 @@ class TableRewards : public RewardsHooks {
   void InitJadeTask();
 
   // A jade award (command 95 of kind 7) put up for JadeAwardText; its tick
-  // ends it 5000 ms later.
+  // ends it 5000 ms later. During the chest choice it waits (JadeAwardWaits)
+  // and the tick puts it up once the choice is over.
   void ShowJadeAward();
 
   StakeArea &stake() { return stake_; }
@@ -126,6 +130,7 @@ class TableRewards : public RewardsHooks {
   AwardState award_;
   AwardSequence seq_;
   QString jadeTaskPath_;
+  std::function<bool()> chestChoiceOn_;
   JadeTables jadeTables_;
   JadeTaskPanel jadePanel_;
   JadeAwardLayout jadeLayout_;

@@ -1,5 +1,7 @@
 #include "table/table_layout.h"
 
+#include <algorithm>
+
 namespace mj {
 
 namespace {
@@ -48,7 +50,10 @@ LayoutPass1 ComputeLayoutPass1(Scale s) {
   const double X = s.x;
   const double Y = s.y;
   LayoutPass1 p;
-  p.moHe = QRectF(890 * X, 100 * Y, 124, 107);
+  // The frame keeps its pixel size at the small scale, where its scaled
+  // left would put its right part off the table: it keeps the design's
+  // 10-pixel margin from the table's right edge there.
+  p.moHe = QRectF(std::min(890 * X, 1024 * X - 124 - 10), 100 * Y, 124, 107);
   p.mhImage = QRectF(p.moHe.left() + 12, p.moHe.top() + 46, 33, 49);
   p.imgPiZi[0] = QRectF(p.mhImage.left() + p.mhImage.width() / 2 + 5, p.mhImage.top(), 33, 49);
   p.imgPiZi[1] = QRectF(p.imgPiZi[0].left() + p.imgPiZi[0].width(), p.mhImage.top(), 33, 49);

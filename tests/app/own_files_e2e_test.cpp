@@ -27,7 +27,7 @@ using test::StandinProcess;
 QString TwoRoundScript() {
   QString s = test::ToolScript(QStringLiteral("play.script"));
   s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
-            QStringLiteral("play seed=2026 seat=2 secs=15 rounds=2 answer=300 pace=20 timeout=0"));
+            QStringLiteral("play seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
   s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
   return s;
 }

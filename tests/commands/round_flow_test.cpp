@@ -254,6 +254,35 @@ TEST(Deal, SilentWithSoundOffAndPropButtonsOnlyBeforeTheFirstTiles) {
   EXPECT_EQ(f.round.calls.count("props"), 1);
 }
 
+// A server may send the start countdown (13) before the round: the round's
+// start or its deal takes its last picture off the middle of the table.
+TEST(RoundStartAndDeal, StopTheStartCountdownAThirteenLeftRunning) {
+  struct Case {
+    const char *what;
+    Frame frame;
+    bool countdownFirst;
+    int stops;
+  };
+  const Case cases[] = {
+      {"round start", WithValues(4, 1, {3, 5, 2, 6}), true, 1},
+      {"deal", DealFrame(12), true, 1},
+      {"round start, no countdown", WithValues(4, 1, {3, 5, 2, 6}), false, 0},
+      {"deal, no countdown", DealFrame(12), false, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RoundFixture f(2);
+    if (c.countdownFirst) {
+      f.Handle(ServerFrame(13, {{9, 2}}));
+      ASSERT_EQ(f.table.aniStarts, 1);
+      ASSERT_EQ(f.d.commands.CountdownAniOn, -1);
+    }
+    f.Handle(c.frame);
+    EXPECT_EQ(f.table.aniStops, c.stops);
+    EXPECT_EQ(f.d.commands.CountdownAniOn, 0);
+  }
+}
+
 // ---------------------------------------------------------------- command 5
 
 TEST(Draw, KongBound) {

@@ -1,5 +1,6 @@
 #include "hands/own_melds.h"
 
+#include "hands/claim_choosers.h"
 #include "hands/claim_senders.h"
 #include "hands/claim_state.h"
 #include "hands/player_operation.h"
@@ -209,6 +210,56 @@ TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {
     } else {
       EXPECT_EQ(a.rect, QRectF(179, 574 - 18 + 78 / 4.0, 45, 60));
     }
+  }
+}
+
+// A kong chosen with the gang button locks the concealed tiles until the
+// replacement draw; its meld is never drawn disabled (pale) for that.
+TEST_F(OwnMeldsTest, AKongChosenWithTheGangButtonIsNotDrawnDisabled) {
+  struct Case {
+    const char *what;
+    std::int16_t op;
+  };
+  for (const Case c : {Case{"exposed", OpExposedGang}, Case{"concealed", OpConcealedGang}, Case{"added", OpAddedGang}}) {
+    SCOPED_TRACE(c.what);
+    d = ClientData{};
+    Table();
+    Player &me = d.custom[0];
+    MeldTiles tiles{0x45, 0x45, 0x45};
+    int fourth = 100;  // the claimed discard's picture
+    if (c.op == OpExposedGang) {
+      SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x81, 0x82});
+      d.table.CurTile = 0x45;
+      DisableOwnHand(d);
+      ASSERT_TRUE(SendExposedGang(d, 5));
+      d.claim.GangCand[0] = 5;
+    } else if (c.op == OpConcealedGang) {
+      SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82});
+      DisableOwnHand(d);
+      ASSERT_TRUE(SendConcealedGang(d, 5));
+      d.claim.GangCand[0] = 5;
+      fourth = kFirstPicture + 8;
+    } else {
+      SetOwnRow(d, {0x21, 0x29, 0x45, 0x46}, 7, 6);
+      for (int k = 1; k <= 3; ++k) {
+        me.hand[I(k)] = HandEntry{StatePeng, 0x29, static_cast<std::int16_t>(20 + k)};
+        d.table.tiles.Move(20 + k, 136 + 43 * (k - 1), 594, 45, 60);
+      }
+      DisableOwnHand(d);
+      ASSERT_TRUE(SendAddedGang(d, 8));
+      d.claim.GangCand[0] = 8;
+      tiles = {0, 0, 0x29};
+      fourth = kFirstPicture + 8;
+    }
+    ASSERT_FALSE(Pic(kFirstPicture + 5).enabled && Pic(kFirstPicture + 8).enabled) << "the row is locked";
+    TakeSent(d);
+    Confirm(c.op, tiles);
+    for (int i = 1; i <= me.meldEnd; ++i) {
+      if (me.hand[I(i)].img >= 0) {
+        EXPECT_TRUE(Pic(me.hand[I(i)].img).enabled) << "meld entry " << i;
+      }
+    }
+    EXPECT_TRUE(Pic(fourth).enabled) << "the kong's fourth tile";
   }
 }
 

@@ -31,6 +31,8 @@ struct RewardsRig {
   testing::FakeGoods goods;
   RecordingNotices notices;
   std::unique_ptr<TableRewards> rewards;
+  // The chest choice after a hand stands on the table.
+  bool chestChoice = false;
 
   RewardsRig() {
     clock.ms = 100000;
@@ -41,6 +43,7 @@ struct RewardsRig {
     ports.notices = &notices;
     ports.userInfoPath = dir.filePath(QStringLiteral("userinfo.ini"));
     ports.random = [] { return 0.0; };
+    ports.chestChoiceOn = [this] { return chestChoice; };
     rewards = std::make_unique<TableRewards>(d, clock, ports);
   }
   std::vector<Frame> Sent() { return testing::TakeSent(d); }
@@ -129,6 +132,44 @@ TEST_F(TableRewardsTest, JadeAndPool) {
   rewards->PeriodicWork();
   EXPECT_EQ(rewards->pool().PoolPhase, PoolRoller::kRolling);
   EXPECT_TRUE(rewards->pool().digits[10].visible);
+}
+
+// A jade award that comes during the chest choice would cover the chests
+// and their prompt: it waits until the choice is over, then plays its whole
+// time, and the pool rolls after it.
+TEST_F(TableRewardsTest, AJadeAwardDuringTheChestChoiceWaitsForItsEnd) {
+  chestChoice = true;
+  rewards->PrizePoolMsg(PrizeNoticeFrame(7, QStringLiteral("0;5000;0;2000")));
+  EXPECT_TRUE(rewards->award().AwardPending);
+  for (int i = 0; i < 200; ++i) {
+    clock.ms += 50;
+    rewards->PeriodicWork();
+    ASSERT_FALSE(rewards->award().JadeAwardVisible) << i;
+    ASSERT_FALSE(rewards->jade().finish.visible || rewards->jade().banner.visible) << i;
+    ASSERT_FALSE(rewards->pool().PoolRolling) << i;
+  }
+  chestChoice = false;
+  clock.ms += 50;
+  rewards->PeriodicWork();
+  EXPECT_TRUE(rewards->award().JadeAwardVisible);
+  EXPECT_TRUE(rewards->jade().finish.visible);
+  EXPECT_TRUE(rewards->jade().banner.visible);
+  EXPECT_EQ(rewards->jade().digits.size(), 4u);
+  clock.ms += 4950;
+  rewards->PeriodicWork();
+  EXPECT_TRUE(rewards->award().JadeAwardVisible) << "its whole five seconds";
+  clock.ms += 50;
+  rewards->PeriodicWork();
+  EXPECT_FALSE(rewards->award().JadeAwardVisible);
+  EXPECT_TRUE(rewards->pool().PoolRolling);
+  // Leaving the table drops an award still waiting.
+  chestChoice = true;
+  rewards->PrizePoolMsg(PrizeNoticeFrame(7, QStringLiteral("0;0;0;30")));
+  rewards->LeaveTable();
+  chestChoice = false;
+  clock.ms += 50;
+  rewards->PeriodicWork();
+  EXPECT_FALSE(rewards->award().JadeAwardVisible);
 }
 
 // When the continue leaves after the button, by what was announced and

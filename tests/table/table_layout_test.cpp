@@ -106,13 +106,18 @@ TEST(LayoutPass1Test, CommandEightFrameKeepsItsPixelSizes) {
   EXPECT_DOUBLE_EQ(full.imgPiZi[0].left(), 923.5);
   EXPECT_DOUBLE_EQ(full.imgPiZi[1].left(), 956.5);
   const LayoutPass1 small = ComputeLayoutPass1(kSmall);
-  EXPECT_EQ(small.moHe.size(), QSizeF(124, 107));
-  EXPECT_EQ(small.mhImage, QRectF(707.3125, 124.125, 33, 49));
-  EXPECT_DOUBLE_EQ(small.imgPiZi[0].left(), 728.8125);
-  EXPECT_DOUBLE_EQ(small.imgPiZi[1].left(), 761.8125);
+  // On the small table the frame keeps the design's 10-pixel margin from
+  // the right edge instead of running past it.
+  EXPECT_EQ(small.moHe, QRectF(800 - 134, 78.125, 124, 107));
+  EXPECT_EQ(small.mhImage, QRectF(678, 124.125, 33, 49));
+  EXPECT_DOUBLE_EQ(small.imgPiZi[0].left(), 699.5);
+  EXPECT_DOUBLE_EQ(small.imgPiZi[1].left(), 732.5);
   for (const LayoutPass1 &p : {full, small}) {
     EXPECT_DOUBLE_EQ(p.mhImage.right() - p.imgPiZi[0].left(), 11.5);
     EXPECT_EQ(p.imgPiZi[1].size(), QSizeF(33, 49));
+  }
+  for (const auto &[p, table] : {std::pair{full, QRectF(0, 0, 1024, 768)}, std::pair{small, QRectF(0, 0, 800, 600)}}) {
+    for (const QRectF &r : {p.moHe, p.mhImage, p.imgPiZi[0], p.imgPiZi[1]}) EXPECT_TRUE(table.contains(r)) << r.left();
   }
 }
 
@@ -157,8 +162,9 @@ TEST(LayoutPass2Test, CountdownClaimRowAndMessageBox) {
   EXPECT_EQ(full.chat, QRectF(312, 732, 250, 33));
 
   const LayoutPass2 small = ComputeLayoutPass2(kSmall, ComputeLayoutPass1(kSmall), QSizeF(800, 600));
-  EXPECT_EQ(small.timeImg.topLeft(), QPointF(695.3125, 185.125));
-  EXPECT_EQ(small.number.topLeft(), QPointF(734.8125, 189.03125));
+  // Below the frame, which keeps inside the small table.
+  EXPECT_EQ(small.timeImg.topLeft(), QPointF(666, 185.125));
+  EXPECT_EQ(small.number.topLeft(), QPointF(705.5, 189.03125));
   EXPECT_EQ(small.numberFontSize, 12);
   EXPECT_DOUBLE_EQ(small.sysmsg[0].height(), 12.15625);
   EXPECT_DOUBLE_EQ(small.sysmsg[0].top(), 541.75);

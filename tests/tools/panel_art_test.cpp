@@ -3,7 +3,9 @@
 // so the table never shows through under a panel's controls.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 namespace {
@@ -56,6 +58,25 @@ TEST(PanelArt, CloseButtonIsRoundOnAClearGround) {
       EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
       EXPECT_EQ(qAlpha(img.pixel(img.width() - 1, img.height() - 1)), 0);
       EXPECT_EQ(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 255);
+    }
+  }
+}
+
+// The JPEG buttons at the table's right edge keep no transparency: their
+// corners show the felt there, never a black box around the button.
+TEST(PanelArt, JpegButtonsStandOnTheFeltNotOnBlack) {
+  for (const char *name : {"581", "582", "1572"}) {
+    for (const char *suffix : {"", "@2x"}) {
+      SCOPED_TRACE(std::string(name) + suffix);
+      const QImage img(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/") + QLatin1String(name) +
+                       QLatin1String(suffix) + QStringLiteral(".jpg"));
+      ASSERT_FALSE(img.isNull());
+      for (const QPoint corner : {QPoint(0, 0), QPoint(img.width() - 1, 0), QPoint(0, img.height() - 1),
+                                  QPoint(img.width() - 1, img.height() - 1)}) {
+        const QColor c = img.pixelColor(corner);
+        EXPECT_GT(c.green(), 60) << corner.x() << "," << corner.y();
+        EXPECT_GT(c.green(), c.red() + 30) << corner.x() << "," << corner.y();
+      }
     }
   }
 }

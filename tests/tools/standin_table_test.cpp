@@ -178,6 +178,29 @@ TEST(StandinTable, DealsThirteenTilesAndFourteenToTheBanker) {
   EXPECT_EQ(e.Concealed(3).size(), 11U);
 }
 
+// With the countdown option every round's start countdown (13, value 0 =
+// 2, the banker's seat) stands between the round start and the deal.
+TEST(StandinTable, TheStartCountdownComesBeforeTheDeal) {
+  for (const bool countdown : {false, true}) {
+    TableOptions o;
+    o.wall = FullTileSet();
+    o.clientSeat = 8;
+    o.banker = 2;
+    o.countdown = countdown;
+    TableEngine e(o);
+    const std::vector<WireFrame> frames = Drain(e);
+    const std::vector<int> start = countdown ? std::vector<int>{4, 13, 1} : std::vector<int>{4, 1};
+    const std::vector<int> cmds = Commands(frames);
+    ASSERT_GE(cmds.size(), start.size());
+    EXPECT_EQ(std::vector<int>(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 13), countdown ? 1 : 0);
+    if (countdown) {
+      EXPECT_EQ(frames[1][wire_at::kSeat], 2);
+      EXPECT_EQ(ValueOf(frames[1], 0), 2);
+    }
+  }
+}
+
 // Plays whole rounds for a client that never answers: each ends, every
 // prompt raises the tag, the wall's tiles are all accounted for and every
 // hand keeps its size.
@@ -604,6 +627,8 @@ TEST(StandinPlay, ScriptOptions) {
   const std::vector<Case> cases = {
       {"play", ""},
       {"play seed=3 seat=8 banker=2 secs=3 pace=10 answer=900 gap=15 timeout=0", ""},
+      {"play countdown=1 rounds=2", ""},
+      {"play countdown=2", "countdown"},
       {"play seat=3", "seat bit"},
       {"play banker=16", "banker"},
       {"play secs=0", "secs"},

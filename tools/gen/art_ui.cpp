@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "art_goods.h"
 #include "art_paint.h"
 #include "table/compass.h"
 
@@ -451,7 +452,7 @@ void RowFrame(QPainter &p, QSizeF s, BtnState st) {
 }
 
 // A prize or goods icon: a small picture by kind.
-void GoodsIcon(QPainter &p, QSizeF s, int kind) {
+void GoodsIcon(QPainter &p, QSizeF s, GoodsArt kind) {
   const qreal d = std::min(s.width(), s.height());
   const QPointF c(s.width() / 2, s.height() / 2);
   QPainterPath back;
@@ -462,19 +463,14 @@ void GoodsIcon(QPainter &p, QSizeF s, int kind) {
   p.setPen(QPen(QColor(200, 140, 50), d * 0.03));
   p.setBrush(bg);
   p.drawPath(back);
-  switch (kind % 6) {
-    case 0: {  // coins
-      for (int i = 0; i < 4; ++i) {
-        const QRectF coin(c.x() - d * 0.22, c.y() + d * 0.14 - i * d * 0.1, d * 0.44, d * 0.16);
-        p.setPen(QPen(QColor(150, 100, 10), d * 0.02));
-        p.setBrush(kGold);
-        p.drawEllipse(coin);
-      }
-      break;
-    }
-    case 1: {  // gift box
-      const QRectF box(c.x() - d * 0.26, c.y() - d * 0.12, d * 0.52, d * 0.4);
-      p.setPen(QPen(Darker(kRose, 0.4), d * 0.02));
+  const QColor ink(60, 60, 70);
+  const QColor metal(190, 195, 205);
+  const auto R = [&](qreal x, qreal y, qreal w, qreal h) { return QRectF(c.x() + d * x, c.y() + d * y, d * w, d * h); };
+  const auto pen = [&](const QColor &col) { p.setPen(QPen(col, d * 0.02)); };
+  switch (kind) {
+    case GoodsArt::GiftBox: {
+      const QRectF box = R(-0.26, -0.12, 0.52, 0.4);
+      pen(Darker(kRose, 0.4));
       p.setBrush(kRose);
       p.drawRect(box);
       p.setBrush(kGold);
@@ -483,37 +479,183 @@ void GoodsIcon(QPainter &p, QSizeF s, int kind) {
       p.drawEllipse(QRectF(c.x() + d * 0.01, box.top() - d * 0.12, d * 0.15, d * 0.12));
       break;
     }
-    case 2: {  // jade disc
-      p.setPen(QPen(Darker(kJade, 0.4), d * 0.02));
+    case GoodsArt::Jade:
+      pen(Darker(kJade, 0.4));
       p.setBrush(Lighter(kJade, 0.2));
       p.drawEllipse(c, d * 0.28, d * 0.28);
       p.setBrush(QColor(255, 250, 230));
       p.drawEllipse(c, d * 0.09, d * 0.09);
       break;
-    }
-    case 3: {  // trophy
+    case GoodsArt::Trophy: {
       QPainterPath cup;
       cup.moveTo(c.x() - d * 0.2, c.y() - d * 0.25);
       cup.lineTo(c.x() + d * 0.2, c.y() - d * 0.25);
       cup.quadTo(c.x() + d * 0.18, c.y() + d * 0.05, c.x(), c.y() + d * 0.08);
       cup.quadTo(c.x() - d * 0.18, c.y() + d * 0.05, c.x() - d * 0.2, c.y() - d * 0.25);
-      p.setPen(QPen(QColor(150, 100, 10), d * 0.02));
+      pen(QColor(150, 100, 10));
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(R(-0.3, -0.22, 0.16, 0.18), 90 * 16, 180 * 16);  // handles
+      p.drawArc(R(0.14, -0.22, 0.16, 0.18), -90 * 16, 180 * 16);
       p.setBrush(kGold);
       p.drawPath(cup);
-      p.drawRect(QRectF(c.x() - d * 0.04, c.y() + d * 0.08, d * 0.08, d * 0.12));
-      p.drawRect(QRectF(c.x() - d * 0.15, c.y() + d * 0.2, d * 0.3, d * 0.07));
+      p.drawRect(R(-0.04, 0.08, 0.08, 0.12));
+      p.drawRect(R(-0.15, 0.2, 0.3, 0.07));
       break;
     }
-    case 4: {  // phone card
-      const QRectF card(c.x() - d * 0.28, c.y() - d * 0.18, d * 0.56, d * 0.36);
-      p.setPen(QPen(Darker(kSky, 0.4), d * 0.02));
-      p.setBrush(kSky);
+    case GoodsArt::Card:
+    case GoodsArt::GameCard: {
+      const QRectF card = R(-0.3, -0.19, 0.6, 0.38);
+      const QColor base = kind == GoodsArt::Card ? kSky : QColor(240, 120, 30);
+      pen(Darker(base, 0.4));
+      p.setBrush(base);
       p.drawRoundedRect(card, d * 0.04, d * 0.04);
       p.setBrush(kGold);
-      p.drawRect(QRectF(card.left() + d * 0.06, card.top() + d * 0.1, d * 0.12, d * 0.09));
+      p.drawRect(QRectF(card.left() + d * 0.06, card.top() + d * 0.08, d * 0.12, d * 0.09));
+      DrawText(p, QRectF(card.left() + d * 0.2, card.top() + d * 0.02, d * 0.38, d * 0.2),
+               kind == GoodsArt::Card ? QStringLiteral("话费") : QStringLiteral("点卡"), Qt::white);
       break;
     }
-    default:  // ingot
+    case GoodsArt::Ticket: {
+      // A ticket with notched ends and a dashed tear line.
+      const QRectF t = R(-0.34, -0.18, 0.68, 0.36);
+      QPainterPath ticket;
+      ticket.addRect(t);
+      QPainterPath notches;
+      notches.addEllipse(QPointF(t.left(), c.y()), d * 0.07, d * 0.07);
+      notches.addEllipse(QPointF(t.right(), c.y()), d * 0.07, d * 0.07);
+      pen(Darker(kRose, 0.4));
+      p.setBrush(kRose);
+      p.drawPath(ticket.subtracted(notches));
+      QPen dash(kGold, d * 0.02, Qt::DashLine);
+      p.setPen(dash);
+      p.drawLine(QPointF(t.right() - d * 0.18, t.top() + d * 0.03), QPointF(t.right() - d * 0.18, t.bottom() - d * 0.03));
+      DrawText(p, QRectF(t.left() + d * 0.08, t.top() + d * 0.06, d * 0.38, d * 0.24), QStringLiteral("入场"), kGold);
+      break;
+    }
+    case GoodsArt::Cigarettes: {
+      // A pack with three cigarettes standing out of it.
+      pen(QColor(120, 110, 100));
+      for (int i = 0; i < 3; ++i) {
+        p.setBrush(QColor(250, 250, 245));
+        p.drawRect(R(-0.14 + i * 0.1, -0.3 + (i % 2) * 0.05, 0.08, 0.2));
+        p.setBrush(QColor(215, 150, 70));
+        p.drawRect(R(-0.14 + i * 0.1, -0.3 + (i % 2) * 0.05, 0.08, 0.06));
+      }
+      pen(Darker(kRose, 0.4));
+      p.setBrush(kRose);
+      p.drawRect(R(-0.2, -0.12, 0.4, 0.42));
+      p.setBrush(QColor(250, 245, 235));
+      p.drawRect(R(-0.2, 0.02, 0.4, 0.1));
+      break;
+    }
+    case GoodsArt::Microwave: {
+      const QRectF body = R(-0.34, -0.22, 0.68, 0.44);
+      pen(ink);
+      p.setBrush(QColor(235, 235, 240));
+      p.drawRoundedRect(body, d * 0.04, d * 0.04);
+      p.setBrush(QColor(40, 50, 60));
+      p.drawRect(R(-0.28, -0.16, 0.4, 0.32));  // the door's window
+      p.setBrush(metal);
+      p.drawRect(R(0.17, -0.16, 0.12, 0.32));  // the panel
+      p.setBrush(ink);
+      p.drawEllipse(R(0.2, -0.1, 0.06, 0.06));  // dials
+      p.drawEllipse(R(0.2, 0.03, 0.06, 0.06));
+      break;
+    }
+    case GoodsArt::Cooker: {
+      pen(ink);
+      p.setBrush(metal);
+      p.drawRoundedRect(R(-0.28, -0.1, 0.56, 0.36), d * 0.08, d * 0.08);  // the pot
+      p.setBrush(QColor(60, 60, 70));
+      p.drawChord(R(-0.3, -0.26, 0.6, 0.32), 0, 180 * 16);  // the lid
+      p.drawRect(R(-0.04, -0.3, 0.08, 0.06));               // the valve
+      p.drawRect(R(0.28, -0.06, 0.12, 0.05));               // the handle
+      break;
+    }
+    case GoodsArt::Tablet:
+    case GoodsArt::MobilePhone: {
+      const bool phone = kind == GoodsArt::MobilePhone;
+      const QRectF body = phone ? R(-0.15, -0.3, 0.3, 0.6) : R(-0.24, -0.3, 0.48, 0.6);
+      pen(ink);
+      p.setBrush(QColor(40, 40, 48));
+      p.drawRoundedRect(body, d * 0.05, d * 0.05);
+      QLinearGradient screen(body.topLeft(), body.bottomRight());
+      screen.setColorAt(0, Lighter(kSky, 0.3));
+      screen.setColorAt(1, kSky);
+      p.setPen(Qt::NoPen);
+      p.setBrush(screen);
+      p.drawRect(body.adjusted(d * 0.03, d * 0.06, -d * 0.03, -d * 0.08));
+      p.setBrush(metal);
+      p.drawEllipse(QPointF(c.x(), body.bottom() - d * 0.04), d * 0.02, d * 0.02);
+      break;
+    }
+    case GoodsArt::Tv: {
+      pen(ink);
+      p.setBrush(QColor(40, 40, 48));
+      const QRectF set = R(-0.36, -0.24, 0.72, 0.42);
+      p.drawRect(set);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Lighter(kSky, 0.2));
+      p.drawRect(set.adjusted(d * 0.03, d * 0.03, -d * 0.03, -d * 0.03));
+      pen(ink);
+      p.setBrush(QColor(40, 40, 48));
+      p.drawRect(R(-0.04, 0.18, 0.08, 0.07));
+      p.drawRect(R(-0.16, 0.25, 0.32, 0.04));
+      break;
+    }
+    case GoodsArt::Flask: {
+      pen(ink);
+      QLinearGradient steel(R(-0.13, 0, 0.26, 0).topLeft(), R(-0.13, 0, 0.26, 0).topRight());
+      steel.setColorAt(0, QColor(150, 155, 165));
+      steel.setColorAt(0.4, QColor(240, 242, 245));
+      steel.setColorAt(1, QColor(130, 135, 145));
+      p.setBrush(steel);
+      p.drawRoundedRect(R(-0.13, -0.2, 0.26, 0.5), d * 0.05, d * 0.05);
+      p.setBrush(QColor(60, 60, 70));
+      p.drawRoundedRect(R(-0.11, -0.32, 0.22, 0.13), d * 0.03, d * 0.03);  // the cap
+      break;
+    }
+    case GoodsArt::Kettle: {
+      pen(ink);
+      p.setBrush(QColor(240, 240, 245));
+      QPainterPath body;
+      body.moveTo(c.x() - d * 0.2, c.y() + d * 0.28);
+      body.lineTo(c.x() - d * 0.15, c.y() - d * 0.2);
+      body.lineTo(c.x() + d * 0.12, c.y() - d * 0.2);
+      body.lineTo(c.x() + d * 0.2, c.y() + d * 0.28);
+      body.closeSubpath();
+      p.drawPath(body);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(ink, d * 0.05));
+      p.drawArc(R(0.1, -0.14, 0.22, 0.34), -90 * 16, 180 * 16);  // the handle
+      p.setPen(QPen(ink, d * 0.02));
+      p.setBrush(QColor(60, 60, 70));
+      p.drawRect(R(-0.24, 0.26, 0.48, 0.06));  // the base
+      p.drawLine(QPointF(c.x() - d * 0.17, c.y() - d * 0.08), QPointF(c.x() - d * 0.3, c.y() - d * 0.18));  // spout
+      break;
+    }
+    case GoodsArt::Telephone: {
+      pen(ink);
+      p.setBrush(kRose);
+      p.drawRoundedRect(R(-0.28, -0.02, 0.56, 0.28), d * 0.05, d * 0.05);  // the base
+      p.setBrush(Darker(kRose, 0.2));
+      p.drawRoundedRect(R(-0.32, -0.22, 0.64, 0.12), d * 0.06, d * 0.06);  // the receiver
+      p.setBrush(QColor(250, 245, 235));
+      for (int i = 0; i < 6; ++i) p.drawRect(R(-0.18 + (i % 3) * 0.13, 0.04 + (i / 3) * 0.09, 0.08, 0.06));  // keys
+      break;
+    }
+    case GoodsArt::UsbStick: {
+      pen(ink);
+      p.setBrush(metal);
+      p.drawRect(R(-0.08, -0.34, 0.16, 0.14));  // the plug
+      p.setBrush(QColor(60, 60, 70));
+      p.drawRect(R(-0.04, -0.3, 0.03, 0.03));
+      p.drawRect(R(0.01, -0.3, 0.03, 0.03));
+      p.setBrush(kSky);
+      p.drawRoundedRect(R(-0.12, -0.2, 0.24, 0.48), d * 0.04, d * 0.04);
+      break;
+    }
+    case GoodsArt::Other:
       Star(p, c, d * 0.28, kGold);
       break;
   }
@@ -653,17 +795,15 @@ QImage DrawPanelPicture(int id, QSize size, int scale) {
       break;
   }
   if (id >= 1567 && id <= 1587)
-    return paint([&](QPainter &p, QSizeF s) { GoodsIcon(p, s, id - 1566); });
+    return paint([&](QPainter &p, QSizeF s) { GoodsIcon(p, s, GoodsArtOfPicture(id)); });
   if ((id >= 1510 && id <= 1587) || (id >= 1640 && id <= 1659))
     return paint([&](QPainter &p, QSizeF s) { Plate(p, s, QColor(150, 30, 30), BtnState::Normal); });
   return {};
 }
 
 QImage DrawMiscPicture(int id, QSize size, int scale) {
-  if (id >= 810 && id <= 829)
-    return Paint(size, scale, [&](QPainter &p, QSizeF s) { GoodsIcon(p, s, id - 810); });
-  if (id == 786)
-    return Paint(size, scale, [&](QPainter &p, QSizeF s) { GoodsIcon(p, s, 5); });
+  if ((id >= 810 && id <= 829) || id == 786)
+    return Paint(size, scale, [&](QPainter &p, QSizeF s) { GoodsIcon(p, s, GoodsArtOfPicture(id)); });
   if (id == 579 || id == 580)
     return Paint(size, scale, [&](QPainter &p, QSizeF s) {
       const qreal d = std::min(s.width(), s.height()) * 0.9;

@@ -123,9 +123,18 @@ QByteArray Encode(const QImage &image, const char *format, int quality) {
   // Straight alpha made here, not by the writer's own conversion (see
   // art::StraightAlpha).
   QImage plain = art::StraightAlpha(image);
-  if (!writer.write(format == QByteArray("jpeg") ? plain.convertToFormat(QImage::Format_RGB32) : plain)) {
-    return {};
+  if (format == QByteArray("jpeg")) {
+    // A JPEG keeps no transparency: what the picture leaves clear (a
+    // button's rounded corners) shows the table's felt near its right edge,
+    // where the JPEG buttons stand, not black.
+    QImage ground(plain.size(), QImage::Format_RGB32);
+    ground.fill(QColor(19, 92, 52));
+    QPainter p(&ground);
+    p.drawImage(0, 0, plain);
+    p.end();
+    plain = ground;
   }
+  if (!writer.write(plain)) return {};
   return bytes;
 }
 

@@ -360,7 +360,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -381,6 +381,10 @@ class LineParser {
         ok = SeatBit(k, v, &options.banker);
       } else if (k == QLatin1String("secs")) {
         ok = Int(k, v, 1, 255, &options.seconds);
+      } else if (k == QLatin1String("countdown")) {
+        int on = 0;
+        ok = Int(k, v, 0, 1, &on);
+        options.countdown = on != 0;
       } else if (k == QLatin1String("rounds")) {
         ok = Int(k, v, 1, 1000, &options.rounds);
       } else if (k == QLatin1String("pace")) {

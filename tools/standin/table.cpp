@@ -210,6 +210,12 @@ void TableEngine::StartRound() {
     PutValue(start, k, dice[static_cast<std::size_t>(k)]);
   }
   Emit(start);
+  if (options_.countdown) {
+    WireFrame countdown = FrameOf(13);
+    countdown[wire_at::kSeat] = static_cast<std::uint8_t>(Bit(banker_));
+    PutValue(countdown, 0, 2);
+    Emit(countdown);
+  }
 
   // Three packets of four to every seat from the banker on; the client
   // sees its own twelve tiles in one deal frame.

@@ -66,6 +66,9 @@ struct TableOptions {
   int clientSeat = 1;     // the client's seat bit
   int banker = 0;         // the banker's seat bit; 0: chosen by the seed
   int seconds = 10;       // the prompts' countdown (frame byte 100)
+  // Each round's start countdown (command 13, value 0 = 2) is sent after
+  // the round start and before the deal, as a server may.
+  bool countdown = false;
   // Rounds played with their settlement: 0 plays one round and ends with
   // the hands shown; N settles every round (results, settlement details,
   // the continue query) and starts the next one, under a new banker, once

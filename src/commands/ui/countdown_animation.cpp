@@ -8,6 +8,7 @@ CountdownAnimation::CountdownAnimation(QWidget *surface, PictureSource &pictures
     : source_(pictures), ani_(std::make_unique<Animation>()) {
   for (std::size_t i = 0; i < 3; ++i) {
     auto *pic = new PicLabel(surface);
+    pic->setObjectName(QStringLiteral("Picture_ani%1").arg(i + 1));
     pic->hide();
     pictures_[i] = pic;
   }

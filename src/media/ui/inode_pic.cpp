@@ -1,6 +1,7 @@
 #include "media/ui/inode_pic.h"
 
 #include "media/picture_widget_rules.h"
+#include "media/ui/elided_text.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -8,6 +9,8 @@
 
 namespace mj {
 namespace {
+
+constexpr int kCaptionMargin = 3;
 
 struct MouseArgs {
   int button;
@@ -93,12 +96,18 @@ void inode_pic::refresh() {
     QFont f(fontName_);
     f.setPointSize(fontSize_);
     const QFontMetrics metrics(f);
-    const QSize textSize(metrics.horizontalAdvance(caption_), metrics.height());
+    // A caption wider than the button is cut with "…" (a few pixels of
+    // margin at each end) and shown whole in the tooltip.
+    const QString shown = ElidedToWidth(metrics, caption_, width() - 2 * kCaptionMargin);
+    SetCutTip(this, shown, caption_);
+    const QSize textSize(metrics.horizontalAdvance(shown), metrics.height());
     QPainter p(&canvas());
     p.setFont(f);
     p.setPen(ColourFromBgr(colour_));
     p.drawText(QRect(CentredTextPos(size(), textSize), textSize),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+  } else {
+    SetCutTip(this, caption_, caption_);
   }
   if (!mouseIcon_.isNull()) setCursor(QCursor(mouseIcon_));
   update();

@@ -1,5 +1,6 @@
 #include "rewards/ui/badge_tips.h"
 
+#include "media/ui/elided_text.h"
 #include "rewards/rules_panel.h"
 #include "table/ui/table_surface.h"
 
@@ -17,7 +18,7 @@ BadgeTips::BadgeTips(ClientData &data, TableSurface &surface) : QObject(&surface
   }
 }
 
-QString BadgeTips::TipText(const QString &text) { return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"); }
+QString BadgeTips::TipText(const QString &text) { return PlainTextTip(text); }
 
 bool BadgeTips::eventFilter(QObject *w, QEvent *e) {
   if (e->type() != QEvent::MouseMove) return QObject::eventFilter(w, e);

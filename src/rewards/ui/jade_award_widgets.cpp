@@ -7,9 +7,22 @@
 #include "table/ui/picture_source.h"
 #include "table/ui/table_surface.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QRegion>
 
 namespace mj {
+
+// Notes a watched window coming to the front (shown or raised).
+class FrontWatch : public QObject {
+ public:
+  bool moved = false;
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) moved = true;
+    return false;
+  }
+};
+
 namespace {
 
 // The jade buttons' normal pictures.
@@ -35,7 +48,7 @@ void RestButton(PicLabel *button, PictureSource &pictures, int picture) {
 
 JadeAwardWidgets::JadeAwardWidgets(TableRewards &rewards, QWidget &surface, PictureSource &pictures,
                                    PictureLoader &loader)
-    : r_(rewards), surface_(surface), loader_(loader) {
+    : r_(rewards), surface_(surface), loader_(loader), host_(&surface), frontWatch_(std::make_unique<FrontWatch>()) {
   panel_ = new PicLabel(&surface_);
   panel_->SetPicture(pictures.Named(QStringLiteral("Pic_Jadetask")), -1);
   panel_->hide();
@@ -53,7 +66,7 @@ JadeAwardWidgets::JadeAwardWidgets(TableRewards &rewards, QWidget &surface, Pict
 JadeAwardWidgets::~JadeAwardWidgets() = default;
 
 APNG *JadeAwardWidgets::NewSprite(int sheet, int columns, int rows) {
-  auto *w = new APNG(loader_, &surface_);
+  auto *w = new APNG(loader_, host_);
   w->LoadAnimation(sheet, 0, 0, columns, rows);
   w->Pause();
   w->hide();
@@ -75,9 +88,62 @@ void JadeAwardWidgets::InitJadeTask() {
   Sync();
 }
 
+QRect JadeAwardWidgets::ShownArea() const {
+  const JadeDisplay &j = r_.jade();
+  QRect area;
+  if (j.finish.visible) area |= r_.jadeLayout().APNG_Jadefinish;
+  if (j.banner.visible) area |= r_.jadeLayout().APNG_JadeKuang;
+  for (std::size_t i = 0; i < j.digits.size(); ++i) {
+    if (j.digits[i].visible) area |= QRect(j.digitAt[i], kJadeDigitSize);
+  }
+  return area.isEmpty() ? QRect() : QRect(surface_.mapToGlobal(area.topLeft()), area.size());
+}
+
+bool JadeAwardWidgets::Covered(const QRect &area, std::vector<QWidget *> *covering) const {
+  covering->clear();
+  if (area.isEmpty() || !windowsOver) return false;
+  for (QWidget *w : windowsOver()) {
+    if (w != nullptr && w != layer_ && w->isVisible() && w->frameGeometry().intersects(area)) covering->push_back(w);
+  }
+  return !covering->empty();
+}
+
+void JadeAwardWidgets::MoveTo(QWidget *host) {
+  if (host == host_) return;
+  host_ = host;
+  // Reparenting hides a widget: the sprites are shown again from the model
+  // below, and stacked again.
+  for (QWidget *w : {static_cast<QWidget *>(finish_), static_cast<QWidget *>(banner_)}) w->setParent(host);
+  for (APNG *d : digits_) d->setParent(host);
+  shownZ_.clear();
+}
+
+void JadeAwardWidgets::PlaceLayer() {
+  const QRect table(surface_.mapToGlobal(QPoint(0, 0)), surface_.size());
+  if (layer_->geometry() != table) layer_->setGeometry(table);
+  // Only the award's pictures take up screen room: on a screen without
+  // window translucency nothing else of the table is covered.
+  QRegion shape;
+  for (QWidget *w : layer_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisibleTo(layer_)) shape += w->geometry();
+  }
+  if (layer_->mask() != shape) layer_->setMask(shape);
+}
+
 void JadeAwardWidgets::Sync() {
   const JadeDisplay &j = r_.jade();
   Layout();
+  std::vector<QWidget *> covering;
+  const bool covered = Covered(ShownArea(), &covering);
+  if (covered && layer_ == nullptr) {
+    layer_ = new QWidget(surface_.window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    layer_->setObjectName(QStringLiteral("JadeAwardLayer"));
+    layer_->setAttribute(Qt::WA_TranslucentBackground);
+    layer_->setAttribute(Qt::WA_ShowWithoutActivating);
+    layer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  MoveTo(covered ? layer_ : &surface_);
   SetShown(panel_, r_.jadePanel().visible);
   // One digit control per element of the model: the extra ones go, new
   // ones come hidden.
@@ -96,6 +162,18 @@ void JadeAwardWidgets::Sync() {
     if (j.digits[i].visible && digits_[i]->pos() != j.digitAt[i]) digits_[i]->move(j.digitAt[i]);
     ApplySprite(digits_[i], j.digits[i]);
   }
+  if (covered) {
+    PlaceLayer();
+    if (!layer_->isVisible()) layer_->show();
+    // In front of the windows that cover the table, and again in front of
+    // one that opened (and came to the front) since.
+    if (covering != covering_ || frontWatch_->moved) layer_->raise();
+    for (QWidget *w : covering) w->installEventFilter(frontWatch_.get());
+  } else if (layer_ != nullptr && layer_->isVisible()) {
+    layer_->hide();
+  }
+  frontWatch_->moved = false;
+  covering_ = std::move(covering);
   // Stacking: the sprites raised later by the model stand higher. Most
   // ticks change nothing, so the stacking is compared in place first.
   const auto zAt = [&j](std::size_t i) { return i == 0 ? j.finish.z : i == 1 ? j.banner.z : j.digits[i - 2].z; };

@@ -3,10 +3,19 @@
 // The widgets show TableRewards' jade state; Sync() puts on screen only what
 // changed since the last call. The table's hover reset puts the jade
 // buttons' normal pictures back.
+//
+// The award stands on the table surface. While a window over the table (the
+// result windows) covers its place, it moves to a layer of its own: a
+// frameless window over the table, in front of that window, which takes no
+// input and shows only the award's pictures; it comes back to the surface
+// when no such window covers it.
 #pragma once
 
 #include "rewards/table_rewards.h"
 
+#include <QList>
+#include <QRect>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +25,7 @@ class QWidget;
 namespace mj {
 
 class APNG;
+class FrontWatch;
 class PicLabel;
 class PictureLoader;
 class PictureSource;
@@ -34,6 +44,13 @@ class JadeAwardWidgets {
   // Puts the model's jade state on screen where it changed.
   void Sync();
 
+  // The windows that may stand over the table (the result windows); null or
+  // empty entries are skipped.
+  std::function<QList<QWidget *>()> windowsOver;
+  // The layer the award stands on while a window covers it (made the first
+  // time it is needed).
+  QWidget *layer() const { return layer_; }
+
   PicLabel *Pic_Jadetask() const { return panel_; }
   QLabel *laJadetaskname() const { return name_; }
   QLabel *LbJadedesk() const { return desk_; }
@@ -46,6 +63,14 @@ class JadeAwardWidgets {
  private:
   APNG *NewSprite(int sheet, int columns, int rows);
   void Layout();
+  // The award's pictures move to host (the surface or the layer).
+  void MoveTo(QWidget *host);
+  // Where the award stands now, in screen pixels (empty: not shown).
+  QRect ShownArea() const;
+  // A window over the table covers the award's place.
+  bool Covered(const QRect &area, std::vector<QWidget *> *covering) const;
+  // The layer over the surface, in front, shaped to the award's pictures.
+  void PlaceLayer();
 
   TableRewards &r_;
   QWidget &surface_;
@@ -55,6 +80,12 @@ class JadeAwardWidgets {
   APNG *finish_ = nullptr;
   APNG *banner_ = nullptr;
   std::vector<APNG *> digits_;
+  QWidget *host_ = nullptr;
+  QWidget *layer_ = nullptr;
+  // The covering windows the layer was last raised above, and what notes
+  // one of them coming to the front again.
+  std::vector<QWidget *> covering_;
+  std::unique_ptr<FrontWatch> frontWatch_;
   // The stacking last applied: the finish, the banner, then the digits.
   std::vector<int> shownZ_;
 };

@@ -1,6 +1,7 @@
 #include "rewards/ui/reward_windows.h"
 
 #include "hands/ui/table_input_view.h"
+#include "media/ui/elided_text.h"
 #include "session/client_data.h"
 #include "session/ui/picture_button.h"
 #include "table/ui/pic_label.h"
@@ -158,7 +159,9 @@ void ExchangeWindow::ShowPage() {
     const ExchangeSlot &s = v.items[k];
     goods_[k]->ClearPicture();
     if (s.picture > 0) goods_[k]->SetPicture(pictures_.Picture(s.picture), s.picture);
-    title1_[k]->setText(s.title1);
+    // A name wider than its frame is cut with "…" and shown whole in the
+    // label's tooltip.
+    SetElidedText(title1_[k], s.title1);
     // The label breaks lines at "\n"; the carriage returns are not shown.
     QString lines = s.title2;
     lines.remove(QLatin1Char('\r'));

@@ -2,7 +2,7 @@
 // rounds: the stand-in answers the prompts for the client; the round's
 // results and settlement show the result and history windows, the 15 s
 // restart countdown sends the continue, and the new banker's round is
-// played and settled in turn.
+// played and settled in turn. Each round's start countdown goes at the deal.
 #include "app/client_app.h"
 #include "platform/app_folders.h"
 #include "support/client_on_standin.h"
@@ -24,7 +24,7 @@ QString TwoRoundScript() {
   QString s = QString::fromUtf8(f.readAll());
   // Two rounds; the stand-in plays a prompt for the client after 300 ms.
   s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
-            QStringLiteral("play seed=2026 seat=2 secs=15 rounds=2 answer=300 pace=20 timeout=0"));
+            QStringLiteral("play seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
   s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
   return s;
 }
@@ -37,6 +37,18 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   ClientApp &client = run.client;
   ClientData &d = client.data();
   auto has = [&](const char *prefix) { return server.IndexOf(QString::fromLatin1(prefix)) >= 0; };
+
+  // The start countdown the stand-in sends before each deal is gone once
+  // the tiles are dealt: its last picture does not stand over the table.
+  ASSERT_TRUE(PumpUntil([&] { return has("SEND cmd=13 "); }, 60000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return d.RoundRunning != 0 && d.custom[0].count >= 12; }, 60000));
+  EXPECT_LT(server.IndexOf(QStringLiteral("SEND cmd=13 ")), server.IndexOf(QStringLiteral("SEND cmd=1 ")));
+  EXPECT_EQ(d.commands.CountdownAniOn, 0);
+  for (int i = 1; i <= 3; ++i) {
+    const QWidget *pic = client.form().findChild<QWidget *>(QStringLiteral("Picture_ani%1").arg(i));
+    ASSERT_NE(pic, nullptr) << i;
+    EXPECT_FALSE(pic->isVisible()) << i;
+  }
 
   // Round 1 ends: the result is shown and the restart countdown runs.
   ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=1"); }, 60000)) << server.lines.join('\n').toStdString();

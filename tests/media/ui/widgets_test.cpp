@@ -2,6 +2,7 @@
 #include "media/ui/animation.h"
 #include "media/ui/apng.h"
 #include "media/ui/i_pic.h"
+#include "media/ui/elided_text.h"
 #include "media/ui/inode_pic.h"
 #include "media/ui/move_word.h"
 #include "media/ui/picture_loader.h"
@@ -334,6 +335,31 @@ TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
   EXPECT_EQ(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
   button.refresh();
   EXPECT_GT(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
+}
+
+// A caption wider than its button (a tournament's long name on its strip)
+// is cut with "…" inside the button and shown whole in the tooltip; one that
+// fits has none.
+TEST(InodePicWidget, ACaptionTooWideIsCutAndShownWholeInTheTooltip) {
+  inode_pic button;
+  button.resize(90, 30);
+  button.init();
+  button.SetIColor(0x0000FF);
+  const QString name = QStringLiteral("云雀翡翠大奖赛<b>");
+  button.SetICaption(name);
+  const QImage &canvas = button.Canvas();
+  // No ink at the button's two edges: the text ends before them.
+  EXPECT_EQ(test::CountInk(canvas.copy(0, 0, 2, 30), Qt::red, Qt::transparent), 0);
+  EXPECT_EQ(test::CountInk(canvas.copy(88, 0, 2, 30), Qt::red, Qt::transparent), 0);
+  EXPECT_GT(test::CountInk(canvas, Qt::red, Qt::transparent), 0);
+  EXPECT_EQ(button.toolTip(), PlainTextTip(name));
+  EXPECT_TRUE(button.toolTip().contains(QStringLiteral("&lt;b&gt;"))) << "plain text, never markup";
+  button.SetICaption(QStringLiteral("比赛"));
+  EXPECT_TRUE(button.toolTip().isEmpty());
+  // An owner's own tooltip is left alone while the caption fits.
+  button.setToolTip(QStringLiteral("own"));
+  button.refresh();
+  EXPECT_EQ(button.toolTip(), QStringLiteral("own"));
 }
 
 TEST(AnimationWidget, BindsPlaysAndRenders) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,59 @@ TEST_F(JadeAwardWidgetsTest, AnAwardShowsItsDigitsThenGoes) {
   EXPECT_FALSE(jade->APNG_Jadefinish()->isVisible());
   EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible());
   EXPECT_TRUE(ShownDigits().empty());
+}
+
+// The result window stands over the table as a window of its own: an award
+// that comes while it is open plays in front of it, then goes back to the
+// table surface once the window closes.
+TEST_F(JadeAwardWidgetsTest, AnAwardPlaysInFrontOfTheResultWindow) {
+  QWidget result(form.get(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  const QRect table(form->surface().mapToGlobal(QPoint(0, 0)), form->surface().size());
+  result.setGeometry(QRect(0, 0, 640, 440).translated(table.center() - QPoint(320, 220)));
+  result.show();
+  jade->windowsOver = [&result] { return QList<QWidget *>{nullptr, &result}; };
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;2000")));
+  Ticks(1);
+  APNG *finish = jade->APNG_Jadefinish();
+  ASSERT_TRUE(finish->isVisible());
+  QWidget *layer = finish->window();
+  ASSERT_NE(layer, form.get()) << "the award plays on the table, behind the result window";
+  EXPECT_EQ(layer, jade->layer());
+  EXPECT_TRUE(layer->isVisible());
+  EXPECT_TRUE(layer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(layer->windowFlags().testFlag(Qt::WindowTransparentForInput));
+  // Every picture of the award stands where it stands on the table, on the
+  // layer, and the layer shows nothing else.
+  std::vector<QWidget *> pictures{finish, jade->APNG_JadeKuang()};
+  for (APNG *d : ShownDigits()) pictures.push_back(d);
+  ASSERT_EQ(pictures.size(), 6u);
+  QRegion shown;
+  for (QWidget *w : pictures) {
+    EXPECT_EQ(w->window(), layer);
+    EXPECT_TRUE(w->isVisible());
+    shown += w->geometry();
+  }
+  EXPECT_EQ(finish->mapToGlobal(QPoint(0, 0)), table.topLeft() + rewards->jadeLayout().APNG_Jadefinish.topLeft());
+  EXPECT_EQ(layer->mask(), shown);
+
+  // The result window closes: the award goes on on the table surface.
+  result.hide();
+  Ticks(1);
+  EXPECT_EQ(finish->parentWidget(), &form->surface());
+  EXPECT_TRUE(finish->isVisible());
+  EXPECT_EQ(ShownDigits().size(), 4u);
+  EXPECT_FALSE(layer->isVisible());
+  // Open again: in front of it again.
+  result.show();
+  Ticks(1);
+  EXPECT_EQ(finish->window(), layer);
+  EXPECT_TRUE(layer->isVisible());
+  // The award's time is over: nothing of it stays, nor its layer.
+  clock.ms += 5000;
+  Ticks(1);
+  EXPECT_FALSE(finish->isVisible());
+  EXPECT_TRUE(ShownDigits().empty());
+  EXPECT_FALSE(layer->isVisible());
 }
 
 TEST_F(JadeAwardWidgetsTest, ThePoolTakesOverAfterTheJade) {

@@ -1,6 +1,7 @@
 #include "rewards/ui/reward_windows.h"
 
 #include "hands/table_input.h"
+#include "media/ui/elided_text.h"
 #include "session/md5.h"
 #include "session/ui/picture_button.h"
 #include "support/chat_form_fixture.h"
@@ -107,6 +108,32 @@ TEST_F(RewardWindowsTest, TheJadeExchangeButtonOpensTheWindowAndItsPageOnAPress)
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(w, &esc);
   EXPECT_FALSE(w->isVisible());
+}
+
+// A goods name wider than its frame is cut with "…" inside its label and
+// shown whole in the label's tooltip (plain text); a name that fits has none.
+TEST_F(RewardWindowsTest, ALongGoodsNameIsCutAndShownWholeInTheTooltip) {
+  Make("[web]\r\nsite=https://mj.example.com/\r\nkey=qwertyui\r\n");
+  Click(form->surface().ImgJadeExch());
+  ExchangeWindow *w = windows->exchangeIfMade();
+  ASSERT_NE(w, nullptr);
+  Click(w->pageUpButton());
+  ASSERT_EQ(w->pageLabel()->text(), QStringLiteral("2/3"));
+  const QString longName = QString::fromUtf8("哈尔斯不锈钢保温杯");
+  QLabel *cut = w->title1(7);
+  const QFontMetrics fm(cut->font());
+  ASSERT_GT(fm.horizontalAdvance(longName), cut->contentsRect().width()) << "the name does not fit its frame";
+  EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
+  EXPECT_TRUE(longName.startsWith(cut->text().chopped(1)));
+  EXPECT_LE(fm.horizontalAdvance(cut->text()), cut->contentsRect().width());
+  EXPECT_EQ(cut->toolTip(), PlainTextTip(longName));
+  QLabel *whole = w->title1(0);
+  EXPECT_EQ(whole->text(), QString::fromUtf8("手机话费-20元"));
+  EXPECT_TRUE(whole->toolTip().isEmpty());
+  // Paging back: the slot's name fits and its tooltip goes.
+  Click(w->pageDownButton());
+  EXPECT_EQ(w->title1(7)->text(), QString::fromUtf8("骏网一卡通10元"));
+  EXPECT_TRUE(w->title1(7)->toolTip().isEmpty());
 }
 
 TEST_F(RewardWindowsTest, MinimisingOrRestoringTheTableHidesTheExchangeWindow) {
