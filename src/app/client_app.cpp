@@ -147,7 +147,7 @@ ClientApp::ClientApp(double clockRate)
   matchDownloader_ = std::make_unique<NetworkConfigDownloader>(matchNetwork_);
   matchConfig_ = std::make_unique<MatchConfigRoad>(tournament_->env(), *matchDownloader_, WritableFolder());
   tournament_->SetConfigRoad(*matchConfig_);
-  goodsRelay_.SetTarget(tournament_.get());
+  goodsRelay_.SetTarget(&tournament_->goods());
   commandPorts.match = &matchSide_->port();
   commandsView_->hideMatchPanels = [this] {
     if (tournament_) tournament_->HideMatchPanels();

@@ -37,9 +37,10 @@ std::int32_t GetMyGoodsNum(const MatchRecords &m, std::int32_t id);
 // halves to even, kept to 8 bits.
 int RoomLevel(double room);
 // The largest stake in the player's room (room: the own profile's room
-// value): 99 at level 0 or without a stake table; else the first entry
-// whose name reads as the level, and when that gives less than 1 the first
-// entry named exactly "other".
+// value): 99 to begin with at level 0 or without a stake table; then the
+// first entry whose name reads as the level (by its numeric value, so a
+// name without a number, "other" too, reads 0 and serves level 0); and when
+// that leaves less than 1, the first entry named exactly "other".
 std::int32_t GetRoomMaxChip(const MatchRecords &m, double room);
 
 // Rebuilds the goods window's slots from the goods owned: each owned entry

@@ -1,12 +1,12 @@
 // The tournament side of the client: owns the tournament records, takes
 // commands 47 and 72 to 99 from the dispatcher and answers the rewards
-// side's read-only goods questions.
+// side's read-only goods questions through its goods view.
 #pragma once
 
+#include "match/goods_lookup.h"
 #include "match/match_env.h"
 #include "match/match_port.h"
 #include "match/match_room.h"
-#include "rewards/goods_view.h"
 
 namespace mj {
 
@@ -25,7 +25,7 @@ struct TournamentPorts {
   MatchRecords *records = nullptr;
 };
 
-class TournamentModule final : public MatchPort, public GoodsView {
+class TournamentModule final : public MatchPort {
  public:
   // Every port but the configuration road must be set.
   TournamentModule(ClientData &data, const TournamentPorts &ports);
@@ -48,21 +48,16 @@ class TournamentModule final : public MatchPort, public GoodsView {
   void initMatchData() override;
   std::optional<MatchScore> ScoreOf(const QString &username) const override;
 
-  // GoodsView
-  std::int32_t GetGoodsPrice(std::int32_t id) const override;
-  std::int32_t GetMyGoodsNum(std::int32_t id) const override;
-  std::int32_t GetRoomMaxChip() const override;
-  QString GoodsName(std::int32_t id) const override;
-  QString GoodsUnit(std::int32_t id) const override;
-  std::uint32_t ListColor(int i) const override;
+  // What the stake, purchase and prize panels read: the catalogue, the
+  // goods owned and the room's stake limit, from these records and the own
+  // profile's room value.
+  const GoodsView &goods() const { return goods_; }
 
   MatchRecords &records() { return m_; }
   const MatchRecords &records() const { return m_; }
   MatchEnv &env() { return env_; }
 
  private:
-  const GoodsRec *Goods(std::int32_t id) const;
-
   // Hands command 80 to the road once there is one; until then it is
   // logged and dropped.
   class ConfigHandOver final : public MatchConfigPort {
@@ -77,6 +72,7 @@ class TournamentModule final : public MatchPort, public GoodsView {
   ClientData &d_;
   MatchRoomView &room_;
   MatchEnv env_;
+  RecordsGoodsView goods_;
 };
 
 }  // namespace mj

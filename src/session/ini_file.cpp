@@ -153,6 +153,19 @@ QByteArray LineBreakOf(QByteArrayView content) {
   return QByteArray("\r\n");
 }
 
+// A stored value as a read returns it: as the profile function leaves it in
+// a buffer of blanks, with its terminating NUL: quotes removed, cut to the
+// longest value, the buffer trimmed of blanks, then NULs removed. Blanks at
+// the value's end stand before the NUL and stay.
+QString ReadValue(const QString &stored) {
+  QString v = CutToBytes(StripQuotes(stored), kIniValueMaxBytes);
+  qsizetype lead = 0;
+  while (lead < v.size() && v.at(lead) == u' ') {
+    ++lead;
+  }
+  return v.sliced(lead);
+}
+
 }  // namespace
 
 QString IniValue(QByteArrayView content, QStringView section, QStringView key) {
@@ -167,15 +180,31 @@ QString IniValue(QByteArrayView content, QStringView section, QStringView key) {
   if (k < 0) {
     return QString();
   }
-  // The value as the profile function leaves it in a buffer of blanks, with
-  // its terminating NUL: the buffer is trimmed of blanks, then NULs removed.
-  // Blanks at the value's end stand before the NUL and stay.
-  QString v = CutToBytes(StripQuotes(lines[k].value), kIniValueMaxBytes);
-  qsizetype lead = 0;
-  while (lead < v.size() && v.at(lead) == u' ') {
-    ++lead;
+  return ReadValue(lines[k].value);
+}
+
+IniSection::IniSection(QByteArrayView content, QStringView section) {
+  std::vector<IniLine> lines = ParseLines(content);
+  qsizetype first = 0;
+  qsizetype last = 0;
+  FindSection(lines, TrimProfile(section), first, last);
+  for (qsizetype i = first; first >= 0 && i < last; ++i) {
+    IniLine &line = lines[static_cast<std::size_t>(i)];
+    if (line.kind != IniLine::Kind::Key) continue;
+    QString folded = line.name.toCaseFolded();
+    if (byName_.contains(folded)) continue;
+    byName_.insert(std::move(folded), static_cast<qsizetype>(keys_.size()));
+    keys_.push_back(Key{std::move(line.name), std::move(line.value)});
   }
-  return v.sliced(lead);
+}
+
+QString IniSection::Value(QStringView key) const {
+  const auto it = byName_.constFind(TrimProfile(key).toCaseFolded());
+  return it == byName_.cend() ? QString() : ReadValue(keys_[static_cast<std::size_t>(*it)].value);
+}
+
+void IniSection::ForEachKey(const std::function<void(const QString &key)> &f) const {
+  for (const Key &k : keys_) f(k.name);
 }
 
 QByteArray IniWithValue(QByteArrayView content, QStringView section, QStringView key, QStringView value) {
@@ -298,37 +327,12 @@ QByteArray IniWithValues(QByteArrayView content, QStringView section,
   return out;
 }
 
-namespace {
-
-// The file's bytes, or nothing when it cannot be read, is too large or is
-// not a regular file (never waited on). A missing file has no bytes.
-std::optional<QByteArray> ReadIniBytes(const QString &path) {
-  if (IsOtherThanRegularFile(path)) {
-    qCWarning(lcIni) << "not a regular file; left alone:" << path;
-    return std::nullopt;
-  }
-  QFile f;
-  if (!OpenRegularFile(f, path)) {
-    if (!QFile::exists(path)) {
-      return QByteArray();
-    }
-    return std::nullopt;
-  }
-  QByteArray bytes = ReadUpTo(f, kIniFileMaxBytes);
-  if (bytes.size() > kIniFileMaxBytes || f.error() != QFileDevice::NoError) {
-    qCWarning(lcIni) << "INI file too large or unreadable:" << path;
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-}  // namespace
-
 QString classIniFile::GetIniKey(const QString &strSection, const QString &strKey) const {
   if (path_.isEmpty()) {
     return QString();
   }
-  const std::optional<QByteArray> bytes = ReadIniBytes(path_);
+  // Never waited on, never read past the size limit.
+  const std::optional<QByteArray> bytes = ReadRegularFile(path_, kIniFileMaxBytes);
   return bytes ? IniValue(*bytes, strSection, strKey) : QString();
 }
 

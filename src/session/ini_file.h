@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,27 @@ constexpr qsizetype kIniFileMaxBytes = 4 * 1024 * 1024;
 // quotes removed, cut at kIniValueMaxBytes on a character boundary, NUL
 // characters removed; empty when missing.
 QString IniValue(QByteArrayView content, QStringView section, QStringView key);
+
+// One section of an INI file's bytes, gone through once: the first section
+// of that name, and in it the first line of each key. For a file asked for
+// many keys, where IniValue would go through the whole text for each.
+class IniSection {
+ public:
+  IniSection(QByteArrayView content, QStringView section);
+  // What IniValue gives for the key.
+  QString Value(QStringView key) const;
+  // Calls f with each key's name (trimmed, as written), once per key, in
+  // the order of the file.
+  void ForEachKey(const std::function<void(const QString &key)> &f) const;
+
+ private:
+  struct Key {
+    QString name;
+    QString value;  // trimmed, quotes not yet removed
+  };
+  std::vector<Key> keys_;
+  QHash<QString, qsizetype> byName_;  // case-folded name -> keys_ index
+};
 
 // The file's bytes after writing value under key in section: the key's line
 // replaced, or a new line at the end of the section, or a new section at the

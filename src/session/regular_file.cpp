@@ -141,6 +141,27 @@ std::optional<qint64> ReplacementWriter(QByteArrayView entry, const QByteArray &
   return pid;
 }
 
+// The bytes of a name just found to be a regular file: opened again without
+// blocking (something else may have taken the name since), its size checked
+// before anything is read.
+std::optional<QByteArray> ReadExamined(const QString &path, qsizetype maxBytes, AtLink links) {
+  QFile f;
+  if (!OpenRegularFile(f, path, links)) {
+    qCWarning(lcFiles).noquote() << "cannot be read:" << LogSafe(path);
+    return std::nullopt;
+  }
+  if (f.size() > maxBytes) {
+    qCWarning(lcFiles).noquote() << "too large to read:" << LogSafe(path);
+    return std::nullopt;
+  }
+  QByteArray bytes = ReadUpTo(f, maxBytes);
+  if (bytes.size() > maxBytes || f.error() != QFileDevice::NoError) {
+    qCWarning(lcFiles).noquote() << "too large or unreadable:" << LogSafe(path);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 bool OtherProcessRunning(qint64 pid) {
@@ -254,22 +275,21 @@ std::optional<QByteArray> ReadOwnFile(const QString &path, qsizetype maxBytes) {
     qCWarning(lcFiles).noquote() << "not a regular file; neither read nor replaced:" << LogSafe(path);
     return std::nullopt;
   }
-  QFile f;
-  if (!OpenRegularFile(f, path, AtLink::Refuse)) {
-    // Something else took the name since it was examined.
-    qCWarning(lcFiles).noquote() << "cannot be read:" << LogSafe(path);
+  return ReadExamined(path, maxBytes, AtLink::Refuse);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qsizetype maxBytes) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (errno == ENOENT) return QByteArray();  // a dangling link too
+    qCWarning(lcFiles).noquote() << "cannot be examined:" << LogSafe(path) << ErrnoText(errno);
     return std::nullopt;
   }
-  if (f.size() > maxBytes) {
-    qCWarning(lcFiles).noquote() << "too large to read:" << LogSafe(path);
+  if (!S_ISREG(st.st_mode)) {
+    qCWarning(lcFiles).noquote() << "not a regular file; not read:" << LogSafe(path);
     return std::nullopt;
   }
-  QByteArray bytes = ReadUpTo(f, maxBytes);
-  if (bytes.size() > maxBytes || f.error() != QFileDevice::NoError) {
-    qCWarning(lcFiles).noquote() << "too large or unreadable:" << LogSafe(path);
-    return std::nullopt;
-  }
-  return bytes;
+  return ReadExamined(path, maxBytes, AtLink::Follow);
 }
 
 bool ReplaceOwnFile(const QString &path, QByteArrayView bytes, QString *error) {

@@ -35,6 +35,13 @@ bool IsOwnRegularFile(const QString &path);
 // error, which the device reports.
 QByteArray ReadUpTo(QIODevice &device, qsizetype maxBytes);
 
+// The bytes of a file the client only reads (a link to one is followed).
+// A missing name reads as no bytes. Nothing when the name holds something
+// other than a regular file (a FIFO, a device, a folder), when the file is
+// larger than maxBytes (nothing of it read then) or cannot be read; logged.
+// Never blocks.
+std::optional<QByteArray> ReadRegularFile(const QString &path, qsizetype maxBytes);
+
 // The bytes of one of the client's own files. A missing name and a link
 // (never followed, logged) read as no bytes. Nothing when the name holds
 // something else (a FIFO, a device, a folder), when the file is larger than

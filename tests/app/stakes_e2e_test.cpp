@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mj {
 namespace {
@@ -35,6 +38,25 @@ std::uint32_t LongAt(const QByteArray &f, int at) {
   return v;
 }
 
+// The server's lines of the stakes the client sent, each checked to be one
+// cigarette of goods 3 as kind 3 with the session tag.
+std::vector<qsizetype> StakesOfOne(const StandinProcess &server) {
+  std::vector<qsizetype> stakes;
+  for (qsizetype i = 0; i < server.lines.size(); ++i) {
+    if (!server.lines[i].startsWith(QStringLiteral("RECV cmd=93 "))) continue;
+    const QByteArray f = HexOf(server.lines[i]);
+    EXPECT_EQ(f.size(), 272);
+    if (f.size() != 272) continue;
+    EXPECT_EQ(static_cast<quint8>(f[16]), 3) << i;
+    EXPECT_EQ(LongAt(f, 17), 3u) << i;
+    EXPECT_EQ(LongAt(f, 21), 1u) << i;
+    EXPECT_EQ(static_cast<quint8>(f[260]), 0x5a) << i;
+    EXPECT_EQ(static_cast<quint8>(f[261]), 0x01) << i;
+    stakes.push_back(i);
+  }
+  return stakes;
+}
+
 bool AnyLine(const ClientProcess &client, const QString &prefix, const QString &text) {
   return std::any_of(client.lines.begin(), client.lines.end(),
                      [&](const QString &l) { return l.contains(prefix) && l.contains(text); });
@@ -51,18 +73,7 @@ TEST(StakesEndToEnd, CigarettesBringTheStakeThePrizeNoticesShowAndTheCountdownSt
 
   // The stakes the client sent: one cigarette of goods 3 as kind 3, with
   // the session tag, after the goods and again at the countdown's end.
-  std::vector<qsizetype> stakes;
-  for (qsizetype i = 0; i < server.lines.size(); ++i) {
-    if (!server.lines[i].startsWith(QStringLiteral("RECV cmd=93 "))) continue;
-    const QByteArray f = HexOf(server.lines[i]);
-    ASSERT_EQ(f.size(), 272);
-    EXPECT_EQ(static_cast<quint8>(f[16]), 3) << i;
-    EXPECT_EQ(LongAt(f, 17), 3u) << i;
-    EXPECT_EQ(LongAt(f, 21), 1u) << i;
-    EXPECT_EQ(static_cast<quint8>(f[260]), 0x5a) << i;
-    EXPECT_EQ(static_cast<quint8>(f[261]), 0x01) << i;
-    stakes.push_back(i);
-  }
+  const std::vector<qsizetype> stakes = StakesOfOne(server);
   ASSERT_EQ(stakes.size(), 2u) << Lines(server, client);
   const QByteArray pool = server.Received(95);
   ASSERT_EQ(pool.size(), 272) << Lines(server, client);
@@ -102,6 +113,34 @@ TEST(StakesEndToEnd, CigarettesBringTheStakeThePrizeNoticesShowAndTheCountdownSt
   EXPECT_FALSE(AnyLine(client, QStringLiteral("line:"), QStringLiteral("喜报"))) << Lines(server, client);
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
+
+// The saved stakes' file as a FIFO (whose open would wait for a writer) or
+// as a link to an endless device: the goods still bring the stake, the
+// countdown stakes again and the round goes on.
+enum class OddStakes { Fifo, LinkToZeros };
+
+class HostileStakesFile : public ::testing::TestWithParam<OddStakes> {};
+
+TEST_P(HostileStakesFile, TheStakesStillGoOut) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  const QByteArray name = QFile::encodeName(folder.Path(QStringLiteral("userinfo.ini")));
+  if (GetParam() == OddStakes::Fifo) {
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+  } else {
+    ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+  }
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ClientProcess client;
+  ASSERT_TRUE(folder.Start(client, server.port));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 120000)) << Lines(server, client);
+  EXPECT_EQ(StakesOfOne(server).size(), 2u) << Lines(server, client);
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, HostileStakesFile, ::testing::Values(OddStakes::Fifo, OddStakes::LinkToZeros),
+                         [](const auto &info) { return info.param == OddStakes::Fifo ? "Fifo" : "LinkToZeros"; });
 
 }  // namespace
 }  // namespace mj

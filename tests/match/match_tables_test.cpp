@@ -386,16 +386,16 @@ TEST(TournamentModule, GoodsLookups) {
     const char *name;
   };
   for (const Case c : {Case{3, 100, 12, "g0"}, Case{4, 200, 0, "g1"}, Case{5, 0, 0, ""}}) {
-    EXPECT_EQ(f.module.GetGoodsPrice(c.id), c.price) << c.id;
-    EXPECT_EQ(f.module.GetMyGoodsNum(c.id), c.owned) << c.id;
-    EXPECT_EQ(f.module.GoodsName(c.id), U(c.name)) << c.id;
+    EXPECT_EQ(f.module.goods().GetGoodsPrice(c.id), c.price) << c.id;
+    EXPECT_EQ(f.module.goods().GetMyGoodsNum(c.id), c.owned) << c.id;
+    EXPECT_EQ(f.module.goods().GoodsName(c.id), U(c.name)) << c.id;
   }
-  EXPECT_EQ(f.module.GoodsUnit(4), QStringLiteral("u1"));
+  EXPECT_EQ(f.module.goods().GoodsUnit(4), QStringLiteral("u1"));
   f.r.GoodsNum = 0;
-  EXPECT_EQ(f.module.GetGoodsPrice(3), 0);
-  EXPECT_EQ(f.module.ListColor(0), 0xE5FFu);
-  EXPECT_EQ(f.module.ListColor(3), 0xFFFFFFu);
-  EXPECT_EQ(f.module.ListColor(9), 0xFFFFFFu);
+  EXPECT_EQ(f.module.goods().GetGoodsPrice(3), 0);
+  EXPECT_EQ(f.module.goods().ListColor(0), 0xE5FFu);
+  EXPECT_EQ(f.module.goods().ListColor(3), 0xFFFFFFu);
+  EXPECT_EQ(f.module.goods().ListColor(9), 0xFFFFFFu);
 }
 
 TEST(TournamentModule, RoomMaxChipByRoomLevel) {
@@ -412,7 +412,10 @@ TEST(TournamentModule, RoomMaxChipByRoomLevel) {
       {"half to even", 2 * 65536.0 + 32768, table, 20},
       {"no entry: other", 9 * 65536.0, table, 7},
       {"no entry, no other", 9 * 65536.0, {{QStringLiteral("2"), 20}}, 0},
-      {"level 0", 100, table, 99},
+      {"level 0: a name without a number reads 0", 100, table, 7},
+      {"level 0 with other alone", 0, {{QStringLiteral("other"), 150}}, 150},
+      {"level 0, no entry reads 0", 0, {{QStringLiteral("1"), 80}}, 99},
+      {"level 0, no table", 0, {}, 99},
       {"byte of the level", 258 * 65536.0, table, 20},
       {"no table", 2 * 65536.0, {}, 99},
   };
@@ -422,7 +425,7 @@ TEST(TournamentModule, RoomMaxChipByRoomLevel) {
     f.r.RoomChip.assign(1, NameNum{});
     for (const NameNum &n : c.chips) f.r.RoomChip.push_back(n);
     f.r.RoomChipNum = static_cast<std::int16_t>(c.chips.size());
-    EXPECT_EQ(f.module.GetRoomMaxChip(), c.max) << c.name;
+    EXPECT_EQ(f.module.goods().GetRoomMaxChip(), c.max) << c.name;
   }
 }
 

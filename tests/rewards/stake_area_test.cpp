@@ -3,9 +3,11 @@
 #include "session/ini_file.h"
 
 #include "rewards/reward_frames.h"
+#include "odd_files.h"
 #include "rewards/fake_goods.h"
 #include "rewards/reward_test_frames.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -280,6 +282,33 @@ TEST_F(StakeAreaTest, ResetForgetsEverything) {
   EXPECT_EQ(d.settle.g_buy_smoke_num, 0);
   EXPECT_EQ(d.settle.g_can_buy_flg, 0);
 }
+
+// The stake goes out at the hand boundary and on apply whatever stands at
+// the saved stakes' name; a link there becomes the client's own file.
+class StakeAreaOddFile : public StakeAreaTest, public ::testing::WithParamInterface<testing::OddFile> {};
+
+TEST_P(StakeAreaOddFile, TheStakeGoesOutAndNothingWaits) {
+  goods.owned[kCigaretteId] = 10;
+  ASSERT_TRUE(MakeOddFile(GetParam(), dir.filePath(QStringLiteral("userinfo.ini"))));
+  area.SendRoundStake(true);
+  EXPECT_EQ(area.chipText(), QStringLiteral("1"));
+  EXPECT_EQ(Orders(), (Orders_t{{3, 1}}));
+  area.SetChipText(QStringLiteral("6"));
+  area.ApplyChip();
+  EXPECT_EQ(Orders(), (Orders_t{{3, 6}}));
+  EXPECT_TRUE(area.chipApplied());
+  EXPECT_EQ(file.GetUserChip(QStringLiteral("ann")), IsLink(GetParam()) ? 6 : 1);
+  if (!IsLink(GetParam())) {
+    EXPECT_TRUE(StillOddFile(GetParam(), dir.filePath(QStringLiteral("userinfo.ini"))));
+  }
+  EXPECT_EQ(file.counts().bytesRead, IsLink(GetParam()) ? QFileInfo(file.path()).size() : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheName, StakeAreaOddFile,
+                         ::testing::Values(testing::OddFile::Fifo, testing::OddFile::LinkToZeros,
+                                           testing::OddFile::LinkToRandom, testing::OddFile::Folder,
+                                           testing::OddFile::SparseHuge),
+                         [](const auto &info) { return testing::OddFileName(info.param); });
 
 }  // namespace
 }  // namespace mj

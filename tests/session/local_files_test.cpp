@@ -82,6 +82,41 @@ TEST_P(OddFile, IniReadsEmptyAndIsNotReplaced) {
 INSTANTIATE_TEST_SUITE_P(FifoAndFolder, OddFile, ::testing::Values(Odd::Fifo, Odd::Folder),
                          [](const auto &info) { return info.param == Odd::Fifo ? "Fifo" : "Folder"; });
 
+// Bytes this process has read from files and pipes so far.
+qint64 BytesReadSoFar() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray &line : io.readAll().split('\n')) {
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  }
+  return -1;
+}
+
+// An INI file far larger than the client reads, most of it a hole: every
+// INI file reads as empty without its bytes being read, and is not
+// rewritten.
+TEST(LocalFiles, AHugeIniFileIsNeitherReadNorRewritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("chat.ini"));
+  constexpr qint64 kHuge = qint64{8} << 30;
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[a]\nb=1\n");
+    ASSERT_TRUE(f.resize(kHuge));
+  }
+  classIniFile ini;
+  ini.INIFileName(path);
+  const qint64 before = BytesReadSoFar();
+  ASSERT_GE(before, 0);
+  EXPECT_TRUE(ini.GetIniKey(QStringLiteral("a"), QStringLiteral("b")).isEmpty());
+  ini.WriteIniKey(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2"));
+  // The log lines and whatever else the process reads meanwhile stay far
+  // below the INI size limit.
+  EXPECT_LT(BytesReadSoFar() - before, kIniFileMaxBytes / 16);
+  EXPECT_EQ(QFileInfo(path).size(), kHuge);
+}
+
 TEST(LocalFiles, VideoSettingIsCreatedWhenMissingAndReadWhenThere) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("vidiosetting.ini"));
