@@ -74,7 +74,7 @@ ClientApp::ClientApp(double clockRate)
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<TablePropsPorts>(data_, PropsTableWindow{[this](int p) { form_->AvatarClick(p); },
-      [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }});
+      [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }}, clock_);
   propsPorts_->link = &props_;
   hooks_->props = &props_;
   hooks_->propsPorts = propsPorts_.get();
