@@ -426,7 +426,10 @@ int ClientApp::Start(const QString &commandLine) {
   chests_ = AttachTableChests(data_, props_, *propsPorts_, form_->surface(), chatBar_->sysMsgLines(),
                               [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); });
   propsPorts_->chests = chests_.get();
-  props_.onStop = [this] { chests_->phase().LinkStopped(); };
+  props_.onStop = [this] {
+    chests_->phase().LinkStopped();
+    PropsLinkStopped(data_);
+  };
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

@@ -188,4 +188,9 @@ void DropHeldResult(ClientData &d) {
   if (d.table.PropRoundOn == 1) d.table.PropRoundOn = 0;
 }
 
+void PropsLinkStopped(ClientData &d) {
+  if (d.net.PluginFrameWaiting) qCInfo(lcProps) << "the props link stopped: its frame waiting for the send ring is dropped";
+  d.net.PluginFrameWaiting.reset();
+}
+
 }  // namespace mj

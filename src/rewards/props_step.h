@@ -64,4 +64,8 @@ void HidePropButtons(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 // Leaving the table: a result the plug-in still holds is dropped.
 void DropHeldResult(ClientData &d);
 
+// The link stopped: a plug-in frame still waiting for room in the send ring
+// is dropped, so that a later start of the link does not send it.
+void PropsLinkStopped(ClientData &d);
+
 }  // namespace mj

@@ -167,6 +167,22 @@ TEST(PropsStep, AFrameWithoutRoomWaitsAndTheQueueWaitsBehindIt) {
   EXPECT_EQ(f.ports.frames.size(), 1u);
 }
 
+// The link stopped while a frame waited (the props step no longer runs):
+// a later start of the link does not send the old frame.
+TEST(PropsStep, AStoppedLinksWaitingFrameIsNotSentAfterARestart) {
+  StepFixture f;
+  f.ports.ringFull = true;
+  f.props.queue = {FrameItem(272)};
+  f.Run();
+  ASSERT_TRUE(f.d.net.PluginFrameWaiting.has_value());
+  PropsLinkStopped(f.d);
+  f.ports.ringFull = false;
+  f.props.queue = {Item(PropsItem::kText, QStringLiteral("new"))};
+  f.Run();
+  EXPECT_TRUE(f.ports.frames.empty());
+  EXPECT_EQ(f.ports.done, QStringList{QStringLiteral("text new")});
+}
+
 TEST(PropsStep, TheQueueIsLeftAloneWhileInactiveAndBoundedPerTick) {
   StepFixture f;
   f.props.state = 0;
