@@ -75,7 +75,7 @@ ClientApp::ClientApp(double clockRate)
   rewards_ = std::make_unique<TableRewards>(data_, clock_, rewardsPorts);
   hooks_->rewards = rewards_.get();
   propsPorts_ = std::make_unique<TablePropsPorts>(data_, PropsTableWindow{[this](int p) { form_->AvatarClick(p); },
-      [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }});
+      [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }}, clock_);
   propsPorts_->link = &props_;
   hooks_->props = &props_;
   hooks_->propsPorts = propsPorts_.get();
@@ -431,7 +431,10 @@ int ClientApp::Start(const QString &commandLine) {
   chests_ = AttachTableChests(data_, props_, *propsPorts_, form_->surface(), chatBar_->sysMsgLines(),
                               [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); });
   propsPorts_->chests = chests_.get();
-  props_.onStop = [this] { chests_->phase().LinkStopped(); };
+  props_.onStop = [this] {
+    chests_->phase().LinkStopped();
+    PropsLinkStopped(data_);
+  };
   lobby_->Exists();  // opens the link so the lobby can reach the client
   data_.custom[0].seat = 0;
   data_.session.Reconnected = 0;

@@ -61,6 +61,9 @@ struct SettleState {
   std::int16_t ContinuePressed = 0;
   // The props plug-in holds the round's result (the props step shows it).
   std::int16_t ResultPending = 0;
+  // When the props step first saw the plug-in hold the result (its clock's
+  // ms), or -1 while nothing is held; bounds the hold.
+  std::int64_t ResultHeldSinceMs = -1;
   // The next caption of the seat-change display.
   std::int16_t ShuffleIndex = 0;
   // The other seats' names at the last new-banker notice (position - 1).

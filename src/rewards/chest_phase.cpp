@@ -107,7 +107,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
   const int w = GetByteLen(prompt) * 14;
   PropLabelLook look;
   look.rect = QRect(Round(data_.tip.x() - w / 2.0), data_.tip.y(), w, 50);
-  look.text = prompt + QStringLiteral("\n5");
+  look.text = prompt + QLatin1Char('\n') + QString::number(kCountdownSecs);
   look.colour = kRed;
   look.align = 2;
   look.fontSize = label_.fontSize;
@@ -116,7 +116,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
   labelTimerOn_ = false;
   countdownOn_ = true;
   tick_ = 0;
-  secs_ = 5;
+  secs_ = kCountdownSecs;
   resultOwed_ = true;
   return true;
 }
@@ -431,7 +431,7 @@ void ChestPhase::StopTimers() {
   labelTimerOn_ = false;
 }
 
-void ChestPhase::LinkStopped() {
+void ChestPhase::EndNow() {
   StopTimers();
   steps_.clear();
   pendingDelay_ = 0;
@@ -442,6 +442,19 @@ void ChestPhase::LinkStopped() {
   look.text.clear();
   look.visible = false;
   SetLabel(look);
+}
+
+bool ChestPhase::Abandon() {
+  // The plug-in was told its effect started; it is told it ended.
+  if (seqOn_ && props_.State() > 0) props_.ShowGif(1, false);
+  EndNow();
+  const bool owed = resultOwed_;
+  resultOwed_ = false;
+  return owed;
+}
+
+void ChestPhase::LinkStopped() {
+  EndNow();
   if (resultOwed_) {
     resultOwed_ = false;
     qCInfo(lcProps) << "the props link stopped during the chests: the round's result goes back to the props step";

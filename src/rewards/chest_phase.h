@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -101,6 +102,10 @@ class ChestPhase {
   // the phase still owed goes back to the props step, which shows it at
   // once while the player is seated and drops it when the table was left.
   void LinkStopped();
+  // The result was held too long: the phase ends at once, the chests and
+  // the label go and the result display does not follow (the caller shows
+  // the result). True when the phase still owed the result.
+  bool Abandon();
 
   // The countdown or a step is still to run, or the result is still owed.
   bool Running() const { return resultOwed_; }
@@ -113,6 +118,13 @@ class ChestPhase {
   static constexpr int kGlideSteps = 5;
   static constexpr int kGlideStepMs = 37;
   static constexpr int kLastWaitMs = 1000;
+  static constexpr int kCountdownSecs = 5;
+  // The longest a phase with this result sequence keeps the round's result
+  // from showing: the whole countdown, three chests opened one after the
+  // other, the sequence, three chests revealed.
+  static constexpr std::int64_t LongestRunMs(std::int64_t interval, std::int64_t steps) {
+    return kCountdownSecs * 1000 + 2 * 3 * kGlideSteps * kGlideStepMs + interval * steps;
+  }
 
  private:
   bool HasChest(int position) const;
@@ -128,6 +140,8 @@ class ChestPhase {
   void ShowBaoResult(int step);
   void ShowResult();
   void StopTimers();
+  // Timers, steps, countdown and sequence stopped; chests and label hidden.
+  void EndNow();
 
   // The step queue: each step runs 'delay' ms after the one before.
   void Then(std::function<void()> run);

@@ -1,5 +1,7 @@
 #include "rewards/props_link.h"
 
+#include "rewards/chest_phase.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
 #include <utility>
@@ -21,7 +23,8 @@ bool ChestDataUsable(const PropsChestData &c) {
   const auto sized = [](QSize s) { return s.width() > 0 && s.height() > 0 && s.width() <= 1024 && s.height() <= 768; };
   return !c.closedPicture.isEmpty() && !c.openPicture.isEmpty() && sized(c.closedSize) && sized(c.openSize) &&
          c.places.size() == 15 && c.seatPlaces.size() == 4 && c.interval >= 1 && c.interval <= 65535 &&
-         c.steps >= 1 && c.steps <= 32767 && OnTable(c.center) && OnTable(c.tip) &&
+         c.steps >= 1 && c.steps <= 32767 && ChestPhase::LongestRunMs(c.interval, c.steps) <= kHeldResultLimitMs &&
+         OnTable(c.center) && OnTable(c.tip) &&
          std::all_of(c.places.begin(), c.places.end(), OnTable) &&
          std::all_of(c.seatPlaces.begin(), c.seatPlaces.end(), OnTable);
 }
@@ -50,7 +53,9 @@ void PropsLink::InitGameDll() {
     state_ = 2;
   } else {
     if (!chests_.places.isEmpty() || !chests_.closedPicture.isEmpty()) {
-      qCWarning(lcProps) << "the props plug-in's chest data is incomplete: no chests";
+      qCWarning(lcProps) << "the props plug-in's chest data is incomplete or out of bounds (places, sizes, or a"
+                         << "phase of" << ChestPhase::LongestRunMs(chests_.interval, chests_.steps)
+                         << "ms against the" << kHeldResultLimitMs << "ms a result may wait): no chests";
     }
     chests_ = {};
     state_ = 1;

@@ -5,6 +5,7 @@
 
 #include "platform/props_plugin.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace mj {
@@ -65,9 +66,15 @@ class PropsLink final : public PropsPort {
   PropsChestData chests_;
 };
 
+// The longest the plug-in may hold a round's result (the wait for its chest
+// results and the chest phase together), counted from the moment the result
+// arrived; after it the result shows without the plug-in.
+constexpr std::int64_t kHeldResultLimitMs = 30000;
+
 // Chest data the chest phase can use: a closed and an opened picture with
 // their sizes (within the table), the 15 places, the four seat places and a
-// sequence of 1-32767 steps of 1-65535 ms.
+// sequence of 1-32767 steps of 1-65535 ms whose phase, run in full, ends
+// within kHeldResultLimitMs.
 bool ChestDataUsable(const PropsChestData &c);
 
 }  // namespace mj

@@ -1,5 +1,7 @@
 #include "rewards/props_step.h"
 
+#include "rewards/props_link.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
@@ -28,7 +30,8 @@ std::optional<int> PropItemNumber(const QString &text) {
 
 namespace {
 
-void CarryOut(const PropsItem &item, PropsStepPorts &ports) {
+// A plug-in frame that finds no room now waits in 'waiting'.
+void CarryOut(const PropsItem &item, PropsStepPorts &ports, std::optional<Frame> &waiting) {
   switch (item.kind) {
     case PropsItem::kText:
       if (!item.text.isEmpty()) ports.AddPropSysMsg(item.text);
@@ -47,7 +50,7 @@ void CarryOut(const PropsItem &item, PropsStepPorts &ports) {
       }
       Frame f{};
       std::memcpy(f.data(), item.bytes.constData(), f.size());
-      if (!ports.SendFrame(f)) qCWarning(lcProps) << "props frame dropped: the send ring is full";
+      if (!ports.SendFrame(f)) waiting = f;
       return;
     }
     case PropsItem::kAvatarClick:
@@ -105,18 +108,66 @@ void HandOverResult(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
   ShowAtOnce(d, props, ports);
 }
 
+// The bound on the held result: counted from the first step that sees it
+// held; once passed, the chest phase ends, the plug-in's chest results are
+// forgotten and the result shows as it would without the plug-in.
+// True when it showed the result.
+bool BoundHeldResult(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
+  SettleState &st = d.settle;
+  if (st.ResultPending == 0 && !ports.ChestPhaseOwesResult()) {
+    st.ResultHeldSinceMs = -1;
+    return false;
+  }
+  // Leaving the table drops a held result (the hand-over below).
+  if (d.session.TableJoined == 0) return false;
+  const std::int64_t now = ports.NowMs();
+  if (st.ResultHeldSinceMs < 0) st.ResultHeldSinceMs = now;
+  if (now - st.ResultHeldSinceMs < kHeldResultLimitMs) return false;
+  qCWarning(lcProps) << "the props plug-in held the round's result for" << (now - st.ResultHeldSinceMs)
+                     << "ms: shown without the plug-in's chests";
+  if (ports.ChestPhaseOwesResult()) ports.AbandonChestPhase();
+  st.ResultHeldSinceMs = -1;
+  st.ResultPending = 0;
+  d.commands.ChestAnnounced = 0;
+  st.ChestScores = {};
+  st.ScoreTexts = {};
+  st.ScoreNames = {};
+  st.ScoreAmounts = {};
+  ShowAtOnce(d, props, ports);
+  return true;
+}
+
+// The plug-in's queue, in order. A frame its share of the send ring has no
+// room for waits, and nothing more is taken from the plug-in until it has
+// gone: the rest stays queued in the plug-in, nothing is lost.
+void RunQueue(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
+  std::optional<Frame> &waiting = d.net.PluginFrameWaiting;
+  if (props.State() <= 0) {
+    waiting.reset();  // a stopped link's frames are not sent
+    return;
+  }
+  // Logged once while the plug-in keeps its share full.
+  const bool wasWaiting = waiting.has_value();
+  if (waiting) {
+    if (!ports.SendFrame(*waiting)) return;
+    waiting.reset();
+  }
+  const int n = props.CheckSendBuff();
+  const int take = std::min(n, kMaxPropItemsPerTick);
+  for (int i = 0; i < take && props.State() > 0 && !waiting; ++i) CarryOut(props.GetSendBuff(), ports, waiting);
+  if (waiting && !wasWaiting) {
+    qCInfo(lcProps) << "props frames wait: the plug-in's share of the send ring is used";
+  } else if (!waiting && n > kMaxPropItemsPerTick) {
+    qCInfo(lcProps) << n << "props items queued; the rest waits for the next tick";
+  }
+}
+
 }  // namespace
 
 void RunPropsStep(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
-  if (props.State() > 0) {
-    const int n = props.CheckSendBuff();
-    if (n > kMaxPropItemsPerTick) qCInfo(lcProps) << n << "props items queued; the rest waits for the next tick";
-    for (int i = 0; i < std::min(n, kMaxPropItemsPerTick) && props.State() > 0; ++i) {
-      CarryOut(props.GetSendBuff(), ports);
-    }
-  }
+  RunQueue(d, props, ports);
 
-  HandOverResult(d, props, ports);
+  if (!BoundHeldResult(d, props, ports)) HandOverResult(d, props, ports);
   ports.ChestCountdown();
 }
 
@@ -135,6 +186,11 @@ void DropHeldResult(ClientData &d) {
   d.settle.ResultPending = 0;
   d.commands.ChestAnnounced = 0;
   if (d.table.PropRoundOn == 1) d.table.PropRoundOn = 0;
+}
+
+void PropsLinkStopped(ClientData &d) {
+  if (d.net.PluginFrameWaiting) qCInfo(lcProps) << "the props link stopped: its frame waiting for the send ring is dropped";
+  d.net.PluginFrameWaiting.reset();
 }
 
 }  // namespace mj

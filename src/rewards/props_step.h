@@ -6,6 +6,7 @@
 #include "platform/props_plugin.h"
 #include "session/client_data.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace mj {
@@ -34,11 +35,20 @@ class PropsStepPorts {
   virtual void ChestCountdown() = 0;
   // The props widgets (chests, label) hidden and emptied.
   virtual void HidePropWidgets() = 0;
+  // The chest phase runs and has not shown the round's result yet.
+  virtual bool ChestPhaseOwesResult() = 0;
+  // Ends the chest phase at once, without its result display.
+  virtual void AbandonChestPhase() = 0;
+  // The client's monotonic clock, in ms.
+  virtual std::int64_t NowMs() = 0;
 };
 
 // Items carried out per tick at most; the rest waits for the next tick.
 constexpr int kMaxPropItemsPerTick = 64;
 
+// One props step. A result the plug-in holds (waiting for its chest
+// results, or in the chest phase) longer than kHeldResultLimitMs after it
+// arrived is shown without the plug-in.
 void RunPropsStep(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 
 // The item checks: a label needs a text, four rectangle values and five
@@ -53,5 +63,9 @@ void HidePropButtons(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 
 // Leaving the table: a result the plug-in still holds is dropped.
 void DropHeldResult(ClientData &d);
+
+// The link stopped: a plug-in frame still waiting for room in the send ring
+// is dropped, so that a later start of the link does not send it.
+void PropsLinkStopped(ClientData &d);
 
 }  // namespace mj

@@ -13,4 +13,6 @@ bool SendMsg(ClientData &d, const MsgInfo &rec) {
 
 bool SendFrame(ClientData &d, Frame &frame) { return QueueFrame(d.net, frame, d.SessionTag); }
 
+bool SendPluginFrame(ClientData &d, Frame &frame) { return QueuePluginFrame(d.net, frame, d.SessionTag); }
+
 }  // namespace mj

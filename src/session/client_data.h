@@ -109,5 +109,7 @@ struct ClientData {
 bool SendMsg(ClientData &d, const MsgInfo &rec);
 // Queues a ready frame; bytes 260-261 of the caller's frame get the tag.
 bool SendFrame(ClientData &d, Frame &frame);
+// Queues a frame of the props plug-in within its share of the send ring.
+bool SendPluginFrame(ClientData &d, Frame &frame);
 
 }  // namespace mj

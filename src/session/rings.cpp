@@ -59,13 +59,33 @@ bool QueueFrame(NetRings &r, Frame &frame, SessionTagBytes tag) {
   return true;
 }
 
+bool QueuePluginFrame(NetRings &r, Frame &frame, SessionTagBytes tag) {
+  const auto waiting = static_cast<std::int32_t>(r.PluginFrameStarts.size());
+  const std::int32_t freePlaces = r.SendRing.Room() / kFrameSize;
+  if (waiting >= kPluginFramesWaiting || r.PluginFramesThisTick >= kPluginFramesPerTick ||
+      (waiting + 1) * 2 > freePlaces) {
+    return false;
+  }
+  const std::int32_t start = r.SendRing.writePos;
+  if (!QueueFrame(r, frame, tag)) {
+    return false;
+  }
+  r.PluginFrameStarts.push_back(start);
+  ++r.PluginFramesThisTick;
+  return true;
+}
+
 std::optional<Frame> SendStep(NetRings &r, bool connected, std::int16_t RoundRunning) {
   std::optional<Frame> out;
+  r.PluginFramesThisTick = 0;
   if (r.SendPending && r.SendTick >= 1) {
     if (!r.SendRing.HasFrame() || !connected) {
       r.SendPending = false;
       r.SendTick = 0;
     } else {
+      if (!r.PluginFrameStarts.empty() && r.PluginFrameStarts.front() == r.SendRing.readPos) {
+        r.PluginFrameStarts.pop_front();
+      }
       Frame f = r.SendRing.Take();
       const unsigned key = ((static_cast<unsigned>(f[8]) << 8) | f[9]) / 8;
       if (f[frame_pos::kCmd] == 45 && r.HoldFlag1 != 0 && key == 0x81) {

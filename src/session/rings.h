@@ -5,7 +5,9 @@
 #include "session/frame.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,11 +66,29 @@ struct NetRings {
   // ring waits; this is when that wait began (ms on the session clock), or -1.
   std::int64_t HoldSinceMs = -1;
 
+  // The props plug-in's share of the send ring: where each of its frames
+  // still waiting in SendRing begins, oldest first, and how many it queued
+  // since the last send step.
+  std::deque<std::int32_t> PluginFrameStarts;
+  int PluginFramesThisTick = 0;
+  // A plug-in frame its share had no room for: it goes before any further
+  // item is taken from the plug-in.
+  std::optional<Frame> PluginFrameWaiting;
+
   void ResetNetBuffers() {
     RecvRing.Reset();
     SendRing.Reset();
+    PluginFrameStarts.clear();
   }
 };
+
+// The plug-in's frames never take the places the game's own frames need:
+// at most kPluginFramesWaiting of them wait in the send ring, never more
+// than half of its free places, and at most kPluginFramesPerTick are queued
+// from one send step to the next. So the game's own frames wait behind a
+// few plug-in frames at most, and find room whenever the ring has any.
+constexpr int kPluginFramesWaiting = 4;
+constexpr int kPluginFramesPerTick = 2;
 
 constexpr std::int64_t kPlayerLeftHoldLimitMs = 15000;
 
@@ -79,6 +99,10 @@ bool OnDataArrival(NetRings &r, std::span<const std::uint8_t> bytes);
 // Queues a ready frame, stamping the tag into the caller's frame first.
 // Refuses the frame (and leaves the ring as it was) when the ring is full.
 bool QueueFrame(NetRings &r, Frame &frame, SessionTagBytes tag);
+
+// Queues a frame of the props plug-in within its share of the send ring;
+// false (nothing queued, the ring as it was) when the share has no room now.
+bool QueuePluginFrame(NetRings &r, Frame &frame, SessionTagBytes tag);
 
 // The send step. 'connected' is the socket's state 7. Returns the frame to
 // write to the socket, if any; a held props frame is kept instead.

@@ -442,6 +442,45 @@ TEST(ChestPhase, AStopAfterTheResultOwesNothing) {
   EXPECT_EQ(f.d.settle.ResultPending, 0);
 }
 
+// The result held too long: the phase ends where it stands, without the
+// result display (its caller shows the result); the plug-in's effect that
+// the rolling coins started is ended.
+TEST(ChestPhase, AbandonedItEndsAtOnceWithoutTheResult) {
+  struct Case {
+    const char *name;
+    int seconds;
+    int steps;
+    QStringList calls;
+  };
+  const std::vector<Case> cases = {
+      {"in the countdown", 2, 0, {}},
+      {"while the chest glides", 5, 2, {}},
+      {"while the coins roll", 5, 8, {QStringLiteral("ShowGif 1 1"), QStringLiteral("ShowGif 1 0")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ChestFixture f;
+    f.Give(0, QStringLiteral("我"), 9);
+    ASSERT_TRUE(f.Start());
+    f.Seconds(c.seconds);
+    f.RunSteps(c.steps);
+    ASSERT_TRUE(f.phase.Running());
+    EXPECT_TRUE(f.phase.Abandon());
+    EXPECT_FALSE(f.phase.Running());
+    for (const auto &[place, img] : f.ports.chests) EXPECT_FALSE(img.visible) << place;
+    EXPECT_FALSE(f.ports.label().visible);
+    EXPECT_EQ(f.ports.armed, -1);
+    EXPECT_EQ(f.ports.labelArmed, -1);
+    EXPECT_EQ(f.props.calls, c.calls);
+    EXPECT_EQ(f.d.settle.ResultPending, 0);
+    f.Seconds(5);
+    f.phase.OnStepTimer();
+    EXPECT_TRUE(f.results.done.isEmpty());
+    EXPECT_EQ(f.ports.armed, -1);
+    EXPECT_FALSE(f.phase.Abandon());
+  }
+}
+
 TEST(PropLabels, DisplayTimeAndBounds) {
   struct Case {
     const char *name;

@@ -67,9 +67,17 @@ TEST(PropsLink, StartStatesByChestData) {
       {"no steps", true, [](PropsChestData &c) { c.steps = 0; }, 1},
       {"0 ms steps", true, [](PropsChestData &c) { c.interval = 0; }, 1},
       {"steps too long", true, [](PropsChestData &c) { c.interval = 70000; }, 1},
-      {"longest step", true, [](PropsChestData &c) { c.interval = 65535; }, 2},
       {"more steps than 16 bits", true, [](PropsChestData &c) { c.steps = 32768; }, 1},
-      {"most steps", true, [](PropsChestData &c) { c.steps = 32767; }, 2},
+      // The whole phase must end within the bound on the held result: the
+      // countdown (5 s), three openings and three reveals (6 x 185 ms) and
+      // the sequence.
+      {"the longest step and the most steps (24.8 days)", true,
+       [](PropsChestData &c) { c.interval = 65535, c.steps = 32767; }, 1},
+      {"one step of 65535 ms", true, [](PropsChestData &c) { c.interval = 65535, c.steps = 1; }, 1},
+      {"32767 steps of 1 ms", true, [](PropsChestData &c) { c.interval = 1, c.steps = 32767; }, 1},
+      {"a sequence that just fits", true, [](PropsChestData &c) { c.interval = 23890, c.steps = 1; }, 2},
+      {"a sequence 1 ms too long", true, [](PropsChestData &c) { c.interval = 23891, c.steps = 1; }, 1},
+      {"10 s in steps of 50 ms", true, [](PropsChestData &c) { c.interval = 50, c.steps = 200; }, 2},
       {"chest wider than the table", true, [](PropsChestData &c) { c.closedSize = QSize(1025, 30); }, 1},
       {"open chest taller than the table", true, [](PropsChestData &c) { c.openSize = QSize(30, 769); }, 1},
       {"chest as large as the table", true, [](PropsChestData &c) { c.openSize = QSize(1024, 768); }, 2},

@@ -1,6 +1,7 @@
 // The main loop's props step: the plug-in's queued items and the round's
 // result held by the plug-in; the props display cleared once per round.
 #include "rewards/props_step.h"
+#include "rewards/props_link.h"
 #include "support/scripted_props.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,15 @@ struct RecordingStepPorts : PropsStepPorts {
   }
   void ChestCountdown() override { ++countdowns; }
   void HidePropWidgets() override { done << QStringLiteral("hide"); }
+  bool ChestPhaseOwesResult() override { return phaseOwes; }
+  void AbandonChestPhase() override {
+    done << QStringLiteral("chests abandoned");
+    phaseOwes = false;
+  }
+  std::int64_t NowMs() override { return now; }
   int countdowns = 0;
+  bool phaseOwes = false;
+  std::int64_t now = 0;
 };
 
 PropsItem Item(int kind, const QString &text = {}) {
@@ -127,12 +136,51 @@ TEST(PropsStep, ItemChecks) {
   }
 }
 
-TEST(PropsStep, AFullSendRingDropsTheFrameAndGoesOn) {
+// A frame the send ring has no room for waits, and the items behind it stay
+// in the plug-in's queue; once there is room they follow in their order.
+// A stopped link's waiting frame is not sent.
+TEST(PropsStep, AFrameWithoutRoomWaitsAndTheQueueWaitsBehindIt) {
   StepFixture f;
   f.ports.ringFull = true;
-  f.props.queue = {FrameItem(272), Item(PropsItem::kText, QStringLiteral("a"))};
+  f.props.queue = {Item(PropsItem::kText, QStringLiteral("a")), FrameItem(272),
+                   Item(PropsItem::kText, QStringLiteral("b"))};
+  f.Run();
   f.Run();
   EXPECT_EQ(f.ports.done, QStringList{QStringLiteral("text a")});
+  EXPECT_EQ(f.props.queue.size(), 1u);
+  ASSERT_TRUE(f.d.net.PluginFrameWaiting.has_value());
+  f.ports.ringFull = false;
+  f.Run();
+  EXPECT_EQ(f.ports.done, (QStringList{QStringLiteral("text a"), QStringLiteral("frame"), QStringLiteral("text b")}));
+  ASSERT_EQ(f.ports.frames.size(), 1u);
+  EXPECT_EQ(f.ports.frames[0][100], 7);
+  EXPECT_FALSE(f.d.net.PluginFrameWaiting.has_value());
+
+  f.ports.ringFull = true;
+  f.props.queue = {FrameItem(272)};
+  f.Run();
+  ASSERT_TRUE(f.d.net.PluginFrameWaiting.has_value());
+  f.props.state = 0;
+  f.ports.ringFull = false;
+  f.Run();
+  EXPECT_FALSE(f.d.net.PluginFrameWaiting.has_value());
+  EXPECT_EQ(f.ports.frames.size(), 1u);
+}
+
+// The link stopped while a frame waited (the props step no longer runs):
+// a later start of the link does not send the old frame.
+TEST(PropsStep, AStoppedLinksWaitingFrameIsNotSentAfterARestart) {
+  StepFixture f;
+  f.ports.ringFull = true;
+  f.props.queue = {FrameItem(272)};
+  f.Run();
+  ASSERT_TRUE(f.d.net.PluginFrameWaiting.has_value());
+  PropsLinkStopped(f.d);
+  f.ports.ringFull = false;
+  f.props.queue = {Item(PropsItem::kText, QStringLiteral("new"))};
+  f.Run();
+  EXPECT_TRUE(f.ports.frames.empty());
+  EXPECT_EQ(f.ports.done, QStringList{QStringLiteral("text new")});
 }
 
 TEST(PropsStep, TheQueueIsLeftAloneWhileInactiveAndBoundedPerTick) {
@@ -214,6 +262,92 @@ TEST(PropsStep, TheHeldResult) {
       EXPECT_EQ(f.d.settle.ScoreAmounts[2], 40);
     }
   }
+}
+
+// The plug-in holds the round's result at most 30 s from the step that first
+// saw it held: then the chest phase ends, the plug-in's chest results are
+// forgotten, the result shows and nothing more is asked for that round.
+TEST(PropsStep, AResultHeldThirtySecondsShowsWithoutThePlugIn) {
+  struct Case {
+    const char *name;
+    bool drawn;
+    bool inChestPhase;
+    QStringList done;
+  };
+  const std::vector<Case> cases = {
+      {"chest results never filled", false, false, {QStringLiteral("result")}},
+      {"chest results never filled, drawn", true, false, {QStringLiteral("drawn result")}},
+      {"the chest phase still running", true, true,
+       {QStringLiteral("chests abandoned"), QStringLiteral("drawn result")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StepFixture f;
+    f.props.state = 2;
+    f.d.settle.ResultPending = c.inChestPhase ? 0 : 1;
+    f.ports.phaseOwes = c.inChestPhase;
+    f.d.commands.ChestAnnounced = c.inChestPhase ? 0 : -1;
+    f.d.table.ChestPhase = c.drawn ? -1 : 0;
+    f.d.settle.ChestScores.amounts[1] = 40;
+    f.d.settle.ScoreAmounts[1] = 40;
+    f.d.settle.ScoreTexts[1] = QStringLiteral("宝箱");
+    f.ports.now = 5000;
+    for (std::int64_t t = 0; t < kHeldResultLimitMs; t += 50) {
+      f.ports.now = 5000 + t;
+      f.Run();
+    }
+    EXPECT_TRUE(f.ports.done.isEmpty());
+    f.ports.now = 5000 + kHeldResultLimitMs;
+    f.Run();
+    EXPECT_EQ(f.ports.done, c.done);
+    ASSERT_FALSE(f.props.calls.isEmpty());
+    EXPECT_EQ(f.props.calls.last(), QStringLiteral("InitShowNext 0"));
+    EXPECT_EQ(f.d.settle.ResultPending, 0);
+    EXPECT_EQ(f.d.commands.ChestAnnounced, 0);
+    EXPECT_EQ(f.d.settle.ScoreAmounts[1], 0);
+    EXPECT_TRUE(f.d.settle.ScoreTexts[1].isEmpty());
+    EXPECT_EQ(f.d.settle.ChestScores.amounts[1], 0);
+    // Chest results that come late are not asked for.
+    const qsizetype asked = f.props.calls.count(QStringLiteral("GetScoreInfo"));
+    f.props.scoreAnswers = {1};
+    f.ports.now += 50;
+    f.Run();
+    EXPECT_EQ(f.props.calls.count(QStringLiteral("GetScoreInfo")), asked);
+    EXPECT_EQ(f.ports.done, c.done);
+  }
+}
+
+// Chest results just in time show with the result; the next round's held
+// result gets its own 30 s.
+TEST(PropsStep, EachHeldResultGetsItsOwnThirtySeconds) {
+  StepFixture f;
+  f.props.state = 1;
+  f.props.scores.lines[1] = QStringLiteral("宝箱");
+  f.props.scores.amounts[1] = 40;
+  f.d.settle.ResultPending = 1;
+  f.d.commands.ChestAnnounced = -1;
+  for (std::int64_t t = 0; t < kHeldResultLimitMs - 50; t += 50) {
+    f.ports.now = t;
+    f.Run();
+  }
+  f.props.scoreAnswers = {1};
+  f.ports.now = kHeldResultLimitMs - 50;
+  f.Run();
+  EXPECT_EQ(f.ports.done, QStringList{QStringLiteral("result")});
+  EXPECT_EQ(f.d.settle.ScoreAmounts[1], 40);
+
+  f.ports.now = 40000;
+  f.Run();  // nothing held
+  f.d.settle.ResultPending = 1;
+  f.d.commands.ChestAnnounced = -1;
+  for (std::int64_t t = 0; t < kHeldResultLimitMs; t += 50) {
+    f.ports.now = 40050 + t;
+    f.Run();
+  }
+  EXPECT_EQ(f.ports.done.size(), 1);
+  f.ports.now = 40050 + kHeldResultLimitMs;
+  f.Run();
+  EXPECT_EQ(f.ports.done, (QStringList{QStringLiteral("result"), QStringLiteral("result")}));
 }
 
 TEST(PropsStep, AChestPhaseThatCannotRunShowsTheResult) {

@@ -53,6 +53,9 @@ struct ResultPorts : PropsStepPorts {
   bool StartChestPhase() override { return false; }
   void ChestCountdown() override {}
   void HidePropWidgets() override {}
+  bool ChestPhaseOwesResult() override { return false; }
+  void AbandonChestPhase() override {}
+  std::int64_t NowMs() override { return 0; }
 };
 
 }  // namespace mj::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace mj {
@@ -250,6 +251,84 @@ TEST(SendStep, FullSendRingRefusesTheNewFrameAndKeepsTheWaitingOnes) {
   EXPECT_FALSE(SendFrame(d, extra));
   EXPECT_EQ(d.net.SendRing.Waiting(), 511 * kFrameSize);
   EXPECT_EQ(d.net.SendRing.Take()[3], 1);
+}
+
+// The plug-in's share of the send ring: a few frames a tick, a few waiting
+// at once, never more than half the free places; the game's own frames are
+// never refused while the ring has room, and wait behind a few plug-in
+// frames at most.
+TEST(PluginShare, AFewFramesATickAndAFewWaiting) {
+  SendHarness h;
+  const auto plugin = [&h](int n) {
+    int accepted = 0;
+    for (int i = 0; i < n; ++i) {
+      Frame f = MakeFrame(45);
+      accepted += SendPluginFrame(h.d, f) ? 1 : 0;
+    }
+    return accepted;
+  };
+  EXPECT_EQ(plugin(10), kPluginFramesPerTick);
+  h.Tick();  // one goes out
+  EXPECT_EQ(plugin(10), kPluginFramesPerTick);
+  h.Tick();
+  EXPECT_EQ(plugin(10), kPluginFramesWaiting - 2);  // 2 waiting: 2 more
+  h.Tick();
+  EXPECT_EQ(plugin(10), 1);  // only as many as went out
+  Frame own = MakeFrame(2);
+  ASSERT_TRUE(SendFrame(h.d, own));
+  for (int i = 0; i < kPluginFramesWaiting + 1; ++i) {
+    h.Tick();
+    plugin(10);
+  }
+  // The discard went out within the plug-in frames that waited before it.
+  std::vector<int> cmds;
+  for (const Frame &f : h.wire) cmds.push_back(f[3]);
+  const auto at = std::find(cmds.begin(), cmds.end(), 2);
+  ASSERT_NE(at, cmds.end());
+  EXPECT_EQ(at - cmds.begin(), 3 + kPluginFramesWaiting);
+}
+
+TEST(PluginShare, NeverMoreThanHalfTheFreePlacesAndTheRestStaysTheGames) {
+  ClientData d;
+  for (int i = 0; i < 511 - 3; ++i) {
+    Frame f = MakeFrame(24);
+    ASSERT_TRUE(SendFrame(d, f)) << i;  // frames queued while disconnected
+  }
+  int plugin = 0;
+  for (int i = 0; i < 10; ++i) {
+    Frame f = MakeFrame(45);
+    plugin += SendPluginFrame(d, f) ? 1 : 0;
+  }
+  EXPECT_EQ(plugin, 1);  // 3 free: 1 of 3; a second would be 2 of 2
+  int own = 0;
+  for (int i = 0; i < 10; ++i) {
+    Frame f = MakeFrame(24);
+    own += SendFrame(d, f) ? 1 : 0;
+  }
+  EXPECT_EQ(own, 2);
+  EXPECT_EQ(d.net.SendRing.Room(), kFrameSize - 1);
+}
+
+TEST(PluginShare, ResetForgetsThePluginsFrames) {
+  ClientData d;
+  for (int i = 0; i < 2; ++i) {
+    Frame f = MakeFrame(45);
+    ASSERT_TRUE(SendPluginFrame(d, f));
+  }
+  d.net.ResetNetBuffers();
+  // Two ticks without a connection: nothing goes out, four may wait.
+  for (int tick = 0; tick < 2; ++tick) {
+    ++d.net.SendTick;
+    SendStep(d.net, false, 0);
+    for (int i = 0; i < 2; ++i) {
+      Frame f = MakeFrame(45);
+      EXPECT_TRUE(SendPluginFrame(d, f)) << tick << i;
+    }
+  }
+  ++d.net.SendTick;
+  SendStep(d.net, false, 0);
+  Frame f = MakeFrame(45);
+  EXPECT_FALSE(SendPluginFrame(d, f));
 }
 
 TEST(SendStep, FrameQueuedThisTickAfterTheIncrementWaitsOneMoreTick) {

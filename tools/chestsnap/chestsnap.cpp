@@ -32,6 +32,9 @@ class NoResult final : public mj::PropsStepPorts {
   bool StartChestPhase() override { return false; }
   void ChestCountdown() override {}
   void HidePropWidgets() override {}
+  bool ChestPhaseOwesResult() override { return false; }
+  void AbandonChestPhase() override {}
+  std::int64_t NowMs() override { return 0; }
 };
 
 QByteArray Read(const QString &name) {

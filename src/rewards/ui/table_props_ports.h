@@ -10,6 +10,7 @@
 #include "rewards/props_step.h"
 #include "rewards/ui/table_chests.h"
 #include "session/client_data.h"
+#include "session/session_ports.h"
 #include "social/ui/chat_bar_windows.h"
 
 #include <functional>
@@ -25,13 +26,15 @@ struct PropsTableWindow {
 
 class TablePropsPorts final : public PropsStepPorts {
  public:
-  TablePropsPorts(ClientData &data, PropsTableWindow window) : d_(data), window_(std::move(window)) {}
+  TablePropsPorts(ClientData &data, PropsTableWindow window, Clock &clock)
+      : d_(data), window_(std::move(window)), clock_(clock) {}
   RoundSettlement *settlement = nullptr;
   ChatBarWindows *chatBar = nullptr;
   TableChests *chests = nullptr;
   const PropsLink *link = nullptr;
 
-  bool SendFrame(Frame &frame) override { return mj::SendFrame(d_, frame); }
+  // The plug-in's frames go within its share of the send ring.
+  bool SendFrame(Frame &frame) override { return mj::SendPluginFrame(d_, frame); }
   void AddPropSysMsg(const QString &text) override {
     if (chatBar != nullptr) mj::AddPropSysMsg(d_.Talk, chatBar->sysMsgLines(), text);
   }
@@ -58,10 +61,16 @@ class TablePropsPorts final : public PropsStepPorts {
   void HidePropWidgets() override {
     if (chests != nullptr) chests->phase().HideAll();
   }
+  bool ChestPhaseOwesResult() override { return chests != nullptr && chests->phase().Running(); }
+  void AbandonChestPhase() override {
+    if (chests != nullptr) chests->phase().Abandon();
+  }
+  std::int64_t NowMs() override { return clock_.MonotonicMs(); }
 
  private:
   ClientData &d_;
   PropsTableWindow window_;
+  Clock &clock_;
 };
 
 }  // namespace mj
