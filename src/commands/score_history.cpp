@@ -56,11 +56,12 @@ void SaveScoreHistory(const QString &path, const ResultLists &lists, int juNum) 
 void LoadScoreHistory(const QString &path, ResultLists &lists, int juNum) {
   if (juNum == 0) return;
   const QByteArray content = ReadOwnFile(path, kIniFileMaxBytes).value_or(QByteArray());
-  const QString section = HistorySection(juNum);
+  // The round's section is gone through once for its up to 1,600 keys.
+  const IniSection section(content, HistorySection(juNum));
   lists.Color.fill(0);
   lists.IdColor.fill(0xFF);
   for (int i = 0; i < 8; ++i) {
-    const QString v = IniValue(content, section, CountKey(i));
+    const QString v = section.Value(CountKey(i));
     if (v.isEmpty()) return;
     const auto c = WholeNumber(v);
     if (!c || *c < 0 || *c > kMaxHistoryLines) {
@@ -72,12 +73,12 @@ void LoadScoreHistory(const QString &path, ResultLists &lists, int juNum) {
     while (list.size() < n) list.append(QStringLiteral(" "));
     while (list.size() > n) list.removeLast();
     for (int j = 0; j < n; ++j) {
-      const QString line = IniValue(content, section, LineKey(i, j));
+      const QString line = section.Value(LineKey(i, j));
       list[j] = line.isEmpty() ? QStringLiteral(" ") : line;
     }
   }
   for (int i = 0; i < 4; ++i) {
-    const auto colour = WholeNumber(IniValue(content, section, ColorKey(i)));
+    const auto colour = WholeNumber(section.Value(ColorKey(i)));
     if (colour && *colour >= 0 && *colour <= 0xFFFFFF) lists.Color[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(*colour);
   }
 }
