@@ -59,7 +59,7 @@ TEST(WaitSeconds, TheWindowPaintsButNoTimerOrQueuedCallRuns) {
   for (auto [timer, ms, slot] : {std::tuple{&zero, 0, 0}, std::tuple{&oneMs, 1, 1}}) {
     timer->setSingleShot(true);
     timer->setInterval(ms);
-    QObject::connect(timer, &QTimer::timeout, [&armed, slot] { ++armed[static_cast<std::size_t>(slot)].runs; });
+    QObject::connect(timer, &QTimer::timeout, [&armed, s = slot] { ++armed[static_cast<std::size_t>(s)].runs; });
     timer->start();
   }
   QTimer::singleShot(0, &w, [&] { ++armed[2].runs; });
