@@ -24,6 +24,7 @@ using namespace mj;
 class Drawing : public MatchDrawing {
  public:
   bool strip = false, panel = false, page = true;
+  void ResetMatchUi() override { strip = panel = false; }
   void HideMatchUi() override {}
   void ShowMatchStrips() override {}
   bool DrawMatchPage(std::int16_t &p) override {
@@ -33,7 +34,7 @@ class Drawing : public MatchDrawing {
   void ShowMatchDetail(std::int16_t) override {}
   void RefreshShownDetail(std::int32_t) override {}
   void RefreshSignUpDetail(std::int32_t) override {}
-  void RankListChanged(std::int32_t) override {}
+  void RankListChanged(std::int32_t, std::int32_t) override {}
   bool RankStripShown() const override { return strip; }
   bool RankPanelShown() const override { return panel; }
   void SetRankMatch(std::int32_t) override {}
