@@ -98,7 +98,7 @@ TEST(Watchdog, LostConnectionOfAJoinedTableStartsTheReconnectWindow) {
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectCountdown));
 }
 
-TEST(Watchdog, WithoutAJoinedTableItOnlyKeepsCheckingUntilTheLobbyGoes) {
+TEST(Watchdog, WithoutAJoinedTableItOpensNoReconnectWindowAndEndsWhenTheLobbyGoes) {
   SessionFixture f;
   f.session->StartConnection();
   f.socket.MakeConnected();
