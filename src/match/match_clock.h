@@ -32,6 +32,11 @@ inline std::int32_t TickDiff(std::int32_t now, std::int32_t then) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(then));
 }
 
+// Tick `then` moved on by `ms` milliseconds, right across the counter's wrap.
+inline std::int32_t TickAdd(std::int32_t then, std::int32_t ms) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(then) + static_cast<std::uint32_t>(ms));
+}
+
 // Whole minutes shown on the strip: rest seconds rounded up, at least 1.
 std::int32_t MinutesUp(std::int32_t rest);
 

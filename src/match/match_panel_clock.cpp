@@ -42,7 +42,7 @@ void MatchPanels::RefreshLeftTime() {
   // does not fall behind the server between two server times.
   const std::int32_t whole = std::max(elapsed, 0) / kStepMs;
   m_.ServerTime += whole;
-  m_.ClockStepTick += whole * kStepMs;
+  m_.ClockStepTick = TickAdd(m_.ClockStepTick, whole * kStepMs);
   clockBase_ = m_.ServerTimeTick;
   s_.match.LblServerTime.caption = ServerClockText(m_.ServerTime);
 
