@@ -423,7 +423,7 @@ TEST(ChestPhase, TheLinksStopHandsTheResultBackToThePropsStep) {
     RunPropsStep(f.d, f.props, f.results);
     EXPECT_EQ(f.results.done, c.done);
     EXPECT_EQ(f.d.settle.ResultPending, 0);
-    if (!c.seated) EXPECT_EQ(f.d.table.PropRoundOn, 0);
+    if (!c.seated) { EXPECT_EQ(f.d.table.PropRoundOn, 0); }
     // Nothing of the phase runs later.
     f.Seconds(5);
     EXPECT_EQ(f.ports.armed, -1);

@@ -70,7 +70,7 @@ TEST(StakeRules, StakeBoxSettles) {
     const StakeEffects fx = SetStakeText(box, QString::fromUtf8(c.typed), Stake(c.owned, c.maxChip, c.price), panel);
     EXPECT_EQ(box, QString::fromUtf8(c.box)) << c.typed;
     EXPECT_EQ(panel.visible, c.panelShown) << c.typed;
-    if (fx.buyPanelOffered) EXPECT_EQ(panel.count, QStringLiteral("1")) << c.typed;
+    if (fx.buyPanelOffered) { EXPECT_EQ(panel.count, QStringLiteral("1")) << c.typed; }
     EXPECT_LT(fx.runs, 10) << c.typed;
   }
 }

@@ -164,7 +164,7 @@ class OwnFiles : public ::testing::Test {
   void ExpectOutsideUntouched() const {
     const QStringList names = QDir(outside_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     EXPECT_TRUE(names.isEmpty() || names == QStringList{QStringLiteral("decoy")}) << names.join(' ').toStdString();
-    if (!names.isEmpty()) EXPECT_EQ(Bytes(Outside(QStringLiteral("decoy"))), kDecoy);
+    if (!names.isEmpty()) { EXPECT_EQ(Bytes(Outside(QStringLiteral("decoy"))), kDecoy); }
   }
   static inline const QByteArray kDecoy = "decoy: must stay as it is\n";
   QTemporaryDir own_;

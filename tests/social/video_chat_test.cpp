@@ -265,7 +265,7 @@ TEST(VideoRemoteFrames, FirstFrameSetsThePaneUpAndItsTimerDrawsIt) {
     for (int j = 1; j <= 3; ++j) {
       const FakeTimer &t = f.vshow[static_cast<std::size_t>(j - 1)];
       EXPECT_EQ(t.running, j == k);
-      if (j == k) EXPECT_EQ(t.interval, kVideoFirstFrameMs);
+      if (j == k) { EXPECT_EQ(t.interval, kVideoFirstFrameMs); }
     }
     f.chat->Timer_Vshow_Timer(k);
     EXPECT_FALSE(f.vshow[static_cast<std::size_t>(k - 1)].running);

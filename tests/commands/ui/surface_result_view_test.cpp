@@ -243,7 +243,7 @@ TEST(ResultWindows, TheSeatChangeDisplayGoesWhenTheTableChanges) {
     EXPECT_FALSE(img->isVisible());
     EXPECT_TRUE(img->pixmap().isNull()) << "the hidden seat change lets go of its picture";
     EXPECT_FALSE(f.result->seatChangeTimer().isActive());
-    if (WebAdPanes *ads = f.form->ads()) EXPECT_FALSE(ads->pane2().shown());
+    if (WebAdPanes *ads = f.form->ads()) { EXPECT_FALSE(ads->pane2().shown()); }
   }
 }
 

@@ -137,7 +137,7 @@ TEST(SystemCameras, OnlyAVideoNodeWithANumberCounts) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(AnyVideoDeviceNode(dev.path()), c.camera);
-    if (!c.camera) EXPECT_TRUE(SystemCameras(dev.path()).isEmpty());
+    if (!c.camera) { EXPECT_TRUE(SystemCameras(dev.path()).isEmpty()); }
   }
   EXPECT_FALSE(AnyVideoDeviceNode(QStringLiteral("/no/such/folder")));
 }
