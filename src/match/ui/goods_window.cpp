@@ -2,6 +2,7 @@
 
 #include "match/match_panel_layout.h"
 #include "match/ui/match_panel_widgets.h"
+#include "media/ui/elided_text.h"
 #include "media/ui/i_pic.h"
 
 #include <QLabel>
@@ -18,12 +19,6 @@ ChromePictures ChromeOf(PictureSource &pictures) {
 }
 
 }  // namespace
-
-QString PlainToolTip(const QString &text) {
-  if (text.isEmpty()) return {};
-  // Rich text whose content is escaped: nothing in it is taken as markup.
-  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
-}
 
 GoodsWindow::GoodsWindow(const MatchRecords &m, GoodsWindowState &state, PictureSource &pictures, QWidget &table,
                          QWidget *owner)
@@ -85,7 +80,7 @@ void GoodsWindow::Apply() {
     const QPixmap pm = item.picture > 0 ? pictures_.Picture(item.picture) : QPixmap();
     w->SetBackPic(pm);
     w->setText(item.caption);
-    w->setToolTip(PlainToolTip(item.tooltip));
+    w->setToolTip(item.tooltip.isEmpty() ? QString() : PlainTextTip(item.tooltip));
     w->setVisible(item.visible);
   }
   for (int i = 0; i < 2; ++i) ApplyButton(page_[i], s_.ImgPage[i]);

@@ -55,7 +55,4 @@ class GoodsWindow final : public SideWindow {
   bool placed_ = false;
 };
 
-// A tooltip that shows its text as it stands, markup and all.
-QString PlainToolTip(const QString &text);
-
 }  // namespace mj

@@ -5,6 +5,7 @@
 #include "../match_panels_fixture.h"
 #include "hands/table_input.h"
 #include "hands/ui/table_input_view.h"
+#include "media/ui/elided_text.h"
 #include "media/ui/i_pic.h"
 #include "media/ui/inode_pic.h"
 #include "support/seated_surface.h"
@@ -378,7 +379,7 @@ TEST_F(MatchWidgetsTest, NineGoodsOnPageOneOfTwoAndTwoOfTwo) {
   EXPECT_EQ(gw->PageLabel()->text(), QStringLiteral("2/2"));
   EXPECT_TRUE(gw->Item(0)->isVisible());
   EXPECT_EQ(gw->Item(0)->text(), QStringLiteral("90"));
-  EXPECT_EQ(gw->Item(0)->toolTip(), PlainToolTip(QStringLiteral("<i>香烟</i>")));
+  EXPECT_EQ(gw->Item(0)->toolTip(), PlainTextTip(QStringLiteral("<i>香烟</i>")));
   EXPECT_TRUE(gw->Item(0)->toolTip().contains(QStringLiteral("&lt;i&gt;"))) << "the name's markup shows as text";
   for (int i = 1; i < 8; ++i) EXPECT_FALSE(gw->Item(i)->isVisible()) << i;
   Click(gw->PageButton(1));
