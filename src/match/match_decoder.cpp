@@ -3,16 +3,13 @@
 #include "match/match_frame.h"
 #include "match/match_goods.h"
 #include "match/match_list.h"
+#include "match/match_log.h"
 #include "match/match_panels.h"
 #include "match/match_tables.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcMatchDecode, "mj.match")
 
 namespace mj {
 
@@ -65,7 +62,7 @@ class FieldReader {
   // True when every field read was sound; otherwise logs the drop.
   bool Ok() const {
     if (why_ == nullptr) return true;
-    qCWarning(lcMatchDecode) << "command" << static_cast<int>(msg_[3]) << "dropped:" << why_;
+    qCWarning(lcMatch) << "command" << static_cast<int>(msg_[3]) << "dropped:" << why_;
     return false;
   }
 

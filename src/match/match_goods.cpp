@@ -3,11 +3,10 @@
 #include "match/goods_lookup.h"
 #include "match/match_frame.h"
 #include "match/match_list.h"
+#include "match/match_log.h"
 #include "match/match_rows.h"
 #include "media/ticker.h"
 #include "session/text.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +15,6 @@
 namespace mj {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcMatchGoods, "mj.match")
 
 // Command 85 carries at most this many 6-byte items (the last ends at 268).
 constexpr int kMaxGoodsItems = 42;
@@ -50,7 +47,7 @@ QString CoinCaption(double coins) { return WholeText(coins) + QStringLiteral("é‡
 double AddCoins(double held, double amount) { return std::max(0.0, held + amount); }
 
 void Dropped(const Frame &msg, const char *why) {
-  qCWarning(lcMatchGoods) << "command" << msg[frame_pos::kCmd] << "dropped:" << why;
+  qCWarning(lcMatch) << "command" << msg[frame_pos::kCmd] << "dropped:" << why;
 }
 
 CurMatchRec *FindCurMatch(MatchRecords &m, std::int32_t id) {

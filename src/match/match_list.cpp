@@ -1,12 +1,9 @@
 #include "match/match_list.h"
 
+#include "match/match_log.h"
 #include "match/match_tables.h"
 
-#include <QLoggingCategory>
-
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcMatchList, "mj.match")
 
 namespace mj {
 
@@ -19,7 +16,7 @@ bool LinkCurMatches(MatchRecords &m) {
     const std::int16_t k = GetAllMatchIndex(m, c.CId);
     c.AllMatchIdx = k;
     if (k < 1) {
-      qCInfo(lcMatchList) << "announced match" << c.CId << "has no definition in the configuration";
+      qCInfo(lcMatch) << "announced match" << c.CId << "has no definition in the configuration";
       return false;
     }
     const AllMatchRec &a = m.AllMatch[static_cast<std::size_t>(k)];
@@ -41,7 +38,7 @@ bool BuildMatchList(MatchEnv &env) {
     m.MatchCfgOk = false;
     m.MatchListOk = false;
     m.MatchCfgLoading = false;
-    qCInfo(lcMatchList) << "the match list cannot be shown";
+    qCInfo(lcMatch) << "the match list cannot be shown";
     return false;
   }
   m.MatchListOk = true;

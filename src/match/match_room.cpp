@@ -1,16 +1,13 @@
 #include "match/match_room.h"
 
 #include "match/match_frame.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcMatchRoom, "mj.match")
+#include "match/match_log.h"
 
 namespace mj {
 
 void ShowMainFormByMatchType(int type, MatchRoomView &view) {
   if (type > 1) {
-    qCWarning(lcMatchRoom) << "room kind" << type << "has no view of its own; the ordinary one is shown";
+    qCWarning(lcMatch) << "room kind" << type << "has no view of its own; the ordinary one is shown";
   }
   view.ShowOrdinaryRoom();
 }
@@ -20,7 +17,7 @@ std::optional<MatchInfoRecord> DecodeMatchInfo(const Frame &msg) {
   const auto value = ReadFrameLong(msg, 16);
   const auto count = ReadFrameLong(msg, 24);
   if (!value || !count || *value < 0 || *count < 0 || *count > 4) {
-    qCWarning(lcMatchRoom) << "command 47 dropped: a count above 4 or a number with its top bit set";
+    qCWarning(lcMatch) << "command 47 dropped: a count above 4 or a number with its top bit set";
     return std::nullopt;
   }
   rec.value = *value;
@@ -35,7 +32,7 @@ std::optional<MatchInfoRecord> DecodeMatchInfo(const Frame &msg) {
     const auto score = ReadFrameLong(msg, b + 20);
     const auto sort = ReadFrameLong(msg, b + 24);
     if (!score || !sort || *score < 0 || *sort < 0) {
-      qCWarning(lcMatchRoom) << "command 47 dropped: a score or place with its top bit set";
+      qCWarning(lcMatch) << "command 47 dropped: a score or place with its top bit set";
       return std::nullopt;
     }
     s.match_score = *score;

@@ -1,13 +1,10 @@
 #include "match/tournament_module.h"
 
 #include "match/match_decoder.h"
+#include "match/match_log.h"
 #include "match/match_tables.h"
 
-#include <QLoggingCategory>
-
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcTournament, "mj.match")
 
 namespace mj {
 
@@ -26,7 +23,7 @@ void TournamentModule::ConfigHandOver::MatchConfigMsg(const Frame &msg) {
   if (road != nullptr) {
     road->MatchConfigMsg(msg);
   } else {
-    qCInfo(lcTournament) << "configuration announcement dropped: no road to take it";
+    qCInfo(lcMatch) << "configuration announcement dropped: no road to take it";
   }
 }
 
@@ -69,8 +66,8 @@ QString RecordsLine(const MatchRecords &m, const ClientData &d) {
 
 void TournamentModule::MsgDecode_Match(const Frame &msg) {
   mj::MsgDecode_Match(env_, msg);
-  if (lcTournament().isDebugEnabled()) {
-    qCDebug(lcTournament).noquote() << "records after command" << int{msg[frame_pos::kCmd]} << ":" << RecordsLine(m_, d_);
+  if (lcMatch().isDebugEnabled()) {
+    qCDebug(lcMatch).noquote() << "records after command" << int{msg[frame_pos::kCmd]} << ":" << RecordsLine(m_, d_);
   }
 }
 

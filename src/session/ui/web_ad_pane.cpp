@@ -4,10 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QLoggingCategory>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcWebPane, "mj.session.webpane")
 
 namespace mj {
 

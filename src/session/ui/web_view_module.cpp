@@ -1,13 +1,10 @@
 // The browser module (see web_view_module.h); built only with the browser.
 #include "session/ui/web_view_module.h"
 
-#include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-Q_LOGGING_CATEGORY(lcWebView, "mj.session.webpane")
 
 namespace {
 
@@ -24,7 +21,7 @@ class RestrictedPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
     if (allowed_ && allowed_(url)) return true;
-    qCInfo(lcWebView) << "navigation refused:" << url.scheme();
+    qCInfo(mj::lcWebPane) << "navigation refused:" << url.scheme();
     return false;
   }
   QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }

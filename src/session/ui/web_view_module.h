@@ -4,6 +4,7 @@
 // process that never shows a pane never maps them.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -11,6 +12,14 @@
 class QWidget;
 
 namespace mj {
+
+// The logging category of the browser panes ("mj.session.webpane"), for the
+// panes and the module alike: the module links none of the client's
+// libraries, so it is defined here.
+inline const QLoggingCategory &lcWebPane() {
+  static const QLoggingCategory category("mj.session.webpane");
+  return category;
+}
 
 struct AdBrowserHooks {
   // Whether the page may follow a link to this address.

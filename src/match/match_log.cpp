@@ -1,0 +1,3 @@
+#include "match/match_log.h"
+
+Q_LOGGING_CATEGORY(lcMatch, "mj.match")
