@@ -1,5 +1,7 @@
 #include "media/picture_ids.h"
 
+#include "media/claim_pictures.h"
+
 namespace mj {
 
 void InitPictureIds(PictureIds &ids, double scaleX) {
@@ -9,11 +11,7 @@ void InitPictureIds(PictureIds &ids, double scaleX) {
   }
   for (int i = 0; i < 3; ++i) ids.MiscPicId[i] = 123 + i;
   for (int i = 0; i < 180; ++i) ids.TilePicId[i] = 201 + i;
-  for (int i = 0; i < 18; ++i) ids.OpPicId[i] = 141 + i;
-  ids.OpPicId[18] = 139;
-  ids.OpPicId[19] = 140;
-  ids.OpPicId[20] = 877;
-  ids.OpPicId[21] = 878;
+  for (std::size_t i = 0; i < kClaimPictures.size(); ++i) ids.OpPicId[i] = kClaimPictures[i].id;
   for (int i = 0; i < 16; ++i) ids.LayoutPicId[i] = 161 + i;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 9; ++j) ids.WordPicId[i][j] = 1810 + 10 * i + j;

@@ -1,3 +1,4 @@
+#include "media/claim_pictures.h"
 #include "media/picture_format.h"
 #include "media/picture_ids.h"
 #include "media/picture_inventory.h"
@@ -48,6 +49,22 @@ TEST(PictureIds, TableEntries) {
       {"TilePicId(0)", ids.TilePicId[0], 201},   {"TilePicId(179)", ids.TilePicId[179], 380},
   };
   for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(PictureIds, ClaimButtonsComeFromTheSharedTable) {
+  PictureIds ids;
+  InitPictureIds(ids, 0.78125);
+  for (std::size_t i = 0; i < kClaimPictures.size(); ++i) {
+    EXPECT_EQ(ids.OpPicId[i], kClaimPictures[i].id) << "entry " << i;
+    EXPECT_NE(FindPicture(kClaimPictures[i].id), nullptr) << "entry " << i;
+  }
+  // Chi's lit picture is entry 1, hu's greyed one entry 9, lao's lit one 21.
+  EXPECT_EQ(kClaimPictures[1].button, ClaimButton::Chi);
+  EXPECT_EQ(kClaimPictures[1].look, 1);
+  EXPECT_EQ(kClaimPictures[9].button, ClaimButton::Hu);
+  EXPECT_EQ(kClaimPictures[9].look, 0);
+  EXPECT_EQ(kClaimPictures[21].button, ClaimButton::Lao);
+  EXPECT_EQ(kClaimPictures[21].look, 1);
 }
 
 TEST(PictureIds, TileIndexToId) {

@@ -8,6 +8,7 @@
 
 #include "art_goods.h"
 #include "art_paint.h"
+#include "media/claim_pictures.h"
 #include "table/compass.h"
 
 namespace art {
@@ -673,28 +674,22 @@ QImage DrawButtonPicture(int id, QSize size, int scale) {
 }
 
 QImage DrawClaimButton(int id, QSize size, int scale) {
-  static const Claim kChi{"吃", QColor(40, 150, 50)}, kPeng{"碰", QColor(30, 100, 200)},
-      kGang{"杠", QColor(140, 50, 170)}, kHu{"胡", QColor(215, 35, 30)},
-      kPass{"过", QColor(105, 110, 130)}, kBu{"补", QColor(20, 140, 140)},
-      kLao{"捞", QColor(225, 120, 20)};
-  const Claim *c = nullptr;
-  int look = 0;
-  if (id >= 141 && id <= 155) {
-    static const Claim *const order[5] = {&kChi, &kPeng, &kGang, &kHu, &kPass};
-    c = order[(id - 141) / 3];
-    look = (id - 141) % 3;
-  } else if (id == 139 || id == 140) {
-    c = &kBu;
-    look = id - 139;
-  } else if (id == 877 || id == 878) {
-    c = &kLao;
-    look = id - 877;
-  } else if (id >= 156 && id <= 158) {
+  const auto entry = std::find_if(mj::kClaimPictures.begin(), mj::kClaimPictures.end(),
+                                  [id](const mj::ClaimPicture &c) { return c.id == id; });
+  if (entry == mj::kClaimPictures.end()) return {};
+  using B = mj::ClaimButton;
+  if (entry->button == B::ReportError) {
     // The report-error button follows the claim buttons: greyed, lit, highlighted.
     static constexpr BtnState kLooks[3] = {BtnState::Disabled, BtnState::Normal, BtnState::Hover};
-    return Caption(size, scale, QStringLiteral("报错"), QColor(190, 90, 30), kLooks[id - 156]);
+    return Caption(size, scale, QStringLiteral("报错"), QColor(190, 90, 30), kLooks[entry->look]);
   }
-  if (!c) return {};
+  // By button, in the order of mj::ClaimButton (the report-error button above).
+  static const Claim kClaims[8] = {{"吃", QColor(40, 150, 50)},  {"碰", QColor(30, 100, 200)},
+                                   {"杠", QColor(140, 50, 170)}, {"胡", QColor(215, 35, 30)},
+                                   {"过", QColor(105, 110, 130)}, {"", QColor()},
+                                   {"补", QColor(20, 140, 140)}, {"捞", QColor(225, 120, 20)}};
+  const Claim *c = &kClaims[static_cast<int>(entry->button)];
+  const int look = entry->look;
   return Paint(size, scale, [&](QPainter &p, QSizeF s) { ClaimFace(p, s, *c, look); });
 }
 

@@ -35,13 +35,11 @@ QString TileLabel(int id) {
 // A caption saying what the picture shows.
 QString LabelFor(const PictureEntry &e, int id) {
   static const char *const kBar[] = {"聊天", "开始", "继续", "设置", "隐藏", "成绩", "历史", "规则", "退出"};
-  static const char *const kClaims[] = {"吃", "碰", "杠", "胡", "过"};
   static const char *const kDlg[] = {"确定", "确定", "取消", "取消", "关", "开", "普通话", "方言"};
   static const char *const kWords[] = {"补", "吃", "碰", "杠", "暗杠", "杠", "杠", "开杠", "胡"};
   if (id >= 208 && id <= 380) return TileLabel(id);
   if (id >= 103 && id <= 120) return QString::fromUtf8(kBar[(id - 103) / 2]);
   if (id >= 381 && id <= 398) return QString::fromUtf8(kBar[(id - 381) / 2]);
-  if (id >= 141 && id <= 155) return QString::fromUtf8(kClaims[(id - 141) / 3]);
   if (id >= 130 && id <= 137) return QString::fromUtf8(kDlg[id - 130]);
   if (id >= 600 && id <= 605) return QString::number(id - 599);
   if (id >= 161 && id <= 166) return QString::number(id - 160);
