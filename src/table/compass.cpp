@@ -7,6 +7,8 @@ QString SeatWind(int seatIndex) {
   return kWinds.mid(seatIndex & 3, 1);
 }
 
+QString WindTilePicture(int seatIndex) { return QStringLiteral("WindTile%1").arg(seatIndex & 3); }
+
 std::array<QString, 4> CompassWinds(int ownSeatIndex) {
   // Table position p sits at seat index own - p; going round the compass
   // from the bottom (position 0) to the right (3), the top (2) and the

@@ -11,6 +11,10 @@ namespace mj {
 // seat bit 1 北, 2 西, 4 南, 8 东.
 QString SeatWind(int seatIndex);
 
+// The name of the picture of a standing tile showing the wind of a seat
+// index 0-3 (the table turns it up once every seat is taken).
+QString WindTilePicture(int seatIndex);
+
 // The compass picture for the local seat index: the winds it shows at its
 // bottom (the local seat), right, top and left. The seat on the right is
 // table position 3, the one opposite position 2, the one on the left

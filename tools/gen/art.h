@@ -55,6 +55,8 @@ namespace art {
 //   imgBeishu       48 x 48   the multiplier badge (倍)
 //   Imgwealth       48 x 48   the wealth badge (财)
 //   Host            36 x 36   the banker's mark (庄)
+//   WindTile0..3    36 x 50   a standing tile showing the wind of seat index
+//                             0-3 (北 西 南 东), turned up as the seats are taken
 //   Speak0..3      160 x 90   the chat speech bubble of table side 0-3 (tail
 //                             towards the seat: down, left, up, right)
 //   MoHe           124 x 107  the frame of the special tiles (command 8)

@@ -9,6 +9,7 @@
 #include "art_paint.h"
 #include "art_panels.h"
 #include "art_tiles.h"
+#include "table/compass.h"
 
 namespace art {
 
@@ -548,6 +549,10 @@ const std::vector<Named> &NamedTable() {
     for (int k = 1; k <= 3; ++k)
       t.push_back({{QString("Picture_ani%1").arg(k), {111, 133}},
                    [k](QPainter &p, QSizeF s) { CountdownDigit(p, s, 4 - k); }});
+    // The wind tile turned up as the seats are taken, by seat index.
+    for (int seat = 0; seat < 4; ++seat)
+      t.push_back({{mj::WindTilePicture(seat), {36, 50}},
+                   [seat](QPainter &p, QSizeF s) { DrawWindTile(p, s, mj::SeatWind(seat)); }});
     // The speech bubbles by table position (bottom, left, top, right).
     static const QSize kSpeakSizes[4] = {{174, 92}, {198, 92}, {208, 104}, {208, 104}};
     for (int side = 0; side < 4; ++side)

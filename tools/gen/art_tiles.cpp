@@ -345,23 +345,37 @@ void FaceRotated(QPainter &p, const QRectF &face, int degrees, Suit suit, int ra
   p.restore();
 }
 
+// How much of a face-up tile's picture, from its top, stays visible where
+// the table lays such tiles overlapping: the discard rows and the side
+// seats' melds cover the lower part of each tile with the next one (the
+// bottom rows by 18 of 50 design pixels, the side columns by 17 of 35, the
+// top rows by 14 of 36). The face lies within that part and the tile's front
+// edge fills the rest, so every face stays readable. By table side.
+constexpr std::array<qreal, 4> kFaceShare = {0.62, 0.49, 0.58, 0.49};
+
 // A face-up tile lying on the table, seen from the bottom of the screen: the
-// face on top, the tile's edge (ivory then the coloured back) below it.
-void LyingFaceUp(QPainter &p, QSizeF size, int degrees, Suit suit, int rank) {
+// face on top, the tile's front edge (ivory then the coloured back) below it.
+// The side seats' tiles lie crosswise; the next column covers a few pixels
+// of their long ends, which the face keeps clear.
+void LyingFaceUp(QPainter &p, QSizeF size, int side, Suit suit, int rank) {
+  static constexpr int kTurn[4] = {0, 90, 180, 270};
   const QRectF b = BodyWithShadow(p, size);
-  const qreal t = b.height() * 0.18;
+  const qreal faceH = size.height() * kFaceShare[static_cast<std::size_t>(side & 3)];
   const QPen edge(Darker(kIvorySide, 0.45), std::max<qreal>(0.5, b.height() * 0.015));
   FillRounded(p, b, Vertical(b, Lighter(kBack, 0.15), Darker(kBack, 0.3)), edge);
-  const QRectF ivory(b.left(), b.top(), b.width(), b.height() - t * 0.45);
+  const QRectF ivory(b.left(), b.top(), b.width(), faceH + (b.height() - faceH) * 0.55);
   FillRounded(p, ivory, Vertical(ivory, kIvorySide, Darker(kIvorySide, 0.15)));
-  const QRectF face(b.left(), b.top(), b.width(), b.height() - t);
+  const QRectF face(b.left(), b.top(), b.width(), faceH);
   FillRounded(p, face, IvoryFace(face), QPen(Darker(kIvorySide, 0.3), edge.widthF()));
-  const qreal pad = std::min(face.width(), face.height()) * 0.09;
-  FaceRotated(p, face.adjusted(pad, pad, -pad, -pad), degrees, suit, rank);
+  const qreal pad = std::min(face.width(), face.height()) * 0.08;
+  const qreal ends = (side & 1) ? face.width() * 0.17 : pad;
+  FaceRotated(p, face.adjusted(ends, pad, -ends, -pad), kTurn[side & 3], suit, rank);
 }
 
-// The own hand's tile standing upright, seen from the front.
-void StandingFace(QPainter &p, QSizeF size, Suit suit, int rank) {
+// The own hand's tile standing upright, seen from the front, with 'paint'
+// drawing its face into the rectangle given.
+template <typename Paint>
+void StandingTile(QPainter &p, QSizeF size, Paint paint) {
   const QRectF b = BodyWithShadow(p, size);
   const qreal t = b.height() * 0.085;
   const QPen edge(Darker(kIvorySide, 0.45), std::max<qreal>(0.5, b.height() * 0.012));
@@ -374,7 +388,11 @@ void StandingFace(QPainter &p, QSizeF size, Suit suit, int rank) {
   p.setBrush(Vertical(shade, QColor(0, 0, 0, 0), QColor(120, 100, 60, 70)));
   p.drawRoundedRect(shade, Radius(face), Radius(face));
   const qreal pad = face.width() * 0.09;
-  DrawTileFace(p, face.adjusted(pad, pad, -pad, -pad - t * 0.5), suit, rank);
+  paint(face.adjusted(pad, pad, -pad, -pad - t * 0.5));
+}
+
+void StandingFace(QPainter &p, QSizeF size, Suit suit, int rank) {
+  StandingTile(p, size, [&](const QRectF &r) { DrawTileFace(p, r, suit, rank); });
 }
 
 // A tile lying face down (a wall tile): the coloured back on top.
@@ -471,12 +489,18 @@ QImage DrawTile(int picIndex, QSize size, int scale) {
     if (block == kOwnHandBlock) {
       StandingFace(p, sz, suit, rank);
     } else {
-      static constexpr int kTurn[4] = {0, 90, 180, 270};
-      LyingFaceUp(p, sz, kTurn[block], suit, rank);
+      LyingFaceUp(p, sz, block, suit, rank);
     }
   }
   p.end();
   return Finish(img);
+}
+
+void DrawWindTile(QPainter &p, QSizeF size, const QString &wind) {
+  StandingTile(p, size, [&](const QRectF &r) {
+    const QRectF glyph = r.adjusted(0, r.height() * 0.18, 0, -r.height() * 0.18);
+    DrawText(p, glyph, wind, kBlue, Darker(kBlue, 0.4), std::max<qreal>(0.4, r.height() * 0.015), 1.2);
+  });
 }
 
 }  // namespace art

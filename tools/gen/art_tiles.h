@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 namespace art {
 
@@ -21,5 +22,9 @@ void DrawTileFace(QPainter &p, const QRectF &r, Suit suit, int rank);
 
 // A small upright tile (ivory body, face, shadow) filling 'r'.
 void DrawSmallTile(QPainter &p, const QRectF &r, Suit suit, int rank);
+
+// A tile standing upright with a wind character on its face (东 南 西 北),
+// filling 'size' from the painter's origin.
+void DrawWindTile(QPainter &p, QSizeF size, const QString &wind);
 
 }  // namespace art

@@ -3,6 +3,7 @@
 #include "media/ui/ani_gif.h"
 #include "session/chat_relay.h"
 #include "session/hand_helpers.h"
+#include "table/compass.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
 #include "table/table_math.h"
@@ -936,7 +937,19 @@ void TableSurface::FlipWindTile(int seatIndex) {
   SyncTiles();
   WaitSeconds(0.5);
   const int k = std::clamp(static_cast<int>(std::floor(4 * Random())), 0, 3);
-  if (seatIndex >= 0 && seatIndex <= 3) ShowHandTile(k, tm::WindPicIndex(seatIndex));
+  // The wind faces are pictures of their own: the tile picture entries that
+  // WindPicIndex names hold none, and every other use of them keeps it so.
+  // Without its picture the tile keeps its back.
+  const int face = tm::WindPicIndex(seatIndex);
+  if (seatIndex >= 0 && seatIndex <= 3 && table_.tiles.ShowFace(k, face)) {
+    PicLabel *tile = MJ_Image(k);
+    tile->hide();
+    if (ports_.pictures == nullptr || !tile->SetPicture(ports_.pictures->Named(WindTilePicture(seatIndex)), face)) {
+      qCWarning(lcTable) << "no wind tile picture for seat index" << seatIndex;
+      table_.tiles.pic[static_cast<std::size_t>(k)].face = tile->picId();
+    }
+    tile->show();
+  }
   WaitSeconds(0.5);
   for (int i = 0; i < 4; ++i) table_.tiles.SetVisible(i, false);
   SyncTiles();

@@ -2,6 +2,7 @@
 
 #include "hands/other_melds.h"
 #include "media/picture_ids.h"
+#include "table/compass.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ class TableSurfaceTest : public testing::Test {
  protected:
   void Build(QSize screen = {1024, 768}, VideoCamera *camera = nullptr,
              TableSurface::OwnCamera own = TableSurface::OwnCamera::OpenNow) {
-    ports.pictures = &pictures;
+    ports.pictures = source;
     ports.waits = &waits;
     ports.lobby = &lobby;
     ports.camera = camera;
@@ -95,6 +96,8 @@ class TableSurfaceTest : public testing::Test {
   ClientData data;
   TableState table;
   FakePictureSource pictures;
+  // Where Build's surface takes its pictures from.
+  PictureSource *source = &pictures;
   RecordingWaits waits;
   RecordingLobby lobby;
   TablePorts ports;
@@ -491,28 +494,43 @@ TEST_F(TableSurfaceTest, NoSecondThrowForABankerPositionOfFourOrMore) {
   EXPECT_EQ(dice[2], 0);
 }
 
-TEST_F(TableSurfaceTest, WindTileStaysFaceDownWithoutAWindPicture) {
-  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
-    SCOPED_TRACE(screen.width());
-    Build(screen);
+TEST_F(TableSurfaceTest, WindTileTurnsToTheLocalSeatsWind) {
+  NamedRecorder winds;
+  source = &winds;
+  const struct {
+    QSize screen;
+    int seatIndex;
+    double random;
+    int turned;
+  } cases[] = {{{1280, 1024}, 3, 0.6, 2}, {{1024, 768}, 0, 0.0, 0}, {{800, 600}, 2, 0.99, 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.screen.width());
+    Build(c.screen);
     surface->ClearTableTiles();
     const int w = table.TileW[0], h = table.TileH[0];
-    std::vector<int> shown;
+    std::vector<std::vector<int>> shown;
     waits.onSleep = [&] {
+      std::vector<int> now;
       for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(surface->MJ_Image(i)->isVisibleTo(surface.get()));
         EXPECT_EQ(surface->MJ_Image(i)->geometry(),
                   Rounded(QRectF(surface->width() / 2.0 - 2.0 * w + i * w,
                                  std::nearbyint(surface->height() / 2.0 - h), w, h)));
-        shown.push_back(surface->MJ_Image(i)->picId());
+        now.push_back(surface->MJ_Image(i)->picId());
       }
+      shown.push_back(now);
     };
-    pictures.requested.clear();
-    random = 0.6;  // the third tile turns
-    surface->FlipWindTile(3);
+    winds.named.clear();
+    winds.requested.clear();
+    random = c.random;
+    surface->FlipWindTile(c.seatIndex);
     EXPECT_EQ(waits.sleeps, (std::vector<double>{0.5, 0.5}));
-    EXPECT_EQ(std::count(pictures.requested.begin(), pictures.requested.end(), 201 + 144), 1);
-    EXPECT_EQ(shown, (std::vector<int>{7, 7, 7, 7, 7, 7, 7, 7}));
+    std::vector<int> turned{7, 7, 7, 7};
+    turned[static_cast<std::size_t>(c.turned)] = 147 - c.seatIndex;
+    EXPECT_EQ(shown, (std::vector<std::vector<int>>{{7, 7, 7, 7}, turned}));
+    EXPECT_EQ(winds.named, QStringList{WindTilePicture(c.seatIndex)});
+    // The tile picture entries of the wind faces are never asked for.
+    for (int id = 345; id <= 348; ++id) EXPECT_EQ(std::count(winds.requested.begin(), winds.requested.end(), id), 0);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(surface->MJ_Image(i)->isVisibleTo(surface.get()));
     EXPECT_EQ(sounds, std::vector<int>{kSoundTakeTile});
     sounds.clear();
@@ -520,35 +538,24 @@ TEST_F(TableSurfaceTest, WindTileStaysFaceDownWithoutAWindPicture) {
   }
   // A seat index outside 0..3 turns no tile.
   waits.onSleep = nullptr;
-  pictures.requested.clear();
+  winds.named.clear();
   surface->FlipWindTile(7);
-  EXPECT_EQ(std::count(pictures.requested.begin(), pictures.requested.end(), 201 + 140), 0);
+  EXPECT_TRUE(winds.named.isEmpty());
 }
 
-TEST_F(TableSurfaceTest, WindTileShowsAWindFaceWhenOneExists) {
+TEST_F(TableSurfaceTest, WindTileStaysFaceDownWithoutItsPicture) {
   Build();
   surface->ClearTableTiles();
-  // A picture source that has wind faces.
-  struct WindFaces : FakePictureSource {
-    QPixmap Picture(int id) override {
-      if (id >= 345 && id <= 348) {
-        QPixmap pm(10, 10);
-        pm.fill(Qt::white);
-        return pm;
-      }
-      return FakePictureSource::Picture(id);
-    }
-  } winds;
-  ports.pictures = &winds;
-  TableSurface own(data, table, ports);
-  own.ApplyWindowFit(fit);
-  own.LayoutTableControls();
-  own.LayoutTableControls2();
   std::vector<int> shown;
-  waits.onSleep = [&] { shown.push_back(own.MJ_Image(0)->picId()); };
-  random = 0.0;
-  own.FlipWindTile(0);
-  EXPECT_EQ(shown, (std::vector<int>{7, 147}));
+  waits.onSleep = [&] {
+    for (int i = 0; i < 4; ++i) shown.push_back(surface->MJ_Image(i)->picId());
+  };
+  random = 0.3;
+  surface->FlipWindTile(1);
+  EXPECT_EQ(shown, (std::vector<int>{7, 7, 7, 7, 7, 7, 7, 7}));
+  // The tile picture entry of a wind face keeps the picture shown before.
+  ASSERT_TRUE(surface->ShowHandTile(0, 144));
+  EXPECT_EQ(surface->MJ_Image(0)->picId(), 7);
 }
 
 TEST_F(TableSurfaceTest, Compass) {
