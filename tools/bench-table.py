@@ -7,13 +7,17 @@ run and printed as a ratio.
       process start to the login frame on the server's socket; the client's
       figure is less the 200 ms login step (four ticks of the main loop).
       Also the CPU time each process used by then, which a busy machine
-      disturbs less.
-  tools/bench-table.py memory [--runs N] [--wait S]
+      disturbs less, summed over its threads' /proc/<pid>/task/*/schedstat
+      (nanoseconds: the 10 ms clock ticks of /proc/<pid>/stat read 0 for a
+      start-up this short).
+  tools/bench-table.py memory [--runs N] [--wait S] [--camera-pattern]
       anonymous memory (smaps_rollup) seated at the stand-in's demo table,
       S seconds after login (30 by default), and the CPU used while idle
       there (from 5 s after login to the end of the wait), both from the
       clock ticks of /proc/<pid>/stat and, in nanoseconds, from the threads'
-      /proc/<pid>/task/*/schedstat.
+      /proc/<pid>/task/*/schedstat. --camera-pattern gives the client the
+      test-pattern camera (MJ_TEST_CAMERA=pattern); without it the client
+      has no camera.
   tools/bench-table.py rounds [--rounds N]
       N rounds (20 by default) against the stand-in's table: anonymous
       memory after each settlement and the growth per round.
@@ -24,8 +28,10 @@ sleeps); the CPU time from process start includes the start-up.
 
 Build first: cmake --build build --target mj-table mj-standin mj-bare-window
 (configured with -DMJ_BENCH=ON). The programs run offscreen unless
---platform says otherwise. A shared machine is noisy: each figure is the
-median of the runs.
+--platform says otherwise (under a display, for example inside
+xvfb-run with --platform xcb, the client holds more memory: the window
+system's buffers). A shared machine is noisy: each figure is the median of
+the runs.
 """
 
 import argparse
@@ -68,6 +74,8 @@ class Bench:
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["QT_QPA_PLATFORM"] = args.platform
         self.env.pop("MJ_TEST_CAMERA", None)
+        if getattr(args, "camera_pattern", False):
+            self.env["MJ_TEST_CAMERA"] = "pattern"
 
     def close(self):
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -209,7 +217,7 @@ def run_startup(bench, args):
             try:
                 conn = read_frame(srv)
                 ms = (time.monotonic() - t0) * 1000.0
-                cpu = cpu_seconds(proc.pid) * 1000.0
+                cpu = run_ns(proc.pid) / 1e6
             finally:
                 if conn:
                     conn.close()
@@ -223,7 +231,7 @@ def run_startup(bench, args):
                 cpu_bare.append(cpu)
     report("start-up to the login frame", "ms", client, bare)
     # CPU time depends less on what else the machine does than the clock.
-    report("CPU time to the login frame", "ms", cpu_client, cpu_bare, 0)
+    report("CPU time to the login frame (schedstat)", "ms", cpu_client, cpu_bare)
 
 
 def run_memory(bench, args):
@@ -318,6 +326,8 @@ def main():
     p.add_argument("--runs", type=int, default=None, help="runs of each (startup 11, memory 3)")
     p.add_argument("--wait", type=float, default=30.0, help="memory: seconds after login (30)")
     p.add_argument("--rounds", type=int, default=20, help="rounds: rounds to play (20)")
+    p.add_argument("--camera-pattern", action="store_true",
+                   help="memory: the client gets the test-pattern camera (MJ_TEST_CAMERA=pattern)")
     args = p.parse_args()
     if args.runs is None:
         args.runs = 11 if args.what == "startup" else 3

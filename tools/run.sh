@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local table-server stand-in and
-# the video relay beside it, and runs the client on its table.
+# the video relay beside it, and runs the client on its table until the
+# client ends (its exit button) or Ctrl+C is pressed here.
 #
-#   tools/run.sh          the ordinary table
+#   tools/run.sh          the ordinary table: round after round
 #   tools/run.sh stakes   stakes and prizes: cigarettes, the prize amount,
 #                         a ticker line, one round
 #   tools/run.sh match    a tournament room: the stand-in serves the
 #                         tournament configuration file and announces it
+#   tools/run.sh watch    a table watched from a player's seat
+#
+# The stand-in's frames go to a log file in the run's folder, which is kept
+# after the run; the terminal shows its other lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,16 +20,22 @@ case "$room" in
   table) script=tools/scripts/play.script; serve=() ;;
   match) script=tools/scripts/match.script; serve=(--serve tools/scripts/data) ;;
   stakes) script=tools/scripts/stakes.script; serve=(--serve tools/scripts/data) ;;
-  *) echo "usage: tools/run.sh [match|stakes]" >&2; exit 2 ;;
+  watch) script=tools/scripts/watch.script; serve=() ;;
+  *) echo "usage: tools/run.sh [match|stakes|watch]" >&2; exit 2 ;;
 esac
 
 bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=OFF -DMJ_BENCH=OFF
+# A tree configured before (by tools/test.sh or by hand) keeps its options.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=OFF -DMJ_BENCH=OFF
+fi
 cmake --build build -j "$(nproc)" --target mj-table mj-standin mj-videorelay
 
 # The client keeps its video setting beside the program.
 setting=build/bin/vidiosetting.ini
-rundir=$(mktemp -d)
+rundir=$(mktemp -d "${TMPDIR:-/tmp}/mj-run.XXXXXX")
 standin=""
 relay=""
 
@@ -50,19 +61,27 @@ video_setting() {
   cat "$rundir/setting.new" >"$setting"
 }
 
+# Ends the stand-in and the relay, takes the relay's certificate out of the
+# setting and keeps only the logs of the run's folder.
 finish() {
   [ -n "$standin" ] && kill "$standin" 2>/dev/null || true
   [ -n "$relay" ] && kill "$relay" 2>/dev/null || true
   video_setting relaycafile "" || true
-  rm -rf "$rundir"
+  find "$rundir" -mindepth 1 ! -name '*.log' -delete 2>/dev/null || true
+  echo "the run's logs stay in $rundir"
 }
 trap finish EXIT
 
+# The stand-in logs every frame (RECV, SEND) to its log; the terminal gets
+# the lines a person reads: connections, rounds settled and played, faults.
 portfile="$rundir/standin.port"
-build/bin/mj-standin --port 0 --port-file "$portfile" --script "$script" "${serve[@]}" &
+log="$rundir/standin.log"
+build/bin/mj-standin --port 0 --port-file "$portfile" --script "$script" "${serve[@]}" \
+  > >(tee "$log" | grep --line-buffered -v '^\(RECV\|SEND\|PORT\|HTTP\) ' | sed -u 's/^/stand-in: /') &
 standin=$!
 for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port=$(cat "$portfile")
+echo "stand-in on port $port, playing $script; its frames go to $log"
 
 # The video relay on the stand-in's host: port 8888, or a free port when 8888
 # is taken (the client is then told with its test switch). It makes a
@@ -94,11 +113,24 @@ if ! compgen -G '/dev/video*' >/dev/null; then
   export MJ_TEST_CAMERA=pattern
 fi
 
-# The lobby's line: 15 fields, each closed by '$' (see README).
-line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$Mahjong table 1\$0\$0\$"
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "no display found: running the client under Xvfb"
-  xvfb-run -a build/bin/mj-table "$line"
+# The lobby's line: 15 fields, each closed by '$' (see README). Watching: the
+# first five fields and the number of the player watched (watch.script's
+# laozhang), without the closing '$'.
+if [ "$room" = watch ]; then
+  line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$100003"
 else
+  line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$Mahjong table 1\$0\$0\$"
+fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # A virtual screen of 1280 x 1024: the table window at its full size. The
+  # client runs inside xvfb-run, which knows the display it took.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    echo "no display found: the client runs on the virtual display $DISPLAY (Xvfb, 1280 x 1024)."
+    echo "To see and click it, from another terminal (Debian package x11vnc), then a VNC viewer on localhost:5900:"
+    echo "  x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -nopw -forever"
+    echo "Ctrl+C here ends the client, the stand-in and the relay."
+    exec "$@"' run-client build/bin/mj-table "$line"
+else
+  echo "Ctrl+C here, or the exit button of the table, ends the client, the stand-in and the relay."
   build/bin/mj-table "$line"
 fi

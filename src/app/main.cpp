@@ -4,9 +4,14 @@
 #include "session/ui/web_ad_pane.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 
 int main(int argc, char **argv) {
+  // The client's debug lines (the tournament records, the ticker and system
+  // lines and the like) stay off unless QT_LOGGING_RULES switches them on,
+  // for example "mj.match*=true"; its rules come after this one.
+  QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
   mj::WebAdPane::PrepareBeforeApplication();
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();

@@ -21,8 +21,14 @@ using test::OwnFolder;
 using test::StandinProcess;
 
 // The stakes script with a bounded wait for the client and without the
-// part that keeps the table for a client that comes back.
-QString StakesScript() { return test::BoundedRoomScript(QStringLiteral("stakes.script")); }
+// part that keeps the table for a client that comes back. Its round is
+// played quickly: the stand-in answers the client's prompts after 300 ms.
+QString StakesScript() {
+  QString s = test::BoundedRoomScript(QStringLiteral("stakes.script"));
+  const QRegularExpression play(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption);
+  if (!s.contains(play)) return {};
+  return s.replace(play, QStringLiteral("play seed=2026 seat=1 secs=15 rounds=1 answer=300 pace=20 timeout=120000"));
+}
 
 std::string Lines(const StandinProcess &server, const ClientProcess &client) {
   return (server.lines.join('\n') + QStringLiteral("\n--- client ---\n") + client.lines.join('\n')).toStdString();
