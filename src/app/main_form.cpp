@@ -62,6 +62,7 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
   exitDialog_ = new ExitDialog(pictures_, this);
   exitDialog_->onAccept = [this] {
     exitDialog_->hide();
+    exitLoaded_ = false;  // leaving unloads it too
     if (onExitConfirmed) onExitConfirmed();
   };
   exitDialog_->onReject = [this] {
@@ -90,6 +91,10 @@ void MainForm::Fit(const WindowFit &fit) {
   chrome_->SetShown(titleBar_);
   if (titleBar_) chrome_->Layout();
   surface_->ApplyWindowFit(fit);
+  // The chrome's surface is the window's own background: the table surface,
+  // which a small screen sends to the back, stays above it, or the border
+  // would take every click meant for the table.
+  chrome_->surface()->lower();
 }
 
 QString MainForm::SysMsgText(int line) const { return surface_->Sysmsg(line & 1)->text(); }
@@ -231,7 +236,9 @@ void MainForm::WatchTableInput() {
   watch(surface_->Chat(), false);
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
   if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
-  if (claimInput_ == nullptr) claimInput_ = new ClaimInput(data_, *surface_, *this, this, this);
+  if (claimInput_ == nullptr) {
+    claimInput_ = new ClaimInput(data_, *surface_, *this, this, this, chrome_->surface());
+  }
 }
 
 PlayerCardInfo MainForm::CardInfo(int seat) const {

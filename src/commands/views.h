@@ -37,8 +37,9 @@ class TableView {
 
   // The button bar's continue button shows "continue".
   virtual void ContinueButtonShowsContinue() = 0;
-  // Command 41: the first three bar buttons disabled and greyed, the wind
-  // label with its character and the banker's mark shown.
+  // Command 41: the first three bar buttons get their pictures (they stay
+  // enabled and are never drawn greyed; the bar's flags rule them), the
+  // wind label with its character and the banker's mark shown.
   virtual void ShowBankerWind(const QString &wind) = 0;
   virtual void FlipWindTile(int seatIndex) = 0;
   virtual void ShowCompass() = 0;

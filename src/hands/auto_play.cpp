@@ -5,6 +5,7 @@
 #include "hands/own_hand.h"
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
+#include "table/tile_moves.h"
 
 #include <QLoggingCategory>
 
@@ -70,7 +71,7 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
     const std::size_t voices = bar.voices.size();
     cl.OpSent = -1;
     acted = true;
-    if ((cl.OpMask & OpConcealedGang) != 0) SortHand(d.custom, 0, me.count, d.SpecialTile);
+    if ((cl.OpMask & OpConcealedGang) != 0) SortOwnHand(d, me.count);
     ChooseBu(d, bar);
     claimed("kong", queued, voices);
   }
@@ -137,7 +138,7 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
         t.tiles.Move(e.img, me.x0 + j * t.TileW[0], me.y0, pic->rect.width(), pic->rect.height());
       }
     }
-    SortHand(d.custom, 0, me.count - 1, d.SpecialTile);
+    SortOwnHand(d, me.count - 1);
   }
   cl.OpAllowed.fill(0);
   ports.ApplyBar(bar);

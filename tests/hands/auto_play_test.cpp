@@ -122,6 +122,11 @@ TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
   // The gap closed and the thirteen re-sorted: characters, then bamboo.
   EXPECT_EQ(f.d.custom[0].hand[4].tile & 0xFF, 0x41);
   EXPECT_EQ(f.d.custom[0].hand[16].tile & 0xFF, 0x25);
+  // Every remaining picture shows its entry's upright face.
+  for (int i = 4; i <= 16; ++i) {
+    const HandEntry &e = f.d.custom[0].hand[static_cast<std::size_t>(i)];
+    EXPECT_EQ(f.d.table.tiles.pic[static_cast<std::size_t>(e.img)].face, PicIndex(kOwnHandBlock, e.tile)) << i;
+  }
   EXPECT_EQ(f.d.table.tiles.pic[45].face, PicIndex(0, 0x89));
   EXPECT_EQ(f.d.table.TileW[0], 48);
   EXPECT_EQ(f.Commands(), (std::vector<int>{7001, 2}));

@@ -38,6 +38,20 @@ send 5 seat=8 v=0,1,0,0
 send 5 seat=1 v=0,1,0,0x88
 )";
 
+// After kSeatedEve: a round with bob the banker (seat 2). Eve is dealt 1 to
+// 9 tiao and 1 to 3 wan and draws 3 tiao, the others draw unseen tiles (bob
+// two), and bob discards 3 tiao, of which eve holds two.
+inline constexpr const char *kBobDiscardsThreeTiao = R"(
+send 4 seat=2 v=3,4,2,5
+send 1 v=0,12,0,0 @16=1,2,2,2,3,2,4,2,5,2,6,2,7,2,8,2,9,2,1,4,2,4,3,4
+send 5 seat=2 v=0,1,0,0
+send 5 seat=1 v=0,1,0,0x23
+send 5 seat=8 v=0,1,0,0
+send 5 seat=4 v=0,1,0,0
+send 5 seat=2 v=0,1,0,0
+send 2 seat=2 v=0,0,0,0x23
+)";
+
 // The login of a client seated at seat 2 (tag 0x31, 0x07) with wangwu,
 // zhaoliu and sunqi of the stand-in at seats 1, 4 and 8, their profiles
 // sent; then 'play', the play step's line, and a pause.

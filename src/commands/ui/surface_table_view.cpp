@@ -55,9 +55,8 @@ void SurfaceTableView::ShowMatchScore(int p, const MatchScore &s) {
 void SurfaceTableView::ContinueButtonShowsContinue() { LoadBtn(surface().AnNiu(2), 6); }
 
 void SurfaceTableView::ShowBankerWind(const QString &wind) {
-  for (int i = 0; i < 3; ++i) {
-    if (PicLabel *b = surface().AnNiu(i)) b->setEnabled(false);
-  }
+  // The buttons stay enabled controls: what they do is ruled by the bar's
+  // flags, and a disabled control would be drawn greyed for good.
   for (int i = 0; i < 3; ++i) LoadBtn(surface().AnNiu(i), 2 * i + 1);
   surface().Zhuang()->setText(wind);
   surface().Host()->show();

@@ -20,8 +20,14 @@ void ReadChoice(const PicLabel *w, const QWidget *surface, ChoicePicture &c) {
 
 }  // namespace
 
-ClaimInput::ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around, QObject *parent)
-    : QObject(parent), data_(data), surface_(surface), view_(view), around_(around) {
+ClaimInput::ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around, QObject *parent,
+                       QWidget *aroundBackground)
+    : QObject(parent),
+      data_(data),
+      surface_(surface),
+      view_(view),
+      around_(around),
+      aroundBackground_(aroundBackground) {
   for (int i = 0; i < 6; ++i) {
     for (PicLabel *w : {surface_.Operation(i), surface_.Chi(i), surface_.Gang(i)}) {
       if (w != nullptr) w->installEventFilter(this);
@@ -97,11 +103,31 @@ void ClaimInput::TableReleased(bool rightButton) {
   if (RightClickPass(data_, rightButton, bar)) ApplyBar(bar);
 }
 
+bool ClaimInput::BareAt(const QWidget *host, QPoint at) const {
+  const QWidget *under = host->childAt(at);
+  if (under == nullptr) return true;
+  if (host == &surface_) {
+    // A tile whose clicks are stopped lets them through to the table.
+    if (under->isEnabled()) return false;
+    for (int i = 0; i < kTableTiles; ++i) {
+      if (surface_.MJ_Image(i) == under) return true;
+    }
+    return false;
+  }
+  // Around the table only its own background is bare: the table surface
+  // and its controls answer for themselves.
+  return under == aroundBackground_;
+}
+
 bool ClaimInput::eventFilter(QObject *watched, QEvent *e) {
   if (e->type() != QEvent::MouseButtonRelease) return false;
   const auto *me = static_cast<QMouseEvent *>(e);
   if (watched == &surface_ || (around_ != nullptr && watched == around_)) {
-    TableReleased(me->button() == Qt::RightButton);
+    // A release over one of the controls reaches the table too, when the
+    // control leaves it alone; it counts only over the bare table.
+    if (BareAt(static_cast<QWidget *>(watched), me->position().toPoint())) {
+      TableReleased(me->button() == Qt::RightButton);
+    }
     return false;
   }
   if (me->button() != Qt::LeftButton) return false;

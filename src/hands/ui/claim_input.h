@@ -1,7 +1,10 @@
 // The claim bar's input: clicks on the six claim buttons and on the chow
-// and kong choice pictures, and the right button released over the table
-// (the surface or the window around it) as a quick pass. Each reads the
-// bar from the widgets, runs the claim step and applies the bar again.
+// and kong choice pictures, and the right button released over the bare
+// table (the surface or the window's area around it, or a tile picture
+// whose clicks are stopped) as a quick pass. A release over the table's
+// other controls (the own tiles, the names, the avatars, the bar) passes up
+// to the table but is theirs, and passes nothing. Each reads the bar from
+// the widgets, runs the claim step and applies the bar again.
 #pragma once
 
 #include "hands/auto_play.h"
@@ -18,8 +21,11 @@ namespace mj {
 // It is also the automatic play's view of the bar.
 class ClaimInput : public QObject, public AutoPlayPorts {
  public:
-  // around: the window area around the table surface (may be null).
-  ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around, QObject *parent = nullptr);
+  // around: the window area around the table surface (may be null);
+  // aroundBackground: a control that paints that area and counts as bare
+  // (may be null).
+  ClaimInput(ClientData &data, TableSurface &surface, SessionView &view, QWidget *around,
+             QObject *parent = nullptr, QWidget *aroundBackground = nullptr);
 
   // The false-win notice is hidden when a step says so.
   std::function<void()> hideZhahu;
@@ -34,6 +40,10 @@ class ClaimInput : public QObject, public AutoPlayPorts {
   void GangClicked(int index);
   void TableReleased(bool rightButton);
 
+  // Whether a release at 'at' (in the coordinates of 'host', the surface or
+  // the area around it) is over the bare table.
+  bool BareAt(const QWidget *host, QPoint at) const;
+
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -42,6 +52,7 @@ class ClaimInput : public QObject, public AutoPlayPorts {
   TableSurface &surface_;
   SessionView &view_;
   QWidget *around_;
+  QWidget *aroundBackground_;
 };
 
 }  // namespace mj

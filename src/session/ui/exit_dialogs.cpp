@@ -108,8 +108,15 @@ ExitDialog::ExitDialog(const ChromePictures &pictures, QWidget *parent)
 }
 
 void ExitDialog::Load(bool roundRunning, bool isWatching, bool shuffleShown) {
+  // A load starts from the design: the question shown, the warnings hidden,
+  // every line with its own text, the background picture shown.
+  label1_->setText(dialog_text::kExitQuestion);
+  label2_->setText(dialog_text::kExitRoundRunning);
+  label3_->setText(dialog_text::kExitRoundStarting);
+  label1_->show();
+  label3_->hide();
   label2_->setVisible(roundRunning && !isWatching);
-  if (shuffleShown) SetBackgroundShown(false);
+  SetBackgroundShown(!shuffleShown);
   Arrange();
 }
 

@@ -52,9 +52,10 @@ class ExitDialog : public ChoiceDialog {
  public:
   explicit ExitDialog(const ChromePictures &pictures, QWidget *parent = nullptr);
 
-  // The load: the running-round warning shows while a round runs and the
-  // player is not watching; the background picture is cleared while the
-  // seat-change display is up.
+  // The load, which starts again from the design lines (the question shown,
+  // the warnings hidden): the running-round warning shows while a round
+  // runs and the player is not watching; the background picture is cleared
+  // while the seat-change display is up.
   void Load(bool roundRunning, bool isWatching, bool shuffleShown);
   // The warning of the moment: each given label shown or hidden (with its
   // design text), the others left as they are.

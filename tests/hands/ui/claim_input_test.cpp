@@ -101,6 +101,25 @@ TEST(ClaimInput, TheRightButtonPassesOverTheTableAndOverADisabledTile) {
   EXPECT_EQ(b.d.session.PromptPhase, 1);
 }
 
+// A release over one of the table's controls reaches the table too, but is
+// the control's: over an own tile outside the turn, or over a seat's name,
+// the right button passes nothing.
+TEST(ClaimInput, TheRightButtonOverAnOwnTileOrANamePassesNothing) {
+  Bar b;
+  QLabel *name = b.surface->Nid(2);
+  name->setText(QStringLiteral("cat"));
+  name->show();
+  PicLabel *own = b.surface->MJ_Image(testing_support::kFirstPicture + 5);
+  ASSERT_TRUE(own->isVisibleTo(b.surface.get()) && own->isEnabled());
+  for (QWidget *w : std::initializer_list<QWidget *>{own, name}) {
+    Release(w, Qt::RightButton);
+    EXPECT_TRUE(TakeSent(b.d).empty()) << w->metaObject()->className();
+    EXPECT_EQ(b.d.session.PromptPhase, 0);
+    EXPECT_TRUE(b.surface->Operation(4)->isEnabled());
+  }
+  EXPECT_EQ(b.d.custom[0].count, 4);
+}
+
 // The automatic play answers through the same widgets: the buttons close,
 // the pung goes out and its voice is heard.
 TEST(ClaimInput, TheAutomaticPlaysPungClosesTheButtonsAndSpeaks) {
@@ -168,16 +187,9 @@ TEST(ClaimInput, ChowChoicesShowAboveTheButtonsAndAClickSendsItsPair) {
 }
 
 // The client at seat 1, bob the banker at seat 2. The client holds two 3
-// tiao when bob discards one; the prompt offers peng (and pass).
+// tiao when bob discards one (kBobDiscardsThreeTiao); the prompt offers peng
+// (and pass).
 const char *kPengScript = R"(
-send 4 seat=2 v=3,4,2,5
-send 1 v=0,12,0,0 @16=1,2,2,2,3,2,4,2,5,2,6,2,7,2,8,2,9,2,1,4,2,4,3,4
-send 5 seat=2 v=0,1,0,0
-send 5 seat=1 v=0,1,0,0x23
-send 5 seat=8 v=0,1,0,0
-send 5 seat=4 v=0,1,0,0
-send 5 seat=2 v=0,1,0,0
-send 2 seat=2 v=0,0,0,0x23
 send 6 seat=1 aux=5 v=9,0,0,0 @100=10
 expect 7 seat=1 aux=5 v=8,0x2023,0x2023,0x2023 tag=held timeout=20000
 send 7 seat=1 v=8,0x23,0x23,0x23
@@ -186,7 +198,8 @@ wait 3000
 
 TEST(ClaimInput, APengAnsweredWithTheButtonIsLaidOutWhenTheServerConfirmsIt) {
   test::ClientOnStandin run;
-  ASSERT_TRUE(run.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(kPengScript), QStringLiteral("eve"),
+  ASSERT_TRUE(run.Start(QString::fromUtf8(test::kSeatedEve) + QString::fromUtf8(test::kBobDiscardsThreeTiao) +
+                            QString::fromUtf8(kPengScript), QStringLiteral("eve"),
                         QStringLiteral("t")));
   test::StandinProcess &server = run.server;
   ClientApp &client = run.client;

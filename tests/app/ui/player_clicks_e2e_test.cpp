@@ -1,0 +1,376 @@
+// The client, in this process, against the stand-in, with a player's mouse
+// on its table: every press and release goes to the control of the window
+// that lies under the pointer, as the window system would send it.
+// - The right button passes an open prompt only over the bare table and
+//   over the tiles that pass their clicks on (a meld, the discard in the
+//   middle); over an own tile outside the turn, or over a seat's name, it
+//   does nothing.
+// - After the banker's command the send, chat-log and continue buttons are
+//   drawn as live buttons with their new pictures and act: send sends, the
+//   chat log opens and closes, continue waits for the round's end.
+// - The exit confirmation, cancelled and opened again across the moments of
+//   the game, always shows the lines of that moment.
+// - After the automatic play's discard every own tile shows its own face,
+//   and a click on a tile discards the tile it shows.
+#include "app/client_app.h"
+#include "session/hand_helpers.h"
+#include "support/client_on_standin.h"
+#include "support/standin_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <optional>
+
+namespace mj {
+namespace {
+
+using test::PumpUntil;
+
+// A click of 'button' at 'at' in 'target' (its middle by default): the
+// press and the release go to the control of the window under the pointer,
+// which must be 'target' itself.
+::testing::AssertionResult ClickAt(QWidget *target, Qt::MouseButton button, std::optional<QPoint> at = {}) {
+  if (target == nullptr) return ::testing::AssertionFailure() << "no control";
+  const QPoint local = at.value_or(target->rect().center());
+  QWidget *window = target->window();
+  QWidget *hit = window->childAt(target->mapTo(window, local));
+  if (hit == nullptr) hit = window;
+  if (hit != target) {
+    auto f = ::testing::AssertionFailure() << "the pointer is over";
+    for (QWidget *w = hit; w != nullptr && w != window; w = w->parentWidget()) {
+      const QRect g = w->geometry();
+      f << " " << w->metaObject()->className() << " '" << w->objectName().toStdString() << "' " << g.x() << ","
+        << g.y() << " " << g.width() << "x" << g.height() << " in";
+    }
+    return f << " the window";
+  }
+  const QPointF p(local);
+  QMouseEvent press(QEvent::MouseButtonPress, p, target->mapToGlobal(p), button, button, Qt::NoModifier);
+  QCoreApplication::sendEvent(hit, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, target->mapToGlobal(p), button, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(hit, &release);
+  return ::testing::AssertionSuccess();
+}
+
+// A point of 'w' that no other control of its window covers.
+std::optional<QPoint> Uncovered(QWidget *w) {
+  QWidget *window = w->window();
+  for (int y = 1; y < w->height(); y += 2) {
+    for (int x = 1; x < w->width(); x += 2) {
+      if (window->childAt(w->mapTo(window, QPoint(x, y))) == w) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+// A point of the table surface with none of its controls over it.
+std::optional<QPoint> BareFelt(const TableSurface &t) {
+  for (int y = t.height() / 3; y < t.height(); y += 5) {
+    for (int x = t.width() / 3; x < t.width(); x += 5) {
+      if (t.childAt(QPoint(x, y)) == nullptr) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+void Key(QWidget *w, int key) {
+  w->setFocus();
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+class PlayerClicks : public ::testing::Test {
+ protected:
+  test::ClientOnStandin run;
+  ClientData &d() { return run.client.data(); }
+  TableSurface &t() { return run.client.form().surface(); }
+  std::string Log() { return run.server.lines.join('\n').toStdString(); }
+  // Eve seated, then the parts of the play in turn.
+  ::testing::AssertionResult Start(std::initializer_list<const char *> play) {
+    QString script = QString::fromUtf8(test::kSeatedEve);
+    for (const char *part : play) script += QString::fromUtf8(part);
+    return run.Start(script, QStringLiteral("eve"), QStringLiteral("t"));
+  }
+  bool Done() {
+    return run.server.WaitLine(QStringLiteral("DONE"), 30000) && run.server.IndexOf(QStringLiteral("FAIL")) < 0;
+  }
+};
+
+// ------------------------------------------------------------ the right button
+
+// Eve at seat 1, bob the banker at seat 2 (kBobDiscardsThreeTiao). Three
+// prompts offer eve peng or pass: on bob's 3 tiao, on cat's 9 tiao after
+// cat's peng, on dan's 8 tiao. Each is passed once, and only by the clicks
+// the test means to pass.
+const char *kThreePrompts = R"(
+send 6 seat=1 aux=5 v=9,0,0,0 @100=30
+expect 7 seat=1 aux=5 v=1,0,0,0 tag=held timeout=30000
+send 7 seat=4 v=8,0x23,0x23,0x23
+send 2 seat=4 v=0,0,0,0x29
+send 6 seat=1 aux=6 v=9,0,0,0 @100=30
+expect 7 seat=1 aux=6 v=1,0,0,0 tag=held timeout=30000
+send 5 seat=8 v=0,1,0,0
+send 2 seat=8 v=0,0,0,0x28
+send 6 seat=1 aux=7 v=9,0,0,0 @100=30
+expect 7 seat=1 aux=7 v=1,0,0,0 tag=held timeout=30000
+wait 1000
+)";
+
+TEST_F(PlayerClicks, TheRightButtonPassesOnlyOverTheBareTableAndTheTilesThatPassTheirClicksOn) {
+  ASSERT_TRUE(Start({test::kBobDiscardsThreeTiao, kThreePrompts}));
+  PicLabel *peng = t().Operation(1);
+  PicLabel *pass = t().Operation(4);
+  // A prompt is open until it is answered (the phase then stays above 0
+  // until the next one).
+  auto nextPrompt = [&] {
+    return PumpUntil(
+        [&] {
+          return d().session.PromptPhase == 0 && d().claim.OpSent == 0 && peng->isVisibleTo(&t()) &&
+                 peng->isEnabled() && pass->isEnabled();
+        },
+        30000);
+  };
+  auto stillOpen = [&](const char *what) {
+    EXPECT_EQ(d().session.PromptPhase, 0) << what;
+    EXPECT_EQ(d().claim.OpSent, 0) << what;
+    EXPECT_TRUE(pass->isVisibleTo(&t()) && pass->isEnabled()) << what;
+    EXPECT_TRUE(peng->isVisibleTo(&t()) && peng->isEnabled()) << what;
+  };
+  // A pass by a tile picture's press leaves the phase as it is.
+  auto passed = [&](const char *what, int phase) {
+    EXPECT_EQ(d().session.PromptPhase, phase) << what;
+    EXPECT_EQ(d().claim.OpSent, -1) << what;
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(t().Operation(i)->isVisibleTo(&t())) << what << " button " << i;
+  };
+
+  ASSERT_TRUE(nextPrompt()) << Log();
+  const Player &me = d().custom[0];
+  ASSERT_EQ(me.count, 13);
+  EXPECT_EQ(d().MyTurn, 0);
+  // An own tile outside the own turn, with either button: nothing.
+  PicLabel *own = t().MJ_Image(me.hand[static_cast<std::size_t>(me.first + 4)].img);
+  ASSERT_TRUE(ClickAt(own, Qt::RightButton));
+  stillOpen("right button on an own tile");
+  ASSERT_TRUE(ClickAt(own, Qt::LeftButton));
+  stillOpen("left button on an own tile");
+  EXPECT_EQ(me.count, 13);
+  // The seats' names: nothing.
+  for (int p = 0; p < 4; ++p) {
+    ASSERT_FALSE(t().Nid(p)->text().isEmpty()) << p;
+    ASSERT_TRUE(ClickAt(t().Nid(p), Qt::RightButton)) << p;
+    stillOpen("right button on a name");
+  }
+  // The bare felt passes.
+  const std::optional<QPoint> felt = BareFelt(t());
+  ASSERT_TRUE(felt.has_value());
+  ASSERT_TRUE(ClickAt(&t(), Qt::LeftButton, felt));
+  stillOpen("left button on the felt");
+  ASSERT_TRUE(ClickAt(&t(), Qt::RightButton, felt));
+  passed("right button on the felt", 1);
+
+  // Cat's peng lies on the table; a click on it passes the next prompt.
+  ASSERT_TRUE(nextPrompt()) << Log();
+  const Player &cat = d().custom[2];
+  int meld = -1;
+  for (int i = 0; i < kHandEntries && meld < 0; ++i) {
+    if (cat.hand[static_cast<std::size_t>(i)].state == StatePeng) meld = cat.hand[static_cast<std::size_t>(i)].img;
+  }
+  ASSERT_GE(meld, 0);
+  ASSERT_TRUE(ClickAt(t().MJ_Image(meld), Qt::RightButton));
+  passed("right button on a meld", 0);
+
+  // The discard in the middle passes the last one.
+  ASSERT_TRUE(nextPrompt()) << Log();
+  PicLabel *discard = t().MJ_Image(d().session.CurTileImg);
+  ASSERT_NE(discard, nullptr);
+  // It blinks a while: the click comes when it shows, where no other
+  // control lies over it.
+  ASSERT_TRUE(PumpUntil([&] { return discard->isVisibleTo(&t()); }, 10000));
+  const std::optional<QPoint> open = Uncovered(discard);
+  ASSERT_TRUE(open.has_value());
+  ASSERT_TRUE(ClickAt(discard, Qt::RightButton, open));
+  passed("right button on the discard", 0);
+  EXPECT_TRUE(Done()) << Log();
+}
+
+// ------------------------------------------------------------ the bar after command 41
+
+// A round with bob the banker dealt, then its end: a drawn round, four
+// results without coins.
+const char *kDealtThenDrawn = R"(
+send 4 seat=2 v=3,4,2,5
+send 1 v=0,12,0,0 @16=1,2,2,2,3,2,4,2,5,2,6,2,7,2,8,2,9,2,1,4,2,4,3,4
+wait 2500
+send 9 seat=1
+send 9 seat=2
+send 9 seat=4
+send 9 seat=8
+)";
+
+// The banker's command, then eve's chat line, and after the round eve
+// continues.
+const char *kBankerCommand = R"(
+send 41 seat=2 v=1,2,0,0
+expect 19 seat=1 v=0,0,0,0 timeout=30000
+)";
+const char *kContinued = R"(
+expect 16 seat=1 v=0,0,0,1 timeout=30000
+wait 500
+)";
+
+TEST_F(PlayerClicks, AfterTheBankersCommandSendChatLogAndContinueAreLiveButtons) {
+  ASSERT_TRUE(Start({kBankerCommand, kDealtThenDrawn, kContinued}));
+  ASSERT_TRUE(PumpUntil([&] { return t().Zhuang()->isVisible() && !t().Zhuang()->text().isEmpty(); }, 20000))
+      << Log();
+  PictureIds ids;
+  InitPictureIds(ids, d().table.scale.x);
+  for (int k = 0; k < 3; ++k) {
+    PicLabel *b = t().AnNiu(k);
+    EXPECT_TRUE(b->isEnabled()) << "button " << k << " is drawn greyed";
+    EXPECT_EQ(b->picId(), ids.BtnPicId[static_cast<std::size_t>(2 * k + 1)]) << k;
+  }
+  // Send: the typed line goes out and the box empties.
+  QLineEdit *chat = t().Chat();
+  chat->setText(QStringLiteral("hi"));
+  ASSERT_TRUE(ClickAt(t().AnNiu(0), Qt::LeftButton));
+  EXPECT_TRUE(chat->text().isEmpty());
+  // Chat log: opens, then closes.
+  ASSERT_TRUE(ClickAt(t().AnNiu(1), Qt::LeftButton));
+  ASSERT_NE(run.client.chatBar().talkIfMade(), nullptr);
+  EXPECT_TRUE(run.client.chatBar().talkIfMade()->isVisible());
+  ASSERT_TRUE(ClickAt(t().AnNiu(1), Qt::LeftButton));
+  EXPECT_FALSE(run.client.chatBar().talkIfMade()->isVisible());
+
+  // Continue, during the round: locked.
+  ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning != 0 && d().custom[0].count == 12; }, 20000)) << Log();
+  ASSERT_TRUE(d().table.ButtonFlags[2]);
+  ASSERT_TRUE(ClickAt(t().AnNiu(2), Qt::LeftButton));
+  EXPECT_FALSE(t().OK(0)->isVisible());
+  EXPECT_EQ(d().settle.ContinuePressed, 0);
+  // After the round's end it readies the player, and the continue goes out.
+  ASSERT_TRUE(PumpUntil([&] { return !d().table.ButtonFlags[2] && d().session.RestartOn; }, 20000)) << Log();
+  ASSERT_TRUE(ClickAt(t().AnNiu(2), Qt::LeftButton));
+  EXPECT_TRUE(t().OK(0)->isVisible());
+  EXPECT_FALSE(d().session.RestartOn);
+  EXPECT_TRUE(d().table.ButtonFlags[2]);
+  EXPECT_TRUE(Done()) << Log();
+  // Nothing went out for the locked click: the one continue follows the
+  // round's results.
+  EXPECT_GT(run.server.IndexOf(QStringLiteral("RECV cmd=16 ")), run.server.IndexOf(QStringLiteral("SEND cmd=9 ")))
+      << Log();
+}
+
+// ------------------------------------------------------------ the exit confirmation
+
+// Between rounds, the start countdown, a round, and its end.
+const char *kCountdown = R"(
+wait 2500
+send 13 v=2,0,0,0
+wait 2500
+)";
+const char *kPause = R"(
+wait 2500
+)";
+
+TEST_F(PlayerClicks, TheExitConfirmationOpenedAgainAfterACancelShowsTheLinesOfTheMoment) {
+  ASSERT_TRUE(Start({kCountdown, kDealtThenDrawn, kPause}));
+  ExitDialog *dlg = run.client.form().exitDialog();
+  ASSERT_NE(dlg, nullptr);
+  enum class Open { Button, Esc };
+  struct Lines {
+    bool question, running, starting;
+  };
+  auto openAndCancel = [&](Open how, Lines want, const char *moment) {
+    if (how == Open::Button) {
+      ASSERT_TRUE(ClickAt(t().AnNiu(8), Qt::LeftButton)) << moment;
+    } else {
+      Key(&t(), Qt::Key_Escape);
+    }
+    ASSERT_TRUE(dlg->isVisible()) << moment;
+    EXPECT_EQ(!dlg->question()->isHidden(), want.question) << moment;
+    EXPECT_EQ(!dlg->runningWarning()->isHidden(), want.running) << moment;
+    EXPECT_EQ(!dlg->startingWarning()->isHidden(), want.starting) << moment;
+    EXPECT_EQ(dlg->question()->text(), QStringLiteral("您真的要退出吗？")) << moment;
+    ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton)) << moment;
+    EXPECT_FALSE(dlg->isVisible()) << moment;
+  };
+
+  ASSERT_TRUE(PumpUntil([&] { return d().session.LoggedIn != 0 && d().ProfileCount == 0; }, 20000)) << Log();
+  for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, false, false}, "between rounds");
+
+  ASSERT_TRUE(PumpUntil([&] { return d().commands.CountdownAniOn != 0; }, 20000)) << Log();
+  for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {false, false, true}, "start countdown");
+
+  ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning != 0 && d().custom[0].count == 12; }, 20000)) << Log();
+  for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, true, false}, "round");
+
+  ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning == 0 && d().session.RestartOn; }, 20000)) << Log();
+  for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, false, false}, "round's end");
+  EXPECT_TRUE(Done()) << Log();
+}
+
+// ------------------------------------------------------------ the automatic play
+
+// Eve the banker with 14 tiles: the first prompt runs out under the
+// automatic play, which passes and discards (the stand-in confirms the
+// tile it got); eve draws 9 tiao, and at her next prompt she clicks the
+// 3 tong she sees.
+const char *kAutoThenClick = R"(
+send 6 seat=1 aux=5 v=1,0,0,0 @100=1
+expect 7 seat=1 aux=5 v=1,0,0,0 tag=held timeout=20000
+expect 2 seat=1 aux=5 v=0,0,0,* tag=held timeout=5000
+send 2 seat=1 @15=recv:15,1
+wait 1000
+send 5 seat=2 v=0,1,0,0
+send 2 seat=2 v=0,0,0,0x81
+send 5 seat=1 v=0,1,0,0x29
+send 6 seat=1 aux=6 v=1,0,0,0 @100=30
+expect 7 seat=1 aux=6 v=1,0,0,0 tag=held timeout=30000
+expect 2 seat=1 aux=6 v=0,0,0,0x4083 tag=held timeout=5000
+send 2 seat=1 v=0,0,0,0x83
+wait 1000
+)";
+
+TEST_F(PlayerClicks, AfterTheAutomaticDiscardEveryOwnTileShowsItsFaceAndAClickDiscardsTheTileShown) {
+  ASSERT_TRUE(Start({test::kEveBankerDealt, kAutoThenClick}));
+  // Nothing in the client switches the automatic play on: the test does,
+  // once seated.
+  ASSERT_TRUE(PumpUntil([&] { return d().session.LoggedIn != 0; }, 20000)) << Log();
+  d().session.TrusteeFlag = -1;
+  const Player &me = d().custom[0];
+  auto facesShown = [&](const char *when) {
+    for (int i = me.first; i < me.first + me.count; ++i) {
+      const HandEntry &e = me.hand[static_cast<std::size_t>(i)];
+      PicLabel *w = t().MJ_Image(e.img);
+      ASSERT_NE(w, nullptr) << when;
+      EXPECT_EQ(w->picId(), PicIndex(kOwnHandBlock, e.tile)) << when << ": entry " << i << " holds " << e.tile;
+    }
+  };
+  // The automatic discard, confirmed by the stand-in.
+  ASSERT_TRUE(PumpUntil([&] { return me.count == 13 && run.server.IndexOf(QStringLiteral("RECV cmd=2 ")) >= 0; },
+                        20000))
+      << Log();
+  facesShown("after the automatic discard");
+  d().session.TrusteeFlag = 0;
+
+  // The next turn: the player clicks the 3 tong the table shows.
+  ASSERT_TRUE(PumpUntil([&] { return d().MyTurn != 0 && me.count == 14; }, 20000)) << Log();
+  facesShown("at the next turn");
+  PicLabel *shown = nullptr;
+  for (int i = me.first; i < me.first + me.count && shown == nullptr; ++i) {
+    PicLabel *w = t().MJ_Image(me.hand[static_cast<std::size_t>(i)].img);
+    if (w->picId() == PicIndex(kOwnHandBlock, 0x83)) shown = w;
+  }
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(ClickAt(shown, Qt::LeftButton));
+  EXPECT_TRUE(Done()) << Log();
+  ASSERT_TRUE(PumpUntil([&] { return me.count == 13; }, 5000));
+  facesShown("after the click");
+}
+
+}  // namespace
+}  // namespace mj
