@@ -46,8 +46,8 @@ struct Table {
   ChromePictures chrome = realPictures ? pictures.ForChrome() : ChromePictures{};
   std::unique_ptr<MainForm> main;
 
-  Table() {
-    const WindowFit fit = FitWindowToScreen(QSize(1280, 1024));
+  explicit Table(QSize screen = QSize(1280, 1024)) {
+    const WindowFit fit = FitWindowToScreen(screen);
     InitPictureIds(ids, fit.scale.x);
     TablePorts ports;
     ports.pictures = &pictures;

@@ -8,6 +8,7 @@
 #include "session/leave.h"
 #include "session/regular_file.h"
 #include "session/video_setting.h"
+#include "social/video_chat.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -292,7 +293,7 @@ void ClientApp::ReadVideoSetting() {
 
 void ClientApp::StartVideo(const QString &relayCaFile) {
   peers_.SetOptions(VideoRelayOptionsFor(data_, relayCaFile));
-  StartVideoTransport(data_.session, peers_, data_.ServerIP, data_.custom[0].name);
+  StartVideoTransport(data_.session, peers_, data_.ServerIP, VideoLoginName(data_));
 }
 
 int ClientApp::StartFailed(const char *why) {

@@ -1,6 +1,7 @@
 // The profile command's video blocks: the remote panels follow the players
 // who sit at the table, the own camera starts with the own profile.
 #include "commands/dispatcher.h"
+#include "social/video_chat.h"
 
 #include <QLoggingCategory>
 
@@ -61,8 +62,8 @@ void Dispatcher::VideoBlock(int block, int p) {
     }
     case 4:  // the own profile: transport login and the own camera
       if (!videoOn) return;
-      peers.Login(d.custom[0].name);
-      if (d.table.VideoDevice) return;
+      peers.Login(VideoLoginName(d));
+      if (d.table.VideoDevice || !OwnCameraAtTable(d)) return;
       // The camera start reports a missing device in the message box.
       d.table.VideoDevice = p_.table->StartOwnCamera();
       if (!d.table.VideoDevice) qCInfo(lcDispatch) << "no working camera";
@@ -88,7 +89,7 @@ void Dispatcher::VideoAfterNewBanker() {
   if (c.VideoResetPending <= 0) return;
   if (d.session.VideoOn != 0) {
     c.VideoReady = 0;
-    p_.peers->Login(d.custom[0].name);
+    p_.peers->Login(VideoLoginName(d));
   }
   c.VideoResetPending = 0;
 }

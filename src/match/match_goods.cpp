@@ -214,7 +214,9 @@ void CoinTextMsg(MatchEnv &env, const Frame &msg) {
   const double size = ReadAmount(msg, 17);
   const double amount = msg[16] != 0 ? -size : size;
   UserDetail &own = env.d.Detail[0];
+  const double before = own.ucoin;
   own.ucoin = AddCoins(own.ucoin, amount);
+  env.rewards.OwnCoinsChanged(own.ucoin - before);
   env.drawing.ShowCash(0, CoinCaption(own.ucoin));
   QString text = ReadFrameText(msg, 25);
   text.replace(QStringLiteral("%d"), WholeText(size), Qt::CaseInsensitive);

@@ -80,6 +80,7 @@ bool ChestPhase::Start(const PropsChestData &chests) {
   picks_ = {-1, -1, -1, -1};
   chosen_ = false;
   seqOn_ = false;
+  finalShown_ = false;
   localOffered_ = first == 0;
 
   const auto lay = [&](int block, bool enabled) {
@@ -243,14 +244,25 @@ void ChestPhase::SequenceStep() {
   seqTick_ = 0;
   ShowBaoResult(seqTicks_);
   if (props_.State() > 0) props_.ShowGif(1, false);
-  if (picks_[0] != -1) {
-    Reveal(picks_[0], 0);
-  } else {
-    for (int i = 1; i < 4; ++i) {
-      if (picks_[static_cast<std::size_t>(i)] != -1) Reveal(picks_[static_cast<std::size_t>(i)], i);
-    }
-  }
+  RevealPicks(true);
   Then([this] { Final(); });
+}
+
+void ChestPhase::RevealPicks(bool glide) {
+  const auto reveal = [&](int place, int position) {
+    if (glide) {
+      Reveal(place, position);
+    } else {
+      SetImage(place, {QRect(data_.seatPlaces[position], data_.openSize), true, true, false});
+    }
+  };
+  if (picks_[0] != -1) {
+    reveal(picks_[0], 0);
+    return;
+  }
+  for (int i = 1; i < 4; ++i) {
+    if (picks_[static_cast<std::size_t>(i)] != -1) reveal(picks_[static_cast<std::size_t>(i)], i);
+  }
 }
 
 void ChestPhase::Final() {
@@ -325,6 +337,7 @@ void ChestPhase::ShowBaoResult(int step) {
     SetLabel(look);
     return;
   }
+  finalShown_ = true;
   QString text;
   const auto append = [&text](const QString &line) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -444,13 +457,35 @@ void ChestPhase::EndNow() {
   SetLabel(look);
 }
 
-bool ChestPhase::Abandon() {
-  // The plug-in was told its effect started; it is told it ended.
-  if (seqOn_ && props_.State() > 0) props_.ShowGif(1, false);
-  EndNow();
-  const bool owed = resultOwed_;
-  resultOwed_ = false;
-  return owed;
+bool ChestPhase::FinishNow() {
+  if (!resultOwed_) return false;
+  StopTimers();
+  steps_.clear();
+  pendingDelay_ = 0;
+  countdownOn_ = false;
+  if (!finalShown_) {
+    if (localOffered_ && picks_[0] == -1) {
+      picks_[0] = RandomPlace();
+      qCInfo(lcProps) << "no chest picked before the end: chest" << picks_[0] << "opens";
+    }
+    if (seqOn_) {
+      // The plug-in was told its effect started; it is told it ended.
+      if (props_.State() > 0) props_.ShowGif(1, false);
+    } else {
+      seqTicks_ = data_.steps;
+      ShowBaoResult(-1);
+    }
+    seqOn_ = false;
+    ShowBaoResult(seqTicks_);
+  }
+  for (int p = 0; p < 15; ++p) {
+    const ChestImage &img = images_[static_cast<std::size_t>(p)];
+    if (img.visible || img.enabled) SetImage(p, {img.rect, img.open, false, false});
+  }
+  RevealPicks(false);
+  Final();
+  Pump();
+  return true;
 }
 
 void ChestPhase::LinkStopped() {

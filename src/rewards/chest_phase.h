@@ -16,6 +16,7 @@
 
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -102,10 +103,12 @@ class ChestPhase {
   // the phase still owed goes back to the props step, which shows it at
   // once while the player is seated and drops it when the table was left.
   void LinkStopped();
-  // The result was held too long: the phase ends at once, the chests and
-  // the label go and the result display does not follow (the caller shows
-  // the result). True when the phase still owed the result.
-  bool Abandon();
+  // The result was held too long: the phase goes to its end at once. The
+  // chests not picked yet are picked as the countdown would, the final
+  // lines show (to the chat log and the system lines once), the opened
+  // chests stand at their owners' places, and the round's result with the
+  // chest coins follows. True when the phase still owed the result.
+  bool FinishNow();
 
   // The countdown or a step is still to run, or the result is still owed.
   bool Running() const { return resultOwed_; }
@@ -119,11 +122,17 @@ class ChestPhase {
   static constexpr int kGlideStepMs = 37;
   static constexpr int kLastWaitMs = 1000;
   static constexpr int kCountdownSecs = 5;
+  // Each glide step and each step of the sequence is a turn of the phase's
+  // timer, which shares the window thread with the 50 ms main tick: however
+  // short the time it is armed for, a turn is counted as one such tick.
+  static constexpr std::int64_t kTurnFloorMs = 50;
   // The longest a phase with this result sequence keeps the round's result
   // from showing: the whole countdown, three chests opened one after the
-  // other, the sequence, three chests revealed.
+  // other, the sequence, three chests revealed; every turn counted as
+  // taking at least kTurnFloorMs.
   static constexpr std::int64_t LongestRunMs(std::int64_t interval, std::int64_t steps) {
-    return kCountdownSecs * 1000 + 2 * 3 * kGlideSteps * kGlideStepMs + interval * steps;
+    return kCountdownSecs * 1000 + 2 * 3 * kGlideSteps * std::max<std::int64_t>(kGlideStepMs, kTurnFloorMs) +
+           std::max(interval, kTurnFloorMs) * steps;
   }
 
  private:
@@ -134,6 +143,9 @@ class ChestPhase {
   void OpenBao(int index);
   void Opening(int place);
   void Reveal(int place, int position);
+  // The picks revealed: each opened chest glides to its owner's place, or
+  // is put there at once.
+  void RevealPicks(bool glide);
   void Glide(int place, QPoint from, QPoint to);
   void SequenceStep();
   void Final();
@@ -167,6 +179,8 @@ class ChestPhase {
   // The local player was offered chests (else the others' picks are shown).
   bool localOffered_ = false;
   bool seqOn_ = false;
+  // The final lines were shown (they go to the log once).
+  bool finalShown_ = false;
   int seqTick_ = 0;
   int seqTicks_ = 0;
   std::array<QString, 4> names_;

@@ -123,9 +123,17 @@ bool BoundHeldResult(ClientData &d, PropsPort &props, PropsStepPorts &ports) {
   const std::int64_t now = ports.NowMs();
   if (st.ResultHeldSinceMs < 0) st.ResultHeldSinceMs = now;
   if (now - st.ResultHeldSinceMs < kHeldResultLimitMs) return false;
+  if (ports.ChestPhaseOwesResult()) {
+    // The chest results are in hand: the phase ends at once and shows them
+    // with the result.
+    qCWarning(lcProps) << "the chest phase held the round's result for" << (now - st.ResultHeldSinceMs)
+                       << "ms: it ends now, its chests shown with the result";
+    st.ResultHeldSinceMs = -1;
+    ports.FinishChestPhase();
+    return true;
+  }
   qCWarning(lcProps) << "the props plug-in held the round's result for" << (now - st.ResultHeldSinceMs)
                      << "ms: shown without the plug-in's chests";
-  if (ports.ChestPhaseOwesResult()) ports.AbandonChestPhase();
   st.ResultHeldSinceMs = -1;
   st.ResultPending = 0;
   d.commands.ChestAnnounced = 0;

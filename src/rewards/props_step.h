@@ -37,8 +37,9 @@ class PropsStepPorts {
   virtual void HidePropWidgets() = 0;
   // The chest phase runs and has not shown the round's result yet.
   virtual bool ChestPhaseOwesResult() = 0;
-  // Ends the chest phase at once, without its result display.
-  virtual void AbandonChestPhase() = 0;
+  // Brings the chest phase to its end at once: its final lines and the
+  // round's result with the chest coins.
+  virtual void FinishChestPhase() = 0;
   // The client's monotonic clock, in ms.
   virtual std::int64_t NowMs() = 0;
 };
@@ -46,9 +47,9 @@ class PropsStepPorts {
 // Items carried out per tick at most; the rest waits for the next tick.
 constexpr int kMaxPropItemsPerTick = 64;
 
-// One props step. A result the plug-in holds (waiting for its chest
-// results, or in the chest phase) longer than kHeldResultLimitMs after it
-// arrived is shown without the plug-in.
+// One props step. A result the plug-in holds longer than kHeldResultLimitMs
+// after it arrived is shown: without the plug-in's chests while it still
+// owes them, with them when the chest phase is running (it ends at once).
 void RunPropsStep(ClientData &d, PropsPort &props, PropsStepPorts &ports);
 
 // The item checks: a label needs a text, four rectangle values and five

@@ -31,8 +31,10 @@ class RewardsHooks {
   virtual std::int32_t GetUserChip() = 0;
   // the numeric value of the stake box's text;
   virtual double StakeBoxValue() const = 0;
-  // the cigarette count label.
+  // the cigarette count label;
   virtual void ShowMySmoke(std::int32_t count) = 0;
+  // the own coins changed by 'amount' (a fall pays for orders sent).
+  virtual void OwnCoinsChanged(double amount) { (void)amount; }
 };
 
 // Rewards that show nothing (tests derive their recording fakes from it).

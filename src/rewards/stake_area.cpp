@@ -17,6 +17,7 @@ BuyContext StakeArea::buyContext() const {
   c.price = goods_.GetGoodsPrice(kCigaretteId);
   c.canBuyNow = d_.commands.CanBuyNow != 0;
   c.collected = d_.settle.g_buy_smoke_num;
+  c.unpaid = unpaid_;
   return c;
 }
 
@@ -76,7 +77,28 @@ void StakeArea::SendCmd93(int kind, std::int32_t goodsId, std::int32_t count) {
     return;
   }
   Frame f = BuyGoodsFrame(static_cast<std::uint8_t>(kind), goodsId, count);
-  SendFrame(d_, f);
+  if (!SendFrame(d_, f)) {
+    qCWarning(lcStakeArea) << "goods order not sent: the send ring is full";
+    return;
+  }
+  if (kind != kBuyOrder || goodsId != kCigaretteId) return;
+  unpaid_ += static_cast<double>(count) * goods_.GetGoodsPrice(kCigaretteId);
+  unpaidSinceMs_ = nowMs_ ? nowMs_() : 0;
+  qCInfo(lcStakeArea) << "cigarette order of" << count << "sent;" << unpaid_ << "coins not yet paid";
+}
+
+void StakeArea::OwnCoinsChanged(double amount) {
+  if (amount >= 0 || unpaid_ <= 0) return;
+  unpaid_ = std::max(0.0, unpaid_ + amount);
+  if (buy_.visible) RefreshBuyLabels(buy_, buyContext());
+}
+
+void StakeArea::Tick() {
+  if (unpaid_ <= 0 || !nowMs_ || nowMs_() - unpaidSinceMs_ < kUnpaidOrderMs) return;
+  qCWarning(lcStakeArea) << "the server took no coins for" << unpaid_ << "coins of cigarette orders within"
+                         << kUnpaidOrderMs << "ms: they no longer count against the free amount";
+  unpaid_ = 0;
+  if (buy_.visible) RefreshBuyLabels(buy_, buyContext());
 }
 
 void StakeArea::ToggleBuy() {
@@ -119,10 +141,9 @@ void StakeArea::BuySubmit() {
     if (whole() <= 0) SetBuyCount(QStringLiteral("1"));
     if (whole() > affordable) SetBuyCount(NumberText(affordable));
     if (whole() > 0 && whole() <= affordable) {
-      const double v = NumericValue(buy_.count);
-      SendCmd93(kBuyOrder, kCigaretteId, RoundHalfEven32(v));
-      const double rest = c.FreeAmount() - c.price * v;
-      if (rest > 0) buy_.free = QStringLiteral("可用金额：") + WholeText(rest) + QStringLiteral("金");
+      SendCmd93(kBuyOrder, kCigaretteId, RoundHalfEven32(NumericValue(buy_.count)));
+      // The panel shows what is left, and the count is held within it.
+      ValidateBuyCount(buy_, buyContext());
     }
     return;
   }
@@ -144,6 +165,7 @@ void StakeArea::Reset() {
   applied_ = false;
   buy_ = BuyPanel{};
   maxChip_ = 0;
+  unpaid_ = 0;
   d_.session.StakeDone = 0;
   d_.settle.g_buy_smoke_num = 0;
   d_.settle.g_can_buy_flg = 0;

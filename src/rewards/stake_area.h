@@ -16,9 +16,21 @@ namespace mj {
 
 class StakeArea {
  public:
+  // 'nowMs' is a monotonic clock in ms (unset: orders not yet paid are
+  // held until paid or the area's reset).
   StakeArea(ClientData &data, const GoodsView &goods, const UserChipFile &file,
-            std::function<void(const QString &)> sysMsg)
-      : d_(data), goods_(goods), file_(file), sysMsg_(std::move(sysMsg)) {}
+            std::function<void(const QString &)> sysMsg, std::function<std::int64_t()> nowMs = {})
+      : d_(data), goods_(goods), file_(file), sysMsg_(std::move(sysMsg)), nowMs_(std::move(nowMs)) {}
+
+  // A cigarette order that went to the server counts against the free
+  // amount until its coins are taken (the own coins fall) or, with no
+  // answer, until kUnpaidOrderMs after the last order went.
+  static constexpr std::int64_t kUnpaidOrderMs = 15000;
+  double unpaid() const { return unpaid_; }
+  // The own coins changed by 'amount' (a server notice of the own coins).
+  void OwnCoinsChanged(double amount);
+  // The main loop's tick: an order left unanswered stops counting.
+  void Tick();
 
   // The stake box's text (Txt_chip).
   const QString &chipText() const { return chip_; }
@@ -38,7 +50,8 @@ class StakeArea {
   // The saved stake back into the box, capped by what is owned, and sent
   // when forced or changed.
   void SendRoundStake(bool force);
-  // Command 93 through the send ring.
+  // Command 93 through the send ring; a cigarette order (kind 2) counts as
+  // not yet paid.
   void SendCmd93(int kind, std::int32_t goodsId, std::int32_t count);
 
   // The purchase panel's button: closes an open panel; opens it at a count
@@ -66,10 +79,15 @@ class StakeArea {
   const GoodsView &goods_;
   const UserChipFile &file_;
   std::function<void(const QString &)> sysMsg_;
+  std::function<std::int64_t()> nowMs_;
   QString chip_;
   bool applied_ = false;
   BuyPanel buy_;
   std::int32_t maxChip_ = 0;
+  // Coins of the cigarette orders sent and not yet paid, and when the last
+  // of them went.
+  double unpaid_ = 0;
+  std::int64_t unpaidSinceMs_ = 0;
 };
 
 }  // namespace mj

@@ -122,6 +122,12 @@ int SetBuyCount(BuyPanel &panel, const QString &text, const BuyContext &c) {
   return run.runs;
 }
 
+int ValidateBuyCount(BuyPanel &panel, const BuyContext &c) {
+  BuyRun run{panel, c};
+  run.Validate();
+  return run.runs;
+}
+
 StakeEffects SetStakeText(QString &box, const QString &text, const StakeContext &c, BuyPanel &panel) {
   StakeRun run{box, c, panel, {}};
   run.Set(text);

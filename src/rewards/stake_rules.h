@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
 
 namespace mj {
@@ -30,10 +31,14 @@ struct BuyContext {
   std::int32_t price = 0;   // a cigarette's price in coins
   bool canBuyNow = false;   // a hand is being played: orders are collected
   std::int32_t collected = 0;  // cigarettes ordered during this hand so far
+  double unpaid = 0;        // coins of orders sent and not yet paid
 
-  double FreeAmount() const { return ucoin - roombase; }
-  // The free amount, or the coins themselves when below the reserve.
-  double ShownFreeAmount() const { return ucoin >= roombase ? FreeAmount() : ucoin; }
+  // The coins not promised to an order sent before.
+  double Spendable() const { return std::max(0.0, ucoin - unpaid); }
+  double FreeAmount() const { return Spendable() - roombase; }
+  // The free amount, or the spendable coins themselves when below the
+  // reserve.
+  double ShownFreeAmount() const { return Spendable() >= roombase ? FreeAmount() : Spendable(); }
   // Free amount / price rounded (halves to even) when the free amount is
   // above the price, else 1; then 1 .. 1000. A price of 0 (or below) allows
   // one item and divides by nothing.
@@ -55,6 +60,9 @@ void RefreshBuyLabels(BuyPanel &panel, const BuyContext &c);
 // refreshed). Returns the number of validation runs (0 when the text did not
 // change).
 int SetBuyCount(BuyPanel &panel, const QString &text, const BuyContext &c);
+// Runs the count box's validation on the text it holds, after what it reads
+// changed (the labels refreshed).
+int ValidateBuyCount(BuyPanel &panel, const BuyContext &c);
 
 // What the stake box reads.
 struct StakeContext {

@@ -26,7 +26,7 @@ TableRewards::TableRewards(ClientData &data, Clock &clock, RewardsPorts ports)
       goods_(ports.goods != nullptr ? ports.goods : noGoods_.get()),
       notices_(ports.notices),
       file_(ports.userInfoPath),
-      stake_(data, *goods_, file_, [this](const QString &t) { SysMsg(t); }),
+      stake_(data, *goods_, file_, [this](const QString &t) { SysMsg(t); }, [this] { return clock_.MonotonicMs(); }),
       pool_(std::move(ports.random)),
       jadeTaskPath_(std::move(ports.jadeTaskPath)),
       chestChoiceOn_(std::move(ports.chestChoiceOn)) {
@@ -105,6 +105,7 @@ void TableRewards::PeriodicWork() {
     }
   }
   if (myPrize_.MyPrizeRolling) myPrize_.Refresh(now);
+  stake_.Tick();
 }
 
 void TableRewards::PrizePoolMsg(const Frame &msg) {

@@ -62,7 +62,8 @@ class TableRewards : public RewardsHooks {
   void PrizeListMsg(const Frame &msg) override;
 
   // The main loop's tick: the pool's roll, the jade award's end, the award
-  // sequence (which sends the continue at its end), the bar's roll.
+  // sequence (which sends the continue at its end), the bar's roll, the
+  // purchase orders left unanswered.
   void PeriodicWork();
   // The hand's fourth result: the stake's apply button enabled again.
   void StakeButtonReady() { stake_.StakeButtonReady(); }
@@ -74,6 +75,7 @@ class TableRewards : public RewardsHooks {
   std::int32_t GetUserChip() override;
   double StakeBoxValue() const override;
   void ShowMySmoke(std::int32_t count) override;
+  void OwnCoinsChanged(double amount) override { stake_.OwnCoinsChanged(amount); }
   std::int32_t mySmoke() const { return mySmoke_; }
   // Asks for the prize-list records above key.
   void Send94(std::int32_t key);

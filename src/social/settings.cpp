@@ -4,6 +4,7 @@
 #include "session/ini_file.h"
 #include "session/regular_file.h"
 #include "session/video_setting.h"
+#include "social/video_chat.h"
 
 #include <QLoggingCategory>
 
@@ -49,9 +50,9 @@ int VideoSwitch(ClientData &d, SettingsPorts &ports, int picture) {
   if (s.VideoOn == 0) {
     WriteVideoValue(ports, QStringLiteral("1"));
     s.VideoOn = -1;
-    if (!d.custom[0].name.isEmpty() && s.VideoIniState == 0) {
+    if (!VideoLoginName(d).isEmpty() && s.VideoIniState == 0) {
       s.VideoIniState = -1;
-      if (ports.peers != nullptr) LogInVideoTransport(*ports.peers, d.ServerIP, d.custom[0].name);
+      if (ports.peers != nullptr) LogInVideoTransport(*ports.peers, d.ServerIP, VideoLoginName(d));
     }
     if (d.table.VideoDevice) {
       if (ports.camera != nullptr) ports.camera->OpenCapture();  // opens the capture; the result is not used

@@ -79,6 +79,10 @@ void EndVideoPreview(TableState &t, PropsPort &props) {
   t.PreviewSeat = 0;
 }
 
+bool OwnCameraAtTable(const ClientData &d) { return d.IsWatching == 0; }
+
+const QString &VideoLoginName(const ClientData &d) { return d.IsWatching == 0 ? d.custom[0].name : d.Prop_UserName; }
+
 VideoChat::VideoChat(ClientData &data, VideoChatPorts ports) : d_(data), p_(std::move(ports)) {
   if (!p_.writeSnapshot) p_.writeSnapshot = &WriteSnapshotFile;
 }

@@ -117,6 +117,13 @@ QString VideoButtonTooltip(int i);
 // The pointer over the table background ends the plug-in's preview.
 void EndVideoPreview(TableState &t, PropsPort &props);
 
+// A spectator has no seat of their own: while watching, table position 0 is
+// the watched player's. The own camera never opens there, and the transport
+// knows the spectator by the spectator's own name from the lobby's line,
+// never by the watched player's.
+bool OwnCameraAtTable(const ClientData &d);
+const QString &VideoLoginName(const ClientData &d);
+
 class VideoChat : public VideoTransportEvents, public VideoCameraEvents {
  public:
   VideoChat(ClientData &data, VideoChatPorts ports);

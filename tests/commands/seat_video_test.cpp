@@ -133,6 +133,25 @@ TEST(SeatVideo, TheOwnProfileLogsInAndStartsTheCameraOnce) {
   EXPECT_EQ(std::count(f.peers.calls.begin(), f.peers.calls.end(), QStringLiteral("login ab")), 2);
 }
 
+// Watching, position 0 is the watched player's: the own-profile step logs
+// the transport in under the spectator's own name and starts no camera.
+TEST(SeatVideo, AWatchersOwnProfileStepKeepsTheSpectatorsNameAndNoCamera) {
+  Video f;
+  f.table.cameraWorks = true;
+  f.d.IsWatching = -1;
+  f.d.Prop_UserName = QStringLiteral("watcher");
+  for (int i = 0; i < 4; ++i) f.Receive(ProfileFrame(15, "ab"));
+  EXPECT_EQ(f.d.custom[0].name, QStringLiteral("ab"));
+  EXPECT_EQ(f.peers.calls, std::vector<QString>{QStringLiteral("login watcher")});
+  EXPECT_EQ(f.table.cameraStarts, 0);
+  EXPECT_FALSE(f.d.table.VideoDevice);
+  // The new banker's login again: the spectator's name too.
+  f.d.commands.VideoResetPending = 1;
+  f.peers.calls.clear();
+  f.Receive(ServerFrame(16, {{6, 1}, {15, 2}}));
+  EXPECT_EQ(f.peers.calls, std::vector<QString>{QStringLiteral("login watcher")});
+}
+
 TEST(SeatVideo, VideoOffDoesNothingButTheResets) {
   Video f;
   f.d.session.VideoOn = 0;

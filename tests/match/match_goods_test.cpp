@@ -496,6 +496,8 @@ TEST(CoinTextMsg, ChangesTheOwnCoinsAndAddsTheLine) {
     PutText(f, 25, QString::fromUtf8(c.text));
     CoinTextMsg(t.env, f);
     EXPECT_EQ(t.d->Detail[0].ucoin, c.coins);
+    // The stake area learns the change as it was made (orders it pays).
+    EXPECT_EQ(t.rewards.coinChanges, std::vector<double>{c.coins - c.held});
     EXPECT_EQ(t.drawing.cash[0], QString::fromUtf8(c.cash));
     EXPECT_EQ(t.lines.pushed, c.lines);
   }

@@ -96,6 +96,8 @@ struct RecordingRewards : NoRewards {
   std::int32_t GetUserChip() override { return savedStake; }
   double StakeBoxValue() const override { return stakeBox; }
   void ShowMySmoke(std::int32_t count) override { mySmoke = QString::number(count); }
+  std::vector<double> coinChanges;
+  void OwnCoinsChanged(double amount) override { coinChanges.push_back(amount); }
 };
 
 struct StillClock : Clock {

@@ -442,20 +442,23 @@ TEST(ChestPhase, AStopAfterTheResultOwesNothing) {
   EXPECT_EQ(f.d.settle.ResultPending, 0);
 }
 
-// The result held too long: the phase ends where it stands, without the
-// result display (its caller shows the result); the plug-in's effect that
-// the rolling coins started is ended.
-TEST(ChestPhase, AbandonedItEndsAtOnceWithoutTheResult) {
+// The result held too long: the phase goes to its end wherever it stands.
+// A chest not picked yet is picked as the countdown would; the final lines
+// go to the log once; the opened chest stands at its owner's place; the
+// round's result follows with the chests; the label goes a second later.
+TEST(ChestPhase, FinishedAtOnceItShowsItsChestsWithTheResult) {
   struct Case {
     const char *name;
     int seconds;
     int steps;
     QStringList calls;
   };
+  const QStringList effect{QStringLiteral("ShowGif 1 1"), QStringLiteral("ShowGif 1 0")};
   const std::vector<Case> cases = {
-      {"in the countdown", 2, 0, {}},
-      {"while the chest glides", 5, 2, {}},
-      {"while the coins roll", 5, 8, {QStringLiteral("ShowGif 1 1"), QStringLiteral("ShowGif 1 0")}},
+      {"in the countdown", 2, 0, {QStringLiteral("InitShowNext 0")}},
+      {"while the chest glides", 5, 2, {QStringLiteral("InitShowNext 0")}},
+      {"while the coins roll", 5, 8, effect + QStringList{QStringLiteral("InitShowNext 0")}},
+      {"while the opened chest glides home", 5, 28, effect + QStringList{QStringLiteral("InitShowNext 0")}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -465,19 +468,28 @@ TEST(ChestPhase, AbandonedItEndsAtOnceWithoutTheResult) {
     f.Seconds(c.seconds);
     f.RunSteps(c.steps);
     ASSERT_TRUE(f.phase.Running());
-    EXPECT_TRUE(f.phase.Abandon());
+    ASSERT_TRUE(f.results.done.isEmpty());
+    EXPECT_TRUE(f.phase.FinishNow());
     EXPECT_FALSE(f.phase.Running());
-    for (const auto &[place, img] : f.ports.chests) EXPECT_FALSE(img.visible) << place;
-    EXPECT_FALSE(f.ports.label().visible);
-    EXPECT_EQ(f.ports.armed, -1);
-    EXPECT_EQ(f.ports.labelArmed, -1);
+    EXPECT_EQ(f.results.done, QStringList{QStringLiteral("result")});
     EXPECT_EQ(f.props.calls, c.calls);
-    EXPECT_EQ(f.d.settle.ResultPending, 0);
-    f.Seconds(5);
-    f.phase.OnStepTimer();
-    EXPECT_TRUE(f.results.done.isEmpty());
-    EXPECT_EQ(f.ports.armed, -1);
-    EXPECT_FALSE(f.phase.Abandon());
+    EXPECT_EQ(f.ports.chat, QStringList{QStringLiteral("我9金币")});
+    EXPECT_EQ(f.ports.sys, QStringList{QStringLiteral("我9金币")});
+    EXPECT_EQ(f.ports.label().text, QStringLiteral("我9金币"));
+    EXPECT_TRUE(f.ports.label().visible);
+    // The pick (place 2 when drawn) opened at the local player's place.
+    const int place = f.phase.pick(0);
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(f.ports.chests[place], (ChestImage{QRect(480, 650, 50, 40), true, true, false}));
+    for (const auto &[p, img] : f.ports.chests) {
+      if (p != place) EXPECT_FALSE(img.visible) << p;
+    }
+    EXPECT_EQ(f.ports.armed, ChestPhase::kLastWaitMs);
+    f.RunSteps();
+    EXPECT_FALSE(f.ports.label().visible);
+    EXPECT_EQ(f.results.done.size(), 1);
+    EXPECT_EQ(f.ports.chat.size(), 1);
+    EXPECT_FALSE(f.phase.FinishNow());
   }
 }
 

@@ -69,14 +69,21 @@ TEST(PropsLink, StartStatesByChestData) {
       {"steps too long", true, [](PropsChestData &c) { c.interval = 70000; }, 1},
       {"more steps than 16 bits", true, [](PropsChestData &c) { c.steps = 32768; }, 1},
       // The whole phase must end within the bound on the held result: the
-      // countdown (5 s), three openings and three reveals (6 x 185 ms) and
-      // the sequence.
+      // countdown (5 s), three openings and three reveals (30 turns) and
+      // the sequence, each turn of the phase's timer counted as at least
+      // one 50 ms tick, whatever shorter step it is given.
       {"the longest step and the most steps (24.8 days)", true,
        [](PropsChestData &c) { c.interval = 65535, c.steps = 32767; }, 1},
       {"one step of 65535 ms", true, [](PropsChestData &c) { c.interval = 65535, c.steps = 1; }, 1},
       {"32767 steps of 1 ms", true, [](PropsChestData &c) { c.interval = 1, c.steps = 32767; }, 1},
-      {"a sequence that just fits", true, [](PropsChestData &c) { c.interval = 23890, c.steps = 1; }, 2},
-      {"a sequence 1 ms too long", true, [](PropsChestData &c) { c.interval = 23891, c.steps = 1; }, 1},
+      {"23890 steps of 1 ms (30 s by their sum, 20 min in turns)", true,
+       [](PropsChestData &c) { c.interval = 1, c.steps = 23890; }, 1},
+      {"1000 steps of 10 ms (10 s by their sum, 50 s in turns)", true,
+       [](PropsChestData &c) { c.interval = 10, c.steps = 1000; }, 1},
+      {"470 steps of 1 ms (23.5 s in turns)", true, [](PropsChestData &c) { c.interval = 1, c.steps = 470; }, 2},
+      {"471 steps of 1 ms", true, [](PropsChestData &c) { c.interval = 1, c.steps = 471; }, 1},
+      {"a sequence that just fits", true, [](PropsChestData &c) { c.interval = 23500, c.steps = 1; }, 2},
+      {"a sequence 1 ms too long", true, [](PropsChestData &c) { c.interval = 23501, c.steps = 1; }, 1},
       {"10 s in steps of 50 ms", true, [](PropsChestData &c) { c.interval = 50, c.steps = 200; }, 2},
       {"chest wider than the table", true, [](PropsChestData &c) { c.closedSize = QSize(1025, 30); }, 1},
       {"open chest taller than the table", true, [](PropsChestData &c) { c.openSize = QSize(30, 769); }, 1},

@@ -36,8 +36,8 @@ struct RecordingStepPorts : PropsStepPorts {
   void ChestCountdown() override { ++countdowns; }
   void HidePropWidgets() override { done << QStringLiteral("hide"); }
   bool ChestPhaseOwesResult() override { return phaseOwes; }
-  void AbandonChestPhase() override {
-    done << QStringLiteral("chests abandoned");
+  void FinishChestPhase() override {
+    done << QStringLiteral("chests finished");
     phaseOwes = false;
   }
   std::int64_t NowMs() override { return now; }
@@ -72,6 +72,24 @@ struct StepFixture {
   RecordingStepPorts ports;
   StepFixture() { d.session.TableJoined = -1; }
   void Run() { RunPropsStep(d, props, ports); }
+  // Seat 1's chest results: 40 coins and one line.
+  void ChestResults() {
+    d.settle.ChestScores.amounts[1] = 40;
+    d.settle.ScoreAmounts[1] = 40;
+    d.settle.ScoreTexts[1] = QStringLiteral("宝箱");
+  }
+  // Steps every 50 ms from 'start' until the bound on the held result has
+  // passed; true when nothing showed before the bound.
+  bool HeldUpToTheBound(std::int64_t start) {
+    for (std::int64_t t = 0; t < kHeldResultLimitMs; t += 50) {
+      ports.now = start + t;
+      Run();
+    }
+    const bool quiet = ports.done.isEmpty();
+    ports.now = start + kHeldResultLimitMs;
+    Run();
+    return quiet;
+  }
 };
 
 TEST(PropsStep, ItemsAreCarriedOutInQueueOrder) {
@@ -265,40 +283,27 @@ TEST(PropsStep, TheHeldResult) {
 }
 
 // The plug-in holds the round's result at most 30 s from the step that first
-// saw it held: then the chest phase ends, the plug-in's chest results are
-// forgotten, the result shows and nothing more is asked for that round.
+// saw it held: then the plug-in's chest results are forgotten, the result
+// shows and nothing more is asked for that round.
 TEST(PropsStep, AResultHeldThirtySecondsShowsWithoutThePlugIn) {
   struct Case {
     const char *name;
     bool drawn;
-    bool inChestPhase;
     QStringList done;
   };
   const std::vector<Case> cases = {
-      {"chest results never filled", false, false, {QStringLiteral("result")}},
-      {"chest results never filled, drawn", true, false, {QStringLiteral("drawn result")}},
-      {"the chest phase still running", true, true,
-       {QStringLiteral("chests abandoned"), QStringLiteral("drawn result")}},
+      {"chest results never filled", false, {QStringLiteral("result")}},
+      {"chest results never filled, drawn", true, {QStringLiteral("drawn result")}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     StepFixture f;
     f.props.state = 2;
-    f.d.settle.ResultPending = c.inChestPhase ? 0 : 1;
-    f.ports.phaseOwes = c.inChestPhase;
-    f.d.commands.ChestAnnounced = c.inChestPhase ? 0 : -1;
+    f.d.settle.ResultPending = 1;
+    f.d.commands.ChestAnnounced = -1;
     f.d.table.ChestPhase = c.drawn ? -1 : 0;
-    f.d.settle.ChestScores.amounts[1] = 40;
-    f.d.settle.ScoreAmounts[1] = 40;
-    f.d.settle.ScoreTexts[1] = QStringLiteral("宝箱");
-    f.ports.now = 5000;
-    for (std::int64_t t = 0; t < kHeldResultLimitMs; t += 50) {
-      f.ports.now = 5000 + t;
-      f.Run();
-    }
-    EXPECT_TRUE(f.ports.done.isEmpty());
-    f.ports.now = 5000 + kHeldResultLimitMs;
-    f.Run();
+    f.ChestResults();
+    EXPECT_TRUE(f.HeldUpToTheBound(5000));
     EXPECT_EQ(f.ports.done, c.done);
     ASSERT_FALSE(f.props.calls.isEmpty());
     EXPECT_EQ(f.props.calls.last(), QStringLiteral("InitShowNext 0"));
@@ -315,6 +320,25 @@ TEST(PropsStep, AResultHeldThirtySecondsShowsWithoutThePlugIn) {
     EXPECT_EQ(f.props.calls.count(QStringLiteral("GetScoreInfo")), asked);
     EXPECT_EQ(f.ports.done, c.done);
   }
+}
+
+// A chest phase still running 30 s after the result arrived (its results
+// came late, or its turns ran long) is brought to its end: the chests show
+// with the result, nothing of them is dropped.
+TEST(PropsStep, AChestPhasePastThirtySecondsEndsWithItsChests) {
+  StepFixture f;
+  f.props.state = 2;
+  f.ports.phaseOwes = true;
+  f.d.table.ChestPhase = -1;
+  f.ChestResults();
+  EXPECT_TRUE(f.HeldUpToTheBound(5000));
+  EXPECT_EQ(f.ports.done, QStringList{QStringLiteral("chests finished")});
+  EXPECT_EQ(f.d.settle.ScoreAmounts[1], 40);
+  EXPECT_EQ(f.d.settle.ScoreTexts[1], QStringLiteral("宝箱"));
+  EXPECT_EQ(f.d.settle.ChestScores.amounts[1], 40);
+  f.ports.now += 50;
+  f.Run();
+  EXPECT_EQ(f.ports.done.size(), 1);
 }
 
 // Chest results just in time show with the result; the next round's held

@@ -229,7 +229,45 @@ TEST_F(StakeAreaTest, SubmitBetweenHandsSendsAtOnce) {
   area.BuySubmit();
   EXPECT_EQ(Orders(), (Orders_t{{2, 5}}));
   EXPECT_TRUE(notices.empty());
+  // The order is not paid yet: 300 are free, and the count is held to 3.
   EXPECT_EQ(area.buy().free, QStringLiteral("可用金额：300金"));
+  EXPECT_EQ(area.buy().count, QStringLiteral("3"));
+  EXPECT_EQ(area.buy().total, QStringLiteral("合计：300"));
+  area.BuySubmit();
+  EXPECT_EQ(Orders(), (Orders_t{{2, 3}}));
+  EXPECT_EQ(area.buy().free, QStringLiteral("可用金额：0金"));
+  area.BuySubmit();
+  EXPECT_TRUE(Orders().empty());
+  EXPECT_EQ(notices, std::vector<QString>{QStringLiteral("您的可用金额不足！")});
+}
+
+// Every cigarette order that goes, the one collected during a hand too,
+// counts until the server takes its coins; stakes and a refused frame do
+// not count.
+TEST_F(StakeAreaTest, OrdersCountUntilTheirCoinsAreTaken) {
+  d.settle.g_buy_smoke_num = 5;  // the hand's collected order, sent at its end
+  area.SendCmd93(kBuyOrder, kCigaretteId, d.settle.g_buy_smoke_num);
+  area.SendCmd93(kStakeOrder, kCigaretteId, 4);
+  EXPECT_EQ(area.unpaid(), 500);
+  d.settle.g_buy_smoke_num = 0;
+  area.SetBuyCount(QStringLiteral("8"));
+  EXPECT_EQ(area.buy().count, QStringLiteral("3"));
+  area.OwnCoinsChanged(100);  // coins given: nothing paid
+  EXPECT_EQ(area.unpaid(), 500);
+  area.OwnCoinsChanged(-300);
+  EXPECT_EQ(area.unpaid(), 200);
+  area.OwnCoinsChanged(-1000);
+  EXPECT_EQ(area.unpaid(), 0);
+  area.SendCmd93(kBuyOrder, kCigaretteId, 2);
+  area.Reset();
+  EXPECT_EQ(area.unpaid(), 0);
+  while (d.net.SendRing.HasFrame()) d.net.SendRing.Take();
+  // A frame the send ring refuses is no order.
+  Frame filler = BuyGoodsFrame(kStakeOrder, kCigaretteId, 1);
+  while (SendFrame(d, filler)) {
+  }
+  area.SendCmd93(kBuyOrder, kCigaretteId, 2);
+  EXPECT_EQ(area.unpaid(), 0);
 }
 
 TEST_F(StakeAreaTest, SubmitWithoutTheMoneyTellsSo) {

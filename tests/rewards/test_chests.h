@@ -54,7 +54,7 @@ struct ResultPorts : PropsStepPorts {
   void ChestCountdown() override {}
   void HidePropWidgets() override {}
   bool ChestPhaseOwesResult() override { return false; }
-  void AbandonChestPhase() override {}
+  void FinishChestPhase() override {}
   std::int64_t NowMs() override { return 0; }
 };
 

@@ -33,7 +33,7 @@ class NoResult final : public mj::PropsStepPorts {
   void ChestCountdown() override {}
   void HidePropWidgets() override {}
   bool ChestPhaseOwesResult() override { return false; }
-  void AbandonChestPhase() override {}
+  void FinishChestPhase() override {}
   std::int64_t NowMs() override { return 0; }
 };
 

@@ -1,7 +1,8 @@
 // Renders a full round result (a self-drawn clean-suit win with a bird, dice
 // doubling) in the Score window and three rounds in the Hero window, over
 // the table, offscreen, into result-screen.png and history-window.png in the
-// folder given (default "docs").
+// folder given (default "docs"). With "chest" after the folder: a round's
+// result with a chest's coins, at the three screen sizes.
 #include "snapshot_table.h"
 #include "app/app_pictures.h"
 #include "app/main_form.h"
@@ -48,12 +49,43 @@ void Settle(mj::ClientData &d, int winner, long long amount, bool clean) {
   }
 }
 
+// A round the local player loses by 300 coins, then wins 20 in a chest:
+// the result screen on a table fitted to 'screen', into
+// result-chest-<width>x<height>.png.
+bool ChestResult(const QString &out, QSize screen) {
+  mj::snap::Table table(screen);
+  mj::ClientData &d = table.data;
+  mj::MainForm &main = *table.main;
+  main.show();
+  mj::SurfaceResultView view(d, main, table.pictures, table.ids, table.chrome);
+  std::array<QString, 4> names{QStringLiteral("雀友小明"), QStringLiteral("清一色"), QStringLiteral("杠上开花"),
+                               QStringLiteral("海底捞月")};
+  for (std::size_t i = 0; i < 4; ++i) d.Detail[i].ucoin = 5000;
+  d.settle.doubling = {1, QStringLiteral("2"), QString()};
+  d.session.RoundNo = 1;
+  view.MarkWinner(1);
+  Settle(d, 1, 300, false);
+  // The plug-in's chest lines for the local player, each ending in its
+  // colour (red).
+  d.settle.ScoreTexts[0] = QStringLiteral("宝箱奖励：20金币00000255");
+  d.settle.ScoreAmounts[0] = 20;
+  mj::BuildFullResult(d, d.settle);
+  view.ShowScore(d.settle.score, names, {2, 11, 6, 14}, true);
+  return mj::snap::Save(mj::snap::Over(main, &view.score()),
+                        QDir(out).filePath(QStringLiteral("result-chest-%1x%2.png").arg(screen.width()).arg(screen.height())));
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = mj::snap::Prepare(argc, argv);
+  if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("chest")) {
+    bool ok = true;
+    for (const QSize screen : {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)}) ok = ChestResult(out, screen) && ok;
+    return ok ? 0 : 1;
+  }
   mj::snap::Table table;
   mj::ClientData &d = table.data;
   mj::MainForm &main = *table.main;

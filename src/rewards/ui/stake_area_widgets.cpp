@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStakeAreaUi, "mj.rewards.ui")
 
@@ -447,11 +448,19 @@ bool StakeAreaWidgets::eventFilter(QObject *w, QEvent *e) {
     case QEvent::MouseButtonPress:
       // The area's own pictures take their presses: nothing reaches the
       // table under them.
+      if (w == buyBuyBt_.label) secondPress_ = false;
+      if (w != &surface_) return true;
+      break;
+    case QEvent::MouseButtonDblClick:
+      // The second press of a double click, taken as a press is; on the
+      // purchase button its release is no second order.
+      if (w == buyBuyBt_.label) secondPress_ = true;
       if (w != &surface_) return true;
       break;
     case QEvent::MouseButtonRelease: {
       auto *me = static_cast<QMouseEvent *>(e);
       auto *widget = qobject_cast<QWidget *>(w);
+      if (w == buyBuyBt_.label && std::exchange(secondPress_, false)) return true;
       if (me->button() == Qt::LeftButton && widget != nullptr && widget->rect().contains(me->position().toPoint()) &&
           Clicked(w)) {
         return true;

@@ -133,6 +133,8 @@ class StakeAreaWidgets : public QObject {
   APNG *apngPrize_ = nullptr;
   std::array<APNG *, 11> apngPrizeNum_{};
   LookButton addBt_, reduceBt_, chipBt_, buyBt_, yan_, prizesortBt_, buyAddBt_, buyReduceBt_, buyBuyBt_;
+  // The purchase button's press was the second of a double click.
+  bool secondPress_ = false;
   // The owned count last written into Lb_mysmoke; none after the reset.
   std::optional<std::int32_t> shownOwned_;
   // The bar's amount as last shown (its visible digits), for the log.

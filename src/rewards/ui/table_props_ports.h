@@ -62,8 +62,8 @@ class TablePropsPorts final : public PropsStepPorts {
     if (chests != nullptr) chests->phase().HideAll();
   }
   bool ChestPhaseOwesResult() override { return chests != nullptr && chests->phase().Running(); }
-  void AbandonChestPhase() override {
-    if (chests != nullptr) chests->phase().Abandon();
+  void FinishChestPhase() override {
+    if (chests != nullptr) chests->phase().FinishNow();
   }
   std::int64_t NowMs() override { return clock_.MonotonicMs(); }
 

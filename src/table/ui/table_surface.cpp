@@ -550,6 +550,13 @@ void TableSurface::PlaceCamera(const QRectF &cam, const QRectF &frame) {
 }
 
 bool TableSurface::OpenCamera(bool raiseLocal) {
+  if (!OwnCameraAtTable(data_)) {
+    // Watching: the avatar under it is the watched player's.
+    table_.VideoDevice = false;
+    vcap1_->hide();
+    picLocal_[0]->hide();
+    return false;
+  }
   if (ports_.camera != nullptr) {
     ports_.camera->StartCamera();
     ports_.camera->SetCameraSwitch4(true);

@@ -238,6 +238,36 @@ TEST(VideoSeatsEndToEnd, TwoPatternCamerasSeeEachOther) {
   ben.reset();
 }
 
+// A spectator with a camera (the test pattern): the bottom seat is the
+// watched player's, so the spectator's camera never shows there, and the
+// relay knows the spectator by the spectator's own name only.
+TEST(VideoSeatsEndToEnd, AWatchersCameraNeverStandsInTheWatchedSeat) {
+  test::VideoRelayForClients relay;
+  ASSERT_TRUE(relay.ok());
+  EnvSwitch pattern("MJ_TEST_CAMERA", "pattern");
+  ClientOnStandin run;
+  ASSERT_TRUE(run.server.Start(test::ToolScript(QStringLiteral("watch.script"))));
+  ASSERT_EQ(run.client.Start(QStringLiteral("watcher$token123$127.0.0.1$%1$Room$100003").arg(run.server.port)), -1);
+  ClientData &d = run.client.data();
+  if (d.session.VideoOn == 0) GTEST_SKIP() << "vidiosetting.ini beside the test programs switches video off";
+  ASSERT_EQ(d.IsWatching, -1);
+  ASSERT_TRUE(PumpUntil([&] { return d.table.WatchReady == -1 && d.custom[0].name == QStringLiteral("laozhang"); },
+                        60000))
+      << run.server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return relay.server.hub().Holds(QStringLiteral("watcher")); }, 20000));
+  TableSurface &t = run.client.form().surface();
+  EXPECT_FALSE(d.table.VideoDevice);
+  EXPECT_FALSE(t.vcap1()->isVisibleTo(&t));
+  EXPECT_FALSE(t.PicLocal(0)->isVisibleTo(&t));
+  EXPECT_TRUE(d.video.VideoFrame0.isEmpty());  // no own frame was ever captured
+  EXPECT_FALSE(relay.server.hub().Holds(QStringLiteral("laozhang")));
+  // The own video icon starts nothing either.
+  Click(t.ImgShow(0));
+  EXPECT_FALSE(d.table.VideoDevice);
+  EXPECT_FALSE(t.vcap1()->isVisibleTo(&t));
+  EXPECT_TRUE(d.video.VideoFrame0.isEmpty());
+}
+
 // Without a camera the own video icon does nothing, and the table says so.
 TEST(VideoSeatsEndToEnd, WithoutACameraTheOwnIconIsInert) {
   if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";

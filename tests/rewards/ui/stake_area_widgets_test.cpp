@@ -69,14 +69,20 @@ struct StakeAreaWidgetsTest : ::testing::Test, testing::ChatFormFixture {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
   }
-  static void Click(QWidget *w) {
+  static void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
     const QPointF at = QRectF(w->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Click(QWidget *w) {
+    Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
+  }
+  // Press, release, the second press of a double click, release.
+  static void DoubleClick(QWidget *w) {
+    Click(w);
+    Mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
   }
   static void Move(QWidget *w, QPointF at) {
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -129,6 +135,60 @@ TEST_F(StakeAreaWidgetsTest, TypingMoreThanOwnedOpensThePurchasePanelAtOne) {
   // Letters never reach the count box.
   Type(area->Txt_buy_num(), QStringLiteral("x"));
   EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("1"));
+}
+
+// The cigarette counts of the purchase orders sent, in order.
+std::vector<std::int32_t> BuyOrders(const std::vector<Frame> &sent) {
+  std::vector<std::int32_t> out;
+  for (const Frame &f : sent) {
+    if (f[3] != 93 || f[16] != 2) continue;
+    out.push_back(static_cast<std::int32_t>(f[21] | (f[22] << 8) | (f[23] << 16) | (f[24] << 24)));
+  }
+  return out;
+}
+
+// Between hands an order goes at once; until the server takes its coins
+// it counts against what the panel offers, so neither a second click nor
+// a double click orders more than can be paid.
+TEST_F(StakeAreaWidgetsTest, OrdersSentAndNotYetPaidCountAgainstTheFreeAmount) {
+  d.Detail[0].ucoin = 51420;  // 51220 free above the room's 200
+  goods.price[kCigaretteId] = 200;
+  Click(area->Img_buy_bt().label);
+  Click(area->Img_buy_add_bt().label);
+  Click(area->Img_buy_add_bt().label);
+  ASSERT_EQ(area->Txt_buy_num()->text(), QStringLiteral("200"));
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：51220金"));
+  Sent();
+
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_EQ(BuyOrders(Sent()), std::vector<std::int32_t>{200});
+  // 11220 left: the count is held at what that pays for.
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：11220金"));
+  EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("56"));
+  EXPECT_EQ(area->Lb_buy_all()->text(), QStringLiteral("合计：11200"));
+
+  // A double click is one order.
+  DoubleClick(area->Img_buy_buy_bt().label);
+  EXPECT_EQ(BuyOrders(Sent()), std::vector<std::int32_t>{56});
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：20金"));
+  EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("1"));
+  // Nothing more is payable: no order.
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_TRUE(BuyOrders(Sent()).empty());
+  EXPECT_TRUE(area->Pic_buy()->isVisible());
+
+  // The server takes the first order's coins: what is free stays as shown.
+  d.Detail[0].ucoin -= 40000;
+  rewards->OwnCoinsChanged(-40000);
+  Ticks(1);
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：20金"));
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_TRUE(BuyOrders(Sent()).empty());
+  // The second order is never answered: after a while it stops counting.
+  Ticks(static_cast<int>(StakeArea::kUnpaidOrderMs / 50));
+  EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：11220金"));
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_EQ(BuyOrders(Sent()), std::vector<std::int32_t>{1});
 }
 
 TEST_F(StakeAreaWidgetsTest, PanelsCloseByEscTheTableAndTheirButtons) {
