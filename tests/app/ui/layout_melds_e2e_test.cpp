@@ -33,6 +33,12 @@ QString LayoutLine(int seat, int discards, const std::vector<int> &melds, const 
 
 std::string Log(const test::StandinProcess &server) { return server.lines.join('\n').toStdString(); }
 
+// With MJ_SNAP_DIR set, the table is saved there under 'name'.
+void Snap(ClientApp &client, const QString &name) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
+  if (!dir.isEmpty()) EXPECT_TRUE(client.form().grab().save(dir + QLatin1Char('/') + name));
+}
+
 // What a player sees of the meld entries of a seat: each entry's picture
 // shows its tile's face where the meld grid puts entry k.
 struct MeldView {
@@ -127,6 +133,7 @@ wait 2500
   ExpectEvenRow(v, 1, 2, {0x22, 0x22, 0x22, 0x29, 0x29, 0x29, 0x47, 0x47, 0x47});
   // Bob's 4 tong on his laid peng (entries 2-4).
   ExpectOnPeng(v, 3, 3, 0x84);
+  Snap(run.client, QStringLiteral("table-layout-melds-seated.png"));
 }
 
 // The watched table of tools/scripts/watch.script (laozhang at the bottom,
@@ -173,6 +180,7 @@ end
   ExpectOnPeng(v, 3, 3, 0x88);
   ExpectOnPeng(v, 0, 2, 0x45);
   EXPECT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << Log(run.server);
+  Snap(run.client, QStringLiteral("table-layout-melds-watching.png"));
 }
 
 }  // namespace
