@@ -8,6 +8,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcSeatLayout, "mj.commands.layout")
 
 namespace mj {
@@ -25,6 +28,70 @@ constexpr int kDealDraws = 5;
 
 int Mod108(int v) { return ((v % kWall) + kWall) % kWall; }
 std::int16_t R16(double v) { return static_cast<std::int16_t>(RoundHalfEven(v)); }
+
+// One meld of a laid-out seat: its tiles in row order (a kong's fourth
+// last) and the state its entries take.
+struct LaidMeld {
+  std::vector<std::int16_t> tiles;
+  std::int16_t state = StateFree;
+};
+
+bool IsSuitTile(int t) {
+  const int suit = (t >> 4) & 0xF;
+  return suit == 2 || suit == 4 || suit == 8;
+}
+
+// Splits sorted meld tiles (a suit's ranks rising) into kongs, pengs and
+// chows, the first tile's meld first, trying a kong, then a peng, then a
+// chow from it; true when every tile found its meld. A level takes three tiles at least, so the
+// 24 tiles a frame holds go at most eight levels deep.
+bool SplitInto(const std::vector<std::int16_t> &rest, std::vector<LaidMeld> &out) {
+  if (rest.empty()) return true;
+  const std::int16_t t = rest.front();
+  const auto take = [&](std::vector<std::int16_t> tiles, std::int16_t state) {
+    std::vector<std::int16_t> left = rest;
+    for (const std::int16_t x : tiles) {
+      const auto it = std::find(left.begin(), left.end(), x);
+      if (it == left.end()) return false;
+      left.erase(it);
+    }
+    out.push_back({std::move(tiles), state});
+    if (SplitInto(left, out)) return true;
+    out.pop_back();
+    return false;
+  };
+  const auto same = std::count(rest.begin(), rest.end(), t);
+  if (same >= 4 && take({t, t, t, t}, StateExposedGang)) return true;
+  if (same >= 3 && take({t, t, t}, StatePeng)) return true;
+  const int rank = t & 0xF;
+  const auto next = [&](int n) { return static_cast<std::int16_t>(t + n); };
+  return IsSuitTile(t) && rank >= 1 && rank <= 7 && take({t, next(1), next(2)}, StateChi);
+}
+
+// The melds of a seat's sorted meld tiles. Tiles that form no melds are
+// laid three by three (four equal ones as a kong), so each still shows.
+std::vector<LaidMeld> SplitMelds(const std::vector<std::int16_t> &sorted) {
+  std::vector<LaidMeld> out;
+  if (SplitInto(sorted, out)) return out;
+  qCWarning(lcSeatLayout) << "meld tiles that form no melds, laid three by three:" << sorted;
+  out.clear();
+  const std::size_t n = sorted.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto at = [&](std::size_t j) { return sorted[j]; };
+    const bool kong = i + 3 < n && at(i) == at(i + 3);
+    const std::size_t len = kong ? 4 : std::min<std::size_t>(3, n - i);
+    LaidMeld m;
+    m.tiles.assign(sorted.begin() + static_cast<std::ptrdiff_t>(i), sorted.begin() + static_cast<std::ptrdiff_t>(i + len));
+    if (kong) {
+      m.state = StateExposedGang;
+    } else if (len == 3 && at(i) == at(i + 2)) {
+      m.state = StatePeng;
+    }
+    out.push_back(std::move(m));
+    i += len;
+  }
+  return out;
+}
 
 class Layout {
  public:
@@ -89,77 +156,45 @@ class Layout {
     Done();
   }
 
-  // The meld tiles, sorted, laid in a row from the seat's next meld entry.
-  // A kong's fourth tile is shown on the kong's second and, as in play,
-  // holds no hand entry of its own: a seat with kongs keeps room for every
-  // concealed tile and the one it draws next.
+  // The meld tiles, sorted and split into melds, each laid on the seat's
+  // next three meld entries as a meld claimed in play is, so that a later
+  // claim or added kong finds and extends them. A kong's fourth tile lies
+  // on its middle tile and takes no entry of its own.
   void Melds(std::vector<std::int16_t> &list) {
-    const int n = static_cast<int>(list.size());
-    const int m0 = c_.meldEnd;
-    SortTileCodes(list, n);
-    const auto at = [&](int i) { return list[static_cast<std::size_t>(i)]; };
-    const auto fourth = [&](int i) { return i >= 3 && at(i) == at(i - 3); };
-    // The hand entry of each tile, -1 for a kong's fourth.
-    std::vector<int> entry(static_cast<std::size_t>(n), -1);
-    int entries = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!fourth(i)) entry[static_cast<std::size_t>(i)] = m0 + entries++;
-    }
-    c_.first = static_cast<std::int16_t>(c_.first + entries);
-    for (int i = 0; i + 2 < n; ++i) {
-      if (at(i) != at(i + 1) || at(i) != at(i + 2)) continue;
-      for (int j = i; j <= i + 2; ++j) {
-        const int e = entry[static_cast<std::size_t>(j)];
-        if (IsHandIndex(e)) c_.hand[static_cast<std::size_t>(e)].state = StatePeng;
-      }
-    }
-    // Whether tile i got its picture (a kong's fourth needs its second's).
-    std::vector<bool> shown(static_cast<std::size_t>(n), false);
-    for (int i = 0; i < n; ++i) {
-      const int e = entry[static_cast<std::size_t>(i)];
-      const std::int16_t tile = at(i);
-      const bool onKong = fourth(i);
-      const bool fits = onKong ? shown[static_cast<std::size_t>(i - 2)] && shown[static_cast<std::size_t>(i - 1)]
-                               : IsHandIndex(e);
-      if (!fits) {
-        qCWarning(lcSeatLayout) << "meld tile dropped: seat" << p_ << "has no hand entry" << e;
+    SortTileCodes(list, static_cast<int>(list.size()));
+    const bool watching = d_.IsWatching != 0;
+    const QSize size = MeldTileSize(t_.scale, p_, watching);
+    SetSideSize(t_, p_, size);
+    for (const LaidMeld &meld : SplitMelds(list)) {
+      // Four melds at most: the hand keeps its last two entries for the
+      // concealed tiles.
+      const int end = c_.meldEnd;
+      if (!IsHandIndex(end - 2) || !IsHandIndex(end) || c_.first + 3 > kHandEntries - 2) {
+        qCWarning(lcSeatLayout) << "meld dropped: seat" << p_ << "has no hand entries from" << end - 2;
         continue;
       }
-      // The row's step: every tile, a kong's fourth too, moves it on.
-      const int m = m0 + i;
-      const int k = Next();
-      if (!onKong) {
-        HandEntry &h = c_.hand[static_cast<std::size_t>(e)];
-        h.img = static_cast<std::int16_t>(k);
-        h.tile = tile;
-      }
-      const int face = PicIndex(p_, tile);
-      switch (p_) {
-        case 0:
-          Take(c_.x0 + (W(0) - 2) * (m - 2), c_.y0, face);
+      for (std::size_t i = 0; i < meld.tiles.size(); ++i) {
+        const std::int16_t tile = meld.tiles[i];
+        const int k = Next();
+        const int face = PicIndex(p_, tile);
+        if (i < 3) {
+          const int e = end - 2 + static_cast<int>(i);
+          c_.hand[static_cast<std::size_t>(e)] = HandEntry{meld.state, tile, static_cast<std::int16_t>(k)};
+          const QPointF at = MeldEntryPlace(c_, t_.scale, p_, e, size, watching);
+          Take(at.x(), at.y(), face);
+          if (p_ == 0 || p_ == 1) t_.tiles.Front(k);
+          if (p_ == 3) t_.tiles.Back(k);
+        } else {
+          const QRectF middle(MeldEntryPlace(c_, t_.scale, p_, end - 1, size, watching), QSizeF(size));
+          const QPointF at = KongFourthPlace(middle, t_.scale);
+          Take(at.x(), at.y(), face);
           t_.tiles.Front(k);
-          break;
-        case 1:
-          Take(c_.x0 - 5.0 * m + 10, c_.y0 + (H(1) - 17) * (m - 2), face);
-          t_.tiles.Front(k);
-          break;
-        case 2: Take(c_.x0 - W(2) * (m - 2), c_.y0, face); break;
-        default:
-          Take(c_.x0 - 5.0 * m, c_.y0 - (H(3) - 17) * (m - 2), face);
-          t_.tiles.Back(k);
-          break;
+        }
+        Done();
       }
-      if (onKong) {
-        // A kong's fourth tile lies on its second, one step back.
-        const TilePicture *second = t_.tiles.at(Mod108(k + 106));
-        const QRectF r = t_.tiles.at(k)->rect;
-        t_.tiles.Move(k, second->rect.left(), second->rect.top() - 17, r.width(), r.height());
-        t_.tiles.Front(k);
-      }
-      shown[static_cast<std::size_t>(i)] = true;
-      Done();
+      c_.meldEnd = static_cast<std::int16_t>(end + 3);
+      c_.first = static_cast<std::int16_t>(c_.first + 3);
     }
-    c_.meldEnd = static_cast<std::int16_t>(m0 + entries);
   }
 
   void Concealed(const std::vector<std::int16_t> &list) {

@@ -4,6 +4,7 @@
 #include "session/client_data.h"
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
+#include "table/tile_moves.h"
 
 #include <QLoggingCategory>
 
@@ -26,12 +27,8 @@ Side SideOf(const ClientData &d, int p) {
           d.table.scale.x, d.table.scale.y};
 }
 
-QPointF SlotPlace(const Side &s, int k) {
-  switch (s.p) {
-    case 1: return {s.x0 - 5 * k * s.sx, s.y0 + k * (s.H - 17 * s.sy)};
-    case 2: return {s.x0 - k * s.W, s.y0};
-    default: return {s.x0 - 5 * k * s.sx - 10 * s.sx, s.y0 - k * (s.H - 17 * s.sy)};
-  }
+QPointF SlotPlace(const ClientData &d, const Side &s, int k) {
+  return MeldEntryPlace(d.custom[I(s.p)], d.table.scale, s.p, k, QSizeF(s.W, s.H), false);
 }
 
 int Face(int p, int tile) { return PicIndex(p, tile); }
@@ -58,7 +55,7 @@ void LayOutSlots(ClientData &d, const Side &s, const MeldTiles &tiles, bool back
       Skip("meld slot", s.p, k);
       continue;
     }
-    const QPointF at = SlotPlace(s, k);
+    const QPointF at = SlotPlace(d, s, k);
     const double w = keepSize ? pic->rect.width() : s.W;
     const double h = keepSize ? pic->rect.height() : s.H;
     tp.ShowFace(img, backs ? Back(s.p) : Face(s.p, tiles[I(2 - i)]));
@@ -135,11 +132,10 @@ void Gang(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &tiles)
   const TilePicture *M = tp.at(pl.hand[I(me - 1)].img);
   if (tp.at(c) == nullptr || M == nullptr) {
     Skip("the kong's fourth tile", s.p, me - 1);
-  } else if (s.p == 2) {
-    tp.Move(c, s.x0 - (me - 1) * s.W, s.y0 - 18 * s.sy, s.W, s.H);
   } else {
-    tp.Move(c, M->rect.left(), M->rect.top() - 18 * s.sy, s.W, s.H);
-    tp.Front(c);
+    const QPointF at = KongFourthPlace(M->rect, d.table.scale);
+    tp.Move(c, at.x(), at.y(), s.W, s.H);
+    if (s.p != 2) tp.Front(c);
   }
   tp.ShowFace(c, op == OpConcealedGang ? Back(s.p) : Face(s.p, tiles[2]));
   if (op == OpConcealedGang) pl.count = static_cast<std::int16_t>(pl.count - 1);

@@ -26,7 +26,8 @@ struct Geometry {
 
 Geometry Sizes(const ClientData &d) {
   const Scale &s = d.table.scale;
-  return {Rounded(48 * s.x), Rounded(78 * s.y), Rounded(45 * s.x), Rounded(60 * s.y), s.x, s.y};
+  const QSize meld = MeldTileSize(s, 0, false);
+  return {Rounded(48 * s.x), Rounded(78 * s.y), meld.width(), meld.height(), s.x, s.y};
 }
 
 void SetOwnSize(ClientData &d, int w, int h) {
@@ -64,8 +65,6 @@ void Shift(ClientData &d, int to, int from, double dx) {
   }
 }
 
-double MeldLeft(const ClientData &d, const Geometry &g, int k) { return d.custom[0].x0 + (k + 1) * (g.M - 2 * g.sx); }
-
 // Places the three meld slots; faces: the picture index per slot, or the
 // back for all; keepSize for the exposed kong.
 void PlaceSlots(ClientData &d, const Geometry &g, const MeldTiles &tiles, bool backs, bool keepSize, bool front,
@@ -83,7 +82,8 @@ void PlaceSlots(ClientData &d, const Geometry &g, const MeldTiles &tiles, bool b
     }
     const double w = keepSize ? p->rect.width() : g.M;
     const double h = keepSize ? p->rect.height() : g.N;
-    tp.Move(img, MeldLeft(d, g, k), me.y0 + g.N / 3.0, w, h);
+    const QPointF at = MeldEntryPlace(me, d.table.scale, 0, k, QSizeF(g.M, g.N), false);
+    tp.Move(img, at.x(), at.y(), w, h);
     const int face = backs ? tablemath::BackPicIndex(0) : PicIndex(0, tiles[I(sameFace ? 2 : s)]);
     if (!tp.ShowFace(img, face)) qCWarning(lcOwnMelds) << "meld slot" << k << "has no face for" << tiles[I(s)];
     if (front) tp.Front(img);
@@ -100,7 +100,8 @@ void PlaceFourth(ClientData &d, const Geometry &g, const MeldTiles &tiles) {
     qCWarning(lcOwnMelds) << "kong's fourth tile not placed: picture" << img;
     return;
   }
-  tp.Move(img, middle->rect.left(), me.y0 - 18 * g.sy + g.N / 3.0, g.M, g.N);
+  const QPointF at = KongFourthPlace(middle->rect, d.table.scale);
+  tp.Move(img, at.x(), at.y(), g.M, g.N);
   tp.Front(img);
   tp.ShowFace(img, PicIndex(0, tiles[2]));
 }

@@ -6,6 +6,7 @@
 #include "session/client_data.h"
 #include "session/hand_helpers.h"
 #include "table/table_math.h"
+#include "table/tile_moves.h"
 
 #include <QLoggingCategory>
 
@@ -146,12 +147,7 @@ void Win(ClientData &d, int p, OperationView &view) {
 }  // namespace
 
 void SetMeldSizes(ClientData &d) {
-  static constexpr int kW[4] = {45, 45, 34, 45};
-  static constexpr int kH[4] = {60, 35, 40, 35};
-  for (std::size_t s = 0; s < 4; ++s) {
-    d.table.TileW[s] = static_cast<std::int16_t>(Rounded(kW[s] * d.table.scale.x));
-    d.table.TileH[s] = static_cast<std::int16_t>(Rounded(kH[s] * d.table.scale.y));
-  }
+  for (int s = 0; s < 4; ++s) SetSideSize(d.table, s, MeldTileSize(d.table.scale, s, false));
 }
 
 void ShowPlayerOperation(ClientData &d, std::int16_t op, std::uint8_t seatBit, const MeldTiles &tiles,

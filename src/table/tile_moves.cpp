@@ -12,6 +12,9 @@ constexpr int kHandW[4] = {48, 35, 36, 35};
 constexpr int kHandH[4] = {78, 66, 50, 66};
 constexpr int kDiscardW[4] = {36, 48, 30, 48};
 constexpr int kDiscardH[4] = {50, 35, 36, 35};
+constexpr int kMeldW[4] = {45, 45, 34, 45};
+constexpr int kMeldH[4] = {56, 35, 40, 35};
+constexpr int kOwnSeatedMeldH = 60;
 
 QSize Scaled(const Scale &s, int w, int h) {
   return QSize(tablemath::RoundHalfEven(w * s.x), tablemath::RoundHalfEven(h * s.y));
@@ -27,6 +30,30 @@ QSize DiscardTileSize(const Scale &s, int side) {
   const int i = side & 3;
   return Scaled(s, kDiscardW[i], kDiscardH[i]);
 }
+
+QSize MeldTileSize(const Scale &s, int side, bool watching) {
+  const int i = side & 3;
+  return Scaled(s, kMeldW[i], i == 0 && !watching ? kOwnSeatedMeldH : kMeldH[i]);
+}
+
+QPointF MeldEntryPlace(const Player &pl, const Scale &s, int p, int k, QSizeF size, bool watching) {
+  const double x0 = pl.x0;
+  const double y0 = pl.y0;
+  const double W = size.width();
+  const double H = size.height();
+  switch (p & 3) {
+    case 0:
+      // Seated, the own melds stand one step further right and a third of
+      // a tile lower, beside the standing hand.
+      if (watching) return {x0 + k * (W - 2 * s.x), y0};
+      return {x0 + (k + 1) * (W - 2 * s.x), y0 + H / 3.0};
+    case 1: return {x0 - 5 * k * s.x, y0 + k * (H - 17 * s.y)};
+    case 2: return {x0 - k * W, y0};
+    default: return {x0 - 5 * k * s.x - 10 * s.x, y0 - k * (H - 17 * s.y)};
+  }
+}
+
+QPointF KongFourthPlace(const QRectF &middle, const Scale &s) { return {middle.left(), middle.top() - 18 * s.y}; }
 
 void SetSideSize(TableState &t, int side, QSize size) {
   const auto i = static_cast<std::size_t>(side & 3);

@@ -4,8 +4,10 @@
 
 #include "table/table_state.h"
 
-#include <QString>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
+#include <QString>
 
 namespace mj {
 
@@ -29,6 +31,21 @@ class TileStepPorts {
 // the lying faces and, on sides 1 to 3, the kong-draw tiles).
 QSize HandTileSize(const Scale &s, int side);
 QSize DiscardTileSize(const Scale &s, int side);
+// The meld tiles of a table side: 45 x 56, 45 x 35, 34 x 40, 45 x 35 design
+// pixels; the player's own melds stand 45 x 60 while seated.
+QSize MeldTileSize(const Scale &s, int side, bool watching);
+
+// The meld grid every meld follows, whether claimed in play or laid out at
+// once: a meld takes three hand entries (the own seat's from 1, 4, 7 ..,
+// the others' from 2, 5, 8 ..), and entry k of the seat at table position
+// p (its record pl) has its tile's top-left corner here, for meld tiles of
+// the given size. The bottom row runs right, the top row left, the left
+// column down and the right column up, each column step leaning 5 pixels
+// left.
+QPointF MeldEntryPlace(const Player &pl, const Scale &s, int p, int k, QSizeF size, bool watching);
+// A kong's fourth tile lies on its middle tile, 18 pixels higher.
+QPointF KongFourthPlace(const QRectF &middle, const Scale &s);
+
 // Sets TileW and TileH of one side, or of all four.
 void SetSideSize(TableState &t, int side, QSize size);
 void SetHandSizes(TableState &t);

@@ -1,6 +1,5 @@
-// The watching view's draws from the wall's tail: the pictures just before
-// the new tail are re-laid one stack along, and the special tile's face
-// lies on top of the wall at the tail.
+// The watching view's draws from the wall's tail: the special tile's face
+// lies on top of the wall at the new tail; the other stacks stay in line.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,10 @@ namespace mj {
 struct TableState;
 
 // Runs after the drawing seat has taken MJ_Image(WallBack) and WallBack has
-// moved on. The first call after a wall build re-lays five pairs, later
-// odd-numbered calls one pair, even-numbered ones none. specialTile2 is the
-// tile shown on the tail by picture tailImg; a code that is no tile or a
-// picture outside 0-135 leaves the special tile where it is.
+// moved on; counts the takes since the wall was built (TailTakeCount).
+// specialTile2 is the tile shown on the tail by picture tailImg; a code
+// that is no tile or a picture outside 0-135 leaves the special tile where
+// it is.
 void TakeWallTailTiles(TableState &t, std::uint8_t ownSeat, int specialTile2, int tailImg);
 
 }  // namespace mj

@@ -34,14 +34,7 @@ struct Seat {
         H(data.table.TileH[I(pos)]), sx(data.table.scale.x), sy(data.table.scale.y) {}
 
   // The place of meld entry k along the seat's side.
-  QPointF Slot(int k) const {
-    switch (p) {
-      case 0: return {c.x0 + k * (W - 2 * sx), double(c.y0)};
-      case 1: return {c.x0 - 5 * k * sx, c.y0 + k * (H - 17 * sy)};
-      case 2: return {c.x0 - k * W, double(c.y0)};
-      default: return {c.x0 - 5 * k * sx - 10 * sx, c.y0 - k * (H - 17 * sy)};
-    }
-  }
+  QPointF Slot(int k) const { return MeldEntryPlace(c, d.table.scale, p, k, QSizeF(W, H), true); }
   int Img(int k) const { return c.hand[I(k)].img; }
   bool HasPicture(int k) const { return IsHandIndex(k) && tp.at(Img(k)) != nullptr; }
   int Face(int tile) const { return PicIndex(p, tile); }
@@ -148,15 +141,8 @@ bool Kong(Seat &s, int op, const std::array<std::int16_t, 3> &tiles) {
     if (s.p == 3) s.tp.Back(pic);
   }
   // The fourth tile lies over the middle one.
-  const QRectF middle = s.tp.at(s.Img(me - 1))->rect;
-  switch (s.p) {
-    case 0: s.Place(fourth, {middle.left(), s.c.y0 - 18 * s.sy}); break;
-    case 2: s.Place(fourth, {s.c.x0 - (me - 1) * s.W, s.c.y0 - 18 * s.sy}); break;
-    default:
-      s.Place(fourth, {middle.left(), middle.top() - 18 * s.sy});
-      s.tp.Front(fourth);
-      break;
-  }
+  s.Place(fourth, KongFourthPlace(s.tp.at(s.Img(me - 1))->rect, s.d.table.scale));
+  if (s.p == 1 || s.p == 3) s.tp.Front(fourth);
   s.Show(fourth, concealed && s.p != 0 ? back : kongFace);
   if (concealed) c.count = S16(c.count - 1);
   c.meldEnd = S16(me + 3);
@@ -290,13 +276,7 @@ QPointF WatchSpeakAnchor(int p, double sx, double sy, const QRectF &tou2) {
 
 void ShowPlayerOperationWatch(ClientData &d, WatchClaimPorts &ports, int op, std::uint8_t seatBit,
                               const std::array<std::int16_t, 3> &tiles) {
-  static constexpr int kMeldW[4] = {45, 45, 34, 45};
-  static constexpr int kMeldH[4] = {56, 35, 40, 35};
-  for (int s = 0; s < 4; ++s) {
-    SetSideSize(d.table, s,
-                QSize(tablemath::RoundHalfEven(kMeldW[s] * d.table.scale.x),
-                      tablemath::RoundHalfEven(kMeldH[s] * d.table.scale.y)));
-  }
+  for (int s = 0; s < 4; ++s) SetSideSize(d.table, s, MeldTileSize(d.table.scale, s, true));
   const int p = TablePosition(d.custom[0].seat, seatBit);
   if (p != 0 && d.table.WatchReady != 0) {
     const WatchWord word = WatchWordOf(op, tiles[2], d.SpecialTile);

@@ -10,8 +10,6 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcWatchRound, "mj.watch.round")
 
@@ -47,27 +45,9 @@ int TailPicture(const ClientData &d, int drawn) {
   return img;
 }
 
-// The wall's tail re-laid after a take from it. The re-lay moves the
-// pictures of the positions around the tail whatever they show; a picture
-// that has left the wall (a tile in a hand, the one just drawn) keeps its
-// place and stacking.
+// The face-up tile moves onto the wall's new tail after a take from it.
 void RelayTail(ClientData &d, int drawn) {
-  TableState &t = d.table;
-  TilePictures &tp = t.tiles;
-  std::vector<std::pair<int, QRectF>> kept;
-  const int tail = TailPicture(d, drawn);
-  for (int i = -8; i <= 1; ++i) {
-    const int w = Wrap(t.WallBack + i);
-    if (!InWall(t, w) && w != tail) kept.emplace_back(w, tp.pic[I(w)].rect);
-  }
-  const std::size_t steps = tp.zops.size();
-  TakeWallTailTiles(t, d.custom[0].seat, d.commands.SpecialTile2, tail);
-  for (const auto &[w, rect] : kept) tp.pic[I(w)].rect = rect;
-  auto isKept = [&](const ZOp &z) {
-    return std::any_of(kept.begin(), kept.end(), [&](const auto &k) { return k.first == z.image; });
-  };
-  tp.zops.erase(std::remove_if(tp.zops.begin() + static_cast<std::ptrdiff_t>(steps), tp.zops.end(), isKept),
-                tp.zops.end());
+  TakeWallTailTiles(d.table, d.custom[0].seat, d.commands.SpecialTile2, TailPicture(d, drawn));
 }
 
 // Takes the next wall position from the front or the tail and moves that

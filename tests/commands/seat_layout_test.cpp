@@ -5,6 +5,7 @@
 #include "hands/timeout_action.h"
 #include "session/hand_helpers.h"
 #include "support/command_fixture.h"
+#include "support/layout_frames.h"
 #include "support/tile_steps.h"
 #include "table/deal.h"
 #include "table/discard_display.h"
@@ -15,27 +16,7 @@
 namespace mj {
 namespace {
 
-// A frame for seat bit 'seat' with meld tiles (tag &H20), then concealed
-// tiles (tag &H10).
-Frame LayoutFrame(int seat, std::vector<int> melds, std::vector<int> concealed, int discards = 0, int front = 0,
-                  int tail = 0) {
-  Frame f{};
-  f[3] = 40;
-  f[6] = static_cast<std::uint8_t>(seat);
-  f[7] = static_cast<std::uint8_t>(discards);
-  f[11] = static_cast<std::uint8_t>(front);
-  f[15] = static_cast<std::uint8_t>(tail);
-  int i = 0;
-  for (int t : melds) {
-    f[static_cast<std::size_t>(16 + 2 * i)] = 0x2F;  // the low bits are ignored
-    f[static_cast<std::size_t>(17 + 2 * i++)] = static_cast<std::uint8_t>(t);
-  }
-  for (int t : concealed) {
-    f[static_cast<std::size_t>(16 + 2 * i)] = 0x10;
-    f[static_cast<std::size_t>(17 + 2 * i++)] = static_cast<std::uint8_t>(t);
-  }
-  return f;
-}
+using testing_support::LayoutFrame;
 
 struct Layout {
   ClientData d;
@@ -58,9 +39,12 @@ TEST(SeatLayout, PilesTakeTheirTilesOutOfTheMelds) {
   const Player &c = f.d.custom[0];
   EXPECT_EQ(c.meldCount, 2);
   EXPECT_EQ(c.meldCount2, 1);
-  EXPECT_EQ(c.first, kFirstConcealed + 1);
-  EXPECT_EQ(c.meldEnd, 4);  // the own melds start at entry 3, as the round reset leaves them
-  EXPECT_EQ(c.hand[3].tile, 0x25);
+  // The tile left over forms no meld, but takes a meld's entries (the own
+  // melds' first from 1) and shows.
+  EXPECT_EQ(c.first, kFirstConcealed + 3);
+  EXPECT_EQ(c.meldEnd, 6);
+  EXPECT_EQ(c.hand[1].tile, 0x25);
+  EXPECT_EQ(c.hand[1].img, 13);
   const auto &pic = f.d.table.tiles.pic;
   EXPECT_EQ(f.d.MeldImg[0][0], 10);
   EXPECT_EQ(f.d.MeldImg[0][1], 12);
@@ -79,33 +63,32 @@ TEST(SeatLayout, NoSpecialTileNoSecondPileAndAFifthPileTileIsDropped) {
   const Player &c = f.d.custom[0];
   EXPECT_EQ(c.meldCount, 4);
   EXPECT_EQ(c.meldCount2, 0);
-  EXPECT_EQ(c.meldEnd, 4);  // only &H24 is a meld tile
+  EXPECT_EQ(c.meldEnd, 6);  // only &H24 is a meld tile
   EXPECT_EQ(f.d.table.ImgCursor, 5);
   EXPECT_EQ(f.d.MeldImg[0][4], 0);  // the second pile's slots untouched
 }
 
-TEST(SeatLayout, EqualTilesArePengsAndAKongsFourthLiesOnItsSecond) {
+TEST(SeatLayout, AKongHoldsThreeEntriesAndItsFourthLiesOnItsMiddle) {
   Layout f;
-  f.d.table.WallFront = 102;  // the kong's fourth picture is 0, its second's 106
-  f.Lay(LayoutFrame(1, {0x23, 0x23, 0x23, 0x23, 0x31, 0x32, 0x33}, {}));
+  f.d.IsWatching = -1;
+  f.d.table.WallFront = 102;  // the kong's fourth picture is 0, its middle's 106
+  f.Lay(LayoutFrame(1, {0x23, 0x23, 0x23, 0x23, 0x81, 0x82, 0x83}, {}));
   const Player &c = f.d.custom[0];
-  // The sorted list puts circles (&H3x) first; the kong follows them.
-  for (int e = 3; e < 6; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateFree) << e;
-  // The kong holds three entries, as one made in play does; its fourth
-  // tile (picture 0) is shown on its second (picture 106).
-  for (int e = 6; e < 9; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StatePeng) << e;
-  EXPECT_EQ(c.hand[9], HandEntry{});
+  // The sorted list puts circles (&H8x) first: a chow in entries 1-3, then
+  // the kong in 4-6, as one made in play; its fourth tile holds no entry.
+  for (int e = 1; e < 4; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateChi) << e;
+  for (int e = 4; e < 7; ++e) EXPECT_EQ(c.hand[static_cast<std::size_t>(e)].state, StateExposedGang) << e;
+  EXPECT_EQ(c.hand[1].tile, 0x81);
+  EXPECT_EQ(c.hand[7], HandEntry{});
   EXPECT_EQ(c.meldEnd, 9);
   EXPECT_EQ(c.first, kFirstConcealed + 6);
   const auto &pic = f.d.table.tiles.pic;
-  EXPECT_EQ(c.hand[7].img, 106);
+  EXPECT_EQ(c.hand[5].img, 106);
   EXPECT_TRUE(pic[0].visible);
   EXPECT_EQ(pic[0].face, PicIndex(0, 0x23));
   EXPECT_EQ(pic[0].rect.left(), pic[106].rect.left());
-  EXPECT_EQ(pic[0].rect.top(), pic[106].rect.top() - 17);
-  // One empty step follows the kong in the row.
+  EXPECT_EQ(pic[0].rect.top(), pic[106].rect.top() - 18);
   EXPECT_EQ(f.d.table.ImgCursor, 7);
-  EXPECT_EQ(c.hand[3].tile, 0x31);
 }
 
 TEST(SeatLayout, ConcealedTilesFaceDownInTheirOrderAndOverflowIsDropped) {
@@ -123,10 +106,11 @@ TEST(SeatLayout, ConcealedTilesFaceDownInTheirOrderAndOverflowIsDropped) {
 
 TEST(SeatLayout, HandEntriesPastTheLastAreDropped) {
   Layout f;
-  std::vector<int> melds{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x31, 0x32, 0x33};
+  // Five melds: the fifth finds no entries.
+  std::vector<int> melds{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x81, 0x82, 0x83, 0x45, 0x45, 0x45};
   f.Lay(LayoutFrame(1, melds, {0x41, 0x42, 0x43, 0x44}));
   const Player &c = f.d.custom[0];
-  EXPECT_EQ(c.meldEnd, 15);
+  EXPECT_EQ(c.meldEnd, 15);  // four melds in entries 1-12
   EXPECT_EQ(c.count, 2);  // entries 16 and 17
   EXPECT_EQ(f.d.table.ImgCursor, 14);
 }
@@ -347,11 +331,12 @@ TEST(SeatLayoutGroup, SeatsWithKongsKeepEveryTileAndTheNextDraw) {
         for (int tile : {0x21, 0x22, 0x29, 0x45, 0x47, 0x83, 0x85}) shownMelds += t.visible && t.face == PicIndex(p, tile);
       }
       EXPECT_EQ(shownMelds, static_cast<int>(c.melds.size())) << at;
-      for (int e = m0; e < m0 + c.entries; ++e) {
+      for (int e = m0 - 2; e < m0 - 2 + c.entries; ++e) {
         const HandEntry &h = pl.hand[static_cast<std::size_t>(e)];
         ASSERT_TRUE(TilePictures::Valid(h.img)) << at << " entry " << e;
         EXPECT_EQ(pic[static_cast<std::size_t>(h.img)].face, PicIndex(p, h.tile)) << at << " entry " << e;
-        EXPECT_EQ(h.state, StatePeng) << at << " entry " << e;
+        const auto copies = std::count(c.melds.begin(), c.melds.end(), h.tile);
+        EXPECT_EQ(h.state, copies == 4 ? StateExposedGang : StatePeng) << at << " entry " << e;
       }
       for (int j = pl.first; j < pl.first + pl.count; ++j) {
         const HandEntry &h = pl.hand[static_cast<std::size_t>(j)];

@@ -147,7 +147,7 @@ TEST(DealTilesWatch, AnEntryPast17IsNeitherPlacedNorCounted) {
   EXPECT_EQ(g.d.table.WallFront, 10 + 16);
 }
 
-TEST(DealTilesWatch, TheTailsReLayLeavesTilesThatLeftTheWall) {
+TEST(DealTilesWatch, ATakeFromTheTailLeavesTheRestOfTheWallInLine) {
   ClientData d;
   testing_support::SetUpTable(d);
   d.commands.SpecialTile2 = 0x29;
@@ -159,19 +159,24 @@ TEST(DealTilesWatch, TheTailsReLayLeavesTilesThatLeftTheWall) {
   d.table.TailCount = 35;
   const auto before = d.table.tiles.pic;
   d.table.tiles.zops.clear();
-  d.GangDraw = 0;
-  DealTilesWatch(d, 2, 1, {});  // the tail: picture 26
+  for (int take = 0; take < 2; ++take) {
+    d.GangDraw = 0;
+    DealTilesWatch(d, 2, 1, {});  // the tail: pictures 26, then 27
+  }
   const auto &pic = d.table.tiles.pic;
-  // The pairs from 19 on are re-laid, but the bottom seat's first tile
-  // (picture 28, next to the tail) stays in its hand.
-  EXPECT_NE(pic[19].rect, before[19].rect);
-  EXPECT_EQ(pic[28].rect, before[28].rect);
-  for (const ZOp &z : d.table.tiles.zops) EXPECT_NE(z.image, 28);
   EXPECT_EQ(d.custom[3].hand[4].img, 26);
+  EXPECT_EQ(d.custom[3].hand[5].img, 27);
   EXPECT_EQ(pic[26].face, 36 * 3 + 7);
-  // The face-up tile follows the tail.
+  // Every other picture keeps its place: the stacks before the tail stay
+  // in line, the bottom seat's tiles in its hand.
+  for (int i = 0; i < kWallTiles; ++i) {
+    if (i != 26 && i != 27 && i != 35) EXPECT_EQ(pic[I(i)].rect, before[I(i)].rect) << i;
+  }
+  // The face-up tile lies on the new tail stack (24, 25), raised over it.
+  EXPECT_EQ(d.table.WallBack, 24);
   EXPECT_EQ(pic[35].face, 9 + 9 - 1);
-  EXPECT_EQ(pic[35].rect.left(), pic[27].rect.left());
+  EXPECT_EQ(pic[35].rect.left(), pic[24].rect.left());
+  EXPECT_EQ(pic[35].rect.top(), pic[24].rect.top() - 22);
 
   // After a new wall the old face-up picture is a wall or hand tile again:
   // it is left where it is.

@@ -47,7 +47,8 @@ TEST(DeparturesEndToEnd, LayoutLeavingRosterAndTheEnd) {
       << server.lines.join('\n').toStdString();
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(d.custom[0].count, 4);
-  EXPECT_EQ(d.custom[0].hand[static_cast<std::size_t>(d.custom[0].meldEnd - 1)].state, StatePeng);
+  // The laid peng ends just before the next meld's three entries.
+  EXPECT_EQ(d.custom[0].hand[static_cast<std::size_t>(d.custom[0].meldEnd - 3)].state, StatePeng);
   EXPECT_TRUE(t.MJ_Image(d.table.TailCount)->isVisibleTo(&t));
   const QByteArray dir = qgetenv("MJ_SNAP_DIR");
   if (!dir.isEmpty()) {
