@@ -182,8 +182,10 @@ void JadeAwardWidgets::Sync() {
     ApplySprite(digits_[i], j.digits[i]);
   }
   if (covered) {
-    PlaceLayer();
+    // Shown first: a running sprite takes up its frame as it comes into
+    // view, and the shape follows the frames on screen.
     if (!layer_->isVisible()) layer_->show();
+    PlaceLayer();
     // In front of the windows that cover the table, and again in front of
     // one that opened (and came to the front) since.
     if (covering != covering_ || frontWatch_->moved) layer_->raise();
