@@ -421,6 +421,7 @@ int ClientApp::Start(const QString &commandLine) {
   stakeArea_ = AttachStakeArea(*rewards_, data_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
   hooks_->stakeArea = stakeArea_.get();
   jadeAward_ = AttachJadeAward(*rewards_, form_->surface(), pictures_, pictures_.loader(), form_->inputView());
+  jadeAward_->CarryPool(stakeArea_->PoolSprites());
   jadeAward_->windowsOver = [this] {
     return QList<QWidget *>{resultView_->scoreIfMade(), resultView_->heroIfMade()};
   };

@@ -39,6 +39,8 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
     l.LblShowTip[i] = {l.LblShowName.left(), 53.0 + 18 * i};
     l.LblShowInfo[i] = {l.LblShowTip[i].x() + sizes.tipWidths[i], l.LblShowTip[i].y()};
   }
+  // The first framed box of the detail area ends at x 523.
+  l.showInfoRight = 521;
   // Below the fourth caption line at both scales, never over it.
   l.LblNote = {l.LblShowName.left() + 3, l.LblShowTip[3].y() + sizes.tipHeight + 20, l.LblShowName.width(), kNoteHeight};
   l.LblPrizeTip = {l.LblShowName.left(), l.LblNote.bottom() + 5};

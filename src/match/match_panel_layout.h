@@ -40,6 +40,8 @@ struct MatchPanelLayout {
   std::array<MatchLineLayout, 5> lines;
   QRectF LblShowName;
   std::array<QPointF, 4> LblShowTip, LblShowInfo;
+  // The four info lines end inside their framed box.
+  double showInfoRight = 0;
   QRectF LblNote;
   QPointF LblPrizeTip, LblPrizeInfo0, ImgSign, ImgShowSign;
   QRectF LblShowLeftTime;

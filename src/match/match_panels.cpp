@@ -17,6 +17,25 @@ namespace {
 
 const QString kBrand = QStringLiteral("云雀");
 constexpr int kLinesPerPage = 5;
+// A finished round's pop-up stands over its own line and the two below it:
+// no other row goes there, so no text of a row lies on the pop-up's.
+constexpr int kPopupLines = 3;
+
+// The first display row (from 1) of every page: rows fill the page's lines
+// in order, a finished round taking the lines its pop-up covers.
+std::vector<int> PageStarts(const std::vector<CurMatchRec> &show, int rows) {
+  std::vector<int> starts;
+  int used = kLinesPerPage;
+  for (int r = 1; r <= rows; ++r) {
+    const int need = show[static_cast<std::size_t>(r)].CLastFlg ? kPopupLines : 1;
+    if (used + need > kLinesPerPage) {
+      starts.push_back(r);
+      used = 0;
+    }
+    used += need;
+  }
+  return starts;
+}
 constexpr int kRanksPerPage = 10;
 // Prize lines the detail box grows to at most; a longer table shows its
 // first rows.
@@ -214,23 +233,15 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
     Changed();
     return false;
   }
-  if (page < 1) page = 1;
-  int first = 0;
-  for (;;) {
-    first = (page - 1) * kLinesPerPage + 1;
-    if (first <= rows) break;
-    if (page < 2) {
-      page = 1;
-      first = 1;
-      break;
-    }
-    // Straight to the last page rather than one page at a time.
-    page = static_cast<std::int16_t>((rows - 1) / kLinesPerPage + 1);
-  }
+  const std::vector<int> starts = PageStarts(m_.CurMatchShow, rows);
+  const int pages = static_cast<int>(starts.size());
+  // Past the last page: straight to it rather than one page at a time.
+  page = static_cast<std::int16_t>(std::clamp<int>(page, 1, pages));
+  const int first = starts[static_cast<std::size_t>(page - 1)];
+  const int last = page < pages ? starts[static_cast<std::size_t>(page)] - 1 : rows;
   mp.Pic_matchDetail.tag = NumberText(page);
 
-  for (int j = 0; j < kLinesPerPage; ++j) {
-    const int r = first + j;
+  for (int r = first, j = 0; r <= last; ++r) {
     const CurMatchRec &row = m_.CurMatchShow[r];
     const AllMatchRec *def = Def(row.AllMatchIdx);
     const QString name = def ? def->na : QString();
@@ -270,10 +281,9 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
       for (auto &l : p) l.visible = true;
       mp.LMatchShow.visible = true;
     }
-    if (r >= rows) break;
+    j += row.CLastFlg ? kPopupLines : 1;
   }
 
-  const int pages = rows / kLinesPerPage + (rows % kLinesPerPage != 0 ? 1 : 0);
   s_.LblshowPage[0].tag = NumberText(pages);
   const bool several = pages > 1;
   s_.ImgUppage[0].visible = s_.ImgDownpage[0].visible = s_.LblshowPage[0].visible = several;

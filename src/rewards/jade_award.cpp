@@ -48,7 +48,7 @@ void JadeDisplay::Show(const QString &text, QPoint bannerAt, double sx) {
   Raise(finish);
   banner.visible = true;
   Raise(banner);
-  const int n = static_cast<int>(std::min<qsizetype>(text.size(), kJadeDigitsMax));
+  const int n = static_cast<int>(std::min<qsizetype>(text.size(), kJadeDigits));
   const std::size_t count = static_cast<std::size_t>(std::max(n, 1));
   digits.assign(count, Sprite{});
   digitAt.assign(count, QPoint());

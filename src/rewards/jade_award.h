@@ -26,8 +26,6 @@ constexpr int kJadeFinishSheet = 803;
 constexpr int kJadeDigitSheet = 804;
 constexpr int kJadeBannerSheet = 805;
 constexpr QSize kJadeDigitSize{22, 29};
-// The most characters the banner shows; a longer amount is not put up.
-constexpr int kJadeDigitsMax = 16;
 
 // The design x, from the banner's left, of digit i of an amount of n.
 int JadeDigitX(int n, int i);

@@ -1,6 +1,5 @@
 #include "rewards/prize_pool.h"
 
-#include "rewards/stake_rules.h"
 #include "session/number_text.h"
 #include "session/text.h"
 
@@ -70,15 +69,14 @@ std::optional<PrizeNotice> DecodePrizeNotice(const Frame &msg) {
     n.amount = *amount;
   } else if (n.kind == 7) {
     const QStringList fields = n.text.split(u';');
-    if (fields.size() < 4 || !IsNumberText(fields[3])) {
-      qCWarning(lcPrizePool) << "award text without its four number fields; dropped";
+    if (fields.size() < 4) {
+      qCWarning(lcPrizePool) << "award text without its four fields; dropped";
       return std::nullopt;
     }
     const std::optional<std::int64_t> amount = AmountOf(fields[1], kPoolDigits, "award amount");
     if (!amount) return std::nullopt;
     n.amount = *amount < kPoolFloor ? 0 : *amount;
-    n.jadeText = fields[3];
-    n.jade = NumericValue(fields[3]);
+    n.jade = AmountOf(fields[3], kJadeDigits, "jade amount").value_or(0);
   }
   return n;
 }

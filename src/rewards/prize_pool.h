@@ -25,20 +25,22 @@ struct PrizeNotice {
   // Kind 6: the ticker colour from bytes 9-11 (red low).
   std::uint32_t colour = 0;
   // Kind 1: the amount. Kind 7: the pool (0 below 1000) and the jade
-  // field as written, with its value.
+  // amount (0: none, or dropped).
   std::int64_t amount = 0;
-  QString jadeText;
-  double jade = 0;
+  std::int64_t jade = 0;
 };
 
-// The bar's and the frame's digit places.
+// The bar's, the award frame's and the jade banner's digit places.
 constexpr int kBarDigits = 12;
 constexpr int kPoolDigits = 11;
+constexpr int kJadeDigits = 8;
 
 // Decodes command 95. Empty (and logged) when an amount is not a whole
 // number in decimal digits (blanks around them allowed) or needs more places
 // than its display has, or when an award text has fewer than four fields.
-// Amounts are read from their digits, never through a floating-point value.
+// A jade amount that is not such a number is dropped alone (and logged): the
+// award's pool still counts. Amounts are read from their digits, never
+// through a floating-point value.
 std::optional<PrizeNotice> DecodePrizeNotice(const Frame &msg);
 
 // The ticker text of kind 6: the part after a second "XX" marker, or the

@@ -4,8 +4,6 @@
 
 #include <QtMath>
 
-#include <algorithm>
-
 namespace mj {
 
 namespace {
@@ -71,9 +69,13 @@ StakeAreaLayout PlanStakeArea(double sx, double sy) {
 
   l.Pic_prizesort = Scaled(150, 200, 720, 297, sx, sy);
   l.prizesort_close = Scaled(694, 8, 18, 18, sx, sy);
-  // The button keeps its picture's size; it stands at the table's right
-  // edge, not past it.
-  l.bt_prizesort = QPoint(std::min(qRound(930 * sx), qFloor(1024 * sx) - kPrizeSortButton.width()), qRound(622 * sy));
+  // The button keeps its picture's size. It stands on the location strip
+  // beside the bar, clear of the tiles: the own hand's row (with its drawn
+  // tile up to x 938) lies just above the bar, the right seat's hand and
+  // melds and the special-tile box take the table's right edge. On the
+  // strip it keeps right of the location text's start and the goods button,
+  // above the buttons below and left of the bird.
+  l.bt_prizesort = QPoint(qRound(805 * sx), qRound(656 * sy));
 
   // The award frame keeps its size at both scales; its digits keep theirs
   // while their places shrink (neighbours overlap on small screens).

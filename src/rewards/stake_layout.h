@@ -12,9 +12,6 @@
 
 namespace mj {
 
-// The prize-list button's picture size.
-constexpr QSize kPrizeSortButton{97, 33};
-
 struct StakeAreaLayout {
   // The prize bar and its children: the amount, the stake box (the rules
   // button, the stake field with -1 below +1, apply) and the cigarettes box

@@ -130,10 +130,8 @@ void TableRewards::PrizePoolMsg(const Frame &msg) {
     }
     case 7:
       pool_.NewPrizePool = n->amount;
-      if (n->jade > 0 && n->jadeText.size() > kJadeDigitsMax) {
-        qCWarning(lcJadeAward) << "jade amount longer than the banner's" << kJadeDigitsMax << "places; not shown";
-      } else if (n->jade > 0) {
-        award_.JadeAwardText = n->jadeText;
+      if (n->jade > 0) {
+        award_.JadeAwardText = PrizeAmountText(n->jade);
         ShowJadeAward();
       }
       if (pool_.NewPrizePool > 0) {

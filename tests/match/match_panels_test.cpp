@@ -116,7 +116,10 @@ TEST_F(PanelsTest, FinishedRoundPopUpShowsPlaceAndPrizeOrAbsence) {
   }
 }
 
-TEST_F(PanelsTest, TwoFinishedRoundsOnAPagePutThePopUpOverTheLater) {
+// A finished round's pop-up covers its own line and the two below it: no
+// other row is put there, and one that would reach past the page's last
+// line opens the next page.
+TEST_F(PanelsTest, AFinishedRoundTakesTheLinesItsPopUpCovers) {
   const int k = AddDef(7, QStringLiteral("周赛"));
   for (int i = 0; i < 2; ++i) {
     auto &c = AddMatch(70 + i, k, StartText(11, i, 0));
@@ -126,8 +129,34 @@ TEST_F(PanelsTest, TwoFinishedRoundsOnAPagePutThePopUpOverTheLater) {
   Split();  // rows: coming, finished, coming, finished
   std::int16_t page = 1;
   p.DrawMatchPage(page);
-  EXPECT_EQ(s.match.popupLine, 3);
+  EXPECT_EQ(s.LblshowPage[0].caption, "1/2");
+  EXPECT_EQ(s.match.popupLine, 1);
+  EXPECT_EQ(s.match.LblInfoLMatch[1].caption, "09:00:00");
+  EXPECT_EQ(s.match.lines[0].LblMathStart.caption, "11:00:00");
+  for (int j = 1; j <= 3; ++j) EXPECT_TRUE(s.match.lines[j].LblMathStart.caption.isEmpty()) << j;
+  EXPECT_EQ(s.match.lines[4].LblMathStart.caption, "11:01:00");
+  page = 2;
+  p.DrawMatchPage(page);
+  EXPECT_EQ(s.match.popupLine, 0);
   EXPECT_EQ(s.match.LblInfoLMatch[1].caption, "09:01:00");
+  EXPECT_FALSE(s.match.lines[1].ImgMatch.visible);
+
+  // Three coming rounds, then a finished one: it would reach past line 4.
+  AddMatch(72, k, StartText(12, 0, 0));
+  auto &late = AddMatch(73, k, QString());
+  late.CLastFlg = true;
+  late.LStratTime = StartText(9, 3, 0);
+  m.CurMatch[1].CLastFlg = m.CurMatch[2].CLastFlg = false;
+  Split();  // rows: coming, coming, coming, finished
+  page = 1;
+  p.DrawMatchPage(page);
+  EXPECT_EQ(s.LblshowPage[0].caption, "1/2");
+  EXPECT_FALSE(s.match.LMatchShow.visible);
+  EXPECT_FALSE(s.match.lines[3].ImgMatch.visible);
+  page = 2;
+  p.DrawMatchPage(page);
+  EXPECT_TRUE(s.match.LMatchShow.visible);
+  EXPECT_EQ(s.match.popupLine, 0);
 }
 
 // A list announced anew (its matches not linked yet) is linked to the

@@ -64,9 +64,7 @@ TEST(JadeAward, DigitsInTheBannersGap) {
                         Case{"20", {{180, 2}, {200, 0}}},
                         Case{"305", {{170, 3}, {190, 0}, {210, 5}}},
                         Case{"2000", {{160, 2}, {180, 0}, {200, 0}, {220, 0}}},
-                        Case{"12345", {{140, 1}, {156, 2}, {172, 3}, {188, 4}, {204, 5}}},
-                        Case{"1.5", {{170, 1}, {190, 0}, {210, 5}}},
-                        Case{"+7", {{180, 0}, {200, 7}}}}) {
+                        Case{"12345", {{140, 1}, {156, 2}, {172, 3}, {188, 4}, {204, 5}}}}) {
     JadeRig rig;
     rig.Award((QByteArray("0;0;0;") + c.jade).constData());
     EXPECT_TRUE(rig.rewards->jade().banner.visible) << c.jade;
@@ -109,15 +107,28 @@ TEST(JadeAward, ASecondAwardRebuildsTheDigitsAndStartsItsTimeAgain) {
   EXPECT_TRUE(rig.Digits().empty());
 }
 
-TEST(JadeAward, AmountsTheBannerCannotHoldAreNotShown) {
-  JadeRig rig;
-  rig.Award("0;5000;0;12345678901234567");
-  EXPECT_FALSE(rig.rewards->award().JadeAwardVisible);
-  EXPECT_FALSE(rig.rewards->jade().banner.visible);
-  EXPECT_TRUE(rig.rewards->award().JadeAwardText.isEmpty());
-  EXPECT_TRUE(rig.rewards->award().AwardPending);  // the pool still comes
-  rig.Award("0;0;0;1234567890123456");
-  EXPECT_EQ(rig.rewards->jade().digits.size(), 16u);
+// The amount is read as whole decimal digits, at most the banner's eight:
+// anything else is not put up (the award's pool still comes), and blanks or
+// leading zeros never show as digits.
+TEST(JadeAward, OnlyWholeDecimalAmountsTheBannerHoldsAreShown) {
+  struct Case {
+    const char *jade;
+    const char *shown;  // empty: no award on screen
+  };
+  for (const Case &c : {Case{"99999999", "99999999"}, Case{" 7", "7"}, Case{"0007\t", "7"}, Case{"999999999", ""},
+                        Case{"1e308", ""}, Case{"1e5", ""}, Case{"1.5", ""}, Case{"+7", ""}, Case{"-7", ""},
+                        Case{"7x", ""}, Case{"", ""}, Case{"0", ""}, Case{"12345678901234567", ""}}) {
+    JadeRig rig;
+    rig.Award((QByteArray("0;5000;0;") + c.jade).constData());
+    const QString shown = QString::fromUtf8(c.shown);
+    EXPECT_EQ(rig.rewards->award().JadeAwardVisible, !shown.isEmpty()) << c.jade;
+    EXPECT_EQ(rig.rewards->jade().banner.visible, !shown.isEmpty()) << c.jade;
+    EXPECT_EQ(rig.rewards->award().JadeAwardText, shown) << c.jade;
+    QString digits;
+    for (const auto &[x, cell] : rig.Digits()) digits += QString::number(cell);
+    EXPECT_EQ(digits, shown) << c.jade;
+    EXPECT_TRUE(rig.rewards->award().AwardPending) << c.jade << ": the pool still comes";
+  }
 }
 
 // What the award displays show at a moment: the jade display, the pool

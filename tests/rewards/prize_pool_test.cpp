@@ -15,13 +15,18 @@ TEST(PrizeNotice, DecodesEachKind) {
     const char *text;
     bool kept;
     std::int64_t amount;
+    std::int64_t jade = 0;
   };
   for (const Case &c : {Case{1, "150000", true, 150000}, Case{1, "abc", false, 0}, Case{1, "12x", false, 0},
                         Case{1, "999999999999", true, 999999999999},  // twelve places: the bar's all
                         Case{1, "1000000000000", false, 0},             // thirteen
-                        Case{7, "0;5000;0;2000", true, 5000}, Case{7, "0;800;0;0", true, 0},
+                        Case{7, "0;5000;0;2000", true, 5000, 2000}, Case{7, "0;800;0;0", true, 0},
                         Case{7, "0;1000;0;0", true, 1000}, Case{7, "0;5000;0", false, 0},
-                        Case{7, "0;x;0;0", false, 0}, Case{7, "0;5000;0;y", false, 0},
+                        Case{7, "0;x;0;0", false, 0},
+                        // A jade amount the banner cannot show is dropped alone.
+                        Case{7, "0;5000;0;y", true, 5000, 0}, Case{7, "0;5000;0;1e308", true, 5000, 0},
+                        Case{7, "0;5000;0;1.5", true, 5000, 0}, Case{7, "0;5000;0; 7", true, 5000, 7},
+                        Case{7, "0;0;0;99999999", true, 0, 99999999}, Case{7, "0;0;0;999999999", true, 0, 0},
                         Case{7, "0;99999999999;0;0", true, 99999999999},  // eleven places: the frame's all
                         Case{7, "0;100000000000;0;0", false, 0}, Case{5, "anything", true, 0},
                         // Read as decimal text: no floating-point form shortens a long amount.
@@ -37,6 +42,7 @@ TEST(PrizeNotice, DecodesEachKind) {
     EXPECT_EQ(n->kind, c.kind);
     EXPECT_EQ(n->text, QString::fromUtf8(c.text));
     EXPECT_EQ(n->amount, c.amount) << c.text;
+    EXPECT_EQ(n->jade, c.jade) << c.text;
   }
 }
 

@@ -39,9 +39,9 @@ TEST(StakeLayout, PlacesAtBothScales) {
     EXPECT_EQ(cases[i].full, expected[i].first) << cases[i].name;
     EXPECT_EQ(cases[i].reduced, expected[i].second) << cases[i].name;
   }
-  // The prize-list button stands at the table's right edge at both scales.
-  EXPECT_EQ(big.bt_prizesort, QPoint(927, 622));
-  EXPECT_EQ(small.bt_prizesort, QPoint(703, 486));
+  // The prize-list button stands on the location strip beside the bar.
+  EXPECT_EQ(big.bt_prizesort, QPoint(805, 656));
+  EXPECT_EQ(small.bt_prizesort, QPoint(629, 513));
 }
 
 TEST(StakeLayout, AwardDigitsOverlapOnSmallScreens) {

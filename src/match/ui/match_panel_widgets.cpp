@@ -4,6 +4,7 @@
 #include "match/match_table_hover.h"
 #include "match/zoom_plan.h"
 #include "media/ui/canvas_widget.h"
+#include "media/ui/elided_text.h"
 #include "media/ui/inode_pic.h"
 #include "table/ui/table_surface.h"
 
@@ -288,6 +289,9 @@ void MatchPanelWidgets::Build() {
   for (int i = 0; i < 4; ++i) {
     c_.LblShowTip[i] = NewLabel(mp, tipColour, 10, false, Qt::AlignLeft | Qt::AlignVCenter, kSongTi);
     c_.LblShowInfo[i] = NewLabel(mp, tipColour, 10, false, Qt::AlignLeft | Qt::AlignVCenter, kSongTi);
+    // A text cut at its box shows whole in the tooltip: the line takes the
+    // pointer (its presses and moves still reach the panel).
+    c_.LblShowInfo[i]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   }
   c_.LblNote = NewLabel(mp, QColor(192, 192, 0), 10, false, Qt::AlignLeft | Qt::AlignTop, kSongTi);
   c_.LblNote->setWordWrap(true);
@@ -353,7 +357,8 @@ void MatchPanelWidgets::Build() {
   c_.LblShowName->setGeometry(l.LblShowName.toRect());
   for (int i = 0; i < 4; ++i) {
     c_.LblShowTip[i]->move(Pt(l.LblShowTip[i]));
-    c_.LblShowInfo[i]->move(Pt(l.LblShowInfo[i]));
+    const QPoint at = Pt(l.LblShowInfo[i]);
+    c_.LblShowInfo[i]->setGeometry(QRect(at, QSize(static_cast<int>(l.showInfoRight) - at.x(), tipMetrics.height())));
   }
   c_.LblNote->setGeometry(l.LblNote.toRect());
   c_.LblPrizeTip->move(Pt(l.LblPrizeTip));
@@ -554,7 +559,9 @@ void MatchPanelWidgets::ApplyMatchPanel() {
   ApplyLabel(c_.LblShowName, {mp.LblShowName.caption, {}, 0, true, true}, false);
   for (int i = 0; i < 4; ++i) {
     ApplyLabel(c_.LblShowTip[i], mp.LblShowTip[i], true);
-    ApplyLabel(c_.LblShowInfo[i], mp.LblShowInfo[i], true);
+    // Cut at the box's edge, whole in the tooltip.
+    SetElidedText(c_.LblShowInfo[i], mp.LblShowInfo[i].caption);
+    c_.LblShowInfo[i]->setVisible(mp.LblShowInfo[i].visible);
   }
   ApplyLabel(c_.LblNote, mp.LblNote, false);
   ApplyLabel(c_.LblPrizeTip, mp.LblPrizeTip, true);

@@ -2,6 +2,7 @@
 
 #include "media/ui/picture_loader.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <algorithm>
 
@@ -17,6 +18,7 @@ int APNG::LoadAnimation(int resId, int left, int top, int countX, int countY) {
   const QSize size = loader_.PictureSize(resId, QStringLiteral("CUSTOM"), this);
   if (!size.isValid()) return 0;
   sheet_ = QPixmap();
+  shapes_.clear();
   sheetId_ = resId;
   grid_ = SpriteGrid{size.width(), size.height(), countX, countY, left, top};
   return 0;
@@ -92,18 +94,46 @@ void APNG::hideEvent(QHideEvent *event) {
 
 QRect APNG::CurrentSourceRect() { return SpriteSourceRect(grid_, frame_); }
 
+void APNG::DecodeSheet() {
+  if (sheetId_ < 0) return;
+  sheet_ = loader_.LoadGifResPicture(sheetId_, QStringLiteral("CUSTOM"), this);
+  sheetId_ = -1;
+  shapes_.clear();
+}
+
+QRectF APNG::DeviceSource(const QRect &source) const {
+  const qreal ratio = sheet_.devicePixelRatio();
+  return {source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio};
+}
+
 void APNG::paintEvent(QPaintEvent *) {
   const QRect source = CurrentSourceRect();
   if (source.isEmpty()) return;
-  if (sheetId_ >= 0) {
-    sheet_ = loader_.LoadGifResPicture(sheetId_, QStringLiteral("CUSTOM"), this);
-    sheetId_ = -1;
-  }
+  DecodeSheet();
   QPainter p(this);
-  const qreal ratio = sheet_.devicePixelRatio();
-  const QRectF deviceSource(source.x() * ratio, source.y() * ratio, source.width() * ratio,
-                            source.height() * ratio);
-  p.drawPixmap(QRectF(grid_.left, grid_.top, source.width(), source.height()), sheet_, deviceSource);
+  p.drawPixmap(QRectF(grid_.left, grid_.top, source.width(), source.height()), sheet_, DeviceSource(source));
+}
+
+QRegion APNG::ShownRegion() {
+  const QRect source = CurrentSourceRect();
+  if (source.isEmpty()) return {};
+  DecodeSheet();
+  if (sheet_.isNull()) return {};
+  const auto known = shapes_.constFind(source.topLeft());
+  if (known != shapes_.constEnd()) return *known & rect();
+  // The cell's pixels as painting draws them; the nearly clear ones (a
+  // glow's fringe) are left out, as a screen without translucency would
+  // show them dark.
+  QImage cell(source.size(), QImage::Format_ARGB32_Premultiplied);
+  cell.fill(Qt::transparent);
+  {
+    QPainter p(&cell);
+    p.drawPixmap(QRectF(QPointF(0, 0), source.size()), sheet_, DeviceSource(source));
+  }
+  QRegion shape(QBitmap::fromImage(cell.createAlphaMask()));
+  shape.translate(grid_.left, grid_.top);
+  shapes_.insert(source.topLeft(), shape);
+  return shape & rect();
 }
 
 }  // namespace mj

@@ -4,7 +4,10 @@
 
 #include "media/sprite_sheet.h"
 
+#include <QHash>
 #include <QPixmap>
+#include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +46,9 @@ class APNG : public QWidget {
   // The source rectangle the next paint draws (brings the frame index into
   // range, as painting does).
   QRect CurrentSourceRect();
+  // The pixels the shown cell covers (its mostly opaque ones), in the
+  // control's own pixels: what a window shaped to the sprite keeps.
+  QRegion ShownRegion();
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -53,11 +59,17 @@ class APNG : public QWidget {
   void updateTimer();
   void TimerFired();
   void Step(std::int64_t steps);
+  // The sheet decoded, the first time it is needed.
+  void DecodeSheet();
+  // A cell's rectangle in the sheet's device pixels.
+  QRectF DeviceSource(const QRect &source) const;
 
   PictureLoader &loader_;
   QPixmap sheet_;
   int sheetId_ = -1;  // to decode at the first paint; -1 once decoded or when none
   SpriteGrid grid_;
+  // Shapes of the cells already asked for, by the cell's place in the sheet.
+  QHash<QPoint, QRegion> shapes_;
   int frame_ = 0;
   int interval_ = 0;
   bool running_ = false;

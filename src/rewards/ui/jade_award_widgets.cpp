@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QRegion>
 
+#include <algorithm>
+
 namespace mj {
 
 // Notes a watched window coming to the front (shown or raised).
@@ -96,6 +98,9 @@ QRect JadeAwardWidgets::ShownArea() const {
   for (std::size_t i = 0; i < j.digits.size(); ++i) {
     if (j.digits[i].visible) area |= QRect(j.digitAt[i], kJadeDigitSize);
   }
+  for (std::size_t i = 0; i < pool_.size(); ++i) {
+    if (PoolSprite(i).visible) area |= pool_[i]->geometry();
+  }
   return area.isEmpty() ? QRect() : QRect(surface_.mapToGlobal(area.topLeft()), area.size());
 }
 
@@ -116,16 +121,30 @@ void JadeAwardWidgets::MoveTo(QWidget *host) {
   for (QWidget *w : {static_cast<QWidget *>(finish_), static_cast<QWidget *>(banner_)}) w->setParent(host);
   for (APNG *d : digits_) d->setParent(host);
   shownZ_.clear();
+  // The pool's sprites as the model shows them, stacked again.
+  std::vector<std::pair<int, QWidget *>> order;
+  for (std::size_t i = 0; i < pool_.size(); ++i) {
+    pool_[i]->setParent(host);
+    ApplySprite(pool_[i], PoolSprite(i));
+    order.emplace_back(PoolSprite(i).z, pool_[i]);
+  }
+  RaiseByRank(std::move(order));
+}
+
+const Sprite &JadeAwardWidgets::PoolSprite(std::size_t i) const {
+  const PoolRoller &pool = r_.pool();
+  return i == 0 ? pool.frame : pool.digits[std::min(i - 1, pool.digits.size() - 1)];
 }
 
 void JadeAwardWidgets::PlaceLayer() {
   const QRect table(surface_.mapToGlobal(QPoint(0, 0)), surface_.size());
   if (layer_->geometry() != table) layer_->setGeometry(table);
-  // Only the award's pictures take up screen room: on a screen without
-  // window translucency nothing else of the table is covered.
+  // Only the pixels of the award's pictures take up screen room: on a
+  // screen without window translucency nothing else of the table is covered
+  // (neither the clear corners of a sprite's cell).
   QRegion shape;
-  for (QWidget *w : layer_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-    if (w->isVisibleTo(layer_)) shape += w->geometry();
+  for (APNG *w : layer_->findChildren<APNG *>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisibleTo(layer_)) shape += w->ShownRegion().translated(w->pos());
   }
   if (layer_->mask() != shape) layer_->setMask(shape);
 }
@@ -163,8 +182,10 @@ void JadeAwardWidgets::Sync() {
     ApplySprite(digits_[i], j.digits[i]);
   }
   if (covered) {
-    PlaceLayer();
+    // Shown first: a running sprite takes up its frame as it comes into
+    // view, and the shape follows the frames on screen.
     if (!layer_->isVisible()) layer_->show();
+    PlaceLayer();
     // In front of the windows that cover the table, and again in front of
     // one that opened (and came to the front) since.
     if (covering != covering_ || frontWatch_->moved) layer_->raise();

@@ -7,8 +7,10 @@
 // The award stands on the table surface. While a window over the table (the
 // result windows) covers its place, it moves to a layer of its own: a
 // frameless window over the table, in front of that window, which takes no
-// input and shows only the award's pictures; it comes back to the surface
-// when no such window covers it.
+// input and is shaped to the pixels of the award's pictures (a screen
+// without window translucency shows nothing else); it comes back to the
+// surface when no such window covers it. The prize-pool frame that follows
+// the award goes along with it the same way.
 #pragma once
 
 #include "rewards/table_rewards.h"
@@ -50,6 +52,9 @@ class JadeAwardWidgets {
   // The layer the award stands on while a window covers it (made the first
   // time it is needed).
   QWidget *layer() const { return layer_; }
+  // The prize-pool frame's sprites (the frame, then its digits, in the order
+  // of the model's pool): they go onto the layer with the award.
+  void CarryPool(std::vector<APNG *> sprites) { pool_ = std::move(sprites); }
 
   PicLabel *Pic_Jadetask() const { return panel_; }
   QLabel *laJadetaskname() const { return name_; }
@@ -71,6 +76,8 @@ class JadeAwardWidgets {
   bool Covered(const QRect &area, std::vector<QWidget *> *covering) const;
   // The layer over the surface, in front, shaped to the award's pictures.
   void PlaceLayer();
+  // The model's sprite for element i of pool_.
+  const Sprite &PoolSprite(std::size_t i) const;
 
   TableRewards &r_;
   QWidget &surface_;
@@ -80,6 +87,7 @@ class JadeAwardWidgets {
   APNG *finish_ = nullptr;
   APNG *banner_ = nullptr;
   std::vector<APNG *> digits_;
+  std::vector<APNG *> pool_;
   QWidget *host_ = nullptr;
   QWidget *layer_ = nullptr;
   // The covering windows the layer was last raised above, and what notes

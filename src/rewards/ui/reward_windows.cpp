@@ -56,7 +56,7 @@ QPoint CentredOver(const QWidget *main, QSize size) {
 }
 
 // Design places of the two payment buttons on the table (78 x 49 each),
-// stacked above the prize-list button at the table's right edge.
+// one above the other at the table's right edge.
 constexpr QPoint kPayButtonAt[2] = {{930, 458}, {930, 512}};
 constexpr QSize kPayButtonSize{78, 49};
 
@@ -94,6 +94,9 @@ ExchangeWindow::ExchangeWindow(PictureSource &pictures, QWidget *parent)
     goods_[k]->setGeometry(l.goods[k]);
     goods_[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
     title1_[k] = PlainLabel(this, Qt::white, 10, false);
+    // The name takes the pointer, so a cut name shows whole in its tooltip;
+    // presses still reach the window (a label takes none).
+    title1_[k]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     title1_[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title1_[k]->setGeometry(l.frames[k].left() - 5, l.frames[k].bottom() + 1, l.frames[k].width() + 10, 15);
     title2_[k] = PlainLabel(this, QColor(0, 255, 0), 9, false);

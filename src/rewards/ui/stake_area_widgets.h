@@ -84,6 +84,12 @@ class StakeAreaWidgets : public QObject {
   QLabel *lb_chipinfo() const { return lbChipinfo_; }
   APNG *APNG_prize() const { return apngPrize_; }
   APNG *APNG_prizenum(int i) const { return apngPrizeNum_[static_cast<std::size_t>(i)]; }
+  // The award frame, then its digits (element 0 first).
+  std::vector<APNG *> PoolSprites() const {
+    std::vector<APNG *> out{apngPrize_};
+    out.insert(out.end(), apngPrizeNum_.begin(), apngPrizeNum_.end());
+    return out;
+  }
   const LookButton &Img_add_bt() const { return addBt_; }
   const LookButton &Img_reduce_bt() const { return reduceBt_; }
   const LookButton &Img_chip_bt() const { return chipBt_; }

@@ -123,6 +123,22 @@ TEST_F(MatchPanelsEndToEnd, TheFinishedRoundItsRanksAndTheGoodsShow) {
   EXPECT_EQ(c->LblInfoLMatch[6]->text(), QStringLiteral("一万金币"));
   EXPECT_TRUE(c->Pic_matchDetail->rect().contains(c->LMatchShow->geometry()))
       << c->LMatchShow->geometry().y() << " " << c->Pic_matchDetail->height();
+  // Match 1002's coming round has its line below the pop-up, clear of it.
+  const MatchPanelWidgets::Line *coming = nullptr;
+  for (const MatchPanelWidgets::Line &line : c->lines) {
+    if (line.LblMathName->isVisible() && line.LblMathName->text().endsWith(QStringLiteral("翡翠大奖赛"))) coming = &line;
+  }
+  ASSERT_NE(coming, nullptr);
+  for (QLabel *text : {coming->LblMathName, coming->LblMathStart}) {
+    EXPECT_FALSE(c->LMatchShow->geometry().intersects(text->geometry())) << text->text().toStdString();
+  }
+  // Its detail box: the fee 2000金币+1参赛券 stays inside the box it stands
+  // in (up to x 523 of the panel), whole in the line's tooltip.
+  Click(coming->ImgMatch);
+  ASSERT_TRUE(PumpUntil([&] { return c->LblShowName->text().endsWith(QStringLiteral("翡翠大奖赛")); }, 3000));
+  QLabel *fee = c->LblShowInfo[3];
+  EXPECT_LE(fee->x() + QFontMetrics(fee->font()).horizontalAdvance(fee->text()), 523) << fee->text().toStdString();
+  EXPECT_TRUE(fee->toolTip().contains(QStringLiteral("2000金币+1参赛券")));
   Snap(QStringLiteral("match-panel.png"));
 
   Open(c->ImgShowSort, MatchPanelId::Rank);

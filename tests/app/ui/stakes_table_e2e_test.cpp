@@ -9,6 +9,8 @@
 #include "platform/app_folders.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "support/client_on_standin.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/table_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,70 @@ TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
   EXPECT_EQ(list->rows()[0].texts[1], QStringLiteral("老张"));
   EXPECT_EQ(list->rows()[1].texts[3], QStringLiteral("5000"));
   Snap(client, "stakes-prize-list.png");
+}
+
+// The whole stakes room: one round played and settled. Nothing of the
+// prize bar, nor its prize-list button, lies on a tile at any moment of the
+// round: the hand with its drawn tile, the discards, the tiles laid down at
+// its end. With MJ_SNAP_DIR set the table with the drawn tile and at the
+// round's end is saved there (stakes-drawn-tile.png, stakes-round-end.png).
+TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
+  // The client's countdowns and waits pass four times as fast.
+  test::ClientOnStandin run(4.0);
+  for (const char *f : {"match.xml", "tmp.xml", "userinfo.ini"})
+    run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
+  ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
+                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+  ClientApp &client = run.client;
+  TableSurface &table = client.form().surface();
+  QWidget *bar = Find<QWidget>(client, "Pic_prize");
+  QWidget *button = Find<QWidget>(client, "bt_prizesort");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(button, nullptr);
+  std::vector<std::string> covered;
+  int mostInHand = 0;
+  bool drawnSnapped = false;
+  const auto look = [&] {
+    if (!bar->isVisible() || !button->isVisible()) return;
+    int inHand = 0;
+    // The own hand's tiles stand upright at their own size.
+    const QSize own(client.data().table.TileW[0], client.data().table.TileH[0]);
+    for (int i = 0; i < kTableTiles; ++i) {
+      PicLabel *tile = table.MJ_Image(i);
+      if (tile == nullptr || !tile->isVisible()) continue;
+      const QRect r = tile->geometry();
+      inHand += r.size() == own && r.bottom() < bar->y();
+      for (QWidget *w : {bar, button}) {
+        if (r.intersects(w->geometry()) && covered.size() < 8)
+          covered.push_back(w->objectName().toStdString() + " over tile " + std::to_string(i));
+      }
+    }
+    mostInHand = std::max(mostInHand, inHand);
+    if (inHand == 14 && !drawnSnapped) {
+      drawnSnapped = true;
+      Snap(client, "stakes-drawn-tile.png");
+    }
+  };
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        look();
+        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
+      },
+      210000))
+      << run.server.lines.join('\n').toStdString();
+  // The client works through the frames one a tick after the stand-in: the
+  // round's end lays the hands down.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        look();
+        return table.MoHe()->isVisibleTo(&table);
+      },
+      20000));
+  for (int i = 0; i < 10; ++i) PumpUntil([&] { look(); return false; }, 20);
+  Snap(client, "stakes-round-end.png");
+  EXPECT_GE(mostInHand, 14) << "the own hand held its drawn tile";
+  EXPECT_TRUE(covered.empty()) << covered.front();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <memory>
@@ -114,32 +115,48 @@ TEST_F(MatchWidgetsTest, TwelveMatchesArePagedFiveAPageToThreeOfThree) {
   EXPECT_EQ(ShownStarts().front(), StartText(10, 5, 0));
 }
 
-// The finished round's pop-up stands over the line frames, and the texts
-// of the coming rounds on the lines it reaches stay in front of it.
-TEST_F(MatchWidgetsTest, ComingRoundTextsStandInFrontOfTheFinishedRoundsPopUp) {
+// The finished round's pop-up reaches over the two lines below its own: the
+// rows after it start below it, so its texts and theirs never lie on one
+// another, and a page holds what fits (here the last coming round goes to
+// the second page).
+TEST_F(MatchWidgetsTest, RowsAfterTheFinishedRoundStartBelowItsPopUp) {
   const int k = AddDef(7, QStringLiteral("周赛"));
+  AddMatch(69, k, StartText(8, 0, 0)).LeftSeconds = 600;
   auto &done = AddMatch(70, k, QString());
   done.CLastFlg = true;
   done.LStratTime = StartText(9, 0, 0);
-  AddMatch(71, k, StartText(10, 0, 0));
-  AddMatch(72, k, StartText(11, 0, 0));
-  Split();  // rows: the finished round, then two coming ones
+  for (int i = 0; i < 3; ++i) AddMatch(71 + i, k, StartText(10 + i, 0, 0)).LeftSeconds = 600;
+  Split();  // rows: a coming round, the finished round, three coming ones
   OpenMatchByStrip();
   ASSERT_TRUE(c.LMatchShow->isVisible());
-  ASSERT_TRUE(c.lines[1].LblMathName->isVisible());
-  ASSERT_TRUE(c.LMatchShow->geometry().intersects(c.lines[1].LblMathName->geometry()))
-      << "the pop-up reaches over the next line";
-  const auto order = [&](const QWidget *w) { return c.Pic_matchDetail->children().indexOf(w); };
-  for (int round = 0; round < 2; ++round) {
-    for (int j = 1; j <= 2; ++j) {
-      const MatchPanelWidgets::Line &line = c.lines[j];
-      for (const QWidget *text : {static_cast<QWidget *>(line.LblMathName), static_cast<QWidget *>(line.LblMathStart),
-                                  static_cast<QWidget *>(line.LblMathLeft), static_cast<QWidget *>(line.LblMathNum)})
-        EXPECT_GT(order(text), order(c.LMatchShow)) << "line " << j;
-      EXPECT_LT(order(line.ImgMatch), order(c.LMatchShow)) << "line " << j;
+  EXPECT_EQ(c.LblshowPage[0]->text(), QStringLiteral("1/2"));
+  EXPECT_EQ(ShownStarts(), (std::vector<QString>{StartText(8, 0, 0), StartText(10, 0, 0)}));
+  const QRect popup = c.LMatchShow->geometry();
+  EXPECT_EQ(popup.topLeft(), c.lines[1].ImgMatch->pos());
+  EXPECT_TRUE(c.Pic_matchDetail->rect().contains(popup));
+  // Every text shown on the list, each pop-up line in the panel's pixels.
+  std::vector<QRect> rowTexts, popupTexts;
+  for (const MatchPanelWidgets::Line &line : c.lines) {
+    for (QLabel *text : {line.LblMathName, line.LblMathStart, line.LblMathLeft, line.LblMathNum}) {
+      if (text->isVisible() && !text->text().isEmpty()) rowTexts.push_back(text->geometry());
     }
-    w.PanelsChanged();  // a repaint keeps the order
+    if (line.ImgMatch->isVisible() && line.ImgMatch->pos() != popup.topLeft()) {
+      EXPECT_FALSE(popup.intersects(line.ImgMatch->geometry())) << "a row's frame under the pop-up";
+    }
   }
+  for (QLabel *text : c.LblInfoLMatch) {
+    if (text->isVisible()) popupTexts.push_back(text->geometry().translated(popup.topLeft()));
+  }
+  ASSERT_EQ(rowTexts.size(), 8u);
+  ASSERT_EQ(popupTexts.size(), 7u);
+  for (const QRect &r : rowTexts) {
+    EXPECT_FALSE(popup.intersects(r)) << r.x() << "," << r.y();
+    for (const QRect &p : popupTexts) EXPECT_FALSE(p.intersects(r));
+  }
+  Click(c.ImgDownpage[0]);
+  EXPECT_EQ(c.LblshowPage[0]->text(), QStringLiteral("2/2"));
+  EXPECT_FALSE(c.LMatchShow->isVisible());
+  EXPECT_EQ(ShownStarts(), (std::vector<QString>{StartText(11, 0, 0), StartText(12, 0, 0)}));
 }
 
 // A strip or the strip button that comes up is brought in front of the
@@ -206,6 +223,47 @@ TEST_F(MatchWidgetsTest, DetailBoxOfAnOpenAndOfASignedUpMatch) {
   EXPECT_FALSE(c.ImgSign->isVisible());
   EXPECT_TRUE(c.ImgShowSign->isVisible());
   EXPECT_EQ(c.ImgShowSign->picId(), matchpic::kSignStamp);
+}
+
+// The detail box's info lines stay inside their framed box (it ends at x
+// 523 of the panel): a longer text is cut there and shows whole in the
+// tooltip the pointer brings up; the pointer's moves still reach the panel.
+TEST_F(MatchWidgetsTest, DetailLinesStayInsideTheirBox) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  const QString fee = QStringLiteral("2000金币+1参赛券");
+  m.AllMatch[static_cast<std::size_t>(k)].exText = fee;
+  AddMatch(101, k, StartText(10, 0, 0));
+  Split();
+  OpenMatchByStrip();
+  constexpr int kBoxRight = 523;
+  for (int i = 0; i < 4; ++i) {
+    QLabel *l = c.LblShowInfo[i];
+    ASSERT_TRUE(l->isVisible()) << i;
+    const QFontMetrics fm(l->font());
+    EXPECT_LE(l->geometry().right(), kBoxRight) << i;
+    EXPECT_LE(l->x() + fm.horizontalAdvance(l->text()), kBoxRight) << i << " " << l->text().toStdString();
+    EXPECT_EQ(l->y(), c.LblShowTip[i]->y()) << i;
+  }
+  QLabel *feeLine = c.LblShowInfo[3];
+  EXPECT_NE(feeLine->text(), fee);
+  EXPECT_TRUE(fee.startsWith(feeLine->text().chopped(1))) << feeLine->text().toStdString();
+  // The pointer rests on the cut line: the tooltip event goes to the widget
+  // under it, as Qt sends it, and shows the whole text.
+  QWidget *panel = c.Pic_matchDetail;
+  const QPoint at = feeLine->geometry().center();
+  ASSERT_EQ(panel->childAt(at), feeLine);
+  QHelpEvent help(QEvent::ToolTip, feeLine->mapFrom(panel, at), panel->mapToGlobal(at));
+  QApplication::sendEvent(feeLine, &help);
+  EXPECT_TRUE(help.isAccepted());
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), PlainTextTip(fee));
+  QToolTip::hideText();
+  // A line that fits shows whole, without a tooltip.
+  EXPECT_EQ(c.LblShowInfo[1]->text(), QStringLiteral("4-64"));
+  const QPoint fits = c.LblShowInfo[1]->geometry().center();
+  QHelpEvent none(QEvent::ToolTip, c.LblShowInfo[1]->mapFrom(panel, fits), panel->mapToGlobal(fits));
+  QApplication::sendEvent(c.LblShowInfo[1], &none);
+  EXPECT_FALSE(none.isAccepted()) << "no tooltip came up";
 }
 
 TEST_F(MatchWidgetsTest, RowHoverFollowsTheMouseAndTheBackgroundPutsItBack) {

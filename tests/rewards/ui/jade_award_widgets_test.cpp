@@ -9,7 +9,9 @@
 #include "table/ui/table_surface.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ struct JadeAwardWidgetsTest : ::testing::Test, testing::ChatFormFixture {
     rewards = std::make_unique<TableRewards>(d, clock, rp);
     area = AttachStakeArea(*rewards, d, form->surface(), pictures, pictures.loader(), form->inputView());
     jade = AttachJadeAward(*rewards, form->surface(), pictures, pictures.loader(), form->inputView());
+    jade->CarryPool(area->PoolSprites());
     appHooks->rewards = rewards.get();
     appHooks->stakeArea = area.get();
     appHooks->jadeAward = jade.get();
@@ -53,6 +56,51 @@ struct JadeAwardWidgetsTest : ::testing::Test, testing::ChatFormFixture {
     if (out.isEmpty()) return;
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(out)));
     EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(out) + u'/' + QLatin1String(name)));
+  }
+  // The layer is shaped to the pictures' own pixels: what it keeps is a
+  // mostly opaque pixel of a picture, and it keeps every opaque one (the
+  // pictures drawn as the screen draws them, sampled every third pixel).
+  void ExpectShapedToPictures(QWidget *layer, const std::vector<QWidget *> &pictures) {
+    QImage drawn(layer->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QRect area;
+    {
+      QPainter p(&drawn);
+      for (QWidget *w : pictures) {
+        p.drawImage(w->pos(), w->grab().toImage());
+        area |= w->geometry();
+      }
+    }
+    const QRegion shape = layer->mask();
+    int opaqueLeftOut = 0, clearKept = 0, opaque = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+      for (int x = area.left(); x <= area.right(); x += 3) {
+        const int alpha = qAlpha(drawn.pixel(x, y));
+        const bool kept = shape.contains(QPoint(x, y));
+        opaque += alpha == 255;
+        opaqueLeftOut += alpha == 255 && !kept;
+        clearKept += alpha == 0 && kept;
+      }
+    }
+    EXPECT_GT(opaque, 1000);
+    EXPECT_EQ(opaqueLeftOut, 0);
+    EXPECT_EQ(clearKept, 0);
+    // What a screen without translucency shows: the table, the window over
+    // it, and the layer's shape filled black under the pictures.
+    QImage screen = form->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&screen);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (w != form.get() && w != layer && w->isVisible() && w->window() == w)
+        p.drawImage(w->geometry().topLeft() - form->geometry().topLeft(), w->grab().toImage());
+    }
+    const QPoint at = layer->geometry().topLeft() - form->geometry().topLeft();
+    p.setClipRegion(shape.translated(at));
+    p.fillRect(screen.rect(), Qt::black);
+    p.drawImage(at, drawn);
+    p.end();
+    const QByteArray out = qgetenv("MJ_SNAP_DIR");
+    if (!out.isEmpty()) screen.save(QString::fromLocal8Bit(out) + QStringLiteral("/award-layer-") +
+                                    QString::number(pictures.size()) + QStringLiteral(".png"));
   }
   std::vector<APNG *> ShownDigits() const {
     std::vector<APNG *> out;
@@ -120,6 +168,30 @@ TEST_F(JadeAwardWidgetsTest, AnAwardShowsItsDigitsThenGoes) {
   EXPECT_TRUE(ShownDigits().empty());
 }
 
+// The banner's picture has 获得 up to x 100 and 个翡翠 from x 285: the
+// longest amount it takes, eight digits, stays in the gap between them, and
+// an amount that is no whole number, or longer, puts nothing up.
+TEST_F(JadeAwardWidgetsTest, TheLongestAmountStaysBetweenTheBannersWords) {
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;99999999")));
+  Ticks(1);
+  const std::vector<APNG *> shown = ShownDigits();
+  ASSERT_EQ(shown.size(), 8u);
+  const QRect banner = jade->APNG_JadeKuang()->geometry();
+  const QRect gap(QPoint(banner.left() + 101, banner.top()), QPoint(banner.left() + 284, banner.bottom()));
+  for (APNG *d : shown) {
+    EXPECT_TRUE(gap.contains(d->geometry())) << d->x() - banner.left();
+    EXPECT_EQ(d->FrameIndex(), 9);
+  }
+  clock.ms += 5000;
+  Ticks(1);
+  for (const char *jadeField : {"999999999", "1e308", "1.5", " 7x"}) {
+    rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;0;0;") + QString::fromUtf8(jadeField)));
+    Ticks(1);
+    EXPECT_FALSE(jade->APNG_JadeKuang()->isVisible()) << jadeField;
+    EXPECT_TRUE(ShownDigits().empty()) << jadeField;
+  }
+}
+
 // The result window stands over the table as a window of its own: an award
 // that comes while it is open plays in front of it, then goes back to the
 // table surface once the window closes.
@@ -144,14 +216,12 @@ TEST_F(JadeAwardWidgetsTest, AnAwardPlaysInFrontOfTheResultWindow) {
   std::vector<QWidget *> pictures{finish, jade->APNG_JadeKuang()};
   for (APNG *d : ShownDigits()) pictures.push_back(d);
   ASSERT_EQ(pictures.size(), 6u);
-  QRegion shown;
   for (QWidget *w : pictures) {
     EXPECT_EQ(w->window(), layer);
     EXPECT_TRUE(w->isVisible());
-    shown += w->geometry();
   }
   EXPECT_EQ(finish->mapToGlobal(QPoint(0, 0)), table.topLeft() + rewards->jadeLayout().APNG_Jadefinish.topLeft());
-  EXPECT_EQ(layer->mask(), shown);
+  ExpectShapedToPictures(layer, pictures);
 
   // The result window closes: the award goes on on the table surface.
   result.hide();
@@ -170,6 +240,47 @@ TEST_F(JadeAwardWidgetsTest, AnAwardPlaysInFrontOfTheResultWindow) {
   Ticks(1);
   EXPECT_FALSE(finish->isVisible());
   EXPECT_TRUE(ShownDigits().empty());
+  EXPECT_FALSE(layer->isVisible());
+}
+
+// The prize-pool frame that closes the award plays in front of an open
+// result window too, shaped to its pictures, and goes back to the table when
+// the window closes.
+TEST_F(JadeAwardWidgetsTest, ThePoolFramePlaysInFrontOfTheResultWindowToo) {
+  QWidget result(form.get(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  const QRect table(form->surface().mapToGlobal(QPoint(0, 0)), form->surface().size());
+  result.setGeometry(QRect(0, 0, 640, 440).translated(table.center() - QPoint(320, 220)));
+  result.setStyleSheet(QStringLiteral("background: #3050a0;"));
+  result.show();
+  jade->windowsOver = [&result] { return QList<QWidget *>{&result}; };
+  rewards->PrizePoolMsg(testing::PrizeNoticeFrame(7, QStringLiteral("0;150000;0;0")));
+  rewards->FinishAwardAnimations();
+  Ticks(1);
+  APNG *frame = area->APNG_prize();
+  ASSERT_TRUE(frame->isVisible());
+  QWidget *layer = jade->layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(frame->window(), layer) << "the pool plays behind the result window";
+  EXPECT_TRUE(layer->isVisible());
+  EXPECT_EQ(frame->mapToGlobal(QPoint(0, 0)), table.topLeft() + area->layout().APNG_prize.topLeft());
+  std::vector<QWidget *> pictures{frame};
+  for (int i = 0; i < kPoolDigits; ++i) {
+    APNG *d = area->APNG_prizenum(i);
+    if (!d->isVisible()) continue;
+    EXPECT_EQ(d->window(), layer) << i;
+    pictures.push_back(d);
+  }
+  ASSERT_EQ(pictures.size(), 7u) << "the frame and 150000";
+  // The digits stand in front of the frame.
+  const QObjectList &order = layer->children();
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_GT(order.indexOf(pictures[i]), order.indexOf(frame));
+  ExpectShapedToPictures(layer, pictures);
+
+  result.hide();
+  Ticks(1);
+  EXPECT_EQ(frame->parentWidget(), &form->surface());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(area->APNG_prizenum(10)->isVisible());
   EXPECT_FALSE(layer->isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWindowStateChangeEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,6 +50,28 @@ struct RewardWindowsTest : ::testing::Test, testing::ChatFormFixture {
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
                   type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+  }
+  // A mouse event at `at` of the window w, sent to the widget under that
+  // point as the window delivers it (a widget that ignores it passes it on
+  // to its parent).
+  static void SendAt(QWidget *w, QPoint at, QEvent::Type type, Qt::MouseButtons buttons = Qt::NoButton) {
+    QWidget *under = w->childAt(at) != nullptr ? w->childAt(at) : w;
+    const QPointF local = under->mapFrom(w, at);
+    QMouseEvent e(type, local, w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QApplication::sendEvent(under, &e);
+  }
+  // The tooltip the pointer brings up resting at `at` of the window w: the
+  // pointer moves there, then the tooltip event goes, as Qt sends it once
+  // the pointer rests, to the widget under it and on up to one that answers.
+  static QString HoverTip(QWidget *w, QPoint at) {
+    SendAt(w, at, QEvent::MouseMove);
+    QWidget *under = w->childAt(at) != nullptr ? w->childAt(at) : w;
+    QHelpEvent help(QEvent::ToolTip, under->mapFrom(w, at), w->mapToGlobal(at));
+    QApplication::sendEvent(under, &help);
+    const QString tip = help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return tip;
   }
   static void Click(QWidget *w) {
     Send(w, QEvent::MouseButtonPress);
@@ -126,14 +149,21 @@ TEST_F(RewardWindowsTest, ALongGoodsNameIsCutAndShownWholeInTheTooltip) {
   EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
   EXPECT_TRUE(longName.startsWith(cut->text().chopped(1)));
   EXPECT_LE(fm.horizontalAdvance(cut->text()), cut->contentsRect().width());
-  EXPECT_EQ(cut->toolTip(), PlainTextTip(longName));
+  // Resting the pointer on the cut name shows it whole.
+  EXPECT_EQ(HoverTip(w, cut->geometry().center()), PlainTextTip(longName));
   QLabel *whole = w->title1(0);
   EXPECT_EQ(whole->text(), QString::fromUtf8("手机话费-20元"));
-  EXPECT_TRUE(whole->toolTip().isEmpty());
+  EXPECT_TRUE(HoverTip(w, whole->geometry().center()).isEmpty());
+  // A press on a name still drags the window.
+  const QPoint from = w->pos(), at = cut->geometry().center();
+  SendAt(w, at, QEvent::MouseButtonPress, Qt::LeftButton);
+  SendAt(w, at + QPoint(7, 5), QEvent::MouseMove, Qt::LeftButton);
+  SendAt(w, at + QPoint(7, 5), QEvent::MouseButtonRelease);
+  EXPECT_EQ(w->pos(), from + QPoint(7, 5));
   // Paging back: the slot's name fits and its tooltip goes.
   Click(w->pageDownButton());
   EXPECT_EQ(w->title1(7)->text(), QString::fromUtf8("骏网一卡通10元"));
-  EXPECT_TRUE(w->title1(7)->toolTip().isEmpty());
+  EXPECT_TRUE(HoverTip(w, w->title1(7)->geometry().center()).isEmpty());
 }
 
 TEST_F(RewardWindowsTest, MinimisingOrRestoringTheTableHidesTheExchangeWindow) {
