@@ -3,7 +3,7 @@
 #include "match/goods_lookup.h"
 #include "match/match_frame.h"
 #include "match/match_list.h"
-#include "match/match_rows.h"
+#include "match/match_tables.h"
 #include "media/ticker.h"
 #include "session/text.h"
 
@@ -106,7 +106,6 @@ void MyGoodsMsg(MatchEnv &env, const Frame &msg) {
   env.m.MyGoods = std::move(goods);
   env.drawing.ShowGoodsButton();
   RefreshGoodsWindow(env);
-  env.rewards.ShowMySmoke(GetMyGoodsNum(env.m, kCigaretteGoodsId));
   env.rewards.SendRoundStake(false);
   env.rewards.Send95();
 }
@@ -135,7 +134,6 @@ void GoodsChangeMsg(MatchEnv &env, const Frame &msg) {
   const double t = env.rewards.StakeBoxValue();
   if ((old > now && t > now) || (old < now && t != saved)) env.rewards.SendRoundStake(false);
   if (old > now) env.d.session.StakeDone = -1;
-  env.rewards.ShowMySmoke(now);
 }
 
 void MatchCountersMsg(MatchEnv &env, const Frame &msg) {
