@@ -38,7 +38,6 @@ class AppHooks : public TickHooks {
   }
   void ResetTableAndBuildWall() override { form_.surface().ResetTableAndBuildWall(); }
   void LeaveTable() override {
-    d_.table.ButtonFlags[2] = true;  // the continue button locked
     form_.surface().LeaveTableResetWidgets();
     if (settlement != nullptr) settlement->LeaveTable();
     DeleteScoreHistory();

@@ -77,10 +77,11 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
     if (onOtherExitCancel) onOtherExitCancel();
   };
   reconnect_ = new ReconnectDialog(pictures_, this);
+  zhahu_ = new ZhahuWindow(pictures_, data_.session.ZhahuShown, this);
   card_ = std::make_unique<PlayerCardPresenter>(pictures_, [this] {
     return PlayerCardAnchor{geometry().topLeft(), surface_->geometry(), data_.table.scale.x};
   });
-  for (QWidget *w : std::initializer_list<QWidget *>{exitDialog_, otherExit_, reconnect_}) w->hide();
+  for (QWidget *w : std::initializer_list<QWidget *>{exitDialog_, otherExit_, reconnect_, zhahu_}) w->hide();
 }
 
 MainForm::~MainForm() = default;
@@ -188,18 +189,8 @@ void MainForm::RegisterSideWindows() {
     if (onBarButton) onBarButton(k);
   };
   v.tilesMoved = [this] { surface_->SyncTiles(); };
-  // The goods button's hover mark is the tournament side's (it watches the
-  // button, the table and the location picture).
-}
-
-void MainForm::ApplyStripPictures(const std::vector<StripPicture> &pictures) {
-  PictureSource &src = tablePictures_ != nullptr ? *tablePictures_ : NoPictureSource();
-  for (const StripPicture &p : pictures) {
-    PicLabel *target = p.button == StripButton::Bank    ? surface_->Bank()
-                       : p.button == StripButton::Word1 ? surface_->imgword1()
-                                                        : surface_->imgword2();
-    if (target != nullptr) target->SetPicture(src.Picture(p.gifId), p.gifId);
-  }
+  // The goods button's hover mark is the tournament side's and the word
+  // buttons' the chat bar's (each watches the location picture).
 }
 
 void MainForm::WatchTableInput() {
@@ -232,12 +223,15 @@ void MainForm::WatchTableInput() {
     if (QLabel *list = surface_->Sysmsg(i)) list->setFocusPolicy(Qt::ClickFocus);
     watch(surface_->Sysmsg(i), false);
   }
-  watch(surface_->imgLocation(), true);
   watch(surface_->Chat(), false);
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
-  if (handInput_ == nullptr) handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
+  if (handInput_ == nullptr) {
+    handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
+    handInput_->hideZhahu = [this] { zhahu_->hide(); };
+  }
   if (claimInput_ == nullptr) {
     claimInput_ = new ClaimInput(data_, *surface_, *this, this, this, chrome_->surface());
+    claimInput_->hideZhahu = [this] { zhahu_->hide(); };
   }
 }
 
@@ -310,10 +304,6 @@ bool MainForm::eventFilter(QObject *watched, QEvent *e) {
     if (surface_->childAt(at.toPoint()) == nullptr) input_->Pic1MouseMove(at.x(), at.y());
     return false;
   }
-  if (e->type() == QEvent::MouseMove && watched == surface_->imgLocation()) {
-    ApplyStripPictures(ResetStripHover(strip_));
-    return false;
-  }
   if (e->type() == QEvent::MouseButtonPress && watched == this) {
     QWidget *under = childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
     if (under == nullptr || under == chrome_->surface()) input_->Pic2Click();
@@ -349,6 +339,8 @@ void MainForm::changeEvent(QEvent *e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::WindowStateChange) return;
   if (isMinimized()) {
+    zhahu_->hide();
+    data_.session.ZhahuShown = 0;
     surface_->WindowMinimised();
     card_->Hide();
     if (onChatWindowsState) onChatWindowsState(true);

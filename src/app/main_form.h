@@ -3,6 +3,7 @@
 // the session shows goes through here.
 #pragma once
 
+#include "commands/ui/result_windows.h"
 #include "hands/ui/claim_input.h"
 #include "hands/ui/own_hand_input.h"
 #include "hands/ui/table_input_view.h"
@@ -77,6 +78,9 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   void AvatarClick(int i);
   OtherExitDialog *otherExitDialog() const override { return otherExit_; }
   ClaimInput *claimInput() const { return claimInput_; }
+  // The false-win notice: made hidden with the window; the table's clicks
+  // and minimising it take it down.
+  ZhahuWindow &zhahu() const { return *zhahu_; }
 
   // What the dialogs' buttons do (the session's logic).
   std::function<void()> onExitConfirmed;
@@ -95,7 +99,6 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   void CentreOverMe(QWidget *w) const;
   void RegisterSideWindows();
   bool KeyEvent(QObject *watched, QKeyEvent *e);
-  void ApplyStripPictures(const std::vector<StripPicture> &pictures);
   void ShowRules();
   PlayerCardInfo CardInfo(int seat) const;
 
@@ -107,6 +110,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   ExitDialog *exitDialog_ = nullptr;
   OtherExitDialog *otherExit_ = nullptr;
   ReconnectDialog *reconnect_ = nullptr;
+  ZhahuWindow *zhahu_ = nullptr;
   RulesWindow *rules_ = nullptr;
   std::unique_ptr<PlayerCardPresenter> card_;
   OwnHandInput *handInput_ = nullptr;
@@ -119,7 +123,6 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   PictureIds ownIds_;
   NullPropsPlugin noProps_;
   PropsPort *props_ = &noProps_;
-  StripButtonsHover strip_;
   std::unique_ptr<TableInputView> inputView_;
   std::unique_ptr<TableInput> input_;
 };

@@ -387,8 +387,6 @@ void RoundSettlement::LeaveTable() {
   p_.result->HideResultWindows();
 }
 
-void RoundSettlement::LockContinue() { s_.data().table.ButtonFlags[2] = true; }
-
 void RoundSettlement::StopSeatChange() {
   p_.result->HideSeatChange();
   p_.result->StopSeatChangeTimer();

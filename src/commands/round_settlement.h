@@ -134,8 +134,6 @@ class RoundSettlement {
   void ShowHistoryRound(int row);
   // Connect-again: the continue button accepts clicks again.
   void NewRoundButtonReset();
-  // Leaving the table locks the continue button.
-  void LockContinue();
   // Leaving the table: the round's result and the history emptied, the
   // result windows emptied and hidden, so the next table starts without them.
   void LeaveTable();

@@ -4,7 +4,7 @@
 #include "match/match_frame.h"
 #include "match/match_list.h"
 #include "match/match_log.h"
-#include "match/match_rows.h"
+#include "match/match_tables.h"
 #include "media/ticker.h"
 #include "session/text.h"
 
@@ -103,7 +103,6 @@ void MyGoodsMsg(MatchEnv &env, const Frame &msg) {
   env.m.MyGoods = std::move(goods);
   env.drawing.ShowGoodsButton();
   RefreshGoodsWindow(env);
-  env.rewards.ShowMySmoke(GetMyGoodsNum(env.m, kCigaretteGoodsId));
   env.rewards.SendRoundStake(false);
   env.rewards.Send95();
 }
@@ -132,7 +131,6 @@ void GoodsChangeMsg(MatchEnv &env, const Frame &msg) {
   const double t = env.rewards.StakeBoxValue();
   if ((old > now && t > now) || (old < now && t != saved)) env.rewards.SendRoundStake(false);
   if (old > now) env.d.session.StakeDone = -1;
-  env.rewards.ShowMySmoke(now);
 }
 
 void MatchCountersMsg(MatchEnv &env, const Frame &msg) {

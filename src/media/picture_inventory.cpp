@@ -149,14 +149,6 @@ const PictureEntry *FindPicture(int id) {
   return id <= it->last ? &*it : nullptr;
 }
 
-std::vector<int> AllPictureIds() {
-  std::vector<int> ids;
-  for (const PictureEntry &e : PictureInventory()) {
-    for (int id = e.first; id <= e.last; ++id) ids.push_back(id);
-  }
-  return ids;
-}
-
 QString PictureResourceType(const PictureEntry &entry) {
   return entry.format == PictureFormat::Png ? QStringLiteral("CUSTOM") : QStringLiteral("GIF");
 }

@@ -30,9 +30,6 @@ std::span<const PictureEntry> PictureInventory();
 // The row holding id, or nullptr when there is no such picture.
 const PictureEntry *FindPicture(int id);
 
-// Every id of the inventory, ascending.
-std::vector<int> AllPictureIds();
-
 // The resource type name of a picture: "CUSTOM" for the PNG sheets, "GIF"
 // for every other (JPEG pictures are stored under "GIF" too).
 QString PictureResourceType(const PictureEntry &entry);

@@ -31,10 +31,8 @@ class RewardsHooks {
   virtual std::int32_t GetUserChip() = 0;
   // the numeric value of the stake box's text;
   virtual double StakeBoxValue() const = 0;
-  // the cigarette count label;
-  virtual void ShowMySmoke(std::int32_t count) = 0;
   // the own coins changed by 'amount' (a fall pays for orders sent).
-  virtual void OwnCoinsChanged(double amount) { (void)amount; }
+  virtual void OwnCoinsChanged(double amount) = 0;
 };
 
 // Rewards that show nothing (tests derive their recording fakes from it).
@@ -46,7 +44,7 @@ class NoRewards : public RewardsHooks {
   void PrizeListMsg(const Frame &) override {}
   std::int32_t GetUserChip() override { return 1; }
   double StakeBoxValue() const override { return 0; }
-  void ShowMySmoke(std::int32_t) override {}
+  void OwnCoinsChanged(double) override {}
 };
 
 }  // namespace mj

@@ -197,6 +197,4 @@ std::int32_t TableRewards::GetUserChip() { return file_.GetUserChip(d_.custom[0]
 
 double TableRewards::StakeBoxValue() const { return NumericValue(stake_.chipText()); }
 
-void TableRewards::ShowMySmoke(std::int32_t count) { mySmoke_ = count; }
-
 }  // namespace mj

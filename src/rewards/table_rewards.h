@@ -70,13 +70,11 @@ class TableRewards : public RewardsHooks {
   // Asks for the prize information (after the goods list came), in an
   // ordinary room.
   void Send95() override;
-  // The goods commands' view of the stake area: the saved stake, the stake
-  // box's value, the cigarettes owned for the bar's label.
+  // The goods commands' view of the stake area: the saved stake and the
+  // stake box's value (the bar's cigarette label reads the goods owned).
   std::int32_t GetUserChip() override;
   double StakeBoxValue() const override;
-  void ShowMySmoke(std::int32_t count) override;
   void OwnCoinsChanged(double amount) override { stake_.OwnCoinsChanged(amount); }
-  std::int32_t mySmoke() const { return mySmoke_; }
   // Asks for the prize-list records above key.
   void Send94(std::int32_t key);
   // The prize-list button: the pop-up toggled, records asked for when due.
@@ -140,7 +138,6 @@ class TableRewards : public RewardsHooks {
   // The own seat at the press: a seat change right after it clears the
   // seats before the continue leaves.
   std::uint8_t seat_ = 0;
-  std::int32_t mySmoke_ = 0;
 };
 
 }  // namespace mj

@@ -132,6 +132,7 @@ void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &op
 
 void LeaveTableResetData(ClientData &d) {
   d.RoundRunning = 0;
+  d.table.ButtonFlags[2] = true;  // the continue button locked
   d.ResultShown = 0;
   // The next table counts its players afresh and opens its purchases itself.
   d.commands.OthersPresent = 0;

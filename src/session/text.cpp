@@ -182,16 +182,6 @@ bool AllSingleByteCodes(QStringView text) {
   return true;
 }
 
-int DisplayWidth(QStringView text) {
-  int width = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    qsizetype n = 1;
-    width += GbkLength(text, i, &n);
-    i += n;
-  }
-  return width;
-}
-
 QString ByteCharText(const unsigned char *bytes, int maxLen) {
   QString out;
   for (int i = 0; i < maxLen && bytes[i] != 0; ++i) {

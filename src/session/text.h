@@ -36,9 +36,6 @@ bool IsSingleByteChar(QStringView text, qsizetype pos = 0);
 // (a character without any code has none).
 bool AllSingleByteCodes(QStringView text);
 
-// Display columns: one per single-byte character, two per double-byte one.
-int DisplayWidth(QStringView text);
-
 // Byte text: one character per byte (the byte's value as the character
 // code), up to the first zero byte or maxLen bytes. Roster names, the chat
 // sender's name and user names all use it, so one account name read from any

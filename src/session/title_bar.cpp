@@ -9,16 +9,6 @@ constexpr int kSkinRight = 570;   // the skin's right column
 constexpr int kSkinBottom = 3180; // the skin's bottom row
 constexpr int kSkinEdge = 2880;   // the skin's edge height
 
-// A text read as a number the way the tags are written ("1", "0"): its
-// leading number, 0 when there is none.
-double LeadingNumber(const QString &text) {
-  QString t = text.trimmed();
-  qsizetype n = 0;
-  while (n < t.size() && (t[n].isDigit() || t[n] == u'.' || (n == 0 && (t[n] == u'-' || t[n] == u'+')))) ++n;
-  bool ok = false;
-  double v = t.left(n).toDouble(&ok);
-  return ok ? v : 0.0;
-}
 }  // namespace
 
 TitleBarLayout LayoutTitleBar(QSize outer, int innerWidth, QSize closeSize, QSize minSize, bool hasIcon) {
@@ -60,23 +50,6 @@ bool TitleButtons::RestoreNormal() {
   reset_ = true;
   Laid();
   return true;
-}
-
-std::vector<StripPicture> ResetStripHover(StripButtonsHover &hover) {
-  std::vector<StripPicture> out;
-  if (hover.bankHover) {
-    hover.bankHover = false;
-    out.push_back({StripButton::Bank, kBankNormalGif});
-  }
-  if (LeadingNumber(hover.word1Tag) == 1) {
-    hover.word1Tag = QStringLiteral("0");
-    out.push_back({StripButton::Word1, kWord1NormalGif});
-  }
-  if (LeadingNumber(hover.word2Tag) == 1) {
-    hover.word2Tag = QStringLiteral("0");
-    out.push_back({StripButton::Word2, kWord2NormalGif});
-  }
-  return out;
 }
 
 }  // namespace mj

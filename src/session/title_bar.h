@@ -7,10 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace mj {
 
@@ -72,28 +70,5 @@ class TitleButtons {
   ButtonPicture min_ = ButtonPicture::Normal;
   bool reset_ = true;
 };
-
-// Hover state of the table buttons over the strip (the goods button and the
-// two word buttons), kept by their own handlers.
-struct StripButtonsHover {
-  bool bankHover = false;
-  QString word1Tag = QStringLiteral("0");
-  QString word2Tag = QStringLiteral("0");
-};
-
-enum class StripButton { Bank, Word1, Word2 };
-struct StripPicture {
-  StripButton button;
-  int gifId;
-  bool operator==(const StripPicture &) const = default;
-};
-
-constexpr int kBankNormalGif = 450;
-constexpr int kWord1NormalGif = 660;
-constexpr int kWord2NormalGif = 664;
-
-// The mouse moved over the strip behind the table buttons: the buttons that
-// show their mouse-over picture get their normal one back, in this order.
-std::vector<StripPicture> ResetStripHover(StripButtonsHover &hover);
 
 }  // namespace mj

@@ -58,11 +58,6 @@ void TableClick(ChatBarShown &s) {
   s.settings = false;
 }
 
-void BossKey(ChatBarShown &s) {
-  s.talk = false;
-  s.huifu = false;
-}
-
 QPoint SideWindowPlace(double a, double b, QRect pic1, QRect main, bool factorOne) {
   const double h = factorOne ? pic1.height() : main.height();
   const double w = factorOne ? pic1.width() : main.width();

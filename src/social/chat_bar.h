@@ -35,10 +35,8 @@ SidePlace EmoticonButtonClick(ChatBarShown &s);
 // The quick-reply button: closes the log and the picker; opens the quick
 // replies on the second list, or switches to it, or closes them.
 SidePlace QuickReplyButtonClick(ChatBarShown &s);
-// A click on the table hides every side window; the boss key the log and
-// the quick replies. Nothing is undone.
+// A click on the table hides every side window. Nothing is undone.
 void TableClick(ChatBarShown &s);
-void BossKey(ChatBarShown &s);
 
 // A side window's top-left corner over the table: the table surface's
 // place in the main window (pic1), the main window's frame (main), the

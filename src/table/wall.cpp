@@ -26,11 +26,6 @@ int WallSideFirst(int side, int stackShift) {
   }
 }
 
-int WallSideStacks(int side, int stackShift) {
-  const int next = side == 3 ? kWallTiles : WallSideFirst(side + 1, stackShift);
-  return (next - WallSideFirst(side, stackShift)) / 2;
-}
-
 int WallSideOf(int position, int stackShift) {
   for (int side = 3; side > 0; --side) {
     if (position >= WallSideFirst(side, stackShift)) return side;
@@ -120,19 +115,6 @@ WallPlan PlanWall(const TableState &t, std::uint8_t ownSeat) {
                             x1, y1, x1, y1};
   }
   return w;
-}
-
-void ApplyZOps(std::vector<int> &order, const std::vector<ZOp> &ops) {
-  for (const ZOp &op : ops) {
-    auto it = std::find(order.begin(), order.end(), op.image);
-    if (it == order.end()) continue;
-    order.erase(it);
-    if (op.front) {
-      order.push_back(op.image);
-    } else {
-      order.insert(order.begin(), op.image);
-    }
-  }
 }
 
 void ResetWallTakes(TableState &t) {

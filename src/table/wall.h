@@ -20,9 +20,8 @@ int StackShift(std::uint8_t ownSeat);
 
 // The side (0 bottom, 1 left, 2 top, 3 right) that holds wall position p.
 int WallSideOf(int position, int stackShift);
-// First wall position of a side and the number of stacks on it.
+// First wall position of a side.
 int WallSideFirst(int side, int stackShift);
-int WallSideStacks(int side, int stackShift);
 
 // Per-side tile sizes: 36 x 50, 48 x 35, 30 x 36, 48 x 35 design pixels,
 // scaled and rounded halves to even.
@@ -37,10 +36,6 @@ struct WallPlan {
 
 // Sizes, places and stacks the wall; tile sizes come from t.
 WallPlan PlanWall(const TableState &t, std::uint8_t ownSeat);
-
-// Applies stacking steps to a bottom-to-top order of picture indexes (used
-// to check what the steps leave).
-void ApplyZOps(std::vector<int> &bottomToTop, const std::vector<ZOp> &ops);
 
 // What the round took from the wall: every position present again, no
 // draws, kong tiles or birds.

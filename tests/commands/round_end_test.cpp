@@ -472,7 +472,7 @@ TEST(RoundEnd, ContinueButton) {
   f.dispatcher->settlement().NewRoundButtonReset();
   EXPECT_FALSE(f.d.table.ButtonFlags[2]);
   EXPECT_EQ(f.result.buttonPictures.back(), 4);
-  f.dispatcher->settlement().LockContinue();
+  f.session->LeaveTableReset();
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
 }
 

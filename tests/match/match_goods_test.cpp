@@ -1,4 +1,5 @@
 #include "match/match_goods.h"
+#include "match/goods_lookup.h"
 
 #include "match/recording_match_env.h"
 #include "match_fakes.h"
@@ -73,7 +74,8 @@ TEST(MyGoodsMsg, ReplacesTheGoodsOwnedItemByItem) {
     MyGoodsMsg(t.env, GoodsFrame(static_cast<int>(c.items.size()), c.items));
     EXPECT_EQ(Owned(t.m), c.want);
     EXPECT_EQ(t.drawing.calls, (QStringList{"ShowGoodsButton", "ShowGoodsPage 3"}));
-    EXPECT_EQ(t.rewards.mySmoke, c.smoke);
+    // The stake area's cigarette label reads the count owned.
+    EXPECT_EQ(QString::number(GetMyGoodsNum(t.m, 3)), c.smoke);
     // The stake goes out again, then the prize pool is asked for.
     EXPECT_EQ(t.rewards.calls, (QStringList{"SendRoundStake 0", "Send95"}));
     // The goods window's slots follow.
@@ -172,7 +174,7 @@ TEST(GoodsChangeMsg, CigarettesReSendTheStakeWhenItNoLongerFits) {
     GoodsChangeMsg(t.env, ChangeFrame(3, c.after));
     EXPECT_EQ(t.rewards.calls, c.resend ? QStringList{"SendRoundStake 0"} : QStringList{});
     EXPECT_EQ(t.d->session.StakeDone, c.done ? -1 : 0);
-    EXPECT_EQ(t.rewards.mySmoke, QString::number(c.after));
+    EXPECT_EQ(GetMyGoodsNum(t.m, 3), static_cast<std::int32_t>(c.after));
   }
 }
 
@@ -183,7 +185,6 @@ TEST(GoodsChangeMsg, CountWithItsTopBitSetIsDropped) {
   EXPECT_EQ(t.m.MyGoods[1].count, 5);
   EXPECT_TRUE(t.drawing.calls.isEmpty());
   EXPECT_TRUE(t.rewards.calls.isEmpty());
-  EXPECT_TRUE(t.rewards.mySmoke.isEmpty());
 }
 
 // Match 5 whose coming round starts at 10:00:00, linked to a definition

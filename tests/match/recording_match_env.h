@@ -90,12 +90,10 @@ struct RecordingRewards : NoRewards {
   QStringList calls;
   double stakeBox = 0;
   std::int32_t savedStake = 1;
-  QString mySmoke;
   void SendRoundStake(bool flag) override { calls << QStringLiteral("SendRoundStake %1").arg(flag); }
   void Send95() override { calls << QStringLiteral("Send95"); }
   std::int32_t GetUserChip() override { return savedStake; }
   double StakeBoxValue() const override { return stakeBox; }
-  void ShowMySmoke(std::int32_t count) override { mySmoke = QString::number(count); }
   std::vector<double> coinChanges;
   void OwnCoinsChanged(double amount) override { coinChanges.push_back(amount); }
 };

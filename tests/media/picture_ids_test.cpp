@@ -105,8 +105,12 @@ TEST(PictureInventory, AbsentAndPresentIds) {
                  1848}) {
     EXPECT_NE(FindPicture(id), nullptr) << id;
   }
-  const std::vector<int> all = AllPictureIds();
-  EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
+  // The rows stand in order and no two hold the same id.
+  const auto rows = PictureInventory();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_LE(rows[i].first, rows[i].last) << rows[i].first;
+    if (i > 0) EXPECT_LT(rows[i - 1].last, rows[i].first) << rows[i].first;
+  }
 }
 
 TEST(PictureInventory, FormatsAndExactSizes) {

@@ -70,7 +70,6 @@ TEST(TextWidth, SingleAndDoubleByteCharacters) {
   EXPECT_FALSE(IsSingleByteChar(QString()));
   EXPECT_FALSE(IsSingleByteChar(U("a"), 1));
   EXPECT_TRUE(IsSingleByteChar(U("你a"), 1));
-  EXPECT_EQ(DisplayWidth(U("a你ö😀")), 5);
 
   EXPECT_TRUE(AllSingleByteCodes(U("abc_123")));
   EXPECT_FALSE(AllSingleByteCodes(U("ab你")));

@@ -77,28 +77,5 @@ TEST(TitleButtons, PicturesFollowTheMouse) {
   }
 }
 
-TEST(StripHover, ResetsOnlyTheButtonsInHover) {
-  struct Case {
-    bool bank;
-    const char *word1;
-    const char *word2;
-    std::vector<StripPicture> expect;
-  };
-  const std::vector<Case> cases = {
-      {false, "0", "0", {}},
-      {true, "0", "0", {{StripButton::Bank, 450}}},
-      {true, "1", "1", {{StripButton::Bank, 450}, {StripButton::Word1, 660}, {StripButton::Word2, 664}}},
-      {false, "", "1", {{StripButton::Word2, 664}}},
-      {false, "2", "abc", {}},
-  };
-  for (const Case &c : cases) {
-    StripButtonsHover h{c.bank, QString::fromLatin1(c.word1), QString::fromLatin1(c.word2)};
-    EXPECT_EQ(ResetStripHover(h), c.expect) << c.bank << c.word1 << c.word2;
-    EXPECT_FALSE(h.bankHover);
-    // A second move finds nothing left to reset.
-    EXPECT_TRUE(ResetStripHover(h).empty());
-  }
-}
-
 }  // namespace
 }  // namespace mj

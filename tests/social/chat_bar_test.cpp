@@ -17,7 +17,7 @@ std::string Show(const ChatBarShown &s) {
 }
 
 TEST(ChatBarTest, Toggles) {
-  enum Click { Lbchat, Sysmsg, Emoticon, QuickReply, Table, Boss, Tab1 };
+  enum Click { Lbchat, Sysmsg, Emoticon, QuickReply, Table, Tab1 };
   auto apply = [](ChatBarShown &s, Click c) {
     switch (c) {
       case Lbchat: return LbchatClick(s);
@@ -25,7 +25,6 @@ TEST(ChatBarTest, Toggles) {
       case Emoticon: return EmoticonButtonClick(s);
       case QuickReply: return QuickReplyButtonClick(s);
       case Table: TableClick(s); return SidePlace::None;
-      case Boss: BossKey(s); return SidePlace::None;
       case Tab1: s.huifuList2 = false; return SidePlace::None;  // the first list's tab
     }
     return SidePlace::None;
@@ -50,8 +49,6 @@ TEST(ChatBarTest, Toggles) {
       {"then a second click closes", {QuickReply, Tab1, QuickReply, QuickReply}, "", SidePlace::None},
       {"quick replies close the picker", {Emoticon, QuickReply}, "huifu2 ", SidePlace::Huifu},
       {"table click hides all", {Sysmsg, Emoticon, Table}, "", SidePlace::None},
-      {"boss key hides log and replies", {Sysmsg, QuickReply, Boss}, "", SidePlace::None},
-      {"boss key leaves the picker", {Emoticon, Boss}, "picker ", SidePlace::None},
   };
   for (const Case &c : cases) {
     ChatBarShown s;

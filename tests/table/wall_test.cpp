@@ -1,5 +1,7 @@
 #include "table/wall.h"
 
+#include "support/z_order.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -35,14 +37,16 @@ TEST(WallTest, SideLengthsDependOnTheOwnSeat) {
     SCOPED_TRACE(int{c.seat});
     const int sh = StackShift(c.seat);
     EXPECT_EQ(sh, c.shift);
-    int total = 0;
+    int next = 0;
     for (int side = 0; side < 4; ++side) {
-      EXPECT_EQ(WallSideStacks(side, sh), c.stacks[side]);
+      // Each side runs on from the one before for its stacks of two.
+      EXPECT_EQ(WallSideFirst(side, sh), next);
       EXPECT_EQ(WallSideFirst(side, sh), c.first[side]);
       EXPECT_EQ(WallSideOf(c.first[side], sh), side);
-      total += WallSideStacks(side, sh);
+      next = c.first[side] + 2 * c.stacks[side];
+      EXPECT_EQ(WallSideOf(next - 1, sh), side);
     }
-    EXPECT_EQ(total, 54);
+    EXPECT_EQ(next, kWallTiles);
   }
 }
 
@@ -125,7 +129,7 @@ TEST(WallTest, StackingOrder) {
     const int sh = w.stackShift;
     std::vector<int> order(kWallTiles);
     std::iota(order.begin(), order.end(), 0);
-    ApplyZOps(order, w.order);
+    test::ApplyZOps(order, w.order);
     // Each upper tile lies in front of its lower tile.
     for (int k = 0; k < 54; ++k) {
       EXPECT_GT(IndexIn(order, 2 * k), IndexIn(order, 2 * k + 1)) << "stack " << k;

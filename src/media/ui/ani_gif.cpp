@@ -2,10 +2,7 @@
 
 #include "media/gif_compose.h"
 #include "media/ui/canvas_widget.h"
-#include "media/ui/gif_downloader.h"
-#include "session/regular_file.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,19 +20,9 @@ constexpr std::array<Qt::CursorShape, 16> kPointerShapes = {
     Qt::SizeFDiagCursor, Qt::SizeHorCursor,  Qt::UpArrowCursor,  Qt::WaitCursor,
     Qt::ForbiddenCursor, Qt::BusyCursor,     Qt::WhatsThisCursor, Qt::SizeAllCursor};
 
-bool LooksLikeGif(const QByteArray &bytes) {
-  const QByteArray signature = bytes.first(6).toLower();
-  return signature == "gif89a" || signature == "gif87a";
-}
-
-int LittleEndianWord(const QByteArray &bytes, int at) {
-  return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 }  // namespace
 
-ucAniGIF::ucAniGIF(QWidget *parent, GifDownloader *downloader)
-    : QWidget(parent), player_(*this), downloader_(downloader) {
+ucAniGIF::ucAniGIF(QWidget *parent) : QWidget(parent), player_(*this) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { player_.OnTimer(); });
   setMouseTracking(true);
@@ -60,40 +47,6 @@ bool ucAniGIF::LoadAnimatedGIF_Array(QByteArrayView bytes) {
   if (player_.LoadGIF(bytes.toByteArray()) == 0) return false;
   FitAfterLoad();
   return true;
-}
-
-bool ucAniGIF::LoadAnimatedGIF_File(const QString &fileName) {
-  QByteArray bytes;
-  QFile file;
-  // Only a regular file, and no more of it than a download may bring.
-  if (OpenRegularFile(file, fileName) && file.size() <= NetworkGifDownloader::kMaxBytes) bytes = file.readAll();
-  return LoadAnimatedGIF_Array(bytes);
-}
-
-void ucAniGIF::LoadAnimatedGIF_Remote(const QString &path) {
-  if (path.isEmpty()) return;
-  QPointer<ucAniGIF> self(this);
-  const bool started = downloader_ != nullptr &&
-                       downloader_->Fetch(
-                           path,
-                           [self](const QByteArray &bytes) {
-                             if (self) self->RemoteArrived(bytes);
-                           },
-                           [self] {
-                             if (self) emit self->RemoteLoadFailure();
-                           });
-  if (!started) emit RemoteLoadFailure();
-}
-
-void ucAniGIF::RemoteArrived(const QByteArray &bytes) {
-  if (bytes.size() < 15 || !LooksLikeGif(bytes)) {
-    emit RemoteLoadFailure();
-    return;
-  }
-  bool cancel = false;
-  emit RemoteLoadComplete(static_cast<float>(LittleEndianWord(bytes, 6)),
-                          static_cast<float>(LittleEndianWord(bytes, 8)), &cancel);
-  if (!cancel && player_.LoadGIF(bytes) > 0) FitAfterLoad();
 }
 
 void ucAniGIF::SetAnimatedGIF(const QByteArray &gif) {

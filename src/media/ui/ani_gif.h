@@ -16,23 +16,16 @@
 
 namespace mj {
 
-class GifDownloader;
-
 class ucAniGIF : public QWidget, private GifPlayerHost {
   Q_OBJECT
  public:
-  explicit ucAniGIF(QWidget *parent = nullptr, GifDownloader *downloader = nullptr);
+  explicit ucAniGIF(QWidget *parent = nullptr);
   ~ucAniGIF() override;
 
-  // Loading. The array and file loads return true when a GIF with at least
-  // one frame was loaded; else the control is cleared. An empty array loads
-  // the GIF bytes still held, if any.
+  // Loading: true when a GIF with at least one frame was loaded; else the
+  // control is cleared. An empty array loads the GIF bytes still held, if
+  // any.
   bool LoadAnimatedGIF_Array(QByteArrayView bytes);
-  bool LoadAnimatedGIF_File(const QString &fileName);
-  // Fetches the GIF through the downloader; RemoteLoadComplete or
-  // RemoteLoadFailure follows. An empty path does nothing.
-  void LoadAnimatedGIF_Remote(const QString &path);
-  void SetDownloader(GifDownloader *downloader) { downloader_ = downloader; }
 
   // The picture: a GIF's bytes, or none (clears the control).
   void SetAnimatedGIF(const QByteArray &gif);
@@ -78,8 +71,6 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   void MouseUp(int button, int shift, float x, float y);
   void MouseMove(int button, int shift, float x, float y);
   void LoopsEnded();
-  void RemoteLoadComplete(float width, float height, bool *cancel);
-  void RemoteLoadFailure();
   void reportOver(int frame);
 
  protected:
@@ -100,11 +91,9 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   void InnerSize(int &w, int &h) const override;
   void ResizeTo(int w, int h) override { resize(w, h); }
   void FitAfterLoad();
-  void RemoteArrived(const QByteArray &bytes);
 
   GifPlayer player_;
   QTimer timer_;
-  GifDownloader *downloader_;
   std::vector<std::uint32_t> picture_;
   QPixmap mouseIcon_;
   int mousePointer_ = 0;

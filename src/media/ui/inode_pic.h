@@ -17,7 +17,6 @@ class inode_pic : public CanvasWidget {
 
   void SetAlignment(std::int32_t alignment) { alignment_ = alignment; }
   std::uint8_t iState() const { return state_; }
-  void SetIState(std::uint8_t state);
   // The button's own enabled state (a disabled button still reports double
   // clicks, so the widget itself stays enabled).
   bool Enabled() const { return enabled_; }

@@ -63,12 +63,6 @@ void ChatBarWindows::WatchTable() {
   }
 }
 
-void ChatBarWindows::ChatButton() {
-  QLineEdit *chat = surface_.Chat();
-  if (d_.session.LoggedIn == 0 || chat == nullptr) return;
-  if (SendChatLine(d_, chat->text())) chat->clear();
-}
-
 ChatBarWindows::~ChatBarWindows() = default;
 
 TalkWindow &ChatBarWindows::Talk() {
@@ -209,27 +203,9 @@ void ChatBarWindows::imgLocation_MouseMove() {
   }
 }
 
-void ChatBarWindows::SettingsButton() {
-  SettingsWindow &w = VosSet();
-  if (w.isVisible()) {
-    w.hide();
-    return;
-  }
-  const QRect m = main_.geometry();
-  w.move(m.left() + (m.width() - w.width()) / 2, m.top() + (m.height() - w.height()) / 2);
-  w.show();
-  w.raise();
-}
-
 void ChatBarWindows::HideSideWindows() {
   ChatBarShown s = Shown();
   TableClick(s);
-  Apply(s, SidePlace::None);
-}
-
-void ChatBarWindows::BossKeyHide() {
-  ChatBarShown s = Shown();
-  BossKey(s);
   Apply(s, SidePlace::None);
 }
 

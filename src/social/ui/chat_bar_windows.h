@@ -71,16 +71,8 @@ class ChatBarWindows : public QObject, private EmoticonPorts {
   void imgword1_MouseMove();
   void imgword2_MouseMove();
   void imgLocation_MouseMove();
-  // The button bar: the chat button (the box's line, as Enter sends it but
-  // without the throttle and the watching test), the chat-log button and
-  // the settings button.
-  void ChatButton();
-  void ChatLogButton() { Sysmsg_Click(); }
-  void SettingsButton();
-  // A click on the table hides the side windows; the boss key the log and
-  // the quick replies.
+  // A click on the table hides the side windows.
   void HideSideWindows();
-  void BossKeyHide();
 
   // The received chat: a phrase of the local lists (list 1 or 2, index from
   // 0); a quick reply in the bubble of position p (the chat box takes the

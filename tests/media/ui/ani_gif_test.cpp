@@ -2,19 +2,13 @@
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "media/ui/ani_gif.h"
-#include "media/ui/gif_downloader.h"
 #include "media/ui/picture_loader.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
-#include <QFile>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace mj {
@@ -66,20 +60,6 @@ void Click(QWidget *w, Qt::MouseButton button, QPoint at) {
   }
 }
 
-class FakeDownloader : public GifDownloader {
- public:
-  bool canStart = true;
-  QString address;
-  std::function<void(const QByteArray &)> done;
-  std::function<void()> failed;
-  bool Fetch(const QString &a, std::function<void(const QByteArray &)> d, std::function<void()> f) override {
-    if (!canStart) return false;
-    address = a;
-    done = std::move(d);
-    failed = std::move(f);
-    return true;
-  }
-};
 
 TEST(AniGif, PlaysOnItsTimer) {
   ucAniGIF gif;
@@ -179,94 +159,17 @@ TEST(AniGif, ReportOver) {
   EXPECT_EQ(gif.FrameCount(), 0);
 }
 
-TEST(AniGif, LoadsFromArraysAndFiles) {
+TEST(AniGif, LoadsFromArrays) {
   ucAniGIF gif;
   gif.resize(8, 8);
   EXPECT_FALSE(gif.LoadAnimatedGIF_Array(QByteArrayView()));
   EXPECT_FALSE(gif.LoadAnimatedGIF_Array(QByteArray("GIF89a but not a picture")));
   EXPECT_EQ(gif.FrameCount(), 0);
-
-  QTemporaryDir dir;
-  const QString name = dir.filePath(QStringLiteral("a.gif"));
-  QFile file(name);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(ThreeFrames());
-  file.close();
-  EXPECT_TRUE(gif.LoadAnimatedGIF_File(name));
-  gif.DelayedBuild();
-  EXPECT_FALSE(gif.LoadAnimatedGIF_File(dir.filePath(QStringLiteral("missing.gif"))))
-      << "nothing read: the bytes of the last build are gone";
-  EXPECT_EQ(gif.FrameCount(), 0);
-
-  // A folder or a FIFO in the file's place is refused at once, never waited on.
-  const QString fifo = dir.filePath(QStringLiteral("fifo.gif"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  EXPECT_FALSE(gif.LoadAnimatedGIF_File(fifo));
-  EXPECT_FALSE(gif.LoadAnimatedGIF_File(dir.path()));
-}
-
-TEST(AniGif, RemoteLoads) {
-  FakeDownloader net;
-  ucAniGIF gif(nullptr, &net);
-  gif.resize(8, 8);
-  Spy failures(&gif, &ucAniGIF::RemoteLoadFailure);
-  Spy completes(&gif, &ucAniGIF::RemoteLoadComplete);
-
-  gif.LoadAnimatedGIF_Remote(QString());
-  EXPECT_TRUE(net.address.isEmpty());
-  EXPECT_EQ(failures.count(), 0);
-
-  const QByteArray good = ThreeFrames();
-  const struct {
-    const char *what;
-    QByteArray body;
-    int failures;
-  } bad[] = {
-      {"14 bytes", good.first(14), 1},
-      {"GIF88a", QByteArray("GIF88a") + good.mid(6), 1},
-  };
-  for (const auto &c : bad) {
-    failures.clear();
-    gif.LoadAnimatedGIF_Remote(QStringLiteral("http://127.0.0.1/a.gif"));
-    net.done(c.body);
-    EXPECT_EQ(failures.count(), c.failures) << c.what;
-    EXPECT_EQ(completes.count(), 0) << c.what;
-    EXPECT_EQ(gif.FrameCount(), 0) << c.what;
-  }
-
-  failures.clear();
-  gif.LoadAnimatedGIF_Remote(QStringLiteral("http://127.0.0.1/a.gif"));
-  net.failed();
-  EXPECT_EQ(failures.count(), 1);
-
-  // A handler that cancels stops the load.
-  auto cancel = QObject::connect(&gif, &ucAniGIF::RemoteLoadComplete, [](float, float, bool *c) { *c = true; });
-  gif.LoadAnimatedGIF_Remote(QStringLiteral("https://127.0.0.1/a.gif"));
-  net.done(good);
-  ASSERT_EQ(completes.count(), 1);
-  EXPECT_FLOAT_EQ(completes.last().at(0).toFloat(), 4.0f);
-  EXPECT_EQ(gif.FrameCount(), 0);
-  QObject::disconnect(cancel);
-
-  gif.LoadAnimatedGIF_Remote(QStringLiteral("https://127.0.0.1/a.gif"));
-  net.done(good);
+  EXPECT_TRUE(gif.LoadAnimatedGIF_Array(ThreeFrames()));
   EXPECT_EQ(gif.FrameCount(), 3);
-
-  net.canStart = false;
-  failures.clear();
-  gif.LoadAnimatedGIF_Remote(QStringLiteral("ftp://127.0.0.1/a.gif"));
-  EXPECT_EQ(failures.count(), 1);
-}
-
-TEST(AniGif, NetworkDownloaderTakesOnlyWebAddresses) {
-  QNetworkAccessManager network;
-  NetworkGifDownloader downloader(network);
-  int calls = 0;
-  for (const char *address : {"ftp://127.0.0.1/a.gif", "file:///etc/passwd", "a.gif", "http://"}) {
-    EXPECT_FALSE(downloader.Fetch(QString::fromLatin1(address), [&](const QByteArray &) { ++calls; }, [&] { ++calls; }))
-        << address;
-  }
-  EXPECT_EQ(calls, 0);
+  gif.DelayedBuild();
+  EXPECT_FALSE(gif.LoadAnimatedGIF_Array(QByteArrayView())) << "the bytes of the last build are gone";
+  EXPECT_EQ(gif.FrameCount(), 0);
 }
 
 TEST(AniGif, EmoticonBytesFollowTheDensity) {

@@ -63,6 +63,22 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
     d.session.LoggedIn = -1;
   }
   std::vector<Frame> Queued() { return testing_support::TakeSent(d); }
+  // The bar's settings button pressed with the pointer, the bar's input
+  // wired as the client wires it.
+  void PressSettingsButton() {
+    if (form->input() == nullptr) {
+      form->WatchTableInput();
+      bar->RegisterSideWindows(form->inputView());
+    }
+    QWidget *button = form->surface().AnNiu(mj::bar::kSettings);
+    ASSERT_NE(button, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+  }
   static Frame Echo(const Frame &sent) {
     Frame f = sent;
     f[260] = f[261] = 0;
@@ -382,7 +398,7 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   EXPECT_FALSE(talk->isVisible());
   // The table's click hides every side window.
   f.bar->imgword2_Click();
-  f.bar->SettingsButton();
+  f.PressSettingsButton();
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QCoreApplication::sendEvent(&f.form->surface(), &press);
@@ -504,7 +520,7 @@ TEST(ChatWindows, SettingsWindowShowsAndUndoes) {
   ChatWindowsFixture f;
   f.d.Detail[0].voiceLang = QStringLiteral("00");
   f.d.session.VideoOn = -1;
-  f.bar->SettingsButton();
+  f.PressSettingsButton();
   SettingsWindow *w = f.bar->settingsIfMade();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());

@@ -3,6 +3,7 @@
 #include "hands/other_melds.h"
 #include "media/picture_ids.h"
 #include "table/compass.h"
+#include "support/z_order.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
       surface->ResetTableAndBuildWall();
       const WallPlan plan = PlanWall(table, seat);
       std::vector<int> expected = before;
-      ApplyZOps(expected, plan.order);
+      test::ApplyZOps(expected, plan.order);
       EXPECT_EQ(WallOrder(), expected);
       for (int k = 0; k < kWallTiles; ++k) {
         EXPECT_EQ(surface->MJ_Image(k)->geometry(), Rounded(plan.rect[static_cast<std::size_t>(k)])) << k;
