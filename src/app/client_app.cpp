@@ -196,19 +196,13 @@ ClientApp::ClientApp(double clockRate)
   wiring_->Link(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout,
                 [this] { session_->ReconnectAttemptTimer(); });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyConnected, [this](const QByteArray &leftover) {
-    // The login frame is out; the camera's line goes with the lines cleared below.
+    // The login frame is out; the camera's line goes with the lines the
+    // session clears.
     LateStart();
-    data_.session.ProxyReady = true;
-    session_->PostToLobby(lobby_msg::kLoggedIn);
-    form_->ClearSysMsg();
-    form_->AddSysMsgLine(0, ProxyConnectedText());
-    OnDataArrival(data_.net, std::span(reinterpret_cast<const std::uint8_t *>(leftover.constData()),
-                                       static_cast<std::size_t>(leftover.size())));
-    timers_.SetRunning(SessionTimer::Bong, true);
-    session_->OnDataArrival();
+    session_->OnProxyConnected(leftover);
   });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyFailed,
-                [this](const QString &text) { session_->ShowMessage(text, QString()); });
+                [this](const QString &text) { session_->OnProxyFailed(text); });
   SetLobby(std::make_unique<NullLobbyLink>());
 }
 
@@ -269,11 +263,6 @@ void ClientApp::WireVideoChat() {
 }
 
 void ClientApp::ConnectViaProxy() {
-  data_.net.ResetNetBuffers();
-  data_.session.ProxyReady = false;
-  data_.session.LoginWait = true;
-  data_.session.WatchdogOn = true;
-  data_.session.WatchdogTick = 0;
   ProxySettings settings;
   settings.proxyHost = data_.ProxyHost;
   settings.proxyPort = data_.ProxyPort;

@@ -1,12 +1,14 @@
 #include "platform/lobby_link.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <algorithm>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcLobby, "mj.lobby")
@@ -15,7 +17,6 @@ namespace mj {
 
 namespace {
 constexpr int kConnectWaitMs = 500;
-constexpr int kWriteWaitMs = 1000;
 constexpr auto kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                           QFile::WriteUser | QFile::ExeUser;
 
@@ -80,8 +81,19 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent)
   });
 }
 
-// The socket's own close on destruction must not reach this half-destroyed link.
-LocalLobbyLink::~LocalLobbyLink() { socket_.disconnect(this); }
+// The socket's own close on destruction must not reach this half-destroyed
+// link. What the lobby has not taken yet (the last records before the end,
+// such as the request to restore its window) gets a bounded while to leave.
+LocalLobbyLink::~LocalLobbyLink() {
+  socket_.disconnect(this);
+  const QDeadlineTimer deadline(kEndFlushMs);
+  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+    socket_.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  if (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0) {
+    qCWarning(lcLobby) << "the lobby did not take the last" << socket_.bytesToWrite() << "bytes before the end";
+  }
+}
 
 bool LocalLobbyLink::Exists() {
   if (socket_.state() == QLocalSocket::ConnectedState) {
@@ -100,15 +112,18 @@ bool LocalLobbyLink::Send(const LobbyRecord &record) {
   if (!Exists()) {
     return false;
   }
+  if (socket_.bytesToWrite() + kLobbyRecordSize > kHeldBytes) {
+    // The lobby is there but takes nothing: it is not waited for.
+    if (const std::int64_t n = dropped_.Note(record.message); n > 0) {
+      qCWarning(lcLobby) << "the lobby takes nothing;" << socket_.bytesToWrite()
+                         << "bytes are held; message" << record.message << "dropped (" << n << "so far)";
+    }
+    return true;
+  }
   if (socket_.write(EncodeLobbyRecord(record)) != kLobbyRecordSize) {
     return false;
   }
-  while (socket_.bytesToWrite() > 0) {
-    if (!socket_.waitForBytesWritten(kWriteWaitMs)) {
-      qCWarning(lcLobby) << "the lobby does not take message" << record.message;
-      return false;
-    }
-  }
+  socket_.flush();  // what the system takes now leaves at once; the rest is held
   return true;
 }
 

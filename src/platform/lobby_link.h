@@ -57,11 +57,22 @@ class LocalLobbyLink : public LobbyLink {
   explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr);
   ~LocalLobbyLink() override;
 
+  // What the link gives a lobby that takes nothing: records held beyond
+  // this many bytes are dropped. At the end, what is still held gets a
+  // bounded while to leave.
+  static constexpr qint64 kHeldBytes = 64 * 1024;
+  static constexpr int kEndFlushMs = 2000;
+
   // True when connected, or when a fresh connection succeeds now.
   bool Exists() override;
-  // Writes the record and waits (briefly) until it has left.
+  // Hands the record to the system without waiting for the lobby to take
+  // it; what the lobby has not taken yet is held, up to kHeldBytes, and a
+  // record beyond that is dropped and logged. False only when no lobby
+  // answers.
   bool Send(const LobbyRecord &record) override;
   QString path() const { return path_; }
+  // Bytes written but not yet taken by the system (the records held).
+  qint64 HeldBytes() const { return socket_.bytesToWrite(); }
 
  private:
   void OnReadyRead();
@@ -69,6 +80,7 @@ class LocalLobbyLink : public LobbyLink {
   QString path_;
   QByteArray pending_;
   RepeatCounter ignored_;
+  RepeatCounter dropped_;
   QLocalSocket socket_;
 };
 

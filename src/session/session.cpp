@@ -5,6 +5,7 @@
 #include "session/leave.h"
 #include "session/log_text.h"
 #include "session/socket_close.h"
+#include "session/socks5.h"
 
 #include <QLoggingCategory>
 
@@ -121,9 +122,15 @@ void Session::OpenConnection(bool startTick) {
     s.LoginPending = true;
     s.LoginTick = 0;
   } else if (d_.ProxyType == 5) {
-    // The proxy code sends ReconnectBuf once the proxy has connected.
+    // The proxy code sends ReconnectBuf once the proxy has connected; until
+    // then received bytes belong to the handshake.
     s.LoginPending = false;
     NoteLoginFrameSent();
+    d_.net.ResetNetBuffers();
+    s.ProxyReady = false;
+    s.LoginWait = true;
+    s.WatchdogOn = true;
+    s.WatchdogTick = 0;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
     }
@@ -149,6 +156,40 @@ void Session::OnDataArrival() {
   const QByteArray bytes = p_.socket->GetData(room);
   mj::OnDataArrival(d_.net, std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                                   static_cast<std::size_t>(bytes.size())));
+}
+
+void Session::OnProxyConnected(const QByteArray &leftover) {
+  if (ended_) {
+    return;
+  }
+  SessionState &s = d_.session;
+  s.ProxyReady = true;
+  PostToLobby(lobby_msg::kLoggedIn);
+  p_.view->ClearSysMsg();
+  p_.view->AddSysMsgLine(0, ProxyConnectedText());
+  if (s.FirstConnectPending) {
+    // The login frame is out: what follows is the login's answer or its loss.
+    s.FirstConnectPending = false;
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  }
+  mj::OnDataArrival(d_.net, std::span(reinterpret_cast<const std::uint8_t *>(leftover.constData()),
+                                      static_cast<std::size_t>(leftover.size())));
+  p_.timers->SetRunning(SessionTimer::Bong, true);
+  OnDataArrival();
+}
+
+void Session::OnProxyFailed(const QString &text) {
+  if (ended_) {
+    return;
+  }
+  const SessionState &s = d_.session;
+  if (s.FirstConnectPending || s.TableJoined != 0) {
+    // One of a row of attempts: the next one follows on its timer, and the
+    // player hears of it only when they have all failed.
+    qCInfo(lcSession).noquote() << "the attempt through the proxy failed:" << LogSafe(text);
+    return;
+  }
+  ShowMessage(text, QString());
 }
 
 void Session::OnSocketClosed() {
@@ -391,12 +432,13 @@ void Session::WatchdogStep() {
       } else {
         LoadReconnectWindow();
       }
-    } else if (s.LoginWait && !s.FirstConnectPending && d_.ProxyType == 0) {
-      // The login frame left but the connection was lost before its answer:
+    } else if (s.LoginWait && !s.FirstConnectPending && s.ProxyReady && (d_.ProxyType == 0 || d_.ProxyType == 5)) {
+      // The login frame left (directly, or through the proxy once its
+      // handshake was done) but the connection was lost before its answer:
       // a failed first connection, tried again on the same schedule.
       qCWarning(lcSession) << "the connection was lost before the login was answered; tried again every 3 seconds";
       s.FirstConnectPending = true;
-      s.LoginPending = true;
+      s.LoginPending = d_.ProxyType == 0;
       s.LoginTick = 0;
       p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
     }
@@ -479,7 +521,12 @@ void Session::ReconnectCountdownTimer() {
 
 void Session::RetryFirstConnection() {
   SessionState &s = d_.session;
-  if (Connected() || !s.LoginPending) {
+  if (d_.ProxyType == 5 && !ConnectionFailed()) {
+    // A handshake under way ends by itself (it has a time limit); the
+    // attempt is counted once it has failed.
+    return;
+  }
+  if (d_.ProxyType != 5 && (Connected() || !s.LoginPending)) {
     // Connected: the login step sends the login frame. No login pending: the
     // table was left meanwhile.
     p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);

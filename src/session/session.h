@@ -32,6 +32,11 @@ class Session {
   // While the proxy handshake runs, bytes go to 'proxyBytes' instead.
   void OnDataArrival();
   void SetProxyBytesHandler(std::function<void()> h) { proxyBytes_ = std::move(h); }
+  // The proxy's handshake is over: it has connected to the game server and
+  // sent ReconnectBuf ('leftover': the bytes that followed its reply), or it
+  // failed with this text and the socket is closed.
+  void OnProxyConnected(const QByteArray &leftover);
+  void OnProxyFailed(const QString &text);
   // The socket's close event.
   void OnSocketClosed();
 

@@ -118,8 +118,9 @@ struct SessionPorts {
   TimerPort *timers = nullptr;
   SessionView *view = nullptr;
   TickHooks *hooks = nullptr;
-  // Starts the proxy handshake; it sends ReconnectBuf once the proxy has
-  // connected to the server.
+  // Starts the proxy handshake (the session has set its flags first); it
+  // sends ReconnectBuf once the proxy has connected to the server, and its
+  // outcome comes back as OnProxyConnected or OnProxyFailed.
   std::function<void()> connectViaProxy;
   // Ends the program at once with this exit code.
   std::function<void(int)> endProgram;

@@ -97,6 +97,92 @@ end
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
+// Once the client has logged in, the lobby stops reading and asks 'times'
+// times whether a round runs.
+::testing::AssertionResult HoldAndAsk(LobbyStandin &lobby, int times) {
+  if (!lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) {
+    return ::testing::AssertionFailure() << "no login: " << lobby.lines.join('\n').toStdString();
+  }
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("hold"));
+  lobby.Command(QStringLiteral("send 1125 0 0 %1").arg(times));
+  if (!lobby.WaitLine(QStringLiteral("LOBBY SENT msg=1125"), 5000, mark)) {
+    return ::testing::AssertionFailure() << "the lobby did not ask";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The lines of a process that start with prefix, from index 'from' on.
+qsizetype CountLines(const LineProcess &p, const QString &prefix, qsizetype from = 0) {
+  qsizetype n = 0;
+  for (qsizetype i = from; i < p.lines.size(); ++i) n += p.lines[i].startsWith(prefix) ? 1 : 0;
+  return n;
+}
+
+// The lobby stops reading and asks 3000 times whether a round runs. The
+// table goes on (its heartbeats reach the server, it reconnects); when the
+// refused reconnection ends it, the answers and the last request to restore
+// the lobby's window still reach the lobby, which reads again only then.
+TEST(LobbyEndToEnd, ALobbyThatStopsReadingDoesNotHoldUpTheTable) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+accept timeout=10000
+expect 18 timeout=10000
+send 18 seat=1 v=0,0,0,1
+expect 24 timeout=8000
+expect 24 timeout=8000
+close
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,0
+expect-close timeout=10000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("fay")));
+  const qsizetype mark = lobby.lines.size();
+  ASSERT_TRUE(HoldAndAsk(lobby, 3000));
+
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("the program ends with code 5"), 40000))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  lobby.Command(QStringLiteral("resume"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 10000, mark))
+      << client.lines.join('\n').toStdString();
+  EXPECT_EQ(CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark), 3000);
+  ASSERT_TRUE(client.WaitFinished(10000));
+  EXPECT_EQ(client.proc.exitCode(), 5);
+  EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 5000)) << server.lines.join('\n').toStdString();
+}
+
+// A lobby that reads nothing while it asks more than the client holds for
+// it: the answers beyond the bound are dropped and logged, the heartbeats go
+// on, and a request to end is still acted on.
+TEST(LobbyEndToEnd, AnswersBeyondWhatALobbyTakesAreDroppedAndTheClientStillEnds) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+accept timeout=10000
+expect 18 timeout=10000
+send 18 seat=1 v=0,0,0,1
+ignore 24
+expect 16 timeout=60000
+expect-close timeout=10000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("gus")));
+  ASSERT_TRUE(HoldAndAsk(lobby, 9000));
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("the lobby takes nothing"), 10000)) << client.lines.join('\n').toStdString();
+  const qsizetype beats = server.lines.size();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, beats)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, server.IndexOf(QStringLiteral("RECV cmd=24"), beats) + 1));
+
+  client.proc.terminate();
+  ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 0);
+  EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 5000)) << server.lines.join('\n').toStdString();
+}
+
 class ProxyEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,6 +209,44 @@ TEST_F(ProxyEndToEnd, LogsInThroughTheProxyWithAndWithoutPassword) {
     ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=18"), 10000)) << server.lines.join('\n').toStdString();
     ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 10000)) << client.lines.join('\n').toStdString();
   }
+}
+
+// The server takes the login through the proxy and drops it without an
+// answer, then is away for a while: the client tries again through the
+// proxy, without a message box for the attempts the proxy could not
+// connect, and logs in once the server is back.
+TEST_F(ProxyEndToEnd, ALoginDroppedBeforeItsAnswerIsTriedAgainThroughTheProxy) {
+  const quint16 port = QuietLoopbackPort();
+  MicrosocksProcess proxy;
+  ASSERT_TRUE(proxy.Start());
+  ClientProcess client;
+  {
+    StandinProcess first;
+    ASSERT_TRUE(first.Start(QStringLiteral(R"(
+accept timeout=10000
+expect 18 timeout=10000
+close
+)"),
+                            port));
+    ASSERT_TRUE(client.Start(ProxyLine(port, proxy.port, QString(), QString())));
+    ASSERT_TRUE(first.WaitLine(QStringLiteral("DONE"), 10000)) << first.lines.join('\n').toStdString();
+    ASSERT_TRUE(first.WaitFinished(5000));
+  }
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("the attempt through the proxy failed"), 20000))
+      << client.lines.join('\n').toStdString();
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18 @14=1 @16=text:"erin" timeout=10000
+send 18 seat=1 v=0,0,0,1
+wait 300
+)"),
+                           port));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.IndexOf(QStringLiteral("box:")), -1) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
 TEST_F(ProxyEndToEnd, WrongPasswordAndClosedTargetAreReported) {

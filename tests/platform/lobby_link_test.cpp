@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace mj {
 namespace {
 
@@ -72,6 +74,61 @@ TEST(LobbyLinkLocal, PartialRecordsAndForeignMessages) {
   EXPECT_EQ(got, (QList<LobbyRecord>{{1125, 0, 0}, {22, 3, 4}}));
 }
 
+// A lobby linked to an in-process peer that the test reads from, or not.
+struct LinkedPeer {
+  QLocalServer server;
+  std::unique_ptr<LocalLobbyLink> link;
+  QLocalSocket *peer = nullptr;
+
+  ::testing::AssertionResult Open() {
+    if (!server.listen(LobbyEndpointPath(kCaption))) return ::testing::AssertionFailure() << "cannot listen";
+    link = std::make_unique<LocalLobbyLink>(kCaption);
+    if (!link->Exists()) return ::testing::AssertionFailure() << "no link";
+    if (!PumpUntil([&] { return server.hasPendingConnections(); })) return ::testing::AssertionFailure() << "no peer";
+    peer = server.nextPendingConnection();
+    return ::testing::AssertionSuccess();
+  }
+};
+
+// The peer reads nothing while the link sends (the test's event loop does
+// not run): Send never waits; what the system does not take is held up to
+// the bound, and records beyond it are dropped, whole. Once the peer reads
+// again it gets every record held, in order, and later records as usual.
+TEST(LobbyLinkLocal, ALobbyThatTakesNothingIsNotWaitedFor) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  std::int32_t accepted = 0;
+  while (link.HeldBytes() + kLobbyRecordSize <= LocalLobbyLink::kHeldBytes && accepted < 1000000) {
+    ASSERT_TRUE(link.Send({1024, accepted, 0}));
+    ++accepted;
+  }
+  ASSERT_LT(accepted, 1000000) << "the system took everything";
+  const qint64 held = link.HeldBytes();
+  EXPECT_LE(held, LocalLobbyLink::kHeldBytes);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(link.Send({1024, accepted + i, 0})) << "the lobby is there";
+  }
+  EXPECT_EQ(link.HeldBytes(), held) << "records beyond the bound are dropped";
+
+  QByteArray got;
+  const qsizetype want = qsizetype{accepted} * kLobbyRecordSize;
+  ASSERT_TRUE(PumpUntil([&] {
+    got += p.peer->readAll();
+    return got.size() >= want && link.HeldBytes() == 0;
+  }, 20000)) << got.size() << " of " << want;
+  ASSERT_EQ(got.size(), want);
+  for (std::int32_t i = 0; i < accepted; ++i) {
+    ASSERT_EQ(DecodeLobbyRecord(got.constData() + qsizetype{i} * kLobbyRecordSize), (LobbyRecord{1024, i, 0})) << i;
+  }
+  ASSERT_TRUE(link.Send({771, 7, 8}));
+  ASSERT_TRUE(PumpUntil([&] {
+    got += p.peer->readAll();
+    return got.size() > want;
+  }));
+  EXPECT_EQ(got.mid(want), EncodeLobbyRecord({771, 7, 8}));
+}
+
 TEST(LobbyLinkFake, RecordsAndDelivers) {
   FakeLobbyLink link;
   QList<LobbyRecord> got;
@@ -130,6 +187,30 @@ TEST(LobbyLinkStandIn, RoundTripWithTheStandInLobby) {
   lobby.Stop();
   EXPECT_TRUE(PumpUntil([&] { return !link.Exists(); }));
   EXPECT_FALSE(link.RequestRestore());
+}
+
+// The link ends while the lobby has stopped reading and records are held,
+// the last of them the request to restore the lobby's window; the lobby
+// reads again just then: everything held reaches it before the link is gone.
+TEST(LobbyLinkStandIn, WhatIsHeldAtTheEndReachesALobbyThatReadsAgain) {
+  ASSERT_TRUE(QFileInfo::exists(LobbyProcess::Program())) << "build mj-lobby first";
+  LobbyProcess lobby;
+  ASSERT_TRUE(lobby.Start(kCaption, {"--listen-only"}));
+  lobby.Command("hold");
+  ASSERT_TRUE(lobby.WaitLine("LOBBY HOLDING"));
+  auto link = std::make_unique<LocalLobbyLink>(kCaption);
+  ASSERT_TRUE(link->Exists());
+  ASSERT_TRUE(lobby.WaitLine("LOBBY CONNECTED"));
+  int sent = 0;
+  while (link->HeldBytes() < 10 * kLobbyRecordSize && sent < 1000000) {
+    ASSERT_TRUE(link->Send({1024, sent++, 0}));
+  }
+  ASSERT_TRUE(link->RequestRestore());
+  lobby.Command("resume");
+  ASSERT_TRUE(lobby.proc.waitForBytesWritten(5000));
+  link.reset();
+  ASSERT_TRUE(lobby.WaitLine("LOBBY RECV msg=274 w=61728 l=0", 10000));
+  EXPECT_EQ(lobby.Count("LOBBY RECV msg=1024"), sent);
 }
 
 }  // namespace

@@ -259,6 +259,22 @@ TEST(FirstConnection, ALoginLostBeforeItsAnswerIsTriedAgain) {
   }
 }
 
+// The last attempt has failed and none was said: the next turn of the
+// attempt timer gives the failure notice once, restores the lobby and
+// starts nothing more ('attempts' counts what was started).
+void ExpectTheAttemptsEnd(SessionFixture &f, const std::function<int()> &attempts) {
+  const int made = attempts();
+  EXPECT_TRUE(f.view.boxes.isEmpty());
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.Tick(80);
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  EXPECT_EQ(f.view.boxes.size(), 1);
+  EXPECT_EQ(attempts(), made);
+}
+
 // A server that takes every connection and drops every login: the attempts
 // run out as for a server that refuses them, with the failure notice once.
 TEST(FirstConnection, LoginsLostEveryTimeRunOutWithTheFailureNotice) {
@@ -273,15 +289,155 @@ TEST(FirstConnection, LoginsLostEveryTimeRunOutWithTheFailureNotice) {
     if (i < kMaxReconnectTries) f.session->ReconnectAttemptTimer();
   }
   EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
-  EXPECT_TRUE(f.view.boxes.isEmpty());
-  f.session->ReconnectAttemptTimer();
-  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
-  EXPECT_EQ(f.lobby.restores, 1);
-  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
-  f.Tick(80);
-  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
-  EXPECT_EQ(f.view.boxes.size(), 1);
-  EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
+  ExpectTheAttemptsEnd(f, [&f] { return static_cast<int>(f.socket.connects.size()); });
+}
+
+// A session that reaches the server through the proxy: each start of the
+// handshake is counted; the test plays the proxy's outcome.
+struct ProxyRig {
+  SessionFixture f;
+  int starts = 0;
+  ProxyRig() {
+    f.d.ProxyType = 5;
+    f.ports.connectViaProxy = [this] {
+      ++starts;
+      f.socket.Connect(QStringLiteral("proxy"), 1080);
+    };
+  }
+  // The proxy has connected to the server and the login frame is out.
+  void HandshakeDone() {
+    f.socket.MakeConnected();
+    f.session->OnProxyConnected({});
+  }
+  // The handshake failed: the socket is closed and the failure reported.
+  void HandshakeFailed() {
+    f.socket.state = kSockClosed;
+    f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
+  }
+};
+
+// The login frame leaves through the proxy and the connection is lost
+// before the server answers it: tried again through the proxy every 3 s, as
+// a direct login is; an attempt whose handshake fails is only logged.
+TEST(FirstConnection, ALoginThroughTheProxyLostBeforeItsAnswerIsTriedAgainThroughTheProxy) {
+  struct Case {
+    const char *name;
+    bool nextTable;  // the lobby's connect-again after leaving a table
+  };
+  for (const Case &c : {Case{"start-up", false}, Case{"connect-again", true}}) {
+    SCOPED_TRACE(c.name);
+    ProxyRig r;
+    SessionFixture &f = r.f;
+    if (c.nextTable) {
+      f.session->StartConnection();
+      r.HandshakeDone();
+      f.Receive(ServerFrame(18, {{15, 1}}));
+      f.session->OnLobbyMessage(lobby_msg::kLeft);
+      f.session->OnLobbyMessage(lobby_msg::kConnect);
+    } else {
+      f.session->StartConnection();
+    }
+    ASSERT_EQ(r.starts, c.nextTable ? 2 : 1);
+    EXPECT_FALSE(f.d.session.ProxyReady) << "received bytes belong to the handshake";
+    r.HandshakeDone();
+    EXPECT_TRUE(f.d.session.ProxyReady);
+    EXPECT_EQ(f.view.lines[0], QStringList{QStringLiteral("连接代理服务器成功！")});
+    EXPECT_EQ(f.lobby.posted.back(), lobby_msg::kLoggedIn);
+    f.socket.DropConnection();
+    f.Tick(40);
+    ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    EXPECT_FALSE(f.d.session.ReconnectWindowLoaded) << "not a reconnection: no table was joined";
+
+    // The first attempt: the proxy cannot reach the server.
+    const int before = r.starts;
+    f.session->ReconnectAttemptTimer();
+    EXPECT_EQ(r.starts, before + 1);
+    EXPECT_EQ(f.view.lines[0], QStringList{QStringLiteral("正在连接服务器...")});
+    r.HandshakeFailed();
+    EXPECT_TRUE(f.view.boxes.isEmpty()) << "no message box per attempt";
+    // The second: its handshake is still under way when the timer comes.
+    f.session->ReconnectAttemptTimer();
+    EXPECT_EQ(r.starts, before + 2);
+    f.socket.state = kSockConnected;
+    f.session->ReconnectAttemptTimer();
+    EXPECT_EQ(r.starts, before + 2) << "a handshake under way is not started again";
+    EXPECT_EQ(f.d.session.ReconnectTries, 2);
+    // It succeeds: the proxy sends the login frame, the server answers.
+    r.HandshakeDone();
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    EXPECT_FALSE(f.d.session.FirstConnectPending);
+    f.Receive(ServerFrame(18, {{15, 1}}));
+    EXPECT_NE(f.d.session.TableJoined, 0);
+    f.Tick(80);
+    EXPECT_EQ(r.starts, before + 2);
+    EXPECT_TRUE(f.view.boxes.isEmpty());
+  }
+}
+
+// A proxy that takes every attempt and a server that drops every login, or
+// a proxy that cannot reach the server any more: the attempts run out as on
+// the direct road, with the failure notice once and the lobby restored.
+TEST(FirstConnection, LoginsThroughTheProxyRunOutWithTheFailureNotice) {
+  for (const bool handshakesFail : {false, true}) {
+    SCOPED_TRACE(handshakesFail ? "handshakes fail" : "logins dropped");
+    ProxyRig r;
+    SessionFixture &f = r.f;
+    f.session->StartConnection();
+    r.HandshakeDone();
+    f.socket.DropConnection();
+    f.Tick(40);
+    for (int i = 0; i < kMaxReconnectTries; ++i) {
+      ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt)) << i;
+      f.session->ReconnectAttemptTimer();
+      if (handshakesFail) {
+        r.HandshakeFailed();
+      } else {
+        r.HandshakeDone();
+        f.socket.DropConnection();
+        f.Tick(40);
+      }
+    }
+    EXPECT_EQ(r.starts, kMaxReconnectTries + 1);
+    ExpectTheAttemptsEnd(f, [&r] { return r.starts; });
+  }
+}
+
+// A handshake that fails at start-up, or on the lobby's connect-again, is
+// said in a message box and not tried again; during a reconnection it is one
+// failed attempt among others, and the next follows.
+TEST(ProxyFailure, SaidOnceOutsideARowOfAttempts) {
+  struct Case {
+    const char *name;
+    bool joined;  // the table was joined: a reconnection runs
+    bool boxed;
+  };
+  const Case cases[] = {{"start-up", false, true}, {"reconnection", true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxyRig r;
+    SessionFixture &f = r.f;
+    f.session->StartConnection();
+    if (c.joined) {
+      r.HandshakeDone();
+      f.Receive(ServerFrame(18, {{15, 1}}));
+      f.socket.DropConnection();
+      f.Tick(40);
+      ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
+      f.session->ReconnectCountdownTimer();
+      f.session->ReconnectAttemptTimer();
+      ASSERT_EQ(r.starts, 2);
+    }
+    r.HandshakeFailed();
+    EXPECT_EQ(f.view.boxes, c.boxed ? QStringList{QStringLiteral("通过代理连接主站失败！")} : QStringList{});
+    f.Tick(80);
+    ASSERT_EQ(f.timers.IsRunning(SessionTimer::ReconnectAttempt), c.joined);
+    if (c.joined) {
+      f.session->ReconnectAttemptTimer();
+      EXPECT_EQ(r.starts, 3);
+    }
+    EXPECT_EQ(r.starts, c.joined ? 3 : 1);
+    EXPECT_EQ(f.view.boxes.size(), c.boxed ? 1 : 0);
+  }
 }
 
 // Every end goes through the end port once, with its code; the ended session

@@ -21,18 +21,20 @@ using TestApp = QCoreApplication;
 #endif
 
 #ifdef MJ_SANITIZER_TREE
-// Leaks inside the system libraries Qt loads once per process are not ours.
+#include "lsan_suppressions.h"
+
+// The tree's suppressions (the client's too), and the leaks inside the
+// system libraries Qt loads once per test process.
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig\n"
+  return MJ_LSAN_SUPPRESSIONS
+         "leak:libfontconfig\n"
          "leak:libQt6Gui\n"
          "leak:libQt6Core\n"
          "leak:libQt6Widgets\n"
          "leak:libQt6Network\n"
          "leak:libQt6Multimedia\n"
          "leak:libQt6WebEngineCore\n"
-         "leak:libglib\n"
-         "leak:libdbus\n"
-         "leak:libpulse\n";
+         "leak:libglib\n";
 }
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 // The leak checker's own record of the threads' dynamic TLS blocks (what

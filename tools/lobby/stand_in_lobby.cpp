@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -101,6 +102,9 @@ void StandInLobby::StartClient(const QString &program, const QString &commandLin
 void StandInLobby::OnNewConnection() {
   while (QLocalSocket *s = server_.nextPendingConnection()) {
     clients_.append(s);
+    if (holding_) {
+      s->setReadBufferSize(kRecordSize);
+    }
     Print(QStringLiteral("CONNECTED"));
     connect(s, &QLocalSocket::readyRead, this, [this, s] { OnClientData(s); });
     connect(s, &QLocalSocket::disconnected, this, [this, s] {
@@ -113,6 +117,9 @@ void StandInLobby::OnNewConnection() {
 }
 
 void StandInLobby::OnClientData(QLocalSocket *s) {
+  if (holding_) {
+    return;  // left in the socket, whose buffer is kept to one record
+  }
   QByteArray &buf = pending_[s];
   buf += s->readAll();
   while (buf.size() >= kRecordSize) {
@@ -152,11 +159,26 @@ void StandInLobby::Run() {
       Print(QStringLiteral("MATCHED msg=%1").arg(want));
     } else if (verb == QLatin1String("send")) {
       const Record r{f.value(1).toInt(), f.value(2).toInt(), f.value(3).toInt()};
+      const int times = f.size() > 4 ? std::max(1, f.value(4).toInt()) : 1;
       for (QLocalSocket *s : std::as_const(clients_)) {
-        s->write(Encode(r));
+        s->write(Encode(r).repeated(times));
         s->flush();
       }
-      Print(QStringLiteral("SENT ") + Show(r) + QStringLiteral(" to=%1").arg(clients_.size()));
+      Print(QStringLiteral("SENT ") + Show(r) + QStringLiteral(" to=%1").arg(clients_.size()) +
+            (times > 1 ? QStringLiteral(" times=%1").arg(times) : QString()));
+    } else if (verb == QLatin1String("hold")) {
+      holding_ = true;
+      for (QLocalSocket *s : std::as_const(clients_)) {
+        s->setReadBufferSize(kRecordSize);
+      }
+      Print(QStringLiteral("HOLDING"));
+    } else if (verb == QLatin1String("resume")) {
+      holding_ = false;
+      Print(QStringLiteral("RESUMED"));
+      for (QLocalSocket *s : QList<QLocalSocket *>(clients_)) {
+        s->setReadBufferSize(0);
+        OnClientData(s);
+      }
     } else if (verb == QLatin1String("kill-client")) {
       if (client_.state() != QProcess::NotRunning) {
         client_.kill();

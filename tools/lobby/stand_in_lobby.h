@@ -35,8 +35,11 @@ class StandInLobby : public QObject {
   void StartClient(const QString &program, const QString &commandLine);
 
   // Queues one command line:
-  //   send MSG [W L]   send a record to every connected client
+  //   send MSG [W L [N]]  send a record (N times) to every connected client
   //   expect MSG       hold the following commands until MSG has arrived
+  //   hold             stop reading from the clients: what they send stays
+  //                    with them once the system's buffers are full
+  //   resume           read from the clients again
   //   quit [CODE]      stop the lobby (and the client it started)
   //   kill-client      stop the client it started
   // Blank lines and lines starting with '#' are skipped.
@@ -60,6 +63,7 @@ class StandInLobby : public QObject {
   QStringList queue_;
   QList<qint32> unmatched_;  // received since the last expect matched
   bool running_ = false;
+  bool holding_ = false;
 };
 
 }  // namespace mjlobby

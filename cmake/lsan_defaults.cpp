@@ -1,0 +1,5 @@
+// The sanitizer tree's client carries the tree's leak suppressions itself,
+// so its runs read alike whether the tests, tools/run.sh or a shell start it.
+#include "lsan_suppressions.h"
+
+extern "C" const char *__lsan_default_suppressions() { return MJ_LSAN_SUPPRESSIONS; }
