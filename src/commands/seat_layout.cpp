@@ -186,7 +186,7 @@ class Layout {
           if (p_ == 3) t_.tiles.Back(k);
         } else {
           const QRectF middle(MeldEntryPlace(c_, t_.scale, p_, end - 1, size, watching), QSizeF(size));
-          const QPointF at = KongFourthPlace(middle, t_.scale);
+          const QPointF at = KongFourthPlace(middle, t_.scale, p_);
           Take(at.x(), at.y(), face);
           t_.tiles.Front(k);
         }

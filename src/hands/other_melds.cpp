@@ -133,7 +133,7 @@ void Gang(ClientData &d, const Side &s, std::int16_t op, const MeldTiles &tiles)
   if (tp.at(c) == nullptr || M == nullptr) {
     Skip("the kong's fourth tile", s.p, me - 1);
   } else {
-    const QPointF at = KongFourthPlace(M->rect, d.table.scale);
+    const QPointF at = KongFourthPlace(M->rect, d.table.scale, s.p);
     tp.Move(c, at.x(), at.y(), s.W, s.H);
     if (s.p != 2) tp.Front(c);
   }
@@ -181,13 +181,14 @@ void Added(ClientData &d, const Side &s, const MeldTiles &tiles) {
     for (int j = 2; j <= me - 5 && IsHandIndex(j + 1); j += 3) {
       if (pl.hand[I(j)].tile != tiles[2] || pl.hand[I(j)].state != StatePeng) continue;
       const int m = j + 1;
-      switch (s.p) {
-        case 1: tp.Move(a, s.x0 - 5 * m * s.sx, s.y0 + m * (s.H - 17 * s.sy) - 17 * s.sy, s.W, s.H); break;
-        case 2: tp.Move(a, s.x0 - m * s.W, s.y0 - 18 * s.sy, s.W, s.H); break;
-        default: {
-          const TilePicture *mid = tp.at(pl.hand[I(m)].img);
-          tp.Move(a, mid != nullptr ? mid->rect.left() : r.left(), s.y0 - m * (s.H - 17 * s.sy) - 17 * s.sy, s.W, s.H);
-        }
+      if (s.p == 2) {
+        tp.Move(a, s.x0 - m * s.W, s.y0 - 18 * s.sy, s.W, s.H);
+      } else {
+        // On the side columns as on a kong: all four tiles show.
+        const TilePicture *mid = tp.at(pl.hand[I(m)].img);
+        const QRectF over = mid != nullptr ? mid->rect : QRectF(SlotPlace(d, s, m), QSizeF(s.W, s.H));
+        const QPointF at = KongFourthPlace(over, d.table.scale, s.p);
+        tp.Move(a, at.x(), at.y(), s.W, s.H);
       }
       tp.ShowFace(a, Face(s.p, tiles[2]));
       break;

@@ -100,7 +100,7 @@ void PlaceFourth(ClientData &d, const Geometry &g, const MeldTiles &tiles) {
     qCWarning(lcOwnMelds) << "kong's fourth tile not placed: picture" << img;
     return;
   }
-  const QPointF at = KongFourthPlace(middle->rect, d.table.scale);
+  const QPointF at = KongFourthPlace(middle->rect, d.table.scale, 0);
   tp.Move(img, at.x(), at.y(), g.M, g.N);
   tp.Front(img);
   tp.ShowFace(img, PicIndex(0, tiles[2]));

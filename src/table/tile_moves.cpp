@@ -53,7 +53,15 @@ QPointF MeldEntryPlace(const Player &pl, const Scale &s, int p, int k, QSizeF si
   }
 }
 
-QPointF KongFourthPlace(const QRectF &middle, const Scale &s) { return {middle.left(), middle.top() - 18 * s.y}; }
+QPointF KongFourthPlace(const QRectF &middle, const Scale &s, int p) {
+  constexpr double kSideRise = 9;
+  constexpr double kSideLean = 22;
+  switch (p & 3) {
+    case 1: return {middle.left() + kSideLean * s.x, middle.top() - kSideRise * s.y};
+    case 3: return {middle.left() - kSideLean * s.x, middle.top() - kSideRise * s.y};
+    default: return {middle.left(), middle.top() - 18 * s.y};
+  }
+}
 
 void SetSideSize(TableState &t, int side, QSize size) {
   const auto i = static_cast<std::size_t>(side & 3);

@@ -43,8 +43,12 @@ QSize MeldTileSize(const Scale &s, int side, bool watching);
 // column down and the right column up, each column step leaning 5 pixels
 // left.
 QPointF MeldEntryPlace(const Player &pl, const Scale &s, int p, int k, QSizeF size, bool watching);
-// A kong's fourth tile lies on its middle tile, 18 pixels higher.
-QPointF KongFourthPlace(const QRectF &middle, const Scale &s);
+// A kong's fourth tile (also one added to a peng) lies on its middle tile
+// at table side p: 18 pixels higher on the bottom and top rows. The side
+// columns step only 18 pixels a tile, so a tile 18 higher would cover the
+// one before and the middle one; there it rises a little and leans towards
+// the table's middle, so that all four tiles show.
+QPointF KongFourthPlace(const QRectF &middle, const Scale &s, int p);
 
 // Sets TileW and TileH of one side, or of all four.
 void SetSideSize(TableState &t, int side, QSize size);

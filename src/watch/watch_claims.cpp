@@ -141,7 +141,7 @@ bool Kong(Seat &s, int op, const std::array<std::int16_t, 3> &tiles) {
     if (s.p == 3) s.tp.Back(pic);
   }
   // The fourth tile lies over the middle one.
-  s.Place(fourth, KongFourthPlace(s.tp.at(s.Img(me - 1))->rect, s.d.table.scale));
+  s.Place(fourth, KongFourthPlace(s.tp.at(s.Img(me - 1))->rect, s.d.table.scale, s.p));
   if (s.p == 1 || s.p == 3) s.tp.Front(fourth);
   s.Show(fourth, concealed && s.p != 0 ? back : kongFace);
   if (concealed) c.count = S16(c.count - 1);
@@ -195,14 +195,14 @@ bool Added(Seat &s, const std::array<std::int16_t, 3> &tiles) {
   const int firstSlot = s.p == 0 ? 1 : 2;
   for (int i = firstSlot; i <= me - 5; i += 3) {
     if (!IsHandIndex(i + 1) || c.hand[I(i)].tile != tile || c.hand[I(i)].state != StatePeng) continue;
-    const QPointF mid = s.Slot(i + 1);
     switch (s.p) {
       case 0: s.tp.Move(img, x0 + (i + 1) * (s.W - 2 * s.sx), y0 - 18 * s.sy, s.W, s.H); break;
-      case 1: s.tp.Move(img, mid.x(), mid.y() - 17 * s.sy, s.W, s.H); break;
       case 2: s.tp.Move(img, x0 - (i + 1) * s.W, y0 - 18 * s.sy, s.W, s.H); break;
       default: {
+        // On the side columns as on a kong: all four tiles show.
         const TilePicture *middle = s.tp.at(s.Img(i + 1));
-        s.tp.Move(img, middle != nullptr ? middle->rect.left() : mid.x(), mid.y() - 17 * s.sy, s.W, s.H);
+        const QRectF over = middle != nullptr ? middle->rect : QRectF(s.Slot(i + 1), QSizeF(s.W, s.H));
+        s.Place(img, KongFourthPlace(over, s.d.table.scale, s.p));
         break;
       }
     }

@@ -146,8 +146,11 @@ TEST(SeatLayoutMelds, LaidMeldsLieWhereClaimedOnesDo) {
             EXPECT_EQ(t.pic(h.img).rect, PlayPlace(pl, p, e, watching)) << at << " entry " << e;
           }
           if (!meld.kong) continue;
-          // The fourth tile, face up on the middle one, 18 higher.
-          const QRectF over = PlayPlace(pl, p, LaidTable::MeldEntry(p, j) + 1, watching).translated(0, -18);
+          // The fourth tile, face up on the middle one: 18 higher on the
+          // rows, 9 higher and leaning 22 towards the table's middle on the
+          // side columns.
+          const QPointF lift = p == 1 ? QPointF(22, -9) : p == 3 ? QPointF(-22, -9) : QPointF(0, -18);
+          const QRectF over = PlayPlace(pl, p, LaidTable::MeldEntry(p, j) + 1, watching).translated(lift);
           int fourths = 0;
           for (const TilePicture &pic : t.d.table.tiles.pic) {
             fourths += pic.visible && pic.face == PicIndex(p, meld.tile) && pic.rect == over ? 1 : 0;
@@ -218,9 +221,13 @@ TEST(SeatLayoutMelds, AnotherSeatsAddedKongLiesOnItsLaidPeng) {
         const QRectF middle = t.entryPic(p, LaidTable::MeldEntry(p, peng) + 1).rect;
         EXPECT_TRUE(added.visible) << at;
         EXPECT_EQ(added.face, PicIndex(p, 0x45)) << at;
-        EXPECT_EQ(added.rect.left(), middle.left()) << at;
-        EXPECT_GE(added.rect.top(), middle.top() - 18) << at;
-        EXPECT_LE(added.rect.top(), middle.top() - 17) << at;
+        // 17 or 18 higher on the rows; 9 higher and leaning 22 towards the
+        // table's middle on the side columns.
+        const double lean = p == 1 ? 22 : p == 3 ? -22 : 0;
+        const bool side = p == 1 || p == 3;
+        EXPECT_EQ(added.rect.left(), middle.left() + lean) << at;
+        EXPECT_GE(added.rect.top(), middle.top() - (side ? 9 : 18)) << at;
+        EXPECT_LE(added.rect.top(), middle.top() - (side ? 9 : 17)) << at;
       }
     }
   }

@@ -143,10 +143,11 @@ TEST_F(OtherMeldsTest, ThePengsLastFaceDownTileClosesTheSideColumns) {
 }
 
 TEST_F(OtherMeldsTest, TheExposedKongsFourthTileStandsOnTheMiddleSlotOfTheSideColumns) {
+  // The fourth tile rises 9 and leans 22 towards the table's middle.
   const struct {
     int p;
-    QPointF middle;
-  } cases[] = {{1, {150 - 15, 170 + 3 * 18}}, {3, {945 - 15 - 10, 530 - 3 * 18}}};
+    QPointF middle, fourth;
+  } cases[] = {{1, {150 - 15, 170 + 3 * 18}, {22, -9}}, {3, {945 - 15 - 10, 530 - 3 * 18}, {-22, -9}}};
   for (const auto &c : cases) {
     d.session.CurTileImg = 120;
     d.table.tiles.zops.clear();
@@ -157,7 +158,7 @@ TEST_F(OtherMeldsTest, TheExposedKongsFourthTileStandsOnTheMiddleSlotOfTheSideCo
     EXPECT_EQ(pl.meldEnd, 7);
     EXPECT_EQ(PicOf(d, c.p, 3).rect.topLeft(), c.middle) << c.p;
     const TilePicture &fourth = d.table.tiles.pic[120];
-    EXPECT_EQ(fourth.rect, QRectF(c.middle - QPointF(0, 18), QSizeF(45, 35))) << c.p;
+    EXPECT_EQ(fourth.rect, QRectF(c.middle + c.fourth, QSizeF(45, 35))) << c.p;
     EXPECT_EQ(fourth.face, PicIndex(c.p, 0x45));
     for (int k = 2; k <= 4; ++k) EXPECT_EQ(PicOf(d, c.p, k).face, PicIndex(c.p, 0x45)) << c.p << " slot " << k;
     // In front of the slots, which the right column sends to the back.
@@ -174,11 +175,12 @@ TEST_F(OtherMeldsTest, TheExposedKongsFourthTileStandsOnTheMiddleSlotOfTheSideCo
 }
 
 TEST_F(OtherMeldsTest, AnAddedKongStandsOnItsPengAtEverySide) {
-  // m = 3, the first peng's middle slot.
+  // m = 3, the first peng's middle slot; on the side columns the tile rises
+  // 9 and leans 22 towards the table's middle, as a kong's fourth.
   const std::vector<QPointF> want = {
-      {150 - 5 * 3, 170 + 3 * (35 - 17) - 17},
+      {150 - 5 * 3 + 22, 170 + 3 * (35 - 17) - 9},
       {820 - 3 * 34, 120 - 18},
-      {945 - 15 - 10, 530 - 3 * (35 - 17) - 17},
+      {945 - 15 - 10 - 22, 530 - 3 * (35 - 17) - 9},
   };
   for (int p = 1; p <= 3; ++p) {
     d.session.CurTileImg = 120;

@@ -43,6 +43,22 @@ class ClientOnStandin : private detail::BoxesCloseThemselves {
     return ::testing::AssertionSuccess();
   }
 
+  // Starts the stand-in with 'script', which then keeps taking and letting
+  // go connections, and the client watching its room (the spectator's
+  // command line).
+  ::testing::AssertionResult StartWatching(const QString &script) {
+    const QString keepAccepting = QStringLiteral(R"(
+loop
+  expect-close timeout=0
+  accept timeout=0
+end
+)");
+    if (!server.Start(script + keepAccepting)) return ::testing::AssertionFailure() << "the stand-in did not start";
+    const int code = client.Start(QStringLiteral("watcher$token123$127.0.0.1$%1$Room$100003").arg(server.port));
+    if (code != -1) return ::testing::AssertionFailure() << "the client's start ended with " << code;
+    return ::testing::AssertionSuccess();
+  }
+
   StandinProcess server;
   ClientApp client;
   // Files the run leaves behind, removed once the client is disconnected.

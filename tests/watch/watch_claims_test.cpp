@@ -195,7 +195,9 @@ TEST(KongWatch, ExposedAndConcealedPerSide) {
     int p;
     QPointF fourth;  // offset from (x0, y0)
   };
-  for (const Case c : {Case{0, {86, -18}}, Case{1, {-15, 36}}, Case{2, {-102, -18}}, Case{3, {-25, -72}}}) {
+  // The side columns' fourth tile rises 9 and leans 22 towards the table's
+  // middle from the middle tile, so that all four show.
+  for (const Case c : {Case{0, {86, -18}}, Case{1, {-15 + 22, 54 - 9}}, Case{2, {-102, -18}}, Case{3, {-25 - 22, -54 - 9}}}) {
     for (const int op : {OpExposedGang, OpConcealedGang}) {
       Claimed f(c.p, (c.p + 1) % 4);
       f.d.GangDraw = -1;
@@ -242,7 +244,8 @@ TEST(AddedKongWatch, TheFourthTileLiesOverItsPengsMiddle) {
     int p;
     QPointF at;  // offset from (x0, y0)
   };
-  for (const Case c : {Case{0, {86, -18}}, Case{1, {-15, 37}}, Case{2, {-102, -18}}, Case{3, {-25, -71}}}) {
+  // On the side columns as a kong's fourth tile.
+  for (const Case c : {Case{0, {86, -18}}, Case{1, {-15 + 22, 54 - 9}}, Case{2, {-102, -18}}, Case{3, {-25 - 22, -54 - 9}}}) {
     Claimed f(c.p, (c.p + 1) % 4);
     f.Claim(OpPeng, c.p);
     const Player &s = f.seat(c.p);

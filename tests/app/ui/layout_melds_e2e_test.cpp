@@ -70,7 +70,9 @@ void ExpectEvenRow(const MeldView &v, int p, int from, const std::vector<int> &t
 }
 
 // The added tile of position p (its entry meldEnd - 2) lies face up on the
-// middle tile 'middle' of its peng, 17 to 19 pixels higher at scale 1.
+// middle tile 'middle' of its peng: 18 pixels higher (at scale 1) on the
+// bottom row; on the side columns 9 higher, leaning 22 towards the table's
+// middle.
 void ExpectOnPeng(const MeldView &v, int p, int middle, int tile) {
   const Player &pl = v.d.custom[I(p)];
   PicLabel *added = v.Pic(p, pl.meldEnd - 2);
@@ -78,10 +80,12 @@ void ExpectOnPeng(const MeldView &v, int p, int middle, int tile) {
   EXPECT_TRUE(added->isVisibleTo(&v.t)) << "position " << p;
   EXPECT_EQ(added->picId(), PicIndex(p, tile)) << "position " << p;
   const QRect m = v.Rect(p, middle);
-  EXPECT_LE(std::abs(added->geometry().left() - m.left()), 1) << "position " << p;
+  const double lean = p == 1 ? 22 : p == 3 ? -22 : 0;
+  const double rise = p == 1 || p == 3 ? 9 : 18;
+  const double right = (added->geometry().left() - m.left()) / v.d.table.scale.x;
   const double up = (m.top() - added->geometry().top()) / v.d.table.scale.y;
-  EXPECT_GE(up, 16) << "position " << p;
-  EXPECT_LE(up, 20) << "position " << p;
+  EXPECT_LE(std::abs(right - lean), 2) << "position " << p;
+  EXPECT_LE(std::abs(up - rise), 2) << "position " << p;
 }
 
 // Eve (seat 1, at the bottom) is cut off after the deal and comes back; the
@@ -157,15 +161,9 @@ send 5 seat=8 v=0,1,0,0
 send 7 seat=8 v=64,0,0,0x88 @16=1
 send 5 seat=4 v=0,1,0,0
 send 7 seat=4 v=64,0,0,0x45 @16=1
-loop
-  expect-close timeout=0
-  accept timeout=0
-end
 )");
   test::ClientOnStandin run;
-  ASSERT_TRUE(run.server.Start(script));
-  const QString line = QStringLiteral("watcher$token123$127.0.0.1$%1$Room$100003").arg(run.server.port);
-  ASSERT_EQ(run.client.Start(line), -1);
+  ASSERT_TRUE(run.StartWatching(script));
   ClientData &d = run.client.data();
   ASSERT_EQ(d.IsWatching, -1);
   // Laozhang's draw, then his added kong.
