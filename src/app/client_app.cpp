@@ -24,8 +24,9 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp(double clockRate)
+ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice)
     : clock_(systemClock_, clockRate),
+      makeSoundDevice_(std::move(makeSoundDevice)),
       propsLibrary_(QCoreApplication::applicationDirPath()),
       props_(
           propsLibrary_.plugin(), [this] { return data_.session.LoggedIn != 0; },

@@ -40,6 +40,7 @@
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -77,9 +78,14 @@ class LobbyRelay : public LobbyPort {
 class ClientApp : public QObject {
   Q_OBJECT
  public:
+  // Makes the sound device the client opens once it has logged in (null:
+  // none, sound off).
+  using SoundDeviceMaker = std::function<std::unique_ptr<SoundDevice>()>;
   // 'clockRate' above 1 lets the countdowns and waits pass that many times
   // sooner (tests that play whole rounds); the program runs at 1.
-  explicit ClientApp(double clockRate = 1.0);
+  // 'makeSoundDevice' stands in for the multimedia module's device (tests
+  // hear what the table plays); the program leaves it empty.
+  explicit ClientApp(double clockRate = 1.0, SoundDeviceMaker makeSoundDevice = {});
   ~ClientApp() override;
 
   // Runs the start-up with the lobby's line. Returns the exit code when the
@@ -125,7 +131,9 @@ class ClientApp : public QObject {
   TcpGameSocket socket_;
   // The sound device and the cameras come from a module loaded at LateStart.
   MultimediaModule multimedia_{MultimediaModule::DefaultPath()};
-  LazySoundDevice soundDevice_{[this] { return multimedia_.MakeSoundDevice(); }};
+  SoundDeviceMaker makeSoundDevice_;
+  LazySoundDevice soundDevice_{
+      [this] { return makeSoundDevice_ ? makeSoundDevice_() : multimedia_.MakeSoundDevice(); }};
   SoundOutput sound_{soundDevice_};
   PictureIds pictureIds_;
   QtTimers timers_;

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace mj {
 
@@ -24,6 +26,8 @@ class FakeSoundDevice : public SoundDevice {
   bool failVolume = false;
   QSet<QString> files;  // the wave files that exist
   std::array<Buffer, 5> buffers;
+  // Every play that started, in order, with its slot.
+  std::vector<std::pair<int, Buffer>> played;
   int playCalls = 0;
 
   bool Open() override { return hasOutput; }
@@ -32,6 +36,7 @@ class FakeSoundDevice : public SoundDevice {
     ++playCalls;
     if (!valid(slot) || !hasOutput || !files.contains(fileName)) return false;
     buffers[slot] = Buffer{true, true, loop, volume, fileName};
+    played.emplace_back(slot, buffers[slot]);
     return true;
   }
   bool Stop(int slot) override {

@@ -26,6 +26,10 @@ class ClientOnStandin : private detail::BoxesCloseThemselves {
   ClientOnStandin() = default;
   // The client's countdowns and waits pass clockRate times as fast.
   explicit ClientOnStandin(double clockRate) : client(clockRate) {}
+  // ... and the sound device 'makeSoundDevice' makes in place of the
+  // system's.
+  ClientOnStandin(double clockRate, ClientApp::SoundDeviceMaker makeSoundDevice)
+      : client(clockRate, std::move(makeSoundDevice)) {}
   ClientOnStandin(const ClientOnStandin &) = delete;
   ClientOnStandin &operator=(const ClientOnStandin &) = delete;
   ~ClientOnStandin() {
