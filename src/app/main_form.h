@@ -49,6 +49,7 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   void ShowOtherExit(const QString &text) override;
   void ShowAdPage(const QString &url) override;
   void CloseExitDialogs() override;
+  void HideFalseWinNotice() override { zhahu_->hide(); }
 
   // The exit button (bar button 8): the dialog asks before the session is
   // left.

@@ -172,6 +172,7 @@ void RoundFlow::Discard() {
   }
   CloseClaimBar();
   Sound(kSoundDiscard);
+  FalseWinNoticeDown(d.session, *s_.ports().view);
   d.Rinfo.seat = rec->seat;
   if (d.IsWatching == -1) {
     view_.DaPaiWatch(rec->seat, rec->tile);

@@ -378,7 +378,7 @@ void Session::ClaimCountdownStep() {
         p_.hooks->BossKey();
       }
     }
-    s.ZhahuShown = 0;
+    FalseWinNoticeDown(s, *p_.view);
     StopClaimCountdown();
     if (s.TrusteeFlag != 0) {
       p_.hooks->AutoPlayStep();
@@ -731,6 +731,12 @@ void Session::OtherExitOk() { mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave(
 
 void Session::OtherExitCancel() {
   mj::OtherExitCancel({d_.session.TableClosed, d_.RoundRunning, d_.session.WatchdogOn}, leave());
+}
+
+void FalseWinNoticeDown(SessionState &s, SessionView &view) {
+  if (s.ZhahuShown == 0) return;
+  view.HideFalseWinNotice();
+  s.ZhahuShown = 0;
 }
 
 }  // namespace mj

@@ -143,4 +143,9 @@ inline const QString kWarning = QStringLiteral("警告");
 inline const QString kStartFromLobby = QStringLiteral("本游戏需从游戏大厅中启动！");
 }  // namespace session_text
 
+// The false-win notice taken down where the table clears its prompts (a
+// prompt's countdown run out, a discard from the server): when it is meant
+// to be up, its window hides and its flag clears.
+void FalseWinNoticeDown(SessionState &s, SessionView &view);
+
 }  // namespace mj

@@ -65,6 +65,8 @@ class SessionView {
   virtual void ShowAdPage(const QString &url) = 0;
   // Closes the exit and other-exit dialogs.
   virtual void CloseExitDialogs() = 0;
+  // Takes the false-win notice window off the screen.
+  virtual void HideFalseWinNotice() = 0;
 };
 
 // Steps of other parts that the tick runs, in the tick's order.

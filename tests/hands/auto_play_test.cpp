@@ -206,6 +206,51 @@ TEST(AutoPlayStep, KongPungAndChowAreSentWithTheirVoicesAndNothingElse) {
   }
 }
 
+// A concealed kong is declared from the sorted hand: the own tiles are put
+// in order and every picture of the hand shows its entry's face (the kong
+// of 3 tong among them, together); an exposed kong leaves the hand as it
+// stands.
+TEST(AutoPlayStep, AConcealedKongSortsAndRedrawsTheOwnHandFirst) {
+  const struct {
+    const char *name;
+    std::initializer_list<int> hand;
+    std::int16_t mask;
+    int curTile;
+    std::vector<int> shown;  // the hand's entries after the step, in order
+  } cases[] = {
+      {"concealed kong",
+       {0x25, 0x43, 0x21, 0x89, 0x43, 0x26, 0x43, 0x22, 0x29, 0x43, 0x25, 0x23, 0x27, 0x28},
+       OpConcealedGang, 0,
+       {0x89, 0x43, 0x43, 0x43, 0x43, 0x21, 0x22, 0x23, 0x25, 0x25, 0x26, 0x27, 0x28, 0x29}},
+      {"exposed kong",
+       {0x25, 0x21, 0x89, 0x46, 0x46, 0x46, 0x26, 0x22, 0x29, 0x25, 0x23, 0x27, 0x28},
+       OpExposedGang, 0x46,
+       {0x25, 0x21, 0x89, 0x46, 0x46, 0x46, 0x26, 0x22, 0x29, 0x25, 0x23, 0x27, 0x28}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Step f;
+    f.SetHand(c.hand);
+    f.d.claim.OpAllowed[2] = 2;
+    f.d.claim.OpMask = c.mask;
+    f.d.table.CurTile = static_cast<std::int16_t>(c.curTile);
+    AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+    const std::vector<Sent> sent = Operations(f.d);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].op, c.mask);
+    const Player &me = f.d.custom[0];
+    std::vector<int> tiles;
+    for (int i = me.first; i < me.first + me.count; ++i) tiles.push_back(me.hand[static_cast<std::size_t>(i)].tile & 0xFF);
+    EXPECT_EQ(tiles, c.shown);
+    if (c.mask == OpConcealedGang) {
+      // The hand's pictures, entry by entry, show the sorted tiles.
+      for (std::size_t k = 0; k < c.shown.size(); ++k) {
+        EXPECT_EQ(f.d.table.tiles.pic[40 + k].face, PicIndex(kOwnHandBlock, c.shown[k])) << k;
+      }
+    }
+  }
+}
+
 TEST(AutoPlayStep, AnAddedKongOnAnExposedPung) {
   Step f;
   // A pung of 0x29 in entries 1-3, the concealed tiles from entry 7.

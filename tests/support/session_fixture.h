@@ -61,7 +61,7 @@ class RecordingView : public SessionView {
   QStringList lines[2];
   QStringList boxes;
   std::vector<std::pair<int, bool>> countdown;
-  int hides = 0, minimized = 0, exitDialogsClosed = 0;
+  int hides = 0, minimized = 0, exitDialogsClosed = 0, falseWinHides = 0;
   QStringList otherExit, adPages;
   QStringList reconnectTexts;
   void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
@@ -75,6 +75,7 @@ class RecordingView : public SessionView {
   void ShowAdPage(const QString &u) override { adPages.append(u); }
   void ReconnectText(const QString &t) override { reconnectTexts.append(t); }
   void CloseExitDialogs() override { ++exitDialogsClosed; }
+  void HideFalseWinNotice() override { ++falseWinHides; }
 };
 
 // The tick's and the leave paths' steps, each counted or recorded; the

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <optional>
+
 namespace mj {
 namespace {
 
@@ -66,6 +68,51 @@ TEST(MainForm, TitleButtonsStandOnlyInAFramedWindow) {
       EXPECT_GT(chrome.minimiseButton()->x(), f.form->width() / 2);
     }
   }
+}
+
+// In a framed window the table surface leaves a bare border of the window
+// around it: the right button released there passes an open prompt that
+// offers the pass, as over the bare table; the left button does nothing.
+TEST(MainForm, TheRightButtonOnTheWindowsBareBorderPasses) {
+  FormFixture f;
+  f.form->Fit(FitWindowToScreen(QSize(1280, 1024)));
+  f.form->surface().LayoutTableControls();
+  f.form->surface().LayoutTableControls2();
+  ClientData &d = f.data;
+  d.session.LoggedIn = -1;
+  d.session.PromptPhase = 0;
+  d.claim.OpAllowed[4] = 2;
+  TableSurface &t = f.form->surface();
+  for (int i = 0; i < 6; ++i) t.Operation(i)->show();
+  t.Operation(4)->setEnabled(true);
+  // A point of the border: beside the table, over nothing but the window's
+  // own background.
+  const QRect table = t.geometry();
+  std::optional<QPoint> border;
+  for (int x = 0; x < table.left() && !border; ++x) {
+    const QPoint at(x, table.center().y());
+    if (f.form->childAt(at) == f.form->chrome().surface()) border = at;
+  }
+  ASSERT_TRUE(border.has_value()) << "no bare border left of the table at " << table.left();
+  QWidget *under = f.form->chrome().surface();
+  const QPoint local = under->mapFrom(f.form.get(), *border);
+  const auto click = [&](Qt::MouseButton b) {
+    const QPointF at(local);
+    QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &release);
+  };
+  click(Qt::LeftButton);
+  EXPECT_FALSE(d.net.SendRing.HasFrame());
+  EXPECT_EQ(d.session.PromptPhase, 0);
+  click(Qt::RightButton);
+  ASSERT_TRUE(d.net.SendRing.HasFrame());
+  const Frame pass = d.net.SendRing.Take();
+  EXPECT_EQ(pass[frame_pos::kCmd], 7);
+  EXPECT_EQ(pass[9], 1);  // the pass
+  EXPECT_EQ(d.session.PromptPhase, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(t.Operation(i)->isVisibleTo(&t)) << i;
 }
 
 TEST(MainForm, SessionLinesAreShownAsPlainTextAndCut) {

@@ -142,6 +142,14 @@ struct WiredTable : testing::ChatFormFixture {
     t().SyncTiles();
     ASSERT_EQ(t().MJ_Image(0)->geometry(), QRect(1, 1, 10, 10));
   }
+  // The claim word of table position p as the claim display shows it: the
+  // tick hides it after two seconds.
+  void ShowClaimWord(int p) {
+    t().ShowClaimWord(p, 1);
+    s().WordSeat = static_cast<std::int16_t>(p - 1);
+    s().WordTick = 0;
+    s().WordOn = true;
+  }
   QRect PlannedWallPicture0() { return Rounded(PlanWall(d.table, d.custom[0].seat).rect[0]); }
 };
 
@@ -208,15 +216,33 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
       {"claim-word step: the bubble goes after two seconds",
        [](WiredTable &f) {
          f.LogIn();
-         f.t().ShowClaimWord(1, 1);
-         f.s().WordSeat = 1;
-         f.s().WordTick = 0;
-         f.s().WordOn = true;
+         f.ShowClaimWord(1);
          ASSERT_TRUE(f.Shown(f.t().Words()));
          f.Tick(39);
          EXPECT_TRUE(f.Shown(f.t().Words()));
          f.Tick(1);
          EXPECT_FALSE(f.Shown(f.t().Words()));
+       }},
+      {"claim-word step: a shown anchor is brought to the front every tick",
+       [](WiredTable &f) {
+         f.LogIn();
+         // The bubble beside table position 1, its anchor shown as the
+         // window's definition may leave it, and a tile laid over it later.
+         f.ShowClaimWord(1);
+         PicLabel *anchor = f.t().Speak(0);
+         anchor->show();
+         const QRect at = anchor->geometry();
+         const int img = 50;
+         f.d.table.tiles.Move(img, at.x(), at.y(), at.width(), at.height());
+         f.d.table.tiles.ShowFace(img, 3);
+         f.t().SyncTiles();
+         f.t().MJ_Image(img)->raise();
+         const QPoint middle = at.center();
+         ASSERT_EQ(f.t().childAt(middle), f.t().MJ_Image(img));
+         f.Tick();
+         QWidget *top = f.t().childAt(middle);
+         EXPECT_TRUE(top == anchor || top == f.t().Words()) << (top ? top->objectName().toStdString() : "none");
+         EXPECT_TRUE(f.Shown(f.t().Words()));
        }},
       {"badge step: a member badge cycles its pictures",
        [](WiredTable &f) {
@@ -383,6 +409,51 @@ TEST(FalseWinNotice, MadeHiddenWithTheWindowAndTakenDownByTheTable) {
     c.act(f);
     EXPECT_FALSE(notice.isVisible());
     EXPECT_EQ(f.d.session.ZhahuShown, 0);
+  }
+}
+
+// The steps that clear the table's prompts take the notice down too: the
+// end of an own prompt's countdown and a discard from the server. A
+// countdown's step before its end, or the end of a countdown that belongs
+// to no prompt, leaves it up.
+TEST(FalseWinNotice, TakenDownWhenACountdownRunsOutOnAPromptAndByADiscard) {
+  using Fixture = testing::ChatFormFixture;
+  // One step of the claim countdown, on 'secs' seconds left.
+  const auto countdownStep = [](Fixture &f, std::int16_t prompt, std::int16_t secs) {
+    SessionState &s = f.d.session;
+    s.CountdownOn = true;
+    s.PromptCountdown = prompt;
+    s.PromptPhase = 0;
+    s.CountdownSecs = secs;
+    s.CountdownClock = f.clock.secs;
+    f.clock.Advance(1.0);
+    f.Tick();
+  };
+  struct Case {
+    const char *what;
+    std::function<void(Fixture &)> act;
+    bool down;
+  };
+  const Case cases[] = {
+      {"an own prompt's countdown runs out", [&](Fixture &f) { countdownStep(f, -1, 0); }, true},
+      {"an own prompt's countdown steps on", [&](Fixture &f) { countdownStep(f, -1, 3); }, false},
+      {"a countdown of no prompt runs out", [&](Fixture &f) { countdownStep(f, 0, 0); }, false},
+      {"a discard from the server",
+       [](Fixture &f) { f.Receive(testing::ServerFrame(2, {{6, 1}, {15, 0x23}})); }, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.ports.view = f.form.get();
+    f.BuildSession();
+    f.form->WatchTableInput();
+    f.LogIn();
+    ZhahuWindow &notice = f.form->zhahu();
+    notice.show();
+    f.d.session.ZhahuShown = -1;
+    c.act(f);
+    EXPECT_EQ(notice.isVisible(), !c.down);
+    EXPECT_EQ(f.d.session.ZhahuShown, c.down ? 0 : -1);
   }
 }
 
