@@ -12,9 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace mj::testing {
+
+// The screen the table window fits itself to, and what its animations wait
+// with and draw their chances from (none: they do not wait; 0).
+struct FormSetup {
+  QSize screen{1280, 1024};
+  Waits *waits = nullptr;
+  std::function<double()> random;
+};
 
 struct ChatFormFixture : SessionFixture {
   AppPictures pictures;
@@ -24,13 +33,15 @@ struct ChatFormFixture : SessionFixture {
   // Without sound, plug-in or chat bar until a test gives it another.
   std::unique_ptr<TableChatView> chatView;
 
-  ChatFormFixture() {
+  explicit ChatFormFixture(const FormSetup &setup = {}) {
     EXPECT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
-    const WindowFit fit = FitWindowToScreen(QSize(1280, 1024));
+    const WindowFit fit = FitWindowToScreen(setup.screen);
     InitPictureIds(ids, fit.scale.x);
     TablePorts tablePorts;
     tablePorts.pictures = &pictures;
     tablePorts.ids = &ids;
+    tablePorts.waits = setup.waits;
+    tablePorts.random = setup.random;
     form = std::make_unique<MainForm>(d, d.table, tablePorts, pictures.ForChrome());
     form->Fit(fit);
     form->surface().LayoutTableControls();
