@@ -134,7 +134,9 @@ LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
   if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError) {
     return Reach::kGone;
   }
-  qCWarning(lcLobby) << "the lobby's endpoint could not be reached:" << socket_.errorString();
+  if (!busy_) {  // said once, not on every retry
+    qCWarning(lcLobby) << "the lobby's endpoint could not be reached:" << socket_.errorString();
+  }
   return Reach::kBusy;
 }
 
