@@ -10,12 +10,13 @@ namespace {
 
 using namespace mj::test;
 
-const QString kTable = QStringLiteral(R"(
-ignore 24
+// The server takes the client's login and seats it.
+const QString kLogin = QStringLiteral(R"(
 accept timeout=10000
 expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
 )");
+const QString kTable = QStringLiteral("ignore 24") + kLogin;
 
 // The lobby started for the stand-in's table, then the client logging in as
 // 'name' from it.
@@ -67,6 +68,40 @@ wait 300
   // Connect again: the held login frame goes out once more.
   lobby.Command(QStringLiteral("send 22"));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
+}
+
+// The lobby closes its link and stops accepting (its endpoint is there, its
+// backlog full), then the game connection is lost: the lobby counts as
+// there, so the reconnection goes on and the table is kept; once the lobby
+// accepts again the link comes back.
+TEST(LobbyEndToEnd, ABusyLobbyIsNotTakenForGone) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
+expect 24 timeout=8000
+close
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,1
+expect 24 timeout=8000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("hal")));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) << lobby.lines.join('\n').toStdString();
+  lobby.Command(QStringLiteral("busy"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY BUSY"), 5000)) << lobby.lines.join('\n').toStdString();
+
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("it counts as there")), 0) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.IndexOf(QStringLiteral("the lobby is gone")), -1);
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("ready"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY CONNECTED"), 10000, mark)) << client.lines.join('\n').toStdString();
+  lobby.Command(QStringLiteral("send 1125"));
+  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg="), 5000, mark)) << lobby.lines.join('\n').toStdString();
 }
 
 // Mid-round the connection is lost and the server takes the reconnection
@@ -130,10 +165,7 @@ TEST(LobbyEndToEnd, ALobbyThatStopsReadingDoesNotHoldUpTheTable) {
   for (const int queries : {3000, 30000}) {
     SCOPED_TRACE(queries);
     StandinProcess server;
-    ASSERT_TRUE(server.Start(QStringLiteral(R"(
-accept timeout=10000
-expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
+    ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 expect 24 timeout=8000
 expect 24 timeout=8000
 close
@@ -179,10 +211,7 @@ expect-close timeout=10000
 // on, and a request to end is still acted on.
 TEST(LobbyEndToEnd, AnswersBeyondWhatALobbyTakesAreDroppedAndTheClientStillEnds) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(QStringLiteral(R"(
-accept timeout=10000
-expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
+  ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 ignore 24
 expect 16 timeout=60000
 expect-close timeout=10000
