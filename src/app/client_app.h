@@ -72,7 +72,9 @@ class LobbyRelay : public LobbyPort {
  public:
   LobbyLink *target = nullptr;
   bool Exists() override { return target != nullptr && target->Exists(); }
-  bool Send(const LobbyRecord &r) override { return target != nullptr && target->Send(r); }
+  bool Send(const LobbyRecord &r, LobbyRecordKind kind = LobbyRecordKind::kNews) override {
+    return target != nullptr && target->Send(r, kind);
+  }
 };
 
 class ClientApp : public QObject {

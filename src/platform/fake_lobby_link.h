@@ -14,11 +14,12 @@ class FakeLobbyLink : public LobbyLink {
   using LobbyLink::LobbyLink;
 
   bool Exists() override { return present; }
-  bool Send(const LobbyRecord &record) override {
+  bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override {
     if (!present) {
       return false;
     }
     sent.append(record);
+    kinds.append(kind);
     return true;
   }
 
@@ -39,6 +40,7 @@ class FakeLobbyLink : public LobbyLink {
 
   bool present = true;
   QList<LobbyRecord> sent;
+  QList<LobbyRecordKind> kinds;  // beside each record sent
 };
 
 }  // namespace mj

@@ -16,7 +16,6 @@ Q_LOGGING_CATEGORY(lcLobby, "mj.lobby")
 namespace mj {
 
 namespace {
-constexpr int kConnectWaitMs = 500;
 constexpr auto kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                           QFile::WriteUser | QFile::ExeUser;
 
@@ -72,13 +71,17 @@ LobbyRecord DecodeLobbyRecord(const char *bytes) {
           qFromLittleEndian<std::int32_t>(bytes + 8)};
 }
 
-LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent)
-    : LobbyLink(parent), path_(LobbyEndpointPath(caption)) {
+LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int connectWaitMs)
+    : LobbyLink(parent), path_(LobbyEndpointPath(caption)), connectWaitMs_(connectWaitMs) {
   connect(&socket_, &QLocalSocket::readyRead, this, &LocalLobbyLink::OnReadyRead);
+  connect(&socket_, &QLocalSocket::bytesWritten, this, &LocalLobbyLink::Pass);
   connect(&socket_, &QLocalSocket::disconnected, this, [this] {
     qCInfo(lcLobby) << "the lobby closed the link";
-    pending_.clear();
+    Forget();
   });
+  retry_.setSingleShot(true);
+  retry_.setInterval(kBusyRetryMs);
+  connect(&retry_, &QTimer::timeout, this, &LocalLobbyLink::RetryBusy);
 }
 
 // The socket's own close on destruction must not reach this half-destroyed
@@ -86,45 +89,149 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent)
 // such as the request to restore its window) gets a bounded while to leave.
 LocalLobbyLink::~LocalLobbyLink() {
   socket_.disconnect(this);
+  retry_.stop();
   const QDeadlineTimer deadline(kEndFlushMs);
-  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && !deadline.hasExpired()) {
-    socket_.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+  const auto remaining = [&] { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); };
+  if (busy_ && !held_.empty()) {
+    TryConnect(remaining());
   }
-  if (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0) {
-    qCWarning(lcLobby) << "the lobby did not take the last" << socket_.bytesToWrite() << "bytes before the end";
+  if (socket_.state() == QLocalSocket::ConnectedState) {
+    QByteArray rest;
+    for (const Held &h : held_) {
+      rest += EncodeLobbyRecord(h.record);
+    }
+    held_.clear();
+    socket_.write(rest);
+  }
+  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+    socket_.waitForBytesWritten(remaining());
+  }
+  if (HeldBytes() > 0) {
+    qCWarning(lcLobby) << "the lobby did not take the last" << HeldBytes() << "bytes before the end";
   }
 }
 
+void LocalLobbyLink::Forget() {
+  pending_.clear();
+  held_.clear();
+}
+
+LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
+  socket_.abort();
+  socket_.connectToServer(path_);
+  if (socket_.waitForConnected(waitMs)) {
+    busy_ = false;
+    retry_.stop();
+    return Reach::kLinked;
+  }
+  if (socket_.state() == QLocalSocket::ConnectingState) {
+    // Not accepted yet. The attempt is dropped here and made again on the
+    // retry timer, so nothing polls the endpoint in between.
+    socket_.abort();
+    return Reach::kBusy;
+  }
+  const QLocalSocket::LocalSocketError error = socket_.error();
+  if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError) {
+    return Reach::kGone;
+  }
+  if (!busy_) {  // said once, not on every retry
+    qCWarning(lcLobby) << "the lobby's endpoint could not be reached:" << socket_.errorString();
+  }
+  return Reach::kBusy;
+}
+
 bool LocalLobbyLink::Exists() {
-  if (socket_.state() == QLocalSocket::ConnectedState) {
+  if (socket_.state() == QLocalSocket::ConnectedState || busy_) {
     return true;
   }
   if (path_.isEmpty()) {
     return false;
   }
-  socket_.abort();
-  pending_.clear();
-  socket_.connectToServer(path_);
-  return socket_.waitForConnected(kConnectWaitMs);
+  Forget();
+  switch (TryConnect(connectWaitMs_)) {
+    case Reach::kLinked:
+      return true;
+    case Reach::kGone:
+      return false;
+    case Reach::kBusy:
+      break;
+  }
+  // A full backlog or a slow accept: the lobby is there, and what is sent
+  // meanwhile is held until it accepts.
+  qCInfo(lcLobby) << "the lobby has not accepted the link within" << connectWaitMs_
+                  << "ms; it counts as there and is tried again every" << kBusyRetryMs << "ms";
+  busy_ = true;
+  retry_.start();
+  return true;
 }
 
-bool LocalLobbyLink::Send(const LobbyRecord &record) {
+void LocalLobbyLink::RetryBusy() {
+  switch (TryConnect(0)) {
+    case Reach::kLinked:
+      qCInfo(lcLobby) << "the lobby has accepted the link";
+      Pass();
+      return;
+    case Reach::kBusy:
+      retry_.start();
+      return;
+    case Reach::kGone:
+      qCInfo(lcLobby) << "the busy lobby has gone";
+      busy_ = false;
+      Forget();
+      return;
+  }
+}
+
+bool LocalLobbyLink::MakeRoom(const LobbyRecord &record) {
+  if (HeldBytes() + kLobbyRecordSize <= kHeldBytes) {
+    return true;
+  }
+  // The lobby is there but takes nothing: it is not waited for.
+  const auto answer = std::find_if(held_.begin(), held_.end(),
+                                   [](const Held &h) { return h.kind == LobbyRecordKind::kAnswer; });
+  const bool keepNew = answer != held_.end();
+  const std::int32_t gone = keepNew ? answer->record.message : record.message;
+  if (keepNew) {
+    held_.erase(answer);
+  }
+  if (const std::int64_t n = dropped_.Note(gone); n > 0) {
+    qCWarning(lcLobby) << "the lobby takes nothing;" << HeldBytes() << "bytes are held;"
+                       << (keepNew ? "an older answer" : "message") << gone << "dropped (" << n << "so far)";
+  }
+  return keepNew;
+}
+
+bool LocalLobbyLink::Send(const LobbyRecord &record, LobbyRecordKind kind) {
   if (!Exists()) {
     return false;
   }
-  if (socket_.bytesToWrite() + kLobbyRecordSize > kHeldBytes) {
-    // The lobby is there but takes nothing: it is not waited for.
-    if (const std::int64_t n = dropped_.Note(record.message); n > 0) {
-      qCWarning(lcLobby) << "the lobby takes nothing;" << socket_.bytesToWrite()
-                         << "bytes are held; message" << record.message << "dropped (" << n << "so far)";
-    }
-    return true;
+  if (MakeRoom(record)) {
+    held_.push_back({record, kind});
   }
-  if (socket_.write(EncodeLobbyRecord(record)) != kLobbyRecordSize) {
-    return false;
-  }
-  socket_.flush();  // what the system takes now leaves at once; the rest is held
+  Pass();
   return true;
+}
+
+void LocalLobbyLink::Pass() {
+  if (socket_.state() != QLocalSocket::ConnectedState) {
+    return;
+  }
+  // The socket is given a little at a time, and only once it has handed on
+  // all it had: what it holds can no longer give way to news.
+  constexpr int kPassRecords = 64;
+  socket_.flush();
+  while (!held_.empty() && socket_.bytesToWrite() == 0) {
+    QByteArray chunk;
+    for (int i = 0; i < kPassRecords && !held_.empty(); ++i) {
+      chunk += EncodeLobbyRecord(held_.front().record);
+      held_.pop_front();
+    }
+    if (socket_.write(chunk) != chunk.size()) {
+      qCWarning(lcLobby) << "the link did not take" << chunk.size() / kLobbyRecordSize << "records";
+      return;
+    }
+    socket_.flush();  // what the system takes now leaves at once; the rest is held
+  }
 }
 
 void LocalLobbyLink::OnReadyRead() {

@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <deque>
 #include <memory>
 
 namespace mj {
@@ -34,7 +36,7 @@ class NullLobbyLink : public LobbyLink {
  public:
   using LobbyLink::LobbyLink;
   bool Exists() override { return false; }
-  bool Send(const LobbyRecord &) override { return false; }
+  bool Send(const LobbyRecord &, LobbyRecordKind = LobbyRecordKind::kNews) override { return false; }
 };
 
 // The private folder the endpoint lives in: the user's runtime folder,
@@ -54,33 +56,61 @@ LobbyRecord DecodeLobbyRecord(const char *bytes);
 class LocalLobbyLink : public LobbyLink {
   Q_OBJECT
  public:
-  explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr);
+  // How long a new connection to the endpoint is waited for before the
+  // lobby counts as busy: there, and tried again every kBusyRetryMs until it
+  // accepts or its endpoint is gone.
+  static constexpr int kConnectWaitMs = 500;
+  static constexpr int kBusyRetryMs = 200;
+
+  explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr, int connectWaitMs = kConnectWaitMs);
   ~LocalLobbyLink() override;
 
-  // What the link gives a lobby that takes nothing: records held beyond
-  // this many bytes are dropped. At the end, what is still held gets a
-  // bounded while to leave.
+  // What the link gives a lobby that takes nothing: at most this many bytes
+  // are held. At the end, what is still held gets a bounded while to leave.
   static constexpr qint64 kHeldBytes = 64 * 1024;
   static constexpr int kEndFlushMs = 2000;
 
-  // True when connected, or when a fresh connection succeeds now.
+  // True when connected, when the lobby is busy (its endpoint has not
+  // accepted yet), or when a fresh connection succeeds or is not accepted
+  // within the wait. False only when the endpoint is missing or refuses.
   bool Exists() override;
-  // Hands the record to the system without waiting for the lobby to take
-  // it; what the lobby has not taken yet is held, up to kHeldBytes, and a
-  // record beyond that is dropped and logged. False only when no lobby
-  // answers.
-  bool Send(const LobbyRecord &record) override;
+  // Hands the record on without waiting for the lobby to take it; what the
+  // lobby has not taken yet is held, up to kHeldBytes. With the hold full,
+  // the oldest answer held makes room; when none is held, the new record is
+  // dropped (news is never dropped for an answer). Each drop is logged.
+  // False only when no lobby answers.
+  bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override;
   QString path() const { return path_; }
-  // Bytes written but not yet taken by the system (the records held).
-  qint64 HeldBytes() const { return socket_.bytesToWrite(); }
+  // Bytes the lobby has not taken yet: those the system did not take and
+  // those the link still holds back.
+  qint64 HeldBytes() const { return socket_.bytesToWrite() + qint64(held_.size()) * kLobbyRecordSize; }
 
  private:
+  struct Held {
+    LobbyRecord record;
+    LobbyRecordKind kind;
+  };
+  enum class Reach { kLinked, kBusy, kGone };
+  // A fresh connection, waited for at most waitMs.
+  Reach TryConnect(int waitMs);
+  void RetryBusy();
   void OnReadyRead();
+  // Makes room for one more record; false when the new record is to go.
+  bool MakeRoom(const LobbyRecord &record);
+  // Moves held records on to the system while it takes them.
+  void Pass();
+  void Forget();
 
   QString path_;
+  int connectWaitMs_;
   QByteArray pending_;
+  // Records not yet handed to the socket, oldest first; what the socket
+  // holds can no longer be reordered or dropped, so it is given little.
+  std::deque<Held> held_;
   RepeatCounter ignored_;
   RepeatCounter dropped_;
+  bool busy_ = false;
+  QTimer retry_;
   QLocalSocket socket_;
 };
 

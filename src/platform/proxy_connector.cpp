@@ -33,10 +33,14 @@ void ProxyConnector::Detach() {
   running_ = false;
 }
 
-void ProxyConnector::Cancel() { Detach(); }
+void ProxyConnector::Cancel() {
+  Detach();
+  ++attempt_;  // a failure not yet reported is no longer anyone's
+}
 
 void ProxyConnector::Start(const ProxySettings &s, const Frame &frame, int timeLimitMs) {
   Detach();
+  ++attempt_;
   frame_ = frame;
   handshake_ = Socks5Handshake({s.serverHost, s.serverPort, s.user, s.pass});
   running_ = true;
@@ -95,7 +99,16 @@ void ProxyConnector::Finish() {
     return;
   }
   socket_.Abort();
-  emit ProxyFailed(Socks5FailureText(outcome));
+  // Reported from the event loop, once the socket's handler that found the
+  // failure has returned: a receiver may then wait in a loop of its own (a
+  // message box) while a new handshake runs, whose data would otherwise
+  // not be signalled inside the old one's.
+  const QString text = Socks5FailureText(outcome);
+  QTimer::singleShot(0, this, [this, text, attempt = attempt_] {
+    if (attempt == attempt_) {
+      emit ProxyFailed(text);
+    }
+  });
 }
 
 }  // namespace mj

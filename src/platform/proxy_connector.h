@@ -34,7 +34,8 @@ class ProxyConnector : public QObject {
   // one of the two signals. 'frame' goes out as it stands once the proxy has
   // connected to the game server.
   void Start(const ProxySettings &settings, const Frame &frame, int timeLimitMs = kProxyTimeLimitMs);
-  // Stops a running handshake without a signal (the socket is left as is).
+  // Stops a running handshake without a signal (the socket is left as is);
+  // a failure not yet reported is dropped.
   void Cancel();
   bool Running() const { return running_; }
   ProxyState state() const { return handshake_.state(); }
@@ -44,7 +45,9 @@ class ProxyConnector : public QObject {
   // proxy's reply in the same read: the start of the frame stream. Bytes not
   // yet read stay in the socket.
   void ProxyConnected(const QByteArray &leftover);
-  // The socket has been closed; 'text' is the message to show.
+  // The socket has been closed; 'text' is the message to show. Emitted
+  // from the event loop after the socket's own handler has returned, unless
+  // a new Start or a Cancel came first.
   void ProxyFailed(const QString &text);
 
  private:
@@ -60,6 +63,7 @@ class ProxyConnector : public QObject {
   QTimer limit_;
   QList<QMetaObject::Connection> links_;
   bool running_ = false;
+  std::uint64_t attempt_ = 0;  // each Start and Cancel begins a new one
 };
 
 }  // namespace mj

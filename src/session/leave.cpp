@@ -43,7 +43,7 @@ bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, Lobby
   switch (message) {
     case kRoundQuery:
       if (lobby.Exists()) {
-        PostToLobby(lobby, st.roundRunning ? kRoundQuery : kLeft);
+        PostToLobby(lobby, st.roundRunning ? kRoundQuery : kLeft, LobbyRecordKind::kAnswer);
       }
       return true;
     case kLoggedIn:
@@ -51,9 +51,9 @@ bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, Lobby
         return true;
       }
       if (st.loginWait) {
-        PostToLobby(lobby, kLoginAwaited);
+        PostToLobby(lobby, kLoginAwaited, LobbyRecordKind::kAnswer);
       } else if (st.roundRunning) {
-        PostToLobby(lobby, kRoundQuery);
+        PostToLobby(lobby, kRoundQuery, LobbyRecordKind::kAnswer);
       } else {
         LeaveTable(ops);
         PostToLobby(lobby, kLeft);

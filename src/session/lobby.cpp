@@ -7,7 +7,7 @@ bool IsLobbyToClientMessage(std::int32_t message) {
   return message == kConnect || message == kLoggedIn || message == kLeft || message == kRoundQuery;
 }
 
-void PostToLobby(LobbyPort &lobby, std::int32_t msg) { lobby.Send({msg, 0, 0}); }
+void PostToLobby(LobbyPort &lobby, std::int32_t msg, LobbyRecordKind kind) { lobby.Send({msg, 0, 0}, kind); }
 
 bool RestoreLobbyOrEnd(QStringView caption, LobbyPort &lobby) {
   if (caption.trimmed().isEmpty()) {

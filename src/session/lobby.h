@@ -30,18 +30,26 @@ struct LobbyRecord {
   friend bool operator==(const LobbyRecord &, const LobbyRecord &) = default;
 };
 
+// What a record tells the lobby, for a link that cannot hold everything a
+// lobby leaves unread. News changes what the lobby knows of the player (the
+// login, a deal, the table left, a request for its window) and is kept; an
+// answer repeats what the lobby asks, or says again that the login waits,
+// and only the newest answers matter, so the oldest go first.
+enum class LobbyRecordKind { kNews, kAnswer };
+
 // The lobby as the session sees it.
 class LobbyPort {
  public:
   virtual ~LobbyPort() = default;
-  // The lobby is there: its endpoint answers.
+  // The lobby is there: its endpoint answers, or is busy; it is gone only
+  // when its endpoint is missing or refuses.
   virtual bool Exists() = 0;
   // Sends a record when the lobby is there; false when it is not.
-  virtual bool Send(const LobbyRecord &record) = 0;
+  virtual bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) = 0;
 };
 
 // Posts msg with wParam and lParam 0 when the lobby is there.
-void PostToLobby(LobbyPort &lobby, std::int32_t msg);
+void PostToLobby(LobbyPort &lobby, std::int32_t msg, LobbyRecordKind kind = LobbyRecordKind::kNews);
 
 // Asks the lobby to restore its window. Returns true when the program must
 // end at once: the caption is set (not empty, not only blanks) and no lobby

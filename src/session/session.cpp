@@ -39,6 +39,8 @@ Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {
 
 bool Session::Connected() const { return p_.socket != nullptr && p_.socket->State() == kSockConnected; }
 
+bool Session::OpensConnection() const { return d_.ProxyType == 0 || d_.ProxyType == 5; }
+
 bool Session::ConnectionFailed() const {
   const int state = p_.socket->State();
   return state == kSockClosed || state == kSockError;
@@ -106,7 +108,8 @@ void Session::StartConnection() {
   p_.timers->SetRunning(SessionTimer::Bong, false);
   s.ProxyReady = true;
   p_.socket->SetReadBufferSize(kSocketReadBuffer);
-  s.FirstConnectPending = d_.ProxyType == 0;
+  // A failed first connection is tried again, directly or through the proxy.
+  s.FirstConnectPending = OpensConnection();
   s.ReconnectTries = 0;
   OpenConnection(true);
 }
@@ -183,6 +186,19 @@ void Session::OnProxyFailed(const QString &text) {
     return;
   }
   const SessionState &s = d_.session;
+  if (s.FirstConnectPending) {
+    // The first connection's handshakes are tried again every 3 seconds, as
+    // the direct road's connections are. The first failure of the row is
+    // said once; the attempts run on while its box is open.
+    if (!p_.timers->IsRunning(SessionTimer::ReconnectAttempt)) {
+      p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
+    }
+    if (s.ReconnectTries == 0) {
+      qCWarning(lcSession) << "the connection through the proxy failed; it is tried again every 3 seconds";
+      ShowMessage(text, QString());
+      return;
+    }
+  }
   if (s.FirstConnectPending || s.TableJoined != 0) {
     // One of a row of attempts: the next one follows on its timer, and the
     // player hears of it only when they have all failed.
@@ -309,7 +325,8 @@ void Session::LoginStep() {
     p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
   }
   if (s.LoginPending && s.LoginTick >= 4 && d_.net.RecvRing.Waiting() == 0) {
-    PostToLobby(lobby_msg::kConnect);
+    // Said again every 4 ticks while the login waits: only the newest counts.
+    mj::PostToLobby(*p_.lobby, lobby_msg::kConnect, LobbyRecordKind::kAnswer);
     if (Connected()) {
       s.LoginWait = true;
       StampTag(d_.ReconnectBuf, d_.SessionTag);
@@ -432,7 +449,7 @@ void Session::WatchdogStep() {
       } else {
         LoadReconnectWindow();
       }
-    } else if (s.LoginWait && !s.FirstConnectPending && s.ProxyReady && (d_.ProxyType == 0 || d_.ProxyType == 5)) {
+    } else if (s.LoginWait && !s.FirstConnectPending && s.ProxyReady && OpensConnection()) {
       // The login frame left (directly, or through the proxy once its
       // handshake was done) but the connection was lost before its answer:
       // a failed first connection, tried again on the same schedule.
@@ -702,7 +719,7 @@ void Session::ConnectAgain() {
   s.ProxyReady = true;
   s.LoginWait = true;
   // A failed connection to the next table is tried again as at start-up.
-  s.FirstConnectPending = d_.ProxyType == 0;
+  s.FirstConnectPending = OpensConnection();
   s.ReconnectTries = 0;
   if (d_.ProxyType == 0) {
     d_.net.ResetNetBuffers();

@@ -109,6 +109,8 @@ class Session {
   void WriteStraight(const Frame &f);
   // The socket is closed or failed: no connection and none under way.
   bool ConnectionFailed() const;
+  // ProxyType names a road: direct (0) or through the SOCKS5 proxy (5).
+  bool OpensConnection() const;
   // What a lost connection left of an unfinished frame goes; whole frames
   // stay to be handled.
   void DropLostBytes();

@@ -2,6 +2,7 @@
 #include "session/frame.h"
 #include "support/processes.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -9,12 +10,13 @@ namespace {
 
 using namespace mj::test;
 
-const QString kTable = QStringLiteral(R"(
-ignore 24
+// The server takes the client's login and seats it.
+const QString kLogin = QStringLiteral(R"(
 accept timeout=10000
 expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
 )");
+const QString kTable = QStringLiteral("ignore 24") + kLogin;
 
 // The lobby started for the stand-in's table, then the client logging in as
 // 'name' from it.
@@ -68,6 +70,40 @@ wait 300
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
 }
 
+// The lobby closes its link and stops accepting (its endpoint is there, its
+// backlog full), then the game connection is lost: the lobby counts as
+// there, so the reconnection goes on and the table is kept; once the lobby
+// accepts again the link comes back.
+TEST(LobbyEndToEnd, ABusyLobbyIsNotTakenForGone) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
+expect 24 timeout=8000
+close
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,1
+expect 24 timeout=8000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("hal")));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) << lobby.lines.join('\n').toStdString();
+  lobby.Command(QStringLiteral("busy"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY BUSY"), 5000)) << lobby.lines.join('\n').toStdString();
+
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("it counts as there")), 0) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.IndexOf(QStringLiteral("the lobby is gone")), -1);
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("ready"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY CONNECTED"), 10000, mark)) << client.lines.join('\n').toStdString();
+  lobby.Command(QStringLiteral("send 1125"));
+  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg="), 5000, mark)) << lobby.lines.join('\n').toStdString();
+}
+
 // Mid-round the connection is lost and the server takes the reconnection
 // but never answers it; the lobby then sends 1024. The client leaves: the
 // held connection is closed and no new one is opened.
@@ -119,16 +155,17 @@ qsizetype CountLines(const LineProcess &p, const QString &prefix, qsizetype from
   return n;
 }
 
-// The lobby stops reading and asks 3000 times whether a round runs. The
-// table goes on (its heartbeats reach the server, it reconnects); when the
-// refused reconnection ends it, the answers and the last request to restore
-// the lobby's window still reach the lobby, which reads again only then.
+// The lobby stops reading and asks, 3000 or 30,000 times, whether a round
+// runs. The table goes on (its heartbeats reach the server, it
+// reconnects); when the refused reconnection ends it, the last request to
+// restore the lobby's window still reaches the lobby, which reads again only
+// then, after the answers: all of them when they fit what the client holds,
+// else the newest, the oldest having given way to that request.
 TEST(LobbyEndToEnd, ALobbyThatStopsReadingDoesNotHoldUpTheTable) {
-  StandinProcess server;
-  ASSERT_TRUE(server.Start(QStringLiteral(R"(
-accept timeout=10000
-expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
+  for (const int queries : {3000, 30000}) {
+    SCOPED_TRACE(queries);
+    StandinProcess server;
+    ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 expect 24 timeout=8000
 expect 24 timeout=8000
 close
@@ -137,21 +174,36 @@ expect 28 timeout=20000
 send 29 seat=1 v=0,0,0,0
 expect-close timeout=10000
 )")));
-  LobbyStandin lobby;
-  ClientProcess client;
-  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("fay")));
-  const qsizetype mark = lobby.lines.size();
-  ASSERT_TRUE(HoldAndAsk(lobby, 3000));
+    LobbyStandin lobby;
+    ClientProcess client;
+    ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("fay")));
+    const qsizetype mark = lobby.lines.size();
+    ASSERT_TRUE(HoldAndAsk(lobby, queries));
 
-  ASSERT_TRUE(client.WaitLine(QStringLiteral("the program ends with code 5"), 40000))
-      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
-  lobby.Command(QStringLiteral("resume"));
-  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 10000, mark))
-      << client.lines.join('\n').toStdString();
-  EXPECT_EQ(CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark), 3000);
-  ASSERT_TRUE(client.WaitFinished(10000));
-  EXPECT_EQ(client.proc.exitCode(), 5);
-  EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 5000)) << server.lines.join('\n').toStdString();
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("the program ends with code 5"), 40000))
+        << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+    lobby.Command(QStringLiteral("resume"));
+    ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 10000, mark))
+        << client.lines.join('\n').toStdString();
+    const qsizetype answers = CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark);
+    if (queries == 3000) {
+      EXPECT_EQ(answers, 3000);
+    } else {
+      EXPECT_GT(answers, 0);
+      EXPECT_LT(answers, queries);
+      EXPECT_GE(client.IndexOf(QStringLiteral("an older answer 1024 dropped")), 0)
+          << client.lines.join('\n').toStdString();
+    }
+    qsizetype lastAnswer = -1;
+    for (qsizetype i = mark; i < lobby.lines.size(); ++i) {
+      if (lobby.lines[i].startsWith(QStringLiteral("LOBBY RECV msg=1024"))) lastAnswer = i;
+    }
+    EXPECT_GT(lobby.IndexOf(QStringLiteral("LOBBY RECV msg=274 w=61728"), mark), lastAnswer)
+        << "the request comes after the answers";
+    ASSERT_TRUE(client.WaitFinished(10000));
+    EXPECT_EQ(client.proc.exitCode(), 5);
+    EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 5000)) << server.lines.join('\n').toStdString();
+  }
 }
 
 // A lobby that reads nothing while it asks more than the client holds for
@@ -159,10 +211,7 @@ expect-close timeout=10000
 // on, and a request to end is still acted on.
 TEST(LobbyEndToEnd, AnswersBeyondWhatALobbyTakesAreDroppedAndTheClientStillEnds) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(QStringLiteral(R"(
-accept timeout=10000
-expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
+  ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 ignore 24
 expect 16 timeout=60000
 expect-close timeout=10000
@@ -247,6 +296,51 @@ wait 300
   EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.IndexOf(QStringLiteral("box:")), -1) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+// The proxy cannot reach the server at start-up: the failure is said in a
+// box that nobody answers, and while it stays open the start-up is tried
+// again through the proxy every 3 seconds, without a box per attempt; the
+// client logs in once the server is there. SIGTERM ends it at once, with
+// the box still open.
+TEST_F(ProxyEndToEnd, AStartUpThatFailsIsTriedAgainWhileItsBoxIsOpen) {
+  for (const bool serverComes : {true, false}) {
+    SCOPED_TRACE(serverComes ? "the server comes" : "the server stays away");
+    const quint16 port = QuietLoopbackPort();
+    MicrosocksProcess proxy;
+    ASSERT_TRUE(proxy.Start());
+    ClientProcess client;
+    QProcessEnvironment env = client.proc.processEnvironment();
+    env.remove(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"));  // the box waits for a click that never comes
+    client.proc.setProcessEnvironment(env);
+    ASSERT_TRUE(client.Start(ProxyLine(port, proxy.port, QString(), QString())));
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("message box:"), 15000)) << client.lines.join('\n').toStdString();
+    EXPECT_GE(client.IndexOf(QStringLiteral("通过代理连接主站失败！")), 0);
+    const qsizetype boxed = client.lines.size();
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("the attempt through the proxy failed"), 10000, boxed))
+        << client.lines.join('\n').toStdString();
+    StandinProcess server;
+    if (serverComes) {
+      ASSERT_TRUE(server.Start(kTable + QStringLiteral("wait 300\n"), port));
+      ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=18"), 15000)) << server.lines.join('\n').toStdString();
+      ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 10000)) << client.lines.join('\n').toStdString();
+    } else {
+      const qsizetype once = client.lines.size();
+      ASSERT_TRUE(client.WaitLine(QStringLiteral("the attempt through the proxy failed"), 10000, once))
+          << client.lines.join('\n').toStdString();
+    }
+    qsizetype boxes = 0;
+    for (const QString &l : client.lines) boxes += l.contains(QStringLiteral("message box:")) ? 1 : 0;
+    EXPECT_EQ(boxes, 1) << client.lines.join('\n').toStdString();
+
+    QElapsedTimer ending;
+    ending.start();
+    client.proc.terminate();
+    ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
+    EXPECT_LT(ending.elapsed(), 5000 * kWaitStretch);
+    EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.proc.exitCode(), 0);
+  }
 }
 
 TEST_F(ProxyEndToEnd, WrongPasswordAndClosedTargetAreReported) {

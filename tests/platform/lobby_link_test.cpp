@@ -8,7 +8,14 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace mj {
 namespace {
@@ -127,6 +134,181 @@ TEST(LobbyLinkLocal, ALobbyThatTakesNothingIsNotWaitedFor) {
     return got.size() > want;
   }));
   EXPECT_EQ(got.mid(want), EncodeLobbyRecord({771, 7, 8}));
+}
+
+// An endpoint at the lobby's path that the test controls below the local
+// socket: missing, bound but not listening (it refuses), or listening with
+// a backlog the test fills and nothing accepted (busy).
+class RawEndpoint {
+ public:
+  enum class Kind { kMissing, kRefuses, kBusy };
+
+  explicit RawEndpoint(Kind kind) : path_(LobbyEndpointPath(kCaption).toUtf8()) {
+    ::unlink(path_.constData());
+    if (kind == Kind::kMissing) return;
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_un addr = Address();
+    ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+    if (kind == Kind::kBusy) ok_ = ok_ && ::listen(fd_, 0) == 0 && FillBacklog();
+  }
+  ~RawEndpoint() {
+    for (int fd : fds_) ::close(fd);
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(path_.constData());
+  }
+  bool ok() const { return ok_; }
+
+  // Takes every connection waiting in the backlog and closes it; returns
+  // the last one taken (the newest) still open, or -1.
+  int AcceptAll() {
+    int last = -1;
+    for (int fd; (fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+      if (last >= 0) ::close(last);
+      last = fd;
+    }
+    return last;
+  }
+  void Keep(int fd) { fds_.push_back(fd); }
+
+ private:
+  sockaddr_un Address() const {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path_.constData(), sizeof addr.sun_path - 1);
+    return addr;
+  }
+  // Connections that are never accepted, until the next one would wait.
+  bool FillBacklog() {
+    const sockaddr_un addr = Address();
+    for (int i = 0; i < 64; ++i) {
+      const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (::connect(c, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
+        fds_.push_back(c);
+        continue;
+      }
+      const int e = errno;
+      ::close(c);
+      return e == EAGAIN;
+    }
+    return false;
+  }
+
+  QByteArray path_;
+  int fd_ = -1;
+  bool ok_ = true;
+  std::vector<int> fds_;
+};
+
+// A lobby counts as gone only when its endpoint is missing or refuses. One
+// that is there but does not accept within the wait (a full backlog) is
+// busy: it counts as there at once and on every later look, and what is
+// sent meanwhile reaches it once it accepts.
+TEST(LobbyLinkLocal, ABusyLobbyCountsAsThere) {
+  struct Case {
+    const char *name;
+    RawEndpoint::Kind kind;
+    bool there;
+  };
+  const Case cases[] = {{"missing", RawEndpoint::Kind::kMissing, false},
+                        {"refuses", RawEndpoint::Kind::kRefuses, false},
+                        {"busy", RawEndpoint::Kind::kBusy, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RawEndpoint endpoint(c.kind);
+    ASSERT_TRUE(endpoint.ok());
+    LocalLobbyLink link(kCaption, nullptr, 20);
+    EXPECT_EQ(link.Exists(), c.there);
+    EXPECT_EQ(link.Exists(), c.there) << "a second look";
+    EXPECT_EQ(link.Send({771, 1, 2}), c.there);
+    EXPECT_EQ(link.Send({1024, 0, 0}, LobbyRecordKind::kAnswer), c.there);
+    if (!c.there) continue;
+    EXPECT_EQ(link.HeldBytes(), 2 * kLobbyRecordSize) << "held until the lobby accepts";
+
+    // The lobby takes the connections that filled its backlog, then the link's.
+    int peer = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+      const int fd = endpoint.AcceptAll();
+      if (fd >= 0) {
+        if (peer >= 0) ::close(peer);
+        peer = fd;
+      }
+      return peer >= 0 && link.HeldBytes() == 0;
+    }));
+    endpoint.Keep(peer);
+    QByteArray got;
+    ASSERT_TRUE(PumpUntil([&] {
+      char buf[64];
+      const ssize_t n = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) got.append(buf, n);
+      return got.size() >= 2 * kLobbyRecordSize;
+    }));
+    EXPECT_EQ(got, EncodeLobbyRecord({771, 1, 2}) + EncodeLobbyRecord({1024, 0, 0}));
+    EXPECT_TRUE(link.Exists());
+  }
+}
+
+// Records in the lobby's order, read from the peer until 'count' came.
+QList<LobbyRecord> ReadRecords(QLocalSocket &peer, qsizetype count, const LocalLobbyLink &link) {
+  QByteArray got;
+  PumpUntil([&] {
+    got += peer.readAll();
+    return got.size() >= count * kLobbyRecordSize && link.HeldBytes() == 0;
+  }, 20000);
+  got += peer.readAll();
+  QList<LobbyRecord> out;
+  for (qsizetype pos = 0; pos + kLobbyRecordSize <= got.size(); pos += kLobbyRecordSize) {
+    out.append(DecodeLobbyRecord(got.constData() + pos));
+  }
+  return out;
+}
+
+// The lobby stops reading and asks 30,000 times whether a round runs, then
+// asks the client to leave and reads again. The hold stays bounded; the
+// oldest answers give way, never the news: the table left (1024) and the
+// request to restore the lobby's window reach it, last and in order, after
+// the newest answers.
+TEST(LobbyLinkLocal, NewsIsNeverDroppedForRepeatedAnswers) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  ASSERT_TRUE(link.Send({771, 0, 0}));  // logged in
+  constexpr int kQueries = 30000;
+  for (int i = 0; i < kQueries; ++i) {
+    ASSERT_TRUE(link.Send({1125, i, 0}, LobbyRecordKind::kAnswer));
+    ASSERT_LE(link.HeldBytes(), LocalLobbyLink::kHeldBytes) << i;
+  }
+  ASSERT_TRUE(link.Send({1024, 0, 0}));
+  ASSERT_TRUE(link.RequestRestore());
+  EXPECT_LE(link.HeldBytes(), LocalLobbyLink::kHeldBytes);
+
+  const QList<LobbyRecord> got = ReadRecords(*p.peer, 3, link);
+  ASSERT_GE(got.size(), 3);
+  EXPECT_LT(got.size(), kQueries) << "the hold is bounded";
+  EXPECT_EQ(got.first(), (LobbyRecord{771, 0, 0}));
+  EXPECT_EQ(got.mid(got.size() - 3),
+            (QList<LobbyRecord>{{1125, kQueries - 1, 0}, {1024, 0, 0}, {274, lobby_msg::kRestore, 0}}));
+  // The answers that came are in the order asked, the newest among them.
+  for (qsizetype i = 2; i < got.size() - 2; ++i) {
+    ASSERT_EQ(got[i].message, 1125) << i;
+    ASSERT_GT(got[i].wParam, got[i - 1].wParam) << i;
+  }
+}
+
+// With nothing but news held, the hold is full of what the lobby must know:
+// the newest record is the one dropped, and an answer never pushes news out.
+TEST(LobbyLinkLocal, AFullHoldOfNewsDropsTheNewRecord) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  std::int32_t accepted = 0;
+  while (link.HeldBytes() + kLobbyRecordSize <= LocalLobbyLink::kHeldBytes && accepted < 1000000) {
+    ASSERT_TRUE(link.Send({1127, accepted++, 0}));
+  }
+  ASSERT_TRUE(link.Send({1125, -1, 0}, LobbyRecordKind::kAnswer));
+  ASSERT_TRUE(link.Send({1127, -2, 0}));
+  const QList<LobbyRecord> got = ReadRecords(*p.peer, accepted, link);
+  ASSERT_EQ(got.size(), accepted);
+  EXPECT_EQ(got.last(), (LobbyRecord{1127, accepted - 1, 0}));
 }
 
 TEST(LobbyLinkFake, RecordsAndDelivers) {

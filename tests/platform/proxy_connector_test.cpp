@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -102,9 +103,11 @@ TEST(ProxyConnectorFake, FailuresCloseTheSocketWithTheirText) {
     Outcome out(pc);
     pc.Start(kSettings, TestFrame());
     c.act(sock);
+    EXPECT_EQ(sock.state, kSockClosed);
+    EXPECT_EQ(out.count, 0) << "said from the event loop, not inside the socket's handler";
+    ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }));
     EXPECT_EQ(out.failure, QString::fromUtf8(c.text));
     EXPECT_EQ(out.count, 1);
-    EXPECT_EQ(sock.state, kSockClosed);
     EXPECT_GE(sock.closes, 1);
     EXPECT_FALSE(pc.Running());
     for (const QByteArray &s : sock.sent) {
@@ -123,6 +126,27 @@ TEST(ProxyConnectorFake, ReplyJustBeforeTheCloseCounts) {
   sock.inbox = Hex("05000001000000000000");  // arrived, but no data signal yet
   sock.DropConnection();
   EXPECT_TRUE(out.connected);
+}
+
+// A failure found and then overtaken by a new start or a cancel is not said:
+// it belongs to a handshake nobody waits for any more.
+TEST(ProxyConnectorFake, AFailureOvertakenIsNotSaid) {
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "started again" : "cancelled");
+    FakeGameSocket sock;
+    ProxyConnector pc(sock);
+    Outcome out(pc);
+    pc.Start(kSettings, TestFrame());
+    sock.MakeConnected();
+    sock.Deliver(Hex("05ff"));
+    if (restart) {
+      pc.Start(kSettings, TestFrame());
+    } else {
+      pc.Cancel();
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // a zero-time report would have run
+    EXPECT_EQ(out.count, 0);
+  }
 }
 
 TEST(ProxyConnectorFake, TimeLimitEndsTheWait) {
@@ -286,6 +310,31 @@ TEST_F(Microsocks, Refusals) {
     EXPECT_EQ(sock.State(), kSockClosed);
     TearDown();
   }
+}
+
+// The receiver of a failure waits in an event loop of its own, as a modal
+// message box does, and starts a new handshake meanwhile: the new one
+// completes inside that wait (the proxy's replies are not held back behind
+// the handler that found the failure).
+TEST_F(Microsocks, ANewHandshakeRunsWhileTheFailureIsBeingShown) {
+  StartProxy({});
+  if (IsSkipped()) return;
+  Target target;
+  TcpGameSocket sock;
+  ProxyConnector pc(sock);
+  Outcome out(pc);
+  bool connectedInsideTheWait = false;
+  QObject::connect(&pc, &ProxyConnector::ProxyFailed, [&] {
+    if (out.count > 1) return;
+    pc.Start(Settings(target.server.serverPort()), TestFrame(), 5000);
+    connectedInsideTheWait = PumpUntil([&] { return out.connected; });
+  });
+  pc.Start(Settings(FreePort()), TestFrame(), 5000);  // nothing listens there
+  ASSERT_TRUE(PumpUntil([&] { return out.count > 0; })) << "no outcome";
+  ASSERT_EQ(out.failure, QStringLiteral("通过代理连接主站失败！"));
+  EXPECT_TRUE(connectedInsideTheWait);
+  ASSERT_TRUE(PumpUntil([&] { return target.received.size() >= kFrameSize; }));
+  EXPECT_EQ(target.received, Bytes(TestFrame()));
 }
 
 }  // namespace

@@ -403,20 +403,35 @@ TEST(FirstConnection, LoginsThroughTheProxyRunOutWithTheFailureNotice) {
 }
 
 // A handshake that fails at start-up, or on the lobby's connect-again, is
-// said in a message box and not tried again; during a reconnection it is one
-// failed attempt among others, and the next follows.
-TEST(ProxyFailure, SaidOnceOutsideARowOfAttempts) {
+// said once in a message box and the connection is tried again every 3
+// seconds, as the direct road's is, with no box for the attempts after it;
+// the attempts run on while that box is open. During a reconnection it is
+// one failed attempt among others, and the next follows without a box.
+TEST(ProxyFailure, SaidOnceThenTriedAgainEveryThreeSeconds) {
   struct Case {
     const char *name;
-    bool joined;  // the table was joined: a reconnection runs
-    bool boxed;
+    bool nextTable;  // the lobby's connect-again after leaving a table
+    bool joined;     // the table was joined: a reconnection runs
   };
-  const Case cases[] = {{"start-up", false, true}, {"reconnection", true, false}};
+  const Case cases[] = {{"start-up", false, false}, {"connect-again", true, false}, {"reconnection", false, true}};
+  const QString failed = QStringLiteral("通过代理连接主站失败！");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ProxyRig r;
     SessionFixture &f = r.f;
+    std::vector<std::int64_t> startedAtMs;
+    const auto start = f.ports.connectViaProxy;
+    f.ports.connectViaProxy = [&] {
+      startedAtMs.push_back(f.clock.ms);
+      start();
+    };
     f.session->StartConnection();
+    if (c.nextTable) {
+      r.HandshakeDone();
+      f.Receive(ServerFrame(18, {{15, 1}}));
+      f.session->OnLobbyMessage(lobby_msg::kLeft);
+      f.session->OnLobbyMessage(lobby_msg::kConnect);
+    }
     if (c.joined) {
       r.HandshakeDone();
       f.Receive(ServerFrame(18, {{15, 1}}));
@@ -425,18 +440,39 @@ TEST(ProxyFailure, SaidOnceOutsideARowOfAttempts) {
       ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
       f.session->ReconnectCountdownTimer();
       f.session->ReconnectAttemptTimer();
-      ASSERT_EQ(r.starts, 2);
     }
+    const std::size_t first = startedAtMs.size() - 1;
+    bool attemptsRanWhileBoxOpen = false;
+    f.view.whileBoxOpen = [&] { attemptsRanWhileBoxOpen = f.timers.IsRunning(SessionTimer::ReconnectAttempt); };
     r.HandshakeFailed();
-    EXPECT_EQ(f.view.boxes, c.boxed ? QStringList{QStringLiteral("通过代理连接主站失败！")} : QStringList{});
-    f.Tick(80);
-    ASSERT_EQ(f.timers.IsRunning(SessionTimer::ReconnectAttempt), c.joined);
-    if (c.joined) {
-      f.session->ReconnectAttemptTimer();
-      EXPECT_EQ(r.starts, 3);
+    const bool boxed = !c.joined;
+    EXPECT_EQ(f.view.boxes, boxed ? QStringList{failed} : QStringList{});
+    EXPECT_EQ(attemptsRanWhileBoxOpen, boxed) << "the box does not hold up the attempts";
+    ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+
+    // Three more handshakes fail, one every 3 seconds; the fourth succeeds.
+    int failures = 0;
+    TimerRun run{f, [&] {
+                   if (f.socket.state != kSockConnecting) return;
+                   if (failures < 3) {
+                     ++failures;
+                     r.HandshakeFailed();
+                   } else {
+                     r.HandshakeDone();
+                   }
+                 }};
+    run.Run(13000);
+    ASSERT_EQ(startedAtMs.size(), first + 5) << "the first handshake and four more";
+    for (std::size_t i = first + 2; i < startedAtMs.size(); ++i) {
+      EXPECT_EQ(startedAtMs[i] - startedAtMs[i - 1], 3000) << i;
     }
-    EXPECT_EQ(r.starts, c.joined ? 3 : 1);
-    EXPECT_EQ(f.view.boxes.size(), c.boxed ? 1 : 0);
+    EXPECT_TRUE(f.d.session.ProxyReady);
+    EXPECT_EQ(f.view.boxes.size(), boxed ? 1 : 0) << "no box per attempt";
+    f.Receive(ServerFrame(c.joined ? 29 : 18, {{15, 1}}));
+    EXPECT_NE(f.d.session.LoggedIn, 0);
+    run.Run(10000);
+    EXPECT_EQ(startedAtMs.size(), first + 5);
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
   }
 }
 

@@ -124,6 +124,11 @@ TEST(LobbyMessages, Reactions) {
     EXPECT_EQ(HandleLobbyMessage(c.msg, {c.loginWait, c.round}, link, ops), c.handled);
     EXPECT_EQ(ops.log, c.ops);
     EXPECT_EQ(link.SentMessages(), c.posted);
+    // The table left is news the lobby must get; the rest answers a question
+    // it may ask again, and gives way first when the lobby reads nothing.
+    const LobbyRecordKind kind =
+        c.ops.contains("LeaveTableReset") ? LobbyRecordKind::kNews : LobbyRecordKind::kAnswer;
+    EXPECT_EQ(link.kinds, QList<LobbyRecordKind>(c.posted.size(), kind));
   }
 }
 

@@ -17,6 +17,7 @@ TEST(LoginStep, PostsToLobbyEveryFourTicksUntilConnectedThenSendsOnce) {
   EXPECT_EQ(f.socket.connects[0].second, 3000);
   f.Tick(12);
   EXPECT_EQ(f.lobby.posted, (std::vector<int>{22, 22, 22}));
+  EXPECT_EQ(f.lobby.kinds, std::vector<LobbyRecordKind>(3, LobbyRecordKind::kAnswer)) << "only the newest counts";
   EXPECT_TRUE(f.socket.sent.isEmpty());
   f.socket.MakeConnected();
   f.Tick(4);

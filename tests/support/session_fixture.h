@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,14 +37,16 @@ class FakeLobby : public LobbyPort {
  public:
   bool exists = true;
   std::vector<int> posted;
+  std::vector<LobbyRecordKind> kinds;  // beside each message posted
   int restores = 0, minimizes = 0;
   bool Exists() override { return exists; }
-  bool Send(const LobbyRecord &r) override {
+  bool Send(const LobbyRecord &r, LobbyRecordKind kind = LobbyRecordKind::kNews) override {
     if (!exists) return false;
     if (r.message == lobby_msg::kSysCommand) {
       (r.wParam == lobby_msg::kRestore ? restores : minimizes)++;
     } else {
       posted.push_back(r.message);
+      kinds.push_back(kind);
     }
     return true;
   }
@@ -67,7 +70,12 @@ class RecordingView : public SessionView {
   void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
   void AddSysMsgLine(int l, const QString &t) override { lines[l & 1].append(t); }
   QString SysMsgText(int l) const override { return lines[l & 1].isEmpty() ? QString() : lines[l & 1].back(); }
-  void MessageBox(const QString &t, const QString &) override { boxes.append(t); }
+  // Runs while a box is open, as the box's own event loop runs timers.
+  std::function<void()> whileBoxOpen;
+  void MessageBox(const QString &t, const QString &) override {
+    boxes.append(t);
+    if (whileBoxOpen) whileBoxOpen();
+  }
   void ShowCountdown(int s, bool red) override { countdown.emplace_back(s, red); }
   void HideCountdown() override { ++hides; }
   void MinimizeTable() override { ++minimized; }

@@ -7,7 +7,11 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace mjlobby {
@@ -63,7 +67,10 @@ StandInLobby::StandInLobby(QTextStream &out, QObject *parent) : QObject(parent),
   });
 }
 
-StandInLobby::~StandInLobby() { DropClients(); }
+StandInLobby::~StandInLobby() {
+  DropClients();
+  StopBusy();
+}
 
 void StandInLobby::DropClients() {
   const QList<QLocalSocket *> all = clients_;
@@ -80,8 +87,43 @@ void StandInLobby::Print(const QString &line) {
   out_ << "LOBBY " << line << Qt::endl;
 }
 
+bool StandInLobby::StartBusy() {
+  const QByteArray path = path_.toUtf8();
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.isEmpty() || path.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) return false;
+  std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const auto *a = reinterpret_cast<const sockaddr *>(&addr);
+  busyFd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ::unlink(path.constData());
+  if (busyFd_ < 0 || ::bind(busyFd_, a, sizeof addr) != 0 || ::listen(busyFd_, 0) != 0) return false;
+  for (int i = 0; i < 64; ++i) {
+    const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (c < 0) return false;
+    if (::connect(c, a, sizeof addr) == 0) {
+      backlog_.append(c);
+      continue;
+    }
+    const int e = errno;
+    ::close(c);
+    return e == EAGAIN;
+  }
+  return false;
+}
+
+void StandInLobby::StopBusy() {
+  for (int fd : std::as_const(backlog_)) ::close(fd);
+  backlog_.clear();
+  if (busyFd_ >= 0) {
+    ::close(busyFd_);
+    busyFd_ = -1;
+    ::unlink(path_.toUtf8().constData());
+  }
+}
+
 bool StandInLobby::Listen(const QString &caption) {
   const QString path = EndpointFor(caption);
+  path_ = path;
   QLocalServer::removeServer(path);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_.listen(path)) {
@@ -178,6 +220,21 @@ void StandInLobby::Run() {
       for (QLocalSocket *s : QList<QLocalSocket *>(clients_)) {
         s->setReadBufferSize(0);
         OnClientData(s);
+      }
+    } else if (verb == QLatin1String("busy")) {
+      DropClients();
+      server_.close();
+      if (StartBusy()) {
+        Print(QStringLiteral("BUSY"));
+      } else {
+        Print(QStringLiteral("ERROR cannot make the endpoint busy: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+      }
+    } else if (verb == QLatin1String("ready")) {
+      StopBusy();
+      if (server_.listen(path_)) {
+        Print(QStringLiteral("READY"));
+      } else {
+        Print(QStringLiteral("ERROR cannot listen on %1: %2").arg(path_, server_.errorString()));
       }
     } else if (verb == QLatin1String("kill-client")) {
       if (client_.state() != QProcess::NotRunning) {

@@ -40,6 +40,9 @@ class StandInLobby : public QObject {
   //   hold             stop reading from the clients: what they send stays
   //                    with them once the system's buffers are full
   //   resume           read from the clients again
+  //   busy             close the links and stop accepting: the endpoint is
+  //                    there, its backlog full, so a new connection waits
+  //   ready            accept again
   //   quit [CODE]      stop the lobby (and the client it started)
   //   kill-client      stop the client it started
   // Blank lines and lines starting with '#' are skipped.
@@ -54,6 +57,11 @@ class StandInLobby : public QObject {
   void Run();
   void Print(const QString &line);
   void DropClients();
+  // The endpoint that is there but accepts nothing: a listening socket whose
+  // backlog is filled with connections of its own. False when it cannot be
+  // made so.
+  bool StartBusy();
+  void StopBusy();
 
   QTextStream &out_;
   QLocalServer server_;
@@ -64,6 +72,9 @@ class StandInLobby : public QObject {
   QList<qint32> unmatched_;  // received since the last expect matched
   bool running_ = false;
   bool holding_ = false;
+  QString path_;
+  int busyFd_ = -1;
+  QList<int> backlog_;  // the connections that fill the busy endpoint's backlog
 };
 
 }  // namespace mjlobby

@@ -39,7 +39,7 @@ class RecordingLobby : public LobbyPort {
   bool present = true;
   std::vector<int> posted;
   bool Exists() override { return present; }
-  bool Send(const LobbyRecord &r) override {
+  bool Send(const LobbyRecord &r, LobbyRecordKind = LobbyRecordKind::kNews) override {
     if (!present) return false;
     posted.push_back(r.message);
     return true;
