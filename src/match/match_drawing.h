@@ -72,7 +72,8 @@ class MatchDrawing {
   virtual bool MatchPanelShown() const = 0;
   // The list page it shows (its Tag).
   virtual std::int16_t MatchPanelPage() const = 0;
-  // The display row of the page's first line (LblMathStart(0)'s Tag).
+  // The display row of the page's first coming round (the first list
+  // line's row unless a finished round's pop-up stands there); 0: none.
   virtual std::int16_t FirstLineRow() const = 0;
 
   // The goods button appears, enabled and in front, when it was hidden or

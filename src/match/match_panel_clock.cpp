@@ -4,6 +4,7 @@
 // and ticks the open panel.
 #include "match/match_clock.h"
 #include "match/match_frame.h"
+#include "match/match_panel_layout.h"
 #include "match/match_panels.h"
 
 #include "session/number_text.h"
@@ -178,16 +179,25 @@ void MatchPanels::ClockOpenPanel(std::int32_t now) {
   if (!mp.Pic_matchDetail.visible) return;
   const std::int32_t p = TagNumber(mp.Pic_matchDetail.tag);
   if (p < 1) return;
-  const std::int32_t first = (p - 1) * 5 + 1;
-  const int rows = std::min<int>(m_.CurMatchShowNum, static_cast<int>(m_.CurMatchShow.size()) - 1);
-  if (first > rows) return;
+  // The rows stand where the page's drawing put them.
+  const MatchPagePlan plan = PlanMatchPages(m_.CurMatchShow, m_.CurMatchShowNum);
+  if (p > static_cast<std::int32_t>(plan.size())) return;
   const QString ended = QStringLiteral("已结束");
-  for (int k = 0; k < 5 && first + k <= rows; ++k) {
-    const CurMatchRec &row = m_.CurMatchShow[first + k];
-    MatchListLine &line = mp.lines[k];
-    if (row.StratTime.isEmpty() || !line.ImgMatch.visible || row.CLastFlg) {
-      line.LblMathLeft.caption = ended;
-      line.LblMathNum.caption.clear();
+  for (const MatchPageLine &at : plan[static_cast<std::size_t>(p - 1)]) {
+    const CurMatchRec &row = m_.CurMatchShow[static_cast<std::size_t>(at.row)];
+    MatchListLine &line = mp.lines[static_cast<std::size_t>(at.line)];
+    if (row.CLastFlg) {
+      // A finished round's line is its pop-up.
+      mp.LblInfoLMatch[2].caption = ended;
+      continue;
+    }
+    // A page drawn before the rows were rebuilt gets nothing of another row.
+    if (line.LblMathStart.tag != NumberText(at.row)) continue;
+    if (row.StratTime.isEmpty() || !line.ImgMatch.visible) {
+      if (line.LblMathLeft.caption != ended) {
+        line.LblMathLeft.caption = ended;
+        line.LblMathNum.caption.clear();
+      }
       continue;
     }
     const auto since = SinceStart(row.StratTime, m_.ServerTime);

@@ -52,7 +52,7 @@ void MatchPanels::OnMatchStripClick() {
   s_.rank.zooming = false;
   std::int16_t page = Short(TagNumber(mp.Pic_matchDetail.tag));
   DrawMatchPage(page);
-  ShowRowDetail(Short(TagNumber(mp.lines[0].LblMathStart.tag)));
+  ShowRowDetail(FirstLineRow());
   // The strip stays busy until the zoom has ended.
   mp.Pic_matchDetail.visible = false;
   mp.zooming = true;
@@ -160,7 +160,7 @@ void MatchPanels::OnNextPage(int index) {
     if (cur >= TagNumber(s_.LblshowPage[0].tag)) return;
     std::int16_t page = Short(cur + 1);
     DrawMatchPage(page);
-    ShowRowDetail(Short(TagNumber(mp.lines[0].LblMathStart.tag)));
+    ShowRowDetail(FirstLineRow());
   } else {
     return;
   }
@@ -180,7 +180,7 @@ void MatchPanels::OnPrevPage(int index) {
     if (cur <= 1) return;
     std::int16_t page = Short(cur - 1);
     DrawMatchPage(page);
-    ShowRowDetail(Short(TagNumber(mp.lines[0].LblMathStart.tag)));
+    ShowRowDetail(FirstLineRow());
   } else {
     return;
   }

@@ -1,5 +1,7 @@
 #include "match/match_panel_layout.h"
 
+#include "match/match_records.h"
+
 #include <algorithm>
 
 namespace mj {
@@ -9,6 +11,9 @@ constexpr double kLineStep = 65;
 constexpr double kNoteHeight = 78;
 // The panel's frame below the pop-up.
 constexpr double kPanelFrame = 6;
+// The pop-up's result lines and where their values start.
+constexpr double kPopupRowStep = 28;
+constexpr double kPopupValueLeft = 96;
 }  // namespace
 
 MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) {
@@ -39,8 +44,8 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
     l.LblShowTip[i] = {l.LblShowName.left(), 53.0 + 18 * i};
     l.LblShowInfo[i] = {l.LblShowTip[i].x() + sizes.tipWidths[i], l.LblShowTip[i].y()};
   }
-  // The first framed box of the detail area ends at x 523.
-  l.showInfoRight = 521;
+  // The first framed box of the detail area ends at x 602.
+  l.showInfoRight = 600;
   // Below the fourth caption line at both scales, never over it.
   l.LblNote = {l.LblShowName.left() + 3, l.LblShowTip[3].y() + sizes.tipHeight + 20, l.LblShowName.width(), kNoteHeight};
   l.LblPrizeTip = {l.LblShowName.left(), l.LblNote.bottom() + 5};
@@ -53,12 +58,18 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
   l.pageMatch = {228, 376};
   l.downMatch = {280, 372};
 
-  l.LMatchShow = {0, 0, 324, 166};
-  const QPointF row0 = l.lines[0].ImgMatch;
-  l.LblInfoLMatch[0] = l.lines[0].LblMathName.topLeft() - row0;
-  l.LblInfoLMatch[1] = l.lines[0].LblMathStart - row0;
-  l.LblInfoLMatch[2] = l.lines[0].LblMathLeft.topLeft() - row0;
-  for (int i = 3; i < 7; ++i) l.LblInfoLMatch[i] = {96, 60.0 + 27 * (i - 3)};
+  l.LMatchShow = {0, 0, 324, 176};
+  l.LMatchShowRows = {8, 56, 308, 4 * kPopupRowStep};
+  const MatchLineLayout &line0 = l.lines[0];
+  const QPointF row0 = line0.ImgMatch;
+  l.LblInfoLMatch[0] = line0.LblMathName.translated(-row0);
+  l.LblInfoLMatch[1] = {line0.LblMathStart - row0, QSizeF(0, 0)};
+  l.LblInfoLMatch[2] = {line0.LblMathLeft.topLeft() - row0, QSizeF(line0.LblMathLeft.width(), sizes.startHeight)};
+  // A value's text is centred on its line, where the caption stands.
+  for (int i = 3; i < 7; ++i) {
+    l.LblInfoLMatch[i] = {kPopupValueLeft, l.LMatchShowRows.top() + kPopupRowStep * (i - 3),
+                          l.LMatchShowRows.right() - 4 - kPopupValueLeft, kPopupRowStep};
+  }
 
   l.LblSortTime = {344, 16};
   l.upRank = {310, 256};
@@ -79,6 +90,22 @@ QPointF PopupPos(const MatchPanelLayout &layout, int line) {
   const QPointF row = layout.lines[static_cast<std::size_t>(std::clamp(line, 0, 4))].ImgMatch;
   const double lowest = kPanelHeight - kPanelFrame - layout.LMatchShow.height();
   return {row.x(), std::min(row.y(), lowest)};
+}
+
+MatchPagePlan PlanMatchPages(const std::vector<CurMatchRec> &show, int rows) {
+  MatchPagePlan pages;
+  rows = std::min(rows, static_cast<int>(show.size()) - 1);
+  int used = kMatchLinesPerPage;
+  for (int r = 1; r <= rows; ++r) {
+    const int need = show[static_cast<std::size_t>(r)].CLastFlg ? kFinishedRoundLines : 1;
+    if (used + need > kMatchLinesPerPage) {
+      pages.emplace_back();
+      used = 0;
+    }
+    pages.back().push_back({r, used});
+    used += need;
+  }
+  return pages;
 }
 
 QPointF PanelOrigin(double innerWidth, double innerHeight) {

@@ -9,8 +9,11 @@
 #include <QRectF>
 
 #include <array>
+#include <vector>
 
 namespace mj {
+
+struct CurMatchRec;
 
 // Measured sizes of the self-sizing labels, in the fonts the widgets use.
 struct LabelSizes {
@@ -40,15 +43,21 @@ struct MatchPanelLayout {
   std::array<MatchLineLayout, 5> lines;
   QRectF LblShowName;
   std::array<QPointF, 4> LblShowTip, LblShowInfo;
-  // The four info lines end inside their framed box.
+  // The four info lines end inside their framed box (wide enough for an
+  // entry fee such as 2000金币+1参赛券).
   double showInfoRight = 0;
   QRectF LblNote;
   QPointF LblPrizeTip, LblPrizeInfo0, ImgSign, ImgShowSign;
   QRectF LblShowLeftTime;
   QPointF upMatch, pageMatch, downMatch;
-  // The finished-round pop-up and its lines, relative to the pop-up.
+  // The finished-round pop-up and its lines, relative to the pop-up: the
+  // row's name, start and state as on a list line, then the four results
+  // (place, prize, champion, his prize), each filling its line of the
+  // framed box that the pop-up's picture draws with their captions. An
+  // empty size: the label sizes itself.
   QRectF LMatchShow;
-  std::array<QPointF, 7> LblInfoLMatch;
+  QRectF LMatchShowRows;
+  std::array<QRectF, 7> LblInfoLMatch;
   // The rank panel.
   QPointF closeRank, LblSortTime, upRank, downRank, ImgRefresh;
   QRectF pageRank, ListSort;
@@ -66,6 +75,21 @@ QPointF PrizeLinePos(const MatchPanelLayout &layout, const LabelSizes &sizes, in
 // Where the finished-round pop-up of list line `line` (0..4) stands: over
 // the line, raised as far as needed to stay inside the panel.
 QPointF PopupPos(const MatchPanelLayout &layout, int line);
+
+// The match list's pages: which display row stands on which of the five
+// list lines. Rows fill the lines in order; a finished round's row takes
+// its own line and the two below it, where its pop-up stands, and one that
+// would reach past the last line starts the next page. Drawing a page and
+// the clock's writing into it both follow this plan.
+constexpr int kMatchLinesPerPage = 5;
+constexpr int kFinishedRoundLines = 3;
+struct MatchPageLine {
+  int row = 0;   // the display row, from 1
+  int line = 0;  // the list line, 0..4
+};
+using MatchPagePlan = std::vector<std::vector<MatchPageLine>>;
+// The pages of display rows 1..rows of `show` (rows within its size).
+MatchPagePlan PlanMatchPages(const std::vector<CurMatchRec> &show, int rows);
 
 // Where an opened panel stands: centred in the table area.
 QPointF PanelOrigin(double innerWidth, double innerHeight);

@@ -3,6 +3,7 @@
 // match_panel_clock.cpp.
 #include "match/match_frame.h"
 #include "match/match_list.h"
+#include "match/match_panel_layout.h"
 #include "match/match_panels.h"
 
 #include "session/number_text.h"
@@ -16,26 +17,6 @@ namespace mj {
 namespace {
 
 const QString kBrand = QStringLiteral("云雀");
-constexpr int kLinesPerPage = 5;
-// A finished round's pop-up stands over its own line and the two below it:
-// no other row goes there, so no text of a row lies on the pop-up's.
-constexpr int kPopupLines = 3;
-
-// The first display row (from 1) of every page: rows fill the page's lines
-// in order, a finished round taking the lines its pop-up covers.
-std::vector<int> PageStarts(const std::vector<CurMatchRec> &show, int rows) {
-  std::vector<int> starts;
-  int used = kLinesPerPage;
-  for (int r = 1; r <= rows; ++r) {
-    const int need = show[static_cast<std::size_t>(r)].CLastFlg ? kPopupLines : 1;
-    if (used + need > kLinesPerPage) {
-      starts.push_back(r);
-      used = 0;
-    }
-    used += need;
-  }
-  return starts;
-}
 constexpr int kRanksPerPage = 10;
 // Prize lines the detail box grows to at most; a longer table shows its
 // first rows.
@@ -220,12 +201,7 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
     line.ImgMatch.visible = false;
   }
   // The detail box empties; its row Tag stays for the caller to read.
-  mp.ImgShowSign.visible = mp.ImgSign.visible = false;
-  mp.LblShowName.caption.clear();
-  for (auto &v : mp.LblShowInfo) v.caption.clear();
-  for (auto &p : mp.LblPrizeInfo) p.caption.clear();
-  mp.LblNote.caption.clear();
-  Clear(mp.LblShowLeftTime);
+  EmptyDetailBox();
 
   const int rows = std::min<int>(m_.CurMatchShowNum, static_cast<int>(m_.CurMatchShow.size()) - 1);
   if (rows <= 0) {
@@ -233,20 +209,19 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
     Changed();
     return false;
   }
-  const std::vector<int> starts = PageStarts(m_.CurMatchShow, rows);
-  const int pages = static_cast<int>(starts.size());
+  const MatchPagePlan plan = PlanMatchPages(m_.CurMatchShow, rows);
+  const int pages = static_cast<int>(plan.size());
   // Past the last page: straight to it rather than one page at a time.
   page = static_cast<std::int16_t>(std::clamp<int>(page, 1, pages));
-  const int first = starts[static_cast<std::size_t>(page - 1)];
-  const int last = page < pages ? starts[static_cast<std::size_t>(page)] - 1 : rows;
   mp.Pic_matchDetail.tag = NumberText(page);
 
-  for (int r = first, j = 0; r <= last; ++r) {
+  for (const MatchPageLine &at : plan[static_cast<std::size_t>(page - 1)]) {
+    const int r = at.row;
     const CurMatchRec &row = m_.CurMatchShow[r];
     const AllMatchRec *def = Def(row.AllMatchIdx);
     const QString name = def ? def->na : QString();
     const QString idText = NumberText(def ? def->id : 0);
-    MatchListLine &line = mp.lines[j];
+    MatchListLine &line = mp.lines[at.line];
     line.ImgMatch.visible = true;
     if (!row.CLastFlg) {
       line.LblMathName.tag = idText;
@@ -262,7 +237,7 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
       line.LblMathLeft.visible = line.LblMathNum.visible = true;
     } else {
       auto &p = mp.LblInfoLMatch;
-      mp.popupLine = j;
+      mp.popupLine = at.line;
       p[0].caption = kBrand + name;
       p[0].tag = idText;
       p[1].caption = row.MyRoundTime;
@@ -281,7 +256,6 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
       for (auto &l : p) l.visible = true;
       mp.LMatchShow.visible = true;
     }
-    j += row.CLastFlg ? kPopupLines : 1;
   }
 
   s_.LblshowPage[0].tag = NumberText(pages);
@@ -298,17 +272,23 @@ bool MatchPanels::DrawMatchPage(std::int16_t &page) {
   return true;
 }
 
-void MatchPanels::ResetDetailBox() {
+void MatchPanels::EmptyDetailBox() {
   auto &mp = s_.match;
-  mp.ImgShowSign.visible = false;
-  mp.ImgSign.visible = false;
-  mp.ImgSign.enabled = true;
+  mp.ImgShowSign.visible = mp.ImgSign.visible = false;
   mp.LblShowName.caption.clear();
-  mp.LblShowName.tag.clear();
   for (auto &v : mp.LblShowInfo) v.caption.clear();
   for (auto &p : mp.LblPrizeInfo) p.caption.clear();
   mp.LblNote.caption.clear();
   Clear(mp.LblShowLeftTime);
+  // No captions over an empty box: showing a row brings them back.
+  for (auto &t : mp.LblShowTip) t.visible = false;
+  mp.LblPrizeTip.visible = false;
+}
+
+void MatchPanels::ResetDetailBox() {
+  EmptyDetailBox();
+  s_.match.ImgSign.enabled = true;
+  s_.match.LblShowName.tag.clear();
 }
 
 void MatchPanels::FillPrizeLines(const PrizeTable &table, bool skipEmptyPlace) {
@@ -379,9 +359,6 @@ void MatchPanels::RefreshShownDetail(std::int32_t id) {
   const bool boxShown = TagNumber(mp.LblShowName.tag) > 0;
   std::int16_t page = static_cast<std::int16_t>(std::clamp(TagNumber(mp.Pic_matchDetail.tag), -32768, 32767));
   DrawMatchPage(page);
-  const auto firstLineRow = [&] {
-    return static_cast<std::int16_t>(std::clamp(TagNumber(mp.lines[0].LblMathStart.tag), -32768, 32767));
-  };
   if (!startText.isEmpty() && !nameText.isEmpty() && boxShown) {
     // The page's redraw emptied the box: the round it showed is shown again
     // whichever match changed, and the first line's row when it is gone.
@@ -390,10 +367,10 @@ void MatchPanels::RefreshShownDetail(std::int32_t id) {
     if (row > 0) {
       ShowRowDetail(row);
     } else {
-      ShowRowDetail(firstLineRow());
+      ShowRowDetail(FirstLineRow());
     }
   } else {
-    ShowRowDetail(firstLineRow());
+    ShowRowDetail(FirstLineRow());
   }
   Changed();
 }
@@ -494,7 +471,13 @@ std::int16_t Tag16(const QString &tag) { return static_cast<std::int16_t>(std::c
 
 std::int16_t MatchPanels::MatchPanelPage() const { return Tag16(s_.match.Pic_matchDetail.tag); }
 
-std::int16_t MatchPanels::FirstLineRow() const { return Tag16(s_.match.lines[0].LblMathStart.tag); }
+std::int16_t MatchPanels::FirstLineRow() const {
+  // The page's first coming round: a finished round's pop-up may stand on
+  // the first lines.
+  for (const MatchListLine &line : s_.match.lines)
+    if (!line.LblMathStart.tag.isEmpty()) return Tag16(line.LblMathStart.tag);
+  return 0;
+}
 
 void MatchPanels::ShowGoodsButton() {
   goods_.Bank.visible = goods_.Bank.enabled = true;

@@ -160,6 +160,10 @@ class MatchPanels final : public MatchDrawing {
   void ApplyRankPaging(const std::optional<RankPage> &page);
   // The own place, score and gap to the leader on the rank panel.
   void ShowOwnLines(const CurMatchRec &match);
+  // The detail box's texts emptied and its captions hidden.
+  void EmptyDetailBox();
+  // As EmptyDetailBox, and the box names no match and its sign-up button
+  // is usable again.
   void ResetDetailBox();
   void FillPrizeLines(const PrizeTable &table, bool skipEmptyPlace);
   void ShowRowDetail(std::int16_t row);

@@ -245,7 +245,9 @@ TEST_F(ClockTest, OpenMatchPageTicksAndAsksForTheTimeAfterThreeMinutes) {
   EXPECT_EQ(lines[0].LblMathLeft.caption, "距离开赛时间：5分");
   EXPECT_EQ(lines[0].LblMathNum.caption, "3人已报名");
   EXPECT_EQ(lines[1].LblMathLeft.caption, "距离结束时间：25分");
-  EXPECT_EQ(lines[2].LblMathLeft.caption, "已结束");
+  // The finished round stands on line 2 as its pop-up.
+  EXPECT_EQ(s.match.popupLine, 2);
+  EXPECT_EQ(s.match.LblInfoLMatch[2].caption, "已结束");
   EXPECT_EQ(s.match.LblShowLeftTime.caption, "剩余时间：25分");
   EXPECT_TRUE(s.match.LblShowLeftTime.visible);
 

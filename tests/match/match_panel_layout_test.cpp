@@ -1,4 +1,5 @@
 #include "match/match_panel_layout.h"
+#include "match/match_records.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,13 @@ TEST(MatchPanelLayout, ListLinesStepDownAndSmallTablesLowerTheCountdown) {
   }
   EXPECT_DOUBLE_EQ(small.LblPrizeInfo0.y() - full.LblPrizeInfo0.y(), 2);
   // The pop-up repeats the first line's layout.
-  EXPECT_EQ(full.LblInfoLMatch[0], QPointF(10, 5));
-  EXPECT_EQ(full.LblInfoLMatch[1], QPointF(187, 10));
-  EXPECT_EQ(full.LblInfoLMatch[2], QPointF(10, 30));
-  EXPECT_EQ(full.LblInfoLMatch[6], QPointF(96, 141));
+  EXPECT_EQ(full.LblInfoLMatch[0], QRectF(10, 5, 175, 25));
+  EXPECT_EQ(full.LblInfoLMatch[1], QRectF(187, 10, 0, 0));
+  EXPECT_EQ(full.LblInfoLMatch[2], QRectF(10, 30, 175, 15));
+  // The four results fill the lines of their framed box, one under another.
+  EXPECT_EQ(full.LMatchShowRows, QRectF(8, 56, 308, 112));
+  for (int i = 3; i < 7; ++i) EXPECT_EQ(full.LblInfoLMatch[i], QRectF(96, 56 + 28 * (i - 3), 216, 28)) << i;
+  EXPECT_TRUE(full.LMatchShow.contains(full.LMatchShowRows));
 }
 
 TEST(MatchPanelLayout, DetailBoxLinesAndTheNoteBelowTheFourthCaption) {
@@ -77,7 +81,7 @@ TEST(MatchPanelLayout, ThePopUpStaysInsideThePanel) {
   const struct {
     int line;
     double top;
-  } cases[] = {{0, 55}, {1, 120}, {2, 185}, {3, 228}, {4, 228}, {-1, 55}, {9, 228}};
+  } cases[] = {{0, 55}, {1, 120}, {2, 185}, {3, 218}, {4, 218}, {-1, 55}, {9, 218}};
   for (const double scale : {1.0, 0.78125}) {
     const MatchPanelLayout l = PlanMatchPanels(scale, scale, LabelSizes{});
     for (const auto &c : cases) {
@@ -85,6 +89,46 @@ TEST(MatchPanelLayout, ThePopUpStaysInsideThePanel) {
       EXPECT_EQ(at, QPointF(15, c.top)) << scale << " line " << c.line;
       EXPECT_LE(at.y() + l.LMatchShow.height(), kPanelHeight) << c.line;
     }
+  }
+}
+
+// Where the rows stand: 'c' a coming round (one line), 'f' a finished
+// round (its line and the two below, where its pop-up stands); a row that
+// would reach past the fifth line starts the next page.
+TEST(MatchPanelLayout, PagesPutEachRowOnItsLine) {
+  struct Case {
+    const char *rows;
+    std::vector<std::vector<std::pair<int, int>>> pages;  // (row, line)
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"ccccc", {{{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}}},
+      {"cccccc", {{{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}, {{6, 0}}}},
+      {"cfc", {{{1, 0}, {2, 1}, {3, 4}}}},
+      {"cfccfccc", {{{1, 0}, {2, 1}, {3, 4}}, {{4, 0}, {5, 1}, {6, 4}}, {{7, 0}, {8, 1}}}},
+      {"cccf", {{{1, 0}, {2, 1}, {3, 2}}, {{4, 0}}}},
+      {"ffc", {{{1, 0}}, {{2, 0}, {3, 3}}}},
+      {"ccf", {{{1, 0}, {2, 1}, {3, 2}}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::vector<CurMatchRec> show(1);
+    for (const char *r = c.rows; *r != 0; ++r) {
+      CurMatchRec row;
+      row.CLastFlg = *r == 'f';
+      show.push_back(row);
+    }
+    const MatchPagePlan plan = PlanMatchPages(show, static_cast<int>(show.size()) - 1);
+    ASSERT_EQ(plan.size(), c.pages.size());
+    for (std::size_t p = 0; p < plan.size(); ++p) {
+      ASSERT_EQ(plan[p].size(), c.pages[p].size()) << "page " << p + 1;
+      for (std::size_t i = 0; i < plan[p].size(); ++i) {
+        EXPECT_EQ(plan[p][i].row, c.pages[p][i].first) << "page " << p + 1;
+        EXPECT_EQ(plan[p][i].line, c.pages[p][i].second) << "page " << p + 1;
+      }
+    }
+    // Asked for more rows than there are: only those there are.
+    EXPECT_EQ(PlanMatchPages(show, 99).size(), plan.size());
   }
 }
 

@@ -159,6 +159,38 @@ TEST_F(PanelsTest, AFinishedRoundTakesTheLinesItsPopUpCovers) {
   EXPECT_EQ(s.match.popupLine, 0);
 }
 
+// The detail box of a page shows the page's first coming round, also when
+// a finished round's pop-up stands on the first lines; a page with no
+// coming round leaves the box empty, its captions hidden with it.
+TEST_F(PanelsTest, APageShowsItsFirstComingRoundAndAnEmptyBoxNoCaptions) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  auto &done = AddMatch(70, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = StartText(9, 0, 0);
+  AddMatch(71, k, StartText(11, 0, 0));
+  AddMatch(72, k, StartText(12, 0, 0));
+  auto &last = AddMatch(73, k, QString());
+  last.CLastFlg = true;
+  last.LStratTime = StartText(9, 30, 0);
+  Split();  // rows: finished, coming, coming, finished
+  OpenMatchPanel();
+  EXPECT_EQ(s.match.popupLine, 0);
+  EXPECT_EQ(s.match.lines[3].LblMathStart.caption, "11:00:00");
+  EXPECT_EQ(p.FirstLineRow(), 2);
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "11:00:00");
+  for (const auto &tip : s.match.LblShowTip) EXPECT_TRUE(tip.visible);
+  EXPECT_TRUE(s.match.LblPrizeTip.visible);
+
+  p.OnNextPage(0);  // page 2: the last finished round alone
+  EXPECT_EQ(s.LblshowPage[0].caption, "2/2");
+  EXPECT_TRUE(s.match.LMatchShow.visible);
+  EXPECT_EQ(p.FirstLineRow(), 0);
+  EXPECT_TRUE(s.match.LblShowName.caption.isEmpty());
+  for (const auto &tip : s.match.LblShowTip) EXPECT_FALSE(tip.visible);
+  EXPECT_FALSE(s.match.LblPrizeTip.visible);
+  EXPECT_FALSE(s.match.ImgSign.visible);
+}
+
 // A list announced anew (its matches not linked yet) is linked to the
 // configuration by the page's drawing; a match the configuration does not
 // hold leaves the panel as it was and the page is not drawn.

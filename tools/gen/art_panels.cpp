@@ -132,7 +132,9 @@ void MatchDetail(QPainter &p, QSizeF s) {
   p.setBrush(QColor(255, 220, 140, 22));
   p.drawRoundedRect(QRectF(372, 20, 205, 27), 5, 5);
   p.restore();
-  Box(p, QRectF(375, 48, 148, 79));
+  // The four info lines: as wide as the prize box, so an entry fee such as
+  // 2000金币+1参赛券 reads whole.
+  Box(p, QRectF(375, 48, 227, 79));
   Box(p, QRectF(375, 137, 208, 74));
   Box(p, QRectF(375, 222, 227, 100));
   // A faint glow under the large countdown.
@@ -167,11 +169,11 @@ void SortDetail(QPainter &p, QSizeF s) {
   Box(p, QRectF(350, 238, 253, 108));
 }
 
-// ---- the finished-round pop-up (324 x 166) ----------------------------
+// ---- the finished-round pop-up (324 x 176) ----------------------------
 
 void LastRound(QPainter &p, QSizeF s) {
-  Design(p, s, 324, 166);
-  PanelBody(p, QRectF(0, 0, 324, 166), 7);
+  Design(p, s, 324, 176);
+  PanelBody(p, QRectF(0, 0, 324, 176), 7);
   // The row's band: name, start time and countdown as on the list row.
   p.save();
   QLinearGradient band(0, 4, 0, 52);
@@ -182,12 +184,14 @@ void LastRound(QPainter &p, QSizeF s) {
   p.drawRoundedRect(QRectF(5, 4, 314, 48), 5, 5);
   p.restore();
   Rule(p, QPointF(8, 53.5), QPointF(316, 53.5));
-  Box(p, QRectF(8, 56, 308, 104), 110);
+  // The four result lines, 28 pixels each, their captions centred on them
+  // (the values stand right of x 96).
+  Box(p, QRectF(8, 56, 308, 112), 110);
   static const char *const kCaptions[4] = {"获得名次：", "获得奖励：", "本轮冠军：", "获得奖励："};
   for (int k = 0; k < 4; ++k) {
-    Print(p, QString::fromUtf8(kCaptions[k]), 94, 70 + 27 * k, 15, Align::Right, kCaption);
+    Print(p, QString::fromUtf8(kCaptions[k]), 94, 70 + 28 * k, 15, Align::Right, kCaption);
   }
-  for (int k = 1; k < 4; ++k) Hairline(p, QPointF(14, 57.5 + 27 * k), QPointF(310, 57.5 + 27 * k), 45);
+  for (int k = 1; k < 4; ++k) Hairline(p, QPointF(14, 56.5 + 28 * k), QPointF(310, 56.5 + 28 * k), 45);
 }
 
 // ---- the goods window (296 x 220) -------------------------------------
@@ -462,7 +466,7 @@ const std::vector<PanelPicture> &PanelPictures() {
   static const std::vector<PanelPicture> pictures = {
       {{"Pic_matchDetail", {620, 400}}, MatchDetail},
       {{"Pic_sortDetail", {620, 400}}, SortDetail},
-      {{"LMatchShow", {324, 166}}, LastRound},
+      {{"LMatchShow", {324, 176}}, LastRound},
       {{"GoodsBg", {296, 220}}, Goods},
       {{"Pic_prize", {528, 33}}, PrizeBar},
       {{"Pic_buy", {276, 232}}, Buy},

@@ -22,16 +22,17 @@ struct PanelPicture {
 // Design sizes and what the controls on each expect:
 //   Pic_matchDetail 620 x 400  match list and detail box: the list well left
 //                              (rows at 15,55 .. 339,367), three framed boxes
-//                              right at (375,48)-(523,127), (375,137)-(583,211)
+//                              right at (375,48)-(602,127), (375,137)-(583,211)
 //                              and (375,222)-(602,322)
 //   Pic_sortDetail  620 x 400  rank panel: heading 比赛排名, the list area
 //                              (16,60)-(331,388), the own-place box with its
 //                              captions ending at x 484 (values at 486) and
 //                              积分 after the gap at 546, the rules box
 //                              (350,238)-(603,346)
-//   LMatchShow      324 x 166  finished-round pop-up: the row's band on top,
-//                              four captions ending at x 94 beside the values
-//                              at (96, 60 + 27 k)
+//   LMatchShow      324 x 176  finished-round pop-up: the row's band on top,
+//                              the result box (8,56)-(316,168) of four lines
+//                              28 high, their captions ending at x 94 and
+//                              centred on y 70 + 28 k, the values from x 96
 //   GoodsBg         296 x 220  goods window: title, eight item wells around
 //                              the items at (30|94|158|222, 68|124), the page
 //                              band at y 186

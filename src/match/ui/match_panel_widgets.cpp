@@ -64,6 +64,15 @@ void SetColour(QLabel *l, QColor colour) {
 
 QPoint Pt(QPointF p) { return p.toPoint(); }
 
+// A label at its place: with an empty size it only moves (it sizes itself).
+void Place(QLabel *l, const QRectF &r) {
+  if (r.size().isEmpty()) {
+    l->move(Pt(r.topLeft()));
+  } else {
+    l->setGeometry(r.toRect());
+  }
+}
+
 int KeyCode(const QKeyEvent *event) { return VirtualKeyOf(event->key()); }
 
 }  // namespace
@@ -367,9 +376,7 @@ void MatchPanelWidgets::Build() {
   c_.ImgSign->move(Pt(l.ImgSign));
   c_.ImgShowSign->move(Pt(l.ImgShowSign));
   c_.LMatchShow->resize(l.LMatchShow.size().toSize());
-  for (int i = 0; i < 7; ++i) c_.LblInfoLMatch[i]->move(Pt(l.LblInfoLMatch[i]));
-  c_.LblInfoLMatch[0]->resize(l.lines[0].LblMathName.size().toSize());
-  c_.LblInfoLMatch[2]->resize(QSize(static_cast<int>(l.lines[0].LblMathLeft.width()), startMetrics.height()));
+  for (int i = 0; i < 7; ++i) Place(c_.LblInfoLMatch[i], l.LblInfoLMatch[i]);
   c_.ImgUppage[0]->move(Pt(l.upMatch));
   c_.LblshowPage[0]->move(Pt(l.pageMatch));
   c_.ImgDownpage[0]->move(Pt(l.downMatch));
@@ -380,14 +387,7 @@ void MatchPanelWidgets::Build() {
   c_.ImgDownpage[1]->move(Pt(l.downRank));
   c_.ImgRefresh->move(Pt(l.ImgRefresh));
   c_.LblSortTime->move(Pt(l.LblSortTime));
-  for (int i = 0; i < 5; ++i) {
-    const QRectF &r = l.LblSortInfo[i];
-    if (r.size().isEmpty()) {
-      c_.LblSortInfo[i]->move(Pt(r.topLeft()));
-    } else {
-      c_.LblSortInfo[i]->setGeometry(r.toRect());
-    }
-  }
+  for (int i = 0; i < 5; ++i) Place(c_.LblSortInfo[i], l.LblSortInfo[i]);
   // The strips lie above the table's other controls.
   c_.ImgShowSort->raise();
   c_.ImgShowMatch->raise();
@@ -583,7 +583,12 @@ void MatchPanelWidgets::ApplyMatchPanel() {
 
   // The finished-round pop-up stands over its list line, inside the panel.
   c_.LMatchShow->move(Pt(PopupPos(layout_, mp.popupLine)));
-  for (int i = 0; i < 7; ++i) ApplyLabel(c_.LblInfoLMatch[i], mp.LblInfoLMatch[i], i != 0 && i != 2);
+  for (int i = 0; i < 3; ++i) ApplyLabel(c_.LblInfoLMatch[i], mp.LblInfoLMatch[i], layout_.LblInfoLMatch[i].size().isEmpty());
+  // The results end inside their box, cut with "…" when longer.
+  for (int i = 3; i < 7; ++i) {
+    SetElidedText(c_.LblInfoLMatch[i], mp.LblInfoLMatch[i].caption);
+    c_.LblInfoLMatch[i]->setVisible(mp.LblInfoLMatch[i].visible);
+  }
   c_.LMatchShow->setVisible(mp.LMatchShow.visible);
 }
 

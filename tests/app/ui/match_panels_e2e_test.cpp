@@ -61,18 +61,30 @@ class MatchPanelsEndToEnd : public ::testing::Test {
   const MatchPanelWidgets::Controls *c = nullptr;
   QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
 
-  // The room played to its end: the player's round of match 1001 is over.
+  // The room played to its end: the player's round of match 1001 is over
+  // (every request the room waits for came, or its last commands would not
+  // have been sent). The session then stays open, so the client's clock
+  // runs on while a test looks at the panels.
   void SetUp() override {
     const QString folder = WritableFolder();
     run.removeAtEnd << folder + QStringLiteral("/match.xml") << folder + QStringLiteral("/tmp.xml");
-    ASSERT_TRUE(run.server.Start(test::MatchRoomScript(), 0, test::MatchRoomServeArgs()));
+    QString script = test::MatchRoomScript();
+    ASSERT_TRUE(script.endsWith(QStringLiteral("\nwait 300\n")));
+    script.replace(script.size() - 4, 3, QStringLiteral("60000"));
+    ASSERT_TRUE(run.server.Start(script, 0, test::MatchRoomServeArgs()));
     ASSERT_EQ(client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
     side = &client.matchSide();
     c = &side->ui().widgets().controls();
-    ASSERT_TRUE(PumpUntil([&] { return run.server.IndexOf(QStringLiteral("DONE")) >= 0; }, 40000))
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          return run.server.IndexOf(QStringLiteral("FAIL")) >= 0 ||
+                 (Round1001() != nullptr && Round1001()->CLastFlg && Round1001()->MyPlace == 3 &&
+                  !Round1001()->ChampionName.isEmpty() && Round1001()->MyRoundTime == Round1001()->LStratTime);
+        },
+        40000))
         << run.server.lines.join('\n').toStdString();
     ASSERT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << run.server.lines.join('\n').toStdString();
-    ASSERT_TRUE(PumpUntil([&] { return Round1001() != nullptr && Round1001()->CLastFlg && Round1001()->MyPlace == 3; }));
+    ASSERT_TRUE(client.session().Connected());
   }
 
   const CurMatchRec *Round1001() const {
@@ -132,13 +144,16 @@ TEST_F(MatchPanelsEndToEnd, TheFinishedRoundItsRanksAndTheGoodsShow) {
   for (QLabel *text : {coming->LblMathName, coming->LblMathStart}) {
     EXPECT_FALSE(c->LMatchShow->geometry().intersects(text->geometry())) << text->text().toStdString();
   }
-  // Its detail box: the fee 2000金币+1参赛券 stays inside the box it stands
-  // in (up to x 523 of the panel), whole in the line's tooltip.
+  // Its detail box: the fee 2000金币+1参赛券 reads whole inside the box it
+  // stands in (up to x 602 of the panel), with no tooltip.
   Click(coming->ImgMatch);
   ASSERT_TRUE(PumpUntil([&] { return c->LblShowName->text().endsWith(QStringLiteral("翡翠大奖赛")); }, 3000));
   QLabel *fee = c->LblShowInfo[3];
-  EXPECT_LE(fee->x() + QFontMetrics(fee->font()).horizontalAdvance(fee->text()), 523) << fee->text().toStdString();
-  EXPECT_TRUE(fee->toolTip().contains(QStringLiteral("2000金币+1参赛券")));
+  EXPECT_EQ(fee->text(), QStringLiteral("2000金币+1参赛券"));
+  EXPECT_LE(fee->x() + QFontMetrics(fee->font()).horizontalAdvance(fee->text()), 602) << fee->text().toStdString();
+  EXPECT_TRUE(fee->toolTip().isEmpty());
+  // The clock has written the round's countdown on its line.
+  ASSERT_TRUE(PumpUntil([&] { return !coming->LblMathLeft->text().isEmpty(); }, 3000));
   Snap(QStringLiteral("match-panel.png"));
 
   Open(c->ImgShowSort, MatchPanelId::Rank);
@@ -180,6 +195,71 @@ TEST_F(MatchPanelsEndToEnd, EscOnTheTableClosesThePanelsThroughTheClientsInput) 
   Key(&table, Qt::Key_Escape);
   EXPECT_FALSE(c->Pic_sortDetail->isVisible());
   Key(&table, Qt::Key_Escape);
+}
+
+// The seconds of the day of the clock line ("yyyy-MM-dd HH:mm:ss").
+int ClockSecond(const QString &line) {
+  const QStringList hms = line.section(u' ', 1, 1).split(u':');
+  if (hms.size() != 3) return -1;
+  return hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt();
+}
+
+// The countdown text of a round starting at `start` seconds of the day, seen
+// at `now`.
+QString CountdownAt(int start, int now) {
+  const int left = start - now;
+  QString d;
+  if (left >= 3600) d += QString::number(left / 3600) + QStringLiteral("小时");
+  if (left % 3600 >= 60) d += QString::number(left % 3600 / 60) + QStringLiteral("分");
+  if (left % 60 >= 1) d += QString::number(left % 60) + QStringLiteral("秒");
+  return QStringLiteral("距离开赛时间：") + d;
+}
+
+// While the panel stays open the coming round's countdown follows the
+// clock, second by second, on the line where the round stands (below the
+// finished round's pop-up); the panel closed and opened again shows that
+// round in its detail box.
+TEST_F(MatchPanelsEndToEnd, TheCountdownMovesWhileThePanelIsOpen) {
+  Open(c->ImgShowMatch, MatchPanelId::Match);
+  const MatchPanelWidgets::Line *coming = nullptr;
+  for (const MatchPanelWidgets::Line &line : c->lines) {
+    if (line.LblMathStart->isVisible() && line.LblMathStart->text() == QStringLiteral("13:00:00")) coming = &line;
+  }
+  ASSERT_NE(coming, nullptr);
+  EXPECT_FALSE(c->LMatchShow->geometry().intersects(coming->LblMathLeft->geometry()));
+  const auto shows = [&](const QString &clock) {
+    return coming->LblMathLeft->text() == CountdownAt(13 * 3600, ClockSecond(clock));
+  };
+  // The clock's line and the countdown, read together once both are written.
+  QString first;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        first = c->LblServerTime->text();
+        return shows(first);
+      },
+      3000))
+      << coming->LblMathLeft->text().toStdString() << " at " << c->LblServerTime->text().toStdString();
+  EXPECT_TRUE(coming->LblMathLeft->isVisible());
+  // Two seconds on, the countdown has followed.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const QString now = c->LblServerTime->text();
+        return ClockSecond(now) >= ClockSecond(first) + 2 && shows(now);
+      },
+      5000))
+      << coming->LblMathLeft->text().toStdString() << " at " << c->LblServerTime->text().toStdString();
+  EXPECT_EQ(coming->LblMathNum->text(), QStringLiteral("0人已报名"));
+
+  // Its detail box, then the panel closed and opened again.
+  Click(coming->ImgMatch);
+  ASSERT_EQ(c->LblShowInfo[0]->text(), QStringLiteral("13:00:00"));
+  Click(c->ImgCloseList[0]);
+  ASSERT_FALSE(c->Pic_matchDetail->isVisible());
+  Open(c->ImgShowMatch, MatchPanelId::Match);
+  EXPECT_TRUE(c->LblShowName->text().endsWith(QStringLiteral("翡翠大奖赛")));
+  EXPECT_EQ(c->LblShowInfo[0]->text(), QStringLiteral("13:00:00"));
+  EXPECT_EQ(c->LblShowInfo[3]->text(), QStringLiteral("2000金币+1参赛券"));
+  for (QLabel *tip : c->LblShowTip) EXPECT_TRUE(tip->isVisible());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace mj::testing {
 namespace {
@@ -159,6 +160,98 @@ TEST_F(MatchWidgetsTest, RowsAfterTheFinishedRoundStartBelowItsPopUp) {
   EXPECT_EQ(ShownStarts(), (std::vector<QString>{StartText(11, 0, 0), StartText(12, 0, 0)}));
 }
 
+// The seconds of the day of the panel's clock line ("yyyy-MM-dd HH:mm:ss").
+int ClockSecond(const QLabel *clockLine) {
+  const QStringList hms = clockLine->text().section(u' ', 1, 1).split(u':');
+  return hms.size() == 3 ? hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt() : -1;
+}
+
+// Six matches, two of them with a finished round: the rows fill three
+// pages, each finished round taking the lines under its pop-up. Every
+// second the clock writes each row's own countdown and count on the line
+// where the row stands, on whichever page is shown.
+TEST_F(MatchWidgetsTest, TheClockWritesEachRowOnItsOwnLineOnEveryPage) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  struct Round {
+    int id, startHour, startMinute;
+    bool running;
+    int count;
+    QString finished;  // the start of its finished round, if any
+  };
+  const Round rounds[] = {{101, 12, 0, false, 11, StartText(10, 0, 0)}, {102, 13, 0, false, 12, {}},
+                          {103, 10, 30, true, 13, {}},                   {104, 15, 0, false, 14, StartText(10, 15, 0)},
+                          {105, 16, 0, false, 15, {}},                   {106, 17, 0, false, 16, {}}};
+  for (const Round &r : rounds) {
+    CurMatchRec &c = AddMatch(r.id, k, StartText(r.startHour, r.startMinute, 0));
+    c.SignUpCount = r.count;
+    c.RoundSecs = 3600;
+    c.CPstate = r.running ? 1 : 0;
+    if (!r.finished.isEmpty()) {
+      c.CLastFlg = true;
+      c.LStratTime = c.MyRoundTime = r.finished;
+      c.MyPlace = 2;
+      c.ChampionName = QStringLiteral("冠军%1").arg(r.id);
+    }
+  }
+  Split();
+  ClockAt(At(11, 0, 0));
+  OpenMatchByStrip();
+  // What a row's line must read at `now` (seconds of the day).
+  const auto expected = [&](const QString &start, int now) -> std::pair<QString, QString> {
+    for (const Round &r : rounds) {
+      if (StartText(r.startHour, r.startMinute, 0) != start) continue;
+      const int begin = r.startHour * 3600 + r.startMinute * 60;
+      const QString left = r.running ? QStringLiteral("距离结束时间：") + TimeNumToStr(begin + 3600 - now, false, 1)
+                                     : QStringLiteral("距离开赛时间：") + TimeNumToStr(begin - now, false, 1);
+      return {left, QString::number(r.count) + QStringLiteral("人已报名")};
+    }
+    ADD_FAILURE() << "no round starts at " << start.toStdString();
+    return {};
+  };
+  const std::vector<std::vector<QString>> pages = {
+      {StartText(12, 0, 0), StartText(13, 0, 0)}, {StartText(10, 30, 0), StartText(15, 0, 0)},
+      {StartText(16, 0, 0), StartText(17, 0, 0)}};
+  const QString finishedOn[3] = {StartText(10, 0, 0), StartText(10, 15, 0), QString()};
+  int lastSecond = -1;
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE(page + 1);
+    if (page > 0) Click(c.ImgDownpage[0]);
+    ASSERT_EQ(c.LblshowPage[0]->text(), QStringLiteral("%1/3").arg(page + 1));
+    for (int tick = 0; tick < 2; ++tick) {
+      clock.ms += 1000;
+      panels.RefreshLeftTime();
+      const int now = ClockSecond(c.LblServerTime);
+      EXPECT_GT(now, lastSecond) << "the clock line moves on";
+      lastSecond = now;
+      std::vector<QString> shown;
+      for (const MatchPanelWidgets::Line &line : c.lines) {
+        if (!line.LblMathStart->isVisible()) {
+          // A line under the pop-up or past the page's rows shows nothing.
+          for (QLabel *text : {line.LblMathLeft, line.LblMathNum}) {
+            EXPECT_FALSE(text->isVisible() && !text->text().isEmpty()) << text->text().toStdString();
+          }
+          continue;
+        }
+        const QString start = line.LblMathStart->text();
+        shown.push_back(start);
+        const auto [left, count] = expected(start, now);
+        EXPECT_TRUE(line.LblMathLeft->isVisible()) << start.toStdString();
+        EXPECT_EQ(line.LblMathLeft->text(), left) << start.toStdString();
+        EXPECT_EQ(line.LblMathNum->text(), count) << start.toStdString();
+      }
+      EXPECT_EQ(shown, pages[page]);
+      EXPECT_EQ(c.LMatchShow->isVisible(), !finishedOn[page].isEmpty());
+      if (c.LMatchShow->isVisible()) {
+        EXPECT_EQ(c.LblInfoLMatch[1]->text(), finishedOn[page]);
+        EXPECT_EQ(c.LblInfoLMatch[2]->text(), QStringLiteral("已结束"));
+      }
+    }
+    // The detail box shows the page's first coming round.
+    EXPECT_EQ(c.LblShowInfo[0]->text(), pages[page].front());
+    for (QLabel *tip : c.LblShowTip) EXPECT_TRUE(tip->isVisible());
+  }
+}
+
 // A strip or the strip button that comes up is brought in front of the
 // table's controls.
 TEST_F(MatchWidgetsTest, StripsThatComeUpStandInFront) {
@@ -225,45 +318,161 @@ TEST_F(MatchWidgetsTest, DetailBoxOfAnOpenAndOfASignedUpMatch) {
   EXPECT_EQ(c.ImgShowSign->picId(), matchpic::kSignStamp);
 }
 
-// The detail box's info lines stay inside their framed box (it ends at x
-// 523 of the panel): a longer text is cut there and shows whole in the
-// tooltip the pointer brings up; the pointer's moves still reach the panel.
-TEST_F(MatchWidgetsTest, DetailLinesStayInsideTheirBox) {
+// The panels over the committed panel pictures, on the table of each of
+// the three screen sizes.
+class CommittedArt : public FakePictureSource {
+ public:
+  QPixmap Named(const QString &name) override {
+    return QPixmap(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/NAMED/") + name + QStringLiteral(".png"));
+  }
+};
+
+struct ScreenCase {
+  const char *name;
+  QSize size;
+};
+constexpr ScreenCase kScreens[] = {{"1280x1024", {1280, 1024}}, {"1024x768", {1024, 768}}, {"800x600", {800, 600}}};
+
+class SizedPanelsTest : public PanelsTest {
+ protected:
+  CommittedArt art;
+  struct Sized {
+    QWidget table;
+    MatchTableUi ui;
+    MatchPanels panels;
+    GoodsWindowState goods;
+    Sized(SizedPanelsTest &t, QSize screen)
+        : ui(table, t.art, t.clock, screen.width() / 1024.0, screen.height() / 768.0),
+          panels(t.m, t.d, t.clock, t.req, ui.view(), screen.width() / 1024.0) {
+      table.resize(screen);
+      ui.Bind(panels, t.m, goods);
+      table.show();
+    }
+    ~Sized() { table.hide(); }
+  };
+
+  // The table of `screen` with the match panel opened by its strip.
+  std::unique_ptr<Sized> OpenOn(QSize screen) {
+    auto t = std::make_unique<Sized>(*this, screen);
+    t->panels.ShowMatchStrips();
+    MatchPanelWidgets &w = t->ui.widgets();
+    Click(w.controls().ImgShowMatch);
+    for (int i = 0; i < kZoomSteps && w.Zoom(MatchPanelId::Match).Busy(); ++i) {
+      clock.ms += kZoomStepGapMs;
+      w.Zoom(MatchPanelId::Match).Tick();
+    }
+    EXPECT_TRUE(w.controls().Pic_matchDetail->isVisible());
+    return t;
+  }
+};
+
+// Walking over `picture` drawn at `size` from `from` by `step`: the first
+// pixel of a framed box's gold edge, in the drawn picture's pixels.
+std::optional<QPoint> FrameEdge(const QString &picture, QSize size, QPoint from, QPoint step) {
+  const QImage image = CommittedArt().Named(picture).toImage().scaled(size, Qt::IgnoreAspectRatio,
+                                                                      Qt::SmoothTransformation);
+  for (QPoint at = from; image.rect().contains(at); at += step) {
+    if (PixelsNear(image, QRect(at, QSize(1, 1)), QColor(190, 130, 60), 40) == 1) return at;
+  }
+  return std::nullopt;
+}
+
+// The entry fee reads whole inside the framed box of the detail box's info
+// lines at every size; only a text longer than the box is cut there, whole
+// in the tooltip the pointer brings up (its moves still reach the panel).
+TEST_F(SizedPanelsTest, TheFeeReadsWholeWhereItFitsAndIsCutOnlyWhereNot) {
   const int k = AddDef(7, QStringLiteral("周赛"));
-  const QString fee = QStringLiteral("2000金币+1参赛券");
-  m.AllMatch[static_cast<std::size_t>(k)].exText = fee;
   AddMatch(101, k, StartText(10, 0, 0));
   Split();
-  OpenMatchByStrip();
-  constexpr int kBoxRight = 523;
-  for (int i = 0; i < 4; ++i) {
-    QLabel *l = c.LblShowInfo[i];
-    ASSERT_TRUE(l->isVisible()) << i;
-    const QFontMetrics fm(l->font());
-    EXPECT_LE(l->geometry().right(), kBoxRight) << i;
-    EXPECT_LE(l->x() + fm.horizontalAdvance(l->text()), kBoxRight) << i << " " << l->text().toStdString();
-    EXPECT_EQ(l->y(), c.LblShowTip[i]->y()) << i;
+  const QString fee = QStringLiteral("2000金币+1参赛券");
+  const QString longFee = QStringLiteral("2000金币+1参赛券+500积分+3张复活卡+10个翡翠");
+  for (const ScreenCase &screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    m.AllMatch[static_cast<std::size_t>(k)].exText = fee;
+    const auto t = OpenOn(screen.size);
+    const MatchPanelWidgets::Controls &c = t->ui.widgets().controls();
+    QLabel *line = c.LblShowInfo[3];
+    ASSERT_TRUE(line->isVisible());
+    // The box's right edge, as the panel's picture draws it, on the line.
+    const std::optional<QPoint> edge =
+        FrameEdge(QStringLiteral("Pic_matchDetail"), c.Pic_matchDetail->size(),
+                  QPoint(line->x() + 2, line->geometry().center().y()), QPoint(1, 0));
+    ASSERT_TRUE(edge.has_value());
+    EXPECT_EQ(line->text(), fee);
+    EXPECT_TRUE(line->toolTip().isEmpty());
+    for (int i = 0; i < 4; ++i) {
+      QLabel *l = c.LblShowInfo[i];
+      EXPECT_LT(l->geometry().right(), edge->x()) << i;
+      EXPECT_LE(l->x() + QFontMetrics(l->font()).horizontalAdvance(l->text()), edge->x()) << i;
+      EXPECT_EQ(l->y(), c.LblShowTip[i]->y()) << i;
+    }
+
+    m.AllMatch[static_cast<std::size_t>(k)].exText = longFee;
+    t->panels.ShowMatchDetail(1);
+    EXPECT_NE(line->text(), longFee);
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(longFee.startsWith(line->text().chopped(1))) << line->text().toStdString();
+    EXPECT_LE(line->x() + QFontMetrics(line->font()).horizontalAdvance(line->text()), edge->x());
+    QWidget *panel = c.Pic_matchDetail;
+    const QPoint at = line->geometry().center();
+    ASSERT_EQ(panel->childAt(at), line);
+    QHelpEvent help(QEvent::ToolTip, line->mapFrom(panel, at), panel->mapToGlobal(at));
+    QApplication::sendEvent(line, &help);
+    EXPECT_TRUE(help.isAccepted());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), PlainTextTip(longFee));
+    QToolTip::hideText();
+    // A line that fits brings up no tooltip.
+    const QPoint fits = c.LblShowInfo[1]->geometry().center();
+    QHelpEvent none(QEvent::ToolTip, c.LblShowInfo[1]->mapFrom(panel, fits), panel->mapToGlobal(fits));
+    QApplication::sendEvent(c.LblShowInfo[1], &none);
+    EXPECT_FALSE(none.isAccepted()) << "no tooltip came up";
   }
-  QLabel *feeLine = c.LblShowInfo[3];
-  EXPECT_NE(feeLine->text(), fee);
-  EXPECT_TRUE(fee.startsWith(feeLine->text().chopped(1))) << feeLine->text().toStdString();
-  // The pointer rests on the cut line: the tooltip event goes to the widget
-  // under it, as Qt sends it, and shows the whole text.
-  QWidget *panel = c.Pic_matchDetail;
-  const QPoint at = feeLine->geometry().center();
-  ASSERT_EQ(panel->childAt(at), feeLine);
-  QHelpEvent help(QEvent::ToolTip, feeLine->mapFrom(panel, at), panel->mapToGlobal(at));
-  QApplication::sendEvent(feeLine, &help);
-  EXPECT_TRUE(help.isAccepted());
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), PlainTextTip(fee));
-  QToolTip::hideText();
-  // A line that fits shows whole, without a tooltip.
-  EXPECT_EQ(c.LblShowInfo[1]->text(), QStringLiteral("4-64"));
-  const QPoint fits = c.LblShowInfo[1]->geometry().center();
-  QHelpEvent none(QEvent::ToolTip, c.LblShowInfo[1]->mapFrom(panel, fits), panel->mapToGlobal(fits));
-  QApplication::sendEvent(c.LblShowInfo[1], &none);
-  EXPECT_FALSE(none.isAccepted()) << "no tooltip came up";
+}
+
+// The finished round's pop-up: each result line, the last one
+// ("获得奖励:一万金币") too, lies with its full height inside the framed box
+// that the pop-up's picture draws, and reads whole.
+TEST_F(SizedPanelsTest, TheFinishedRoundsResultLinesLieInsideTheirBox) {
+  const int k = AddDef(7, QStringLiteral("新手快赛"));
+  CurMatchRec &done = AddMatch(1001, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = done.MyRoundTime = StartText(12, 0, 0);
+  done.MyPlace = 3;
+  done.LastPrizeTable = {{QStringLiteral("第3名"), QStringLiteral("2000金币"), QString()}};
+  done.ChampionName = QStringLiteral("老张");
+  done.ChampionPrize = QStringLiteral("一万金币");
+  Split();
+  const QString values[4] = {QStringLiteral("第3名"), QStringLiteral("2000金币"), QStringLiteral("老张"),
+                             QStringLiteral("一万金币")};
+  for (const ScreenCase &screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    const auto t = OpenOn(screen.size);
+    const MatchPanelWidgets::Controls &c = t->ui.widgets().controls();
+    ASSERT_TRUE(c.LMatchShow->isVisible());
+    EXPECT_TRUE(c.Pic_matchDetail->rect().contains(c.LMatchShow->geometry()));
+    const QSize drawn = c.LMatchShow->size();
+    const int x = c.LblInfoLMatch[3]->geometry().center().x();
+    // The box's upper and lower edges on the values' column.
+    const std::optional<QPoint> top = FrameEdge(QStringLiteral("LMatchShow"), drawn, QPoint(x, 54), QPoint(0, 1));
+    const std::optional<QPoint> bottom =
+        FrameEdge(QStringLiteral("LMatchShow"), drawn, QPoint(x, drawn.height() - 6), QPoint(0, -1));
+    ASSERT_TRUE(top && bottom);
+    ASSERT_GT(bottom->y(), top->y() + 100);
+    int previousBottom = top->y();
+    for (int i = 3; i < 7; ++i) {
+      QLabel *l = c.LblInfoLMatch[i];
+      ASSERT_TRUE(l->isVisible()) << i;
+      EXPECT_EQ(l->text(), values[i - 3]) << i;
+      // The text's line, centred in the label.
+      const int h = QFontMetrics(l->font()).height();
+      const int lineTop = l->y() + (l->height() - h) / 2;
+      EXPECT_GT(lineTop, previousBottom) << i;
+      EXPECT_LT(lineTop + h, bottom->y()) << i << " the line's lower part under the box's edge";
+      EXPECT_LE(l->geometry().bottom(), bottom->y()) << i;
+      previousBottom = lineTop + h - 1;
+    }
+  }
 }
 
 TEST_F(MatchWidgetsTest, RowHoverFollowsTheMouseAndTheBackgroundPutsItBack) {
