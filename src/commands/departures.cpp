@@ -165,7 +165,7 @@ void Dispatcher::LeavingNotice() {
   view.AddSysMsgLine(0, names + command_text::kLeftGameBang + TimeText());
   view.AddSysMsgLine(1, command_text::kStartAgain);
   s_.ports().waits->WaitSeconds(2);
-  view.ShowOtherExit(command_text::kPlayer + names + command_text::kGameOver);
+  s_.ShowOtherExit(command_text::kPlayer + names + command_text::kGameOver);
   qCInfo(lcDispatch) << "other players left: the game at this table ends";
   s_.CloseGameSession();
   EndWatching();
@@ -195,7 +195,7 @@ void Dispatcher::ShortOfCoins() {
   view.AddSysMsgLine(0, names + ownName + command_text::kNoCoins);
   if (!p_.table->TableMinimised()) settle_.ShowScoreWindow(true);
   if (!ownName.isEmpty()) {
-    view.ShowOtherExit((d.Msg[11] & own) != 0 ? command_text::kChangeRoom : command_text::kAllowance);
+    s_.ShowOtherExit((d.Msg[11] & own) != 0 ? command_text::kChangeRoom : command_text::kAllowance);
     if (d.table.PropRoundOn == 1) {
       d.table.PropLeaving = -1;
     } else if (p_.props->State() > 0) {

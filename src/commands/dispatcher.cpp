@@ -277,7 +277,7 @@ void Dispatcher::SessionClosed() {
   p.waits->WaitSeconds(2);
   p.socket->Close();
   p_.table->ClearAvatars();
-  p.view->ShowOtherExit(rec.text);
+  s_.ShowOtherExit(rec.text);
   s_.CloseGameSession();
   p.timers->SetRunning(SessionTimer::Bong, false);
   st.RestartOn = false;
@@ -285,6 +285,7 @@ void Dispatcher::SessionClosed() {
   st.WatchdogTick = 0;
   d.RoundRunning = 0;
   st.SessionClosed = -1;
+  st.TableClosed = -1;
   st.TableCleared = 0;
 }
 
@@ -435,6 +436,7 @@ void Dispatcher::PlayerInfo() {
   }
   d.Rinfo.seat = rec->seat;
   d.session.SessionClosed = 0;
+  d.session.TableClosed = 0;
   if (d.IsWatching == -1) {
     std::size_t v = 0;
     while (v < 4 && c.SeatFrame[v][frame_pos::kCmd] != 0) ++v;

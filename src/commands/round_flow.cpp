@@ -78,6 +78,7 @@ void RoundFlow::RoundStart() {
   st.RoundPlayed = -1;
   view_.CloseExitDialog();
   st.SessionClosed = 0;
+  st.TableClosed = 0;
   if (d.IsWatching == -1) {
     // A spectator presses no continue button, which is where a seated
     // player's result and history windows go: they go here, or they would

@@ -328,6 +328,13 @@ void RoundSettlement::ContinueButton() {
   ClientData &d = s_.data();
   SessionState &st = d.session;
   p_.result->HideResultWindows();
+  // The game at this table has ended (the other-exit dialog came): its
+  // tiles go first, even with the button locked by the round the end cut
+  // short.
+  if (st.TableClosed != 0) {
+    s_.ports().hooks->ResetTable();
+    st.TableCleared = -1;
+  }
   if (st.SessionClosed != 0) {
     st.TableCleared = 0;
     s_.OtherExitOk();

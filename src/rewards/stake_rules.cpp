@@ -106,9 +106,10 @@ QString WholeText(double v) {
 }
 
 std::int32_t BuyContext::AffordableCount() const {
-  std::int32_t n = 1;
-  if (price > 0 && FreeAmount() > price) n = RoundHalfEven32(FreeAmount() / price);
-  return std::clamp(n, 1, 1000);
+  if (price <= 0 || !(FreeAmount() > price)) return 1;
+  // Rounded down: a count the free amount pays only in part would send an
+  // order into the room's reserve.
+  return static_cast<std::int32_t>(std::clamp(std::floor(FreeAmount() / price), 1.0, 1000.0));
 }
 
 void RefreshBuyLabels(BuyPanel &panel, const BuyContext &c) {

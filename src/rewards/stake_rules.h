@@ -39,9 +39,11 @@ struct BuyContext {
   // The free amount, or the spendable coins themselves when below the
   // reserve.
   double ShownFreeAmount() const { return Spendable() >= roombase ? FreeAmount() : Spendable(); }
-  // Free amount / price rounded (halves to even) when the free amount is
-  // above the price, else 1; then 1 .. 1000. A price of 0 (or below) allows
-  // one item and divides by nothing.
+  // How many whole items the free amount pays: free amount / price rounded
+  // down when the free amount is above the price, else 1 (the box's least
+  // count; submit refuses an order the free amount cannot pay); then
+  // 1 .. 1000. A price of 0 (or below) allows one item and divides by
+  // nothing.
   std::int32_t AffordableCount() const;
 };
 

@@ -744,6 +744,11 @@ void Session::EndOnRequest() {
   mj::EndOnRequest(d_.session.LeaveRequested, leave());
 }
 
+void Session::ShowOtherExit(const QString &text) {
+  d_.session.TableClosed = -1;
+  p_.view->ShowOtherExit(text);
+}
+
 void Session::OtherExitOk() { mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave()); }
 
 void Session::OtherExitCancel() {

@@ -62,6 +62,10 @@ class Session {
   // The system asks the program to end: the table is left as the exit
   // leaves it, then the program ends. Nothing once it has ended.
   void EndOnRequest();
+  // Shows the other-exit dialog with 'text': the game at this table has
+  // ended for the client (TableClosed) until a round start or a player's
+  // profile.
+  void ShowOtherExit(const QString &text);
   void OtherExitOk();
   void OtherExitCancel();
 

@@ -26,6 +26,10 @@ struct SessionState {
   std::int16_t TableJoined = 0;
   std::int16_t Reconnected = 0;
   std::int16_t SessionClosed = 0;
+  // The game at this table has ended for the client: set when the
+  // other-exit dialog shows (players left, the player is short of coins,
+  // the server closed the session) and by its cancel; cleared by a round start, a player's profile and the
+  // start-up. While it is set the new-round button clears the table first.
   std::int16_t TableClosed = 0;
 
   // Blinking.

@@ -37,7 +37,12 @@ struct TableState {
   std::int16_t WallBack = 0;
   std::array<std::int16_t, 2> WallBreak{-1, -1};
   std::array<std::int16_t, 2> GangDrawTiles{-1, -1};
-  // Draws taken from the wall's tail while watching, since the wall was laid.
+  // Draws taken from the wall's tail while watching, since the wall was laid
+  // (the wall's reset sets 0, each tail take adds 1). Kept as a count only:
+  // nothing decides on it now. It used to choose which stacks at the tail
+  // were laid out again after a take (five pairs on the first, one on later
+  // odd takes); that re-lay moved pictures already taken into the hands, so
+  // the stacks now stay as built and only the special tile moves.
   std::int16_t TailTakeCount = 0;
   std::array<std::int16_t, 2> BirdSeat{-1, -1};
   std::array<std::int16_t, 2> BirdTiles{};

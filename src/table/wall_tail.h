@@ -9,7 +9,8 @@ namespace mj {
 struct TableState;
 
 // Runs after the drawing seat has taken MJ_Image(WallBack) and WallBack has
-// moved on; counts the takes since the wall was built (TailTakeCount).
+// moved on; counts the takes since the wall was built (TailTakeCount, a
+// count only: the stacks are not laid out again).
 // specialTile2 is the tile shown on the tail by picture tailImg; a code
 // that is no tile or a picture outside 0-135 leaves the special tile where
 // it is.

@@ -23,9 +23,14 @@ TEST(StakeRules, AffordableCount) {
     std::int32_t price;
     std::int32_t affordable;
   };
-  for (const Case &c : {Case{1000, 200, 100, 8}, Case{1050, 200, 100, 8},  // 8.5 to the even 8
-                        Case{1150, 200, 100, 10},                         // 9.5 to the even 10
-                        Case{300, 200, 100, 1},                           // free equal to the price
+  // What the free amount pays in whole: never rounded up into the reserve.
+  for (const Case &c : {Case{1000, 200, 100, 8}, Case{1050, 200, 100, 8},  // 8.5 down to 8
+                        Case{1150, 200, 100, 9},                          // 9.5 down to 9
+                        Case{19700, 200, 200, 97},                        // 97.5 down to 97
+                        Case{99700, 200, 200, 497}, Case{20200, 200, 200, 100},
+                        Case{20199, 200, 200, 99},  // one coin short of 100
+                        Case{300, 200, 100, 1},     // free equal to the price
+                        Case{299, 200, 100, 1}, Case{200, 200, 100, 1},  // the box's least count
                         Case{500200, 200, 10, 1000}, Case{150, 200, 100, 1}, Case{5000, 200, 0, 1},
                         Case{1e300, 0, 1, 1000}}) {
     BuyContext b{c.ucoin, c.roombase, c.price, false, 0};

@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <set>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace mj::relay {
 namespace {
@@ -510,6 +515,24 @@ TEST(VideoRelayProcess, ServesTlsWithAFreshCertificate) {
   second.write(QByteArray::fromHex("7fffffff"));
   EXPECT_TRUE(test::PumpUntil([&] { return second.state() == QAbstractSocket::UnconnectedState; }, 10000));
   EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+}
+
+// Asked to end by a signal, the relay leaves through its ordinary exit: the
+// temporary folder of its certificate is gone afterwards.
+TEST(VideoRelayProcess, AnEndSignalRemovesTheCertificateFolder) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    test::VideoRelayProcess relay;
+    ASSERT_TRUE(relay.Start()) << relay.lines.join(QLatin1Char('\n')).toStdString();
+    const QDir folder = QFileInfo(relay.cert).dir();
+    ASSERT_TRUE(folder.exists());
+    ASSERT_TRUE(folder.dirName().startsWith(QStringLiteral("mj-videorelay-"))) << folder.path().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(relay.proc.processId()), sig), 0);
+    ASSERT_TRUE(relay.WaitFinished(10000));
+    EXPECT_EQ(relay.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(relay.proc.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.path())) << folder.path().toStdString();
+  }
 }
 
 // A connection that does not log in is closed once the limit has passed;

@@ -8,9 +8,12 @@
 //
 // Without a certificate it makes a self-signed one for 127.0.0.1 with
 // openssl in a temporary folder and prints "CERT <path>" (the file a client
-// names as its CA file). Prints "PORT <n>" once it listens.
+// names as its CA file). Prints "PORT <n>" once it listens. SIGTERM,
+// SIGINT and SIGHUP end it through its ordinary exit, so the temporary
+// folder goes with it.
 #include "relay_server.h"
 
+#include "platform/end_signals.h"
 #include "print_line.h"
 
 #include <QCommandLineParser>
@@ -138,6 +141,10 @@ int main(int argc, char **argv) {
     limits = fitted;
   }
 
+  // A request to end leaves the event loop, and the folder below is
+  // removed on the way out; one that comes before the loop runs waits for
+  // it.
+  mj::EndSignals endSignals([](int) { QCoreApplication::quit(); });
   QTemporaryDir made;
   QString cert = cli.value(certOpt);
   QString key = cli.value(keyOpt);

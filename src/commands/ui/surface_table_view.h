@@ -39,7 +39,9 @@ class SurfaceTableView : public TableView {
   void StopCountdownAnimation() override;
   void ClearChat() override;
   void CloseOtherExit() override;
-  // Tournaments are not built: the table has no tournament panels to hide.
+  // The tournament strips and panels belong to the tournament side, which
+  // hides them through hideMatchPanels (unset: no tournament side, nothing
+  // to hide).
   void HideMatchPanels() override {
     if (hideMatchPanels) hideMatchPanels();
   }

@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <string>
 
 namespace mj {
 namespace {
@@ -45,47 +46,79 @@ struct MeldView {
   ClientData &d;
   TableSurface &t;
   PicLabel *Pic(int p, int k) const { return t.MJ_Image(d.custom[I(p)].hand[I(k)].img); }
-  QRect Rect(int p, int k) const { return Pic(p, k)->geometry(); }
-  // The grid's step from entry k to k + 1 at position p, in whole pixels.
-  QPoint Step(int p, int k) const { return Rect(p, k + 1).topLeft() - Rect(p, k).topLeft(); }
 };
+
+// Each check below reads only the pictures on the table and says what it
+// found wrong, or nothing when the player sees what it expects; the tests
+// run the event loop until every check holds, with a time limit, so a
+// record written before the widgets follow it is never taken for what is
+// shown.
+std::string Where(int p, int k) { return "position " + std::to_string(p) + " entry " + std::to_string(k) + ": "; }
+
+// The picture of entry k at position p is shown with the face of 'tile'.
+std::string ShownFace(const MeldView &v, int p, int k, int tile) {
+  PicLabel *pic = v.Pic(p, k);
+  if (pic == nullptr) return Where(p, k) + "no picture";
+  if (!pic->isVisibleTo(&v.t)) return Where(p, k) + "not shown";
+  if (pic->picId() != PicIndex(p, tile))
+    return Where(p, k) + "shows picture " + std::to_string(pic->picId()) + ", not " +
+           std::to_string(PicIndex(p, tile));
+  return {};
+}
 
 // The entries from..to of position p show 'tiles' in order, and the row
 // steps evenly over all of them: a later meld continues the laid ones.
-void ExpectEvenRow(const MeldView &v, int p, int from, const std::vector<int> &tiles) {
+std::string EvenRow(const MeldView &v, int p, int from, const std::vector<int> &tiles) {
   const int to = from + static_cast<int>(tiles.size()) - 1;
-  const QPoint step = v.Step(p, from);
   for (int k = from; k <= to; ++k) {
-    PicLabel *pic = v.Pic(p, k);
-    ASSERT_NE(pic, nullptr) << "position " << p << " entry " << k;
-    EXPECT_TRUE(pic->isVisibleTo(&v.t)) << "position " << p << " entry " << k;
-    EXPECT_EQ(pic->picId(), PicIndex(p, tiles[I(k - from)])) << "position " << p << " entry " << k;
-    if (k < to) {
-      const QPoint s = v.Step(p, k);
-      // Whole pixels: each coordinate may round a pixel either way.
-      EXPECT_LE(std::abs(s.x() - step.x()), 1) << "position " << p << " entry " << k;
-      EXPECT_LE(std::abs(s.y() - step.y()), 1) << "position " << p << " entry " << k;
-    }
+    if (std::string wrong = ShownFace(v, p, k, tiles[I(k - from)]); !wrong.empty()) return wrong;
   }
+  const auto step = [&](int k) { return v.Pic(p, k + 1)->geometry().topLeft() - v.Pic(p, k)->geometry().topLeft(); };
+  const QPoint first = step(from);
+  for (int k = from + 1; k < to; ++k) {
+    const QPoint s = step(k);
+    // Whole pixels: each coordinate may round a pixel either way.
+    if (std::abs(s.x() - first.x()) > 1 || std::abs(s.y() - first.y()) > 1)
+      return Where(p, k) + "steps (" + std::to_string(s.x()) + ", " + std::to_string(s.y()) + "), the row (" +
+             std::to_string(first.x()) + ", " + std::to_string(first.y()) + ")";
+  }
+  return {};
 }
 
 // The added tile of position p (its entry meldEnd - 2) lies face up on the
 // middle tile 'middle' of its peng: 18 pixels higher (at scale 1) on the
 // bottom row; on the side columns 9 higher, leaning 22 towards the table's
 // middle.
-void ExpectOnPeng(const MeldView &v, int p, int middle, int tile) {
-  const Player &pl = v.d.custom[I(p)];
-  PicLabel *added = v.Pic(p, pl.meldEnd - 2);
-  ASSERT_NE(added, nullptr) << "position " << p;
-  EXPECT_TRUE(added->isVisibleTo(&v.t)) << "position " << p;
-  EXPECT_EQ(added->picId(), PicIndex(p, tile)) << "position " << p;
-  const QRect m = v.Rect(p, middle);
+std::string OnPeng(const MeldView &v, int p, int middle, int tile) {
+  const int k = v.d.custom[I(p)].meldEnd - 2;
+  if (std::string wrong = ShownFace(v, p, k, tile); !wrong.empty()) return wrong;
+  PicLabel *mid = v.Pic(p, middle);
+  if (mid == nullptr) return Where(p, middle) + "no picture";
+  const QRect m = mid->geometry();
+  const QRect a = v.Pic(p, k)->geometry();
   const double lean = p == 1 ? 22 : p == 3 ? -22 : 0;
   const double rise = p == 1 || p == 3 ? 9 : 18;
-  const double right = (added->geometry().left() - m.left()) / v.d.table.scale.x;
-  const double up = (m.top() - added->geometry().top()) / v.d.table.scale.y;
-  EXPECT_LE(std::abs(right - lean), 2) << "position " << p;
-  EXPECT_LE(std::abs(up - rise), 2) << "position " << p;
+  const double right = (a.left() - m.left()) / v.d.table.scale.x;
+  const double up = (m.top() - a.top()) / v.d.table.scale.y;
+  if (std::abs(right - lean) > 2 || std::abs(up - rise) > 2)
+    return Where(p, k) + "lies " + std::to_string(right) + " right and " + std::to_string(up) +
+           " up of the peng's middle tile";
+  return {};
+}
+
+// Runs the event loop until every check finds nothing wrong (at most
+// 'msecs'); otherwise reports what the first failing checks found.
+template <class... Checks>
+void ExpectSeen(int msecs, Checks... checks) {
+  std::string wrong;
+  const bool seen = PumpUntil(
+      [&] {
+        wrong.clear();
+        ((wrong += checks()), ...);
+        return wrong.empty();
+      },
+      msecs);
+  EXPECT_TRUE(seen) << wrong;
 }
 
 // Eve (seat 1, at the bottom) is cut off after the deal and comes back; the
@@ -123,20 +156,17 @@ wait 2500
   ClientData &d = run.client.data();
   // The own added kong is offered on the gang button and sent.
   ASSERT_TRUE(test::ClickClaimWhenLit(run.client, 2)) << Log(run.server);
-  // Bob's added kong, the last claim, gives his next meld entry a picture.
-  const Player &bob = d.custom[3];
-  ASSERT_TRUE(PumpUntil([&] { return d.custom[1].meldEnd == 13 && bob.hand[I(bob.meldEnd - 2)].img >= 0; }, 60000))
-      << Log(run.server);
-  EXPECT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << Log(run.server);
-
   const MeldView v{d, run.client.form().surface()};
-  // Eve's 5 wan on her laid peng (entries 1-3).
-  ExpectOnPeng(v, 0, 2, 0x45);
-  // Dan's peng in entries 8-10, one step on from his laid melds.
+  ExpectSeen(
+      60000,
+      // Eve's 5 wan on her laid peng (entries 1-3).
+      [&] { return OnPeng(v, 0, 2, 0x45); },
+      // Dan's peng in entries 8-10, one step on from his laid melds.
+      [&] { return EvenRow(v, 1, 2, {0x22, 0x22, 0x22, 0x29, 0x29, 0x29, 0x47, 0x47, 0x47}); },
+      // Bob's 4 tong on his laid peng (entries 2-4), the last claim.
+      [&] { return OnPeng(v, 3, 3, 0x84); });
   EXPECT_EQ(d.custom[1].meldEnd, 13);
-  ExpectEvenRow(v, 1, 2, {0x22, 0x22, 0x22, 0x29, 0x29, 0x29, 0x47, 0x47, 0x47});
-  // Bob's 4 tong on his laid peng (entries 2-4).
-  ExpectOnPeng(v, 3, 3, 0x84);
+  EXPECT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << Log(run.server);
   Snap(run.client, QStringLiteral("table-layout-melds-seated.png"));
 }
 
@@ -166,17 +196,16 @@ send 7 seat=4 v=64,0,0,0x45 @16=1
   ASSERT_TRUE(run.StartWatching(script));
   ClientData &d = run.client.data();
   ASSERT_EQ(d.IsWatching, -1);
-  // Laozhang's draw, then his added kong.
-  ASSERT_TRUE(PumpUntil([&] { return d.custom[0].count == 11; }, 60000)) << Log(run.server);
-  ASSERT_TRUE(PumpUntil([&] { return d.custom[0].count == 10; }, 20000)) << Log(run.server);
-
   const MeldView v{d, run.client.form().surface()};
-  // Xiaoli's peng in entries 8-10, one step on from her laid melds.
+  ExpectSeen(
+      60000,
+      // Xiaoli's peng in entries 8-10, one step on from her laid melds.
+      [&] { return EvenRow(v, 1, 2, {0x23, 0x23, 0x23, 0x29, 0x29, 0x29, 0x47, 0x47, 0x47}); },
+      // Dongfang's 8 tong and laozhang's 5 wan (his draw, the last claim)
+      // on their laid pengs.
+      [&] { return OnPeng(v, 3, 3, 0x88); }, [&] { return OnPeng(v, 0, 2, 0x45); });
   EXPECT_EQ(d.custom[1].meldEnd, 13);
-  ExpectEvenRow(v, 1, 2, {0x23, 0x23, 0x23, 0x29, 0x29, 0x29, 0x47, 0x47, 0x47});
-  // Dongfang's 8 tong and laozhang's 5 wan on their laid pengs.
-  ExpectOnPeng(v, 3, 3, 0x88);
-  ExpectOnPeng(v, 0, 2, 0x45);
+  EXPECT_EQ(d.custom[0].count, 10);
   EXPECT_LT(run.server.IndexOf(QStringLiteral("FAIL")), 0) << Log(run.server);
   Snap(run.client, QStringLiteral("table-layout-melds-watching.png"));
 }

@@ -8,6 +8,8 @@
 #include "support/chat_form_fixture.h"
 #include "support/scripted_props.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -197,6 +199,87 @@ TEST(LeaveTable, EveryLeavePathStopsThePlugInAndTheNextTableStartsItAgain) {
     EXPECT_EQ(f.Starts(), 2);
     EXPECT_EQ(f.link.State(), 1);
     EXPECT_TRUE(f.link.Ready());
+  }
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+// The game at this table ended for the client (the other-exit dialog came):
+// the new-round button takes the tiles off the table first, even while the
+// round the end cut short still locks it. A round start or a player's
+// profile opens the table again, and the locked button then leaves the
+// tiles alone.
+TEST(LeaveTable, AfterTheGameEndedTheNewRoundButtonClearsTheTableFirst) {
+  struct Case {
+    const char *name;
+    std::function<void(LeaveFixture &)> then;
+    bool cleared;
+  };
+  const auto playersLeft = [](LeaveFixture &f) {
+    f.Receive(testing::ServerFrame(16, {{6, 14}, {15, 1}}));  // seat bit 1 leaves
+    ASSERT_EQ(f.view.otherExit.size(), 1);
+  };
+  const Case cases[] = {
+      {"players left", playersLeft, true},
+      {"players left, the dialog cancelled",
+       [&](LeaveFixture &f) {
+         playersLeft(f);
+         f.session->OtherExitCancel();
+       },
+       true},
+      {"the server closed the session",
+       [](LeaveFixture &f) {
+         f.Receive(testing::ServerFrame(22));
+         ASSERT_EQ(f.view.otherExit.size(), 1);
+       },
+       true},
+      {"players left, then a round started",
+       [&](LeaveFixture &f) {
+         playersLeft(f);
+         f.Receive(testing::ServerFrame(4, {{6, 2}, {9, 1}, {11, 1}, {13, 1}, {15, 1}}));
+       },
+       false},
+      {"players left, then a profile came",
+       [&](LeaveFixture &f) {
+         playersLeft(f);
+         Frame profile = testing::ServerFrame(20, {{6, 1}, {255, 0}});
+         profile[16] = profile[168] = 'q';
+         f.Receive(profile);
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LeaveFixture f;
+    RoundSettlement &settle = f.dispatcher->settlement();
+    f.form->onBarButton = [&settle](int b) {
+      if (b == 2) settle.ContinueButton();
+    };
+    f.form->WatchTableInput();
+    f.LogIn();
+    c.then(f);
+    if (::testing::Test::HasFatalFailure()) return;
+
+    // Tiles on the table, and the new-round button locked by a round.
+    TableSurface &t = f.form->surface();
+    for (int i = 0; i < 4; ++i) f.d.table.tiles.ShowFace(i, i);
+    t.SyncTiles();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(t.MJ_Image(i)->isVisibleTo(&t)) << i;
+    f.d.table.ButtonFlags[2] = true;
+
+    QWidget *button = t.AnNiu(2);
+    const QPoint at = button->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t.MJ_Image(i)->isVisibleTo(&t), !c.cleared) << i;
   }
 }
 

@@ -65,9 +65,15 @@ struct StakeAreaWidgetsTest : ::testing::Test, testing::ChatFormFixture {
       QApplication::sendEvent(w, &press);
     }
   }
-  static void Key(QWidget *w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  static void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
+  }
+  // Ctrl+A, then the text typed over what was selected.
+  static void Retype(QWidget *w, const QString &text) {
+    w->setFocus();
+    Key(w, Qt::Key_A, Qt::ControlModifier);
+    Type(w, text);
   }
   static void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
     const QPointF at = QRectF(w->rect()).center();
@@ -189,6 +195,84 @@ TEST_F(StakeAreaWidgetsTest, OrdersSentAndNotYetPaidCountAgainstTheFreeAmount) {
   EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：11220金"));
   Click(area->Img_buy_buy_bt().label);
   EXPECT_EQ(BuyOrders(Sent()), std::vector<std::int32_t>{1});
+}
+
+// The count the panel holds is what the free amount pays in whole, and the
+// order sent never costs more than the free amount shown.
+TEST_F(StakeAreaWidgetsTest, TypedCountsAreHeldAtWhatTheFreeAmountPaysInWhole) {
+  struct Case {
+    double ucoin;
+    double roombase;
+    std::int32_t price;
+    const char *typed;
+    const char *held;  // the count box after typing
+    std::int32_t order;  // the order sent by the submit button; 0: none
+    const char *freeAfter;
+  };
+  const Case cases[] = {
+      // 19500 free at 200 a cigarette: 97.5 pays 97.
+      {20000, 500, 200, "98", "97", 97, "100"},
+      {20000, 500, 200, "99999", "97", 97, "100"},
+      {100000, 500, 200, "99999", "497", 497, "100"},
+      // Exact multiples, and one coin short of one.
+      {20200, 200, 200, "100", "100", 100, "0"},
+      {20199, 200, 200, "100", "99", 99, "199"},
+      {400, 200, 200, "5", "1", 1, "0"},
+      // Nothing free, and a price above the free amount: the box rests at
+      // its least count and nothing is ordered.
+      {200, 200, 200, "5", "1", 0, "0"},
+      {350, 200, 200, "5", "1", 0, "150"},
+      {150, 200, 200, "5", "1", 0, "150"},
+      // The largest order.
+      {500200, 200, 10, "5000", "1000", 1000, "490000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.ucoin);
+    rewards->stake().Reset();  // no order of an earlier case unpaid
+    d.Detail[0].ucoin = c.ucoin;
+    d.table.roombase = c.roombase;
+    goods.price[kCigaretteId] = c.price;
+    area->Sync();
+    Sent();
+    Click(area->Img_buy_bt().label);
+    ASSERT_TRUE(area->Pic_buy()->isVisible());
+    Retype(area->Txt_buy_num(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(area->Txt_buy_num()->text().toStdString(), c.held);
+    const std::int64_t held = QString::fromLatin1(c.held).toLongLong();
+    EXPECT_EQ(area->Lb_buy_all()->text().toStdString(), "合计：" + std::to_string(held * c.price));
+
+    Click(area->Img_buy_buy_bt().label);
+    const std::vector<std::int32_t> orders = BuyOrders(Sent());
+    if (c.order == 0) {
+      EXPECT_TRUE(orders.empty());
+    } else {
+      EXPECT_EQ(orders, std::vector<std::int32_t>{c.order});
+      EXPECT_LE(double(c.order) * c.price, c.ucoin - c.roombase);
+    }
+    EXPECT_EQ(area->Lb_buy_my()->text().toStdString(), std::string("可用金额：") + c.freeAfter + "金");
+    Click(area->Img_buy_bt().label);  // closed for the next case
+  }
+
+  // During a hand the orders are collected: their sum is held at the same
+  // whole count (19500 free at 200: 97).
+  rewards->stake().Reset();
+  d.Detail[0].ucoin = 20000;
+  d.table.roombase = 500;
+  goods.price[kCigaretteId] = 200;
+  d.commands.CanBuyNow = 1;
+  Sent();
+  Click(area->Img_buy_bt().label);
+  Retype(area->Txt_buy_num(), QStringLiteral("100"));
+  EXPECT_EQ(area->Txt_buy_num()->text().toStdString(), "97");
+  Retype(area->Txt_buy_num(), QStringLiteral("60"));
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_EQ(d.settle.g_buy_smoke_num, 60);
+  Retype(area->Txt_buy_num(), QStringLiteral("99999"));
+  EXPECT_EQ(area->Txt_buy_num()->text().toStdString(), "37");
+  Click(area->Img_buy_buy_bt().label);
+  EXPECT_EQ(d.settle.g_buy_smoke_num, 97);
+  EXPECT_TRUE(BuyOrders(Sent()).empty());
 }
 
 TEST_F(StakeAreaWidgetsTest, PanelsCloseByEscTheTableAndTheirButtons) {
