@@ -6,8 +6,8 @@
 #include "session/regular_file.h"
 
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QPainter>
 #include <array>
 #include <cmath>

@@ -91,7 +91,8 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   void MouseMove(int button, int shift, float x, float y);
   void LoopsEnded();
   // A remote GIF arrived: its stated width and height in the container's
-  // units. Setting *cancel keeps it from being loaded.
+  // units. Setting *cancel keeps it from being loaded. A handler that
+  // wants the control gone uses deleteLater (the download is inside it).
   void RemoteLoadComplete(float width, float height, bool *cancel);
   void RemoteLoadFailure();
   void reportOver(int frame);
