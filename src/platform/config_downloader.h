@@ -1,4 +1,5 @@
-// Fetches the tournament configuration file over HTTP.
+// A bounded download over HTTP: the tournament configuration file and the
+// animated-GIF control's remote loads go through it, with the same limits.
 #pragma once
 
 #include <QByteArray>

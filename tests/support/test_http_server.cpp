@@ -88,10 +88,11 @@ void TestHttpServer::Reply(QTcpSocket *s, const QByteArray &request) {
       send("200 OK", route.body, "Content-Type: text/xml\r\n");
       return;
     case Answer::NotFound:
-      send("404 Not Found", "<html><body>404 Not Found</body></html>");
+      send("404 Not Found", route.body.isEmpty() ? "<html><body>404 Not Found</body></html>" : route.body);
       return;
     case Answer::ErrorPage:
-      send("500 Internal Server Error", "<html><body>Internal Server Error</body></html>");
+      send("500 Internal Server Error",
+           route.body.isEmpty() ? "<html><body>Internal Server Error</body></html>" : route.body);
       return;
     case Answer::Huge:
       send("200 OK", QByteArray(route.size, 'x'));

@@ -20,8 +20,8 @@ class TestHttpServer {
  public:
   enum class Answer {
     File,       // 200 with the body
-    NotFound,   // 404 with a short page
-    ErrorPage,  // 500 with a page
+    NotFound,   // 404 with the body, or a short page when it is empty
+    ErrorPage,  // 500 with the body, or a page when it is empty
     Huge,       // 200 with `size` bytes and their Content-Length
     HugeNoLength,  // 200 with `size` bytes, no Content-Length, then closed
     NoAnswer,   // the request is read and never answered

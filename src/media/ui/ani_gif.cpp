@@ -2,9 +2,12 @@
 
 #include "media/gif_compose.h"
 #include "media/ui/canvas_widget.h"
+#include "platform/network_config_downloader.h"
+#include "session/regular_file.h"
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QPainter>
 #include <array>
 #include <cmath>
@@ -20,6 +23,18 @@ constexpr std::array<Qt::CursorShape, 16> kPointerShapes = {
     Qt::SizeFDiagCursor, Qt::SizeHorCursor,  Qt::UpArrowCursor,  Qt::WaitCursor,
     Qt::ForbiddenCursor, Qt::BusyCursor,     Qt::WhatsThisCursor, Qt::SizeAllCursor};
 
+// The fewest bytes a remote GIF may have: its header and logical screen.
+constexpr qsizetype kRemoteMinBytes = 15;
+
+bool HasGifSignature(const QByteArray &bytes) {
+  const QByteArray signature = bytes.first(6).toLower();
+  return signature == "gif89a" || signature == "gif87a";
+}
+
+int LittleEndianWord(const QByteArray &bytes, qsizetype at) {
+  return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
 }  // namespace
 
 ucAniGIF::ucAniGIF(QWidget *parent) : QWidget(parent), player_(*this) {
@@ -31,6 +46,8 @@ ucAniGIF::ucAniGIF(QWidget *parent) : QWidget(parent), player_(*this) {
 ucAniGIF::~ucAniGIF() {
   timer_.stop();
   timer_.disconnect();
+  // A download still running reports nothing to the control going away.
+  downloader_.reset();
 }
 
 void ucAniGIF::InnerSize(int &w, int &h) const {
@@ -47,6 +64,49 @@ bool ucAniGIF::LoadAnimatedGIF_Array(QByteArrayView bytes) {
   if (player_.LoadGIF(bytes.toByteArray()) == 0) return false;
   FitAfterLoad();
   return true;
+}
+
+bool ucAniGIF::LoadAnimatedGIF_File(const QString &fileName) {
+  const std::optional<QByteArray> bytes = ReadRegularFile(fileName, ConfigDownloader::kMaxBytes);
+  return LoadAnimatedGIF_Array(bytes.value_or(QByteArray()));
+}
+
+void ucAniGIF::SetDownloader(std::unique_ptr<ConfigDownloader> downloader) {
+  downloader_ = std::move(downloader);
+  network_.reset();
+  if (!downloader_) return;
+  // The download lives inside the control and goes with it, so it may call
+  // back into it.
+  downloader_->onCompleted = [this](const ConfigReply &reply) { RemoteArrived(reply); };
+  downloader_->onFailed = [this](const QString &) { emit RemoteLoadFailure(); };
+}
+
+ConfigDownloader &ucAniGIF::Downloader() {
+  if (!downloader_) {
+    auto network = std::make_unique<QNetworkAccessManager>();
+    SetDownloader(std::make_unique<NetworkConfigDownloader>(*network));
+    network_ = std::move(network);
+  }
+  return *downloader_;
+}
+
+void ucAniGIF::LoadAnimatedGIF_Remote(const QString &path) {
+  if (path.isEmpty()) return;
+  if (!Downloader().Start(path)) emit RemoteLoadFailure();
+}
+
+void ucAniGIF::RemoteArrived(const ConfigReply &reply) {
+  const QByteArray &bytes = reply.body;
+  if (reply.status < 200 || reply.status > 299 || bytes.size() < kRemoteMinBytes || !HasGifSignature(bytes)) {
+    emit RemoteLoadFailure();
+    return;
+  }
+  bool cancel = false;
+  const QPointer<ucAniGIF> self(this);
+  emit RemoteLoadComplete(static_cast<float>(ContainerUnits(LittleEndianWord(bytes, 6))),
+                          static_cast<float>(ContainerUnits(LittleEndianWord(bytes, 8))), &cancel);
+  if (self.isNull() || cancel) return;
+  if (player_.LoadGIF(bytes) > 0) FitAfterLoad();
 }
 
 void ucAniGIF::SetAnimatedGIF(const QByteArray &gif) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "media/gif_player.h"
+#include "platform/config_downloader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+class QNetworkAccessManager;
 
 namespace mj {
 
@@ -26,6 +30,21 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   // control is cleared. An empty array loads the GIF bytes still held, if
   // any.
   bool LoadAnimatedGIF_Array(QByteArrayView bytes);
+  // The file's bytes, then the load as above. Only a regular file is read
+  // (never waited on), and none larger than a download may bring; a missing
+  // or unreadable file leaves the GIF bytes held as they were.
+  bool LoadAnimatedGIF_File(const QString &fileName);
+  // Downloads path (http or https, with the download's size cap, time limit
+  // and redirect limit) and loads what arrives. RemoteLoadFailure when the
+  // download cannot start or fails, when the server answers with an error
+  // status, or when the body is shorter than 15 bytes or does not begin
+  // with a GIF signature; else RemoteLoadComplete with the size the GIF
+  // states, and the load follows unless a handler cancels it. An empty path
+  // does nothing; a new remote load drops the one still running.
+  void LoadAnimatedGIF_Remote(const QString &path);
+  // The download the remote loads use. Without one the control makes its
+  // own on the first remote load.
+  void SetDownloader(std::unique_ptr<ConfigDownloader> downloader);
 
   // The picture: a GIF's bytes, or none (clears the control).
   void SetAnimatedGIF(const QByteArray &gif);
@@ -37,8 +56,8 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
 
   // Properties.
   int FrameCount() const { return player_.FrameCount(); }
-  int ActualWidth() const { return player_.LogicalWidth(); }
-  int ActualHeight() const { return player_.LogicalHeight(); }
+  int ActualWidth() const { return ContainerUnits(player_.LogicalWidth()); }
+  int ActualHeight() const { return ContainerUnits(player_.LogicalHeight()); }
   int Stretch() const { return player_.Stretch(); }
   void SetStretch(int value) { player_.SetStretch(value); }
   int MinFrameDelay() const { return player_.MinFrameDelay(); }
@@ -71,6 +90,11 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   void MouseUp(int button, int shift, float x, float y);
   void MouseMove(int button, int shift, float x, float y);
   void LoopsEnded();
+  // A remote GIF arrived: its stated width and height in the container's
+  // units. Setting *cancel keeps it from being loaded. A handler that
+  // wants the control gone uses deleteLater (the download is inside it).
+  void RemoteLoadComplete(float width, float height, bool *cancel);
+  void RemoteLoadFailure();
   void reportOver(int frame);
 
  protected:
@@ -91,9 +115,19 @@ class ucAniGIF : public QWidget, private GifPlayerHost {
   void InnerSize(int &w, int &h) const override;
   void ResizeTo(int w, int h) override { resize(w, h); }
   void FitAfterLoad();
+  // A size in the control's pixels in its container's units, rounded down.
+  // The containers (the table, the emoticon picker's page) are laid out in
+  // pixels, so the number is handed on as it is.
+  static int ContainerUnits(int pixels) { return pixels; }
+  ConfigDownloader &Downloader();
+  void RemoteArrived(const ConfigReply &reply);
 
   GifPlayer player_;
   QTimer timer_;
+  // The remote loads' network (only when the control made its own
+  // download) and download; the network outlives the download.
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<ConfigDownloader> downloader_;
   std::vector<std::uint32_t> picture_;
   QPixmap mouseIcon_;
   int mousePointer_ = 0;

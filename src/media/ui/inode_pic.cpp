@@ -33,6 +33,11 @@ inode_pic::inode_pic(QWidget *parent) : CanvasWidget(parent) {
   caption_ = QStringLiteral("1");
 }
 
+void inode_pic::SetIState(std::uint8_t state) {
+  state_ = state;
+  refresh();
+}
+
 void inode_pic::SetEnabled(bool enabled) {
   enabled_ = enabled;
   refresh();

@@ -17,6 +17,10 @@ class inode_pic : public CanvasWidget {
 
   void SetAlignment(std::int32_t alignment) { alignment_ = alignment; }
   std::uint8_t iState() const { return state_; }
+  // The owner's write of the state (0 normal, 1 mouse over, 2 selected):
+  // stored as given and redrawn. Any other value shows no picture while the
+  // button is enabled, only the caption.
+  void SetIState(std::uint8_t state);
   // The button's own enabled state (a disabled button still reports double
   // clicks, so the widget itself stays enabled).
   bool Enabled() const { return enabled_; }

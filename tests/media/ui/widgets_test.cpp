@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace mj {
@@ -322,6 +323,65 @@ TEST(InodePicWidget, HoverAndSelect) {
   EXPECT_EQ(selected.count, selectedBefore);
   EXPECT_EQ(doubles.count, 1);
   EXPECT_EQ(button.iState(), 2) << "the state is kept while disabled";
+}
+
+// A window painted yellow all over, the place the button sits on.
+class YellowWindow : public QWidget {
+ public:
+  YellowWindow() { resize(120, 60); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::yellow); }
+};
+
+// The owner writes the state: the button shows that state's picture at once
+// (no refresh called), any byte is kept, and one outside 0..2 shows none of
+// the pictures while the caption stays. Read from what the window shows.
+TEST(InodePicWidget, TheOwnersStateWriteIsShownAtOnce) {
+  YellowWindow window;
+  inode_pic button(&window);
+  button.setGeometry(10, 10, 90, 30);
+  button.init();
+  button.SetMouseOriPic(Solid(QSize(90, 30), Qt::red));
+  button.SetMouseInPic(Solid(QSize(90, 30), Qt::green));
+  button.SetISelectPic(Solid(QSize(90, 30), Qt::blue));
+  button.SetINotPic(Solid(QSize(90, 30), Qt::gray));
+  window.show();
+  auto shown = [&] { return window.grab().toImage().pixelColor(14, 14); };
+  ASSERT_EQ(shown(), QColor(Qt::red));
+
+  const struct {
+    std::uint8_t state;
+    QColor colour;
+  } cases[] = {{2, Qt::blue}, {1, Qt::green}, {0, Qt::red}, {3, Qt::yellow}, {255, Qt::yellow}, {2, Qt::blue}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(int{c.state});
+    button.SetIState(c.state);
+    EXPECT_EQ(button.iState(), c.state);
+    EXPECT_EQ(shown(), c.colour);
+  }
+
+  // Selected stays selected under the pointer's hover rules until the owner
+  // writes the state back.
+  button.MouseOut();
+  Press(&button, QEvent::MouseMove);
+  EXPECT_EQ(shown(), QColor(Qt::blue));
+  button.SetIState(0);
+  EXPECT_EQ(shown(), QColor(Qt::red));
+
+  // A state without a picture keeps the caption; a disabled button shows
+  // its disabled picture whatever the state.
+  button.SetIColor(0x0000FF);  // red caption
+  button.SetICaption(QStringLiteral("比赛"));
+  button.SetIState(7);
+  const QImage shot = window.grab().toImage().copy(button.geometry());
+  EXPECT_GT(test::CountInk(shot, Qt::red, Qt::yellow), 0) << "the caption";
+  EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::yellow)) << "no picture";
+  button.SetEnabled(false);
+  EXPECT_EQ(shown(), QColor(Qt::gray));
+  EXPECT_EQ(button.iState(), 7);
+  button.SetEnabled(true);
+  EXPECT_EQ(shown(), QColor(Qt::yellow));
 }
 
 TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
