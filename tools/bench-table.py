@@ -10,7 +10,7 @@ run and printed as a ratio.
       disturbs less, summed over its threads' /proc/<pid>/task/*/schedstat
       (nanoseconds: the 10 ms clock ticks of /proc/<pid>/stat read 0 for a
       start-up this short).
-  tools/bench-table.py memory [--runs N] [--wait S] [--camera-pattern]
+  tools/bench-table.py memory [--runs N] [--wait S] [--camera-pattern] [--screen WxH]
       anonymous memory (smaps_rollup) seated at the stand-in's demo table,
       S seconds after login (30 by default), and the CPU used while idle
       there (from 5 s after login to the end of the wait), both from the
@@ -30,11 +30,15 @@ Build first: cmake --build build --target mj-table mj-standin mj-bare-window
 (configured with -DMJ_BENCH=ON). The programs run offscreen unless
 --platform says otherwise (under a display, for example inside
 xvfb-run with --platform xcb, the client holds more memory: the window
-system's buffers). A shared machine is noisy: each figure is the median of
-the runs.
+system's buffers). Qt's offscreen screen is 800 x 800: the client takes
+its small scale there and stretches its 800 x 600 background over an
+800 x 768 table; --screen WxH gives the offscreen programs a screen of that
+size instead (1024x768: the table at its design size). A shared machine is
+noisy: each figure is the median of the runs.
 """
 
 import argparse
+import json
 import os
 import queue
 import re
@@ -73,6 +77,15 @@ class Bench:
         # endpoint do not meet those of other clients on the machine.
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["QT_QPA_PLATFORM"] = args.platform
+        if args.screen:
+            if args.platform != "offscreen":
+                sys.exit("--screen sizes the offscreen screen: leave --platform out")
+            conf = os.path.join(self.tmp, "screen.json")
+            with open(conf, "w") as f:
+                json.dump({"screens": [{"name": "OffscreenScreen", "x": 0, "y": 0,
+                                        "width": args.screen[0], "height": args.screen[1],
+                                        "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]}, f)
+            self.env["QT_QPA_PLATFORM"] = f"offscreen:configfile={conf}"
         self.env.pop("MJ_TEST_CAMERA", None)
         if getattr(args, "camera_pattern", False):
             self.env["MJ_TEST_CAMERA"] = "pattern"
@@ -318,6 +331,13 @@ def run_rounds(bench, args):
           f"(history file {file_per_round:.0f} bytes a round)")
 
 
+def screen_size(text):
+    m = re.fullmatch(r"(\d{3,5})x(\d{3,5})", text)
+    if not m:
+        raise argparse.ArgumentTypeError("a size such as 1024x768")
+    return int(m.group(1)), int(m.group(2))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("what", choices=("startup", "memory", "rounds"))
@@ -326,6 +346,8 @@ def main():
     p.add_argument("--runs", type=int, default=None, help="runs of each (startup 11, memory 3)")
     p.add_argument("--wait", type=float, default=30.0, help="memory: seconds after login (30)")
     p.add_argument("--rounds", type=int, default=20, help="rounds: rounds to play (20)")
+    p.add_argument("--screen", type=screen_size, default=None,
+                   help="offscreen: the screen's size, WxH (Qt's own: 800x800)")
     p.add_argument("--camera-pattern", action="store_true",
                    help="memory: the client gets the test-pattern camera (MJ_TEST_CAMERA=pattern)")
     args = p.parse_args()

@@ -501,7 +501,7 @@ TEST(StandinRun, LingersAfterTheScript) {
   EXPECT_TRUE(run.lines.contains(QStringLiteral("ACCEPT 2")));
 }
 
-// The demo table of tools/run.sh seats the client with three other players
+// The tests' demo table (demo.script) seats the client with three other players
 // and takes it back after a reconnection.
 TEST(StandinRun, DemoTableSeatsTheClient) {
   QFile demo(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));

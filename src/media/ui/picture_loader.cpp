@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QWidget>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLoader, "mj.media.loader")
 
@@ -58,6 +59,29 @@ QImage DecodeResource(const QString &path) {
   QImageReader reader;
   if (!file.open(QIODevice::ReadOnly) || !PrepareReader(file, reader)) return {};
   return reader.read();  // the first frame of an animation
+}
+
+QPixmap CompactOpaque(const QPixmap &picture) {
+  if (picture.isNull() || picture.depth() != 32) return picture;
+  const QImage image = picture.toImage();
+  const QImage::Format format = image.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    return picture;
+  }
+  if (format != QImage::Format_RGB32) {
+    for (int y = 0; y < image.height(); ++y) {
+      const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        if (qAlpha(line[x]) != 255) return picture;
+      }
+    }
+  }
+  // Opaque pixels read the same premultiplied or not; the device pixel
+  // ratio goes with the conversion.
+  QImage packed = image.convertToFormat(QImage::Format_RGB888);
+  if (packed.isNull()) return picture;
+  return QPixmap::fromImage(std::move(packed), Qt::NoFormatConversion);
 }
 
 int PictureLoader::scaleFor(QObject *target) const {

@@ -22,6 +22,15 @@ namespace mj {
 // the file is missing or holds no known picture.
 QImage DecodeResource(const QString &path);
 
+// The picture kept at three bytes a pixel when every pixel of it is opaque,
+// for a large background kept for the window's life: a quarter fewer bytes,
+// and drawn at its own size (one picture pixel to one device pixel) it
+// shows exactly the pixels it showed before. Scaled, the painter takes
+// another path for it whose rounding may differ, so keep it only for a
+// picture drawn at its size. A picture with any pixel that is not fully
+// opaque, or of another kind, is returned as it is.
+QPixmap CompactOpaque(const QPixmap &picture);
+
 class PictureLoader {
  public:
   // scale: 0 follows the target's (or the application's) device pixel

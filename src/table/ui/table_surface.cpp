@@ -1,6 +1,7 @@
 #include "table/ui/table_surface.h"
 
 #include "media/ui/ani_gif.h"
+#include "media/ui/picture_loader.h"
 #include "session/chat_relay.h"
 #include "session/hand_helpers.h"
 #include "table/compass.h"
@@ -266,10 +267,16 @@ double TableSurface::Random() { return ports_.random ? ports_.random() : 0.0; }
 
 void TableSurface::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  if (!backgroundName_.isEmpty()) {
-    // Decoded for the first paint that needs it, not when the window is fitted.
-    background_ = ports_.pictures != nullptr ? ports_.pictures->Named(backgroundName_) : QPixmap();
-    backgroundName_.clear();
+  const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+  if (!backgroundName_.isEmpty() && backgroundFor_ != device) {
+    // Decoded for the first paint that needs it, not when the window is
+    // fitted. Drawn pixel for pixel, an opaque picture is kept at three
+    // bytes a pixel for the window's life (the same pixels on screen);
+    // drawn scaled, it is kept as decoded, whose scaling the other form
+    // would not match exactly.
+    const QPixmap decoded = ports_.pictures != nullptr ? ports_.pictures->Named(backgroundName_) : QPixmap();
+    background_ = decoded.size() == device ? CompactOpaque(decoded) : decoded;
+    backgroundFor_ = device;
   }
   if (!background_.isNull()) {
     p.drawPixmap(rect(), background_);
@@ -291,6 +298,7 @@ void TableSurface::ApplyWindowFit(const WindowFit &fit) {
   const QString picture = fit.scale.Small() ? QStringLiteral("Pic2") : QStringLiteral("Pic1");
   backgroundName_ = picture;
   background_ = QPixmap();
+  backgroundFor_ = QSize();
   if (!fit.scale.Small()) return;
   lower();
   host_->move(6, static_cast<int>(std::lround(193 * fit.scale.y)));

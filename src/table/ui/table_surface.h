@@ -53,6 +53,10 @@ class TableSurface : public QWidget, public TileStepPorts {
   // Start-up: sizes the surface inside its window and fixes the scale, with
   // the small-screen adjustments.
   void ApplyWindowFit(const WindowFit &fit);
+  // The surface's picture as kept once the first paint has read it (an
+  // opaque one drawn at its size at three bytes a pixel); null before and
+  // without one.
+  const QPixmap &Background() const { return background_; }
   // The two layout passes, each run once. The second pass ends by opening
   // the own camera over the local avatar; with OwnCamera::Later it only
   // places the camera's widgets and OpenOwnCamera opens the device (looking
@@ -244,7 +248,8 @@ class TableSurface : public QWidget, public TileStepPorts {
   PictureIds ownIds_;  // used when no tables were given
   const PictureIds &ids() const { return ports_.ids != nullptr ? *ports_.ids : ownIds_; }
   QPixmap background_;
-  QString backgroundName_;  // the picture background_ is still to be decoded from
+  QString backgroundName_;  // the picture background_ is decoded from
+  QSize backgroundFor_;     // the surface's size in device pixels background_ was read for; empty: not read yet
   LayoutPass1 pass1_;
   LayoutPass2 pass2_;
   bool layout1Done_ = false;

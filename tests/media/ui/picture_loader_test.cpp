@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
+#include <vector>
 
 namespace mj {
 namespace {
@@ -97,6 +99,83 @@ TEST_F(PictureLoaderTest, NoFilesAreWritten) {
   loader.LoadGifRes(420, QStringLiteral("GIF"), &label);
   loader.LoadGifRes(12345, QStringLiteral("GIF"), &label);
   EXPECT_EQ(dir.entryList({QStringLiteral("*.gif")}, QDir::Files), before);
+}
+
+// What a widget shows of a picture drawn over its whole area (in device
+// pixels) with the painter's default hints, onto a window surface of the
+// given format.
+QImage Drawn(const QPixmap &picture, QSize area, QImage::Format format) {
+  QImage target(area, format);
+  target.fill(Qt::magenta);
+  QPainter p(&target);
+  p.drawPixmap(QRect(QPoint(0, 0), area), picture);
+  p.end();
+  return target;
+}
+
+// A picture of every shade with noise, opaque, stored with an alpha channel.
+QImage OpaqueNoise(QSize size, QImage::Format format) {
+  QImage image(size, format);
+  quint32 seed = 2026;
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      image.setPixel(x, y, qRgba(static_cast<int>(seed >> 24), (x * 7 + y) & 0xff, static_cast<int>((seed >> 8) & 0xff), 255));
+    }
+  }
+  return image;
+}
+
+// The table's backgrounds (and opaque pictures in every 32-bit form) are
+// kept at three bytes a pixel and, drawn at their own size, show exactly the
+// pixels the decoded picture shows on either kind of window surface.
+TEST_F(PictureLoaderTest, OpaquePicturesKeptSmallerDrawTheSamePixels) {
+  struct Case {
+    const char *name;
+    QImage image;
+  };
+  std::vector<Case> cases;
+  for (const char *name : {"Pic1", "Pic2", "Pic1@2x", "Pic2@2x"}) {
+    QImage image = DecodeResource(QStringLiteral(":/pictures/NAMED/") + QLatin1String(name));
+    ASSERT_FALSE(image.isNull()) << name;
+    if (QByteArray(name).endsWith("@2x")) image.setDevicePixelRatio(2.0);
+    cases.push_back({name, image});
+  }
+  cases.push_back({"noise ARGB32", OpaqueNoise({96, 61}, QImage::Format_ARGB32)});
+  cases.push_back({"noise premultiplied", OpaqueNoise({96, 61}, QImage::Format_ARGB32_Premultiplied)});
+  cases.push_back({"noise RGB32", OpaqueNoise({96, 61}, QImage::Format_RGB32)});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // As the pictures are made from what was decoded.
+    const QPixmap decoded = QPixmap::fromImage(c.image);
+    const QPixmap kept = CompactOpaque(decoded);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.toImage().sizeInBytes() * 4, decoded.toImage().sizeInBytes() * 3);
+    EXPECT_EQ(kept.size(), decoded.size());
+    EXPECT_EQ(kept.devicePixelRatio(), decoded.devicePixelRatio());
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      SCOPED_TRACE(format);
+      EXPECT_EQ(Drawn(kept, decoded.size(), format), Drawn(decoded, decoded.size(), format));
+    }
+  }
+}
+
+// A picture with a pixel that is not fully opaque, or not of 32 bits, is
+// kept as it is.
+TEST_F(PictureLoaderTest, PicturesNotWhollyOpaqueAreKeptAsTheyAre) {
+  QImage seeThrough = OpaqueNoise({40, 30}, QImage::Format_ARGB32);
+  seeThrough.setPixel(39, 29, qRgba(10, 20, 30, 254));
+  QImage clear(16, 16, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  QImage packed(16, 16, QImage::Format_RGB888);
+  packed.fill(Qt::darkGreen);
+  for (const QImage &image : {seeThrough, clear, packed}) {
+    SCOPED_TRACE(image.format());
+    const QPixmap decoded = QPixmap::fromImage(image, Qt::NoFormatConversion);
+    const QPixmap kept = CompactOpaque(decoded);
+    EXPECT_EQ(kept.cacheKey(), decoded.cacheKey());
+  }
+  EXPECT_TRUE(CompactOpaque(QPixmap()).isNull());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -123,6 +124,23 @@ TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
   EXPECT_FALSE(table.scale.Small());
 }
 
+// A table surface fitted to a screen, nothing laid out yet.
+struct FittedSurface {
+  ClientData data;
+  TableState table;
+  RecordingWaits waits;
+  RecordingLobby lobby;
+  TablePorts ports;
+  std::unique_ptr<TableSurface> surface;
+  FittedSurface(PictureSource &pictures, QSize screen) {
+    ports.pictures = &pictures;
+    ports.waits = &waits;
+    ports.lobby = &lobby;
+    surface = std::make_unique<TableSurface>(data, table, ports);
+    surface->ApplyWindowFit(FitWindowToScreen(screen));
+  }
+};
+
 // The surface's picture is read for the first paint, not when the window is
 // fitted, and only the one the screen's size calls for.
 TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
@@ -133,17 +151,9 @@ TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
   } cases[] = {{{800, 600}, "Pic2", "Pic1"}, {{1024, 768}, "Pic1", "Pic2"}, {{1280, 1024}, "Pic1", "Pic2"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.screen.width());
-    ClientData data;
-    TableState table;
     NamedRecorder pictures;
-    RecordingWaits waits;
-    RecordingLobby lobby;
-    TablePorts ports;
-    ports.pictures = &pictures;
-    ports.waits = &waits;
-    ports.lobby = &lobby;
-    TableSurface surface(data, table, ports);
-    surface.ApplyWindowFit(FitWindowToScreen(c.screen));
+    FittedSurface fitted(pictures, c.screen);
+    TableSurface &surface = *fitted.surface;
     EXPECT_FALSE(pictures.named.contains(QString::fromLatin1(c.read)));
     const QImage first = surface.grab().toImage();
     EXPECT_TRUE(pictures.named.contains(QString::fromLatin1(c.read)));
@@ -152,6 +162,49 @@ TEST(TableSurfaceBackground, OnlyTheSurfacePictureShownIsRead) {
     const auto reads = pictures.named.count(QString::fromLatin1(c.read));
     EXPECT_EQ(surface.grab().toImage(), first);
     EXPECT_EQ(pictures.named.count(QString::fromLatin1(c.read)), reads);
+  }
+}
+
+// An opaque surface picture, decoded with an alpha channel as the design
+// pictures are, is kept at three bytes a pixel for the window's life when
+// it is drawn at its size, and the table shows exactly the pixels the
+// decoded picture draws; one drawn scaled is kept as decoded.
+TEST(TableSurfaceBackground, AnOpaquePictureDrawnAtItsSizeIsKeptSmallerAndShowsTheSame) {
+  class NoisePictures : public FakePictureSource {
+   public:
+    QPixmap decoded;
+    QPixmap Named(const QString &) override { return decoded; }
+  };
+  for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+    for (const bool atItsSize : {true, false}) {
+      SCOPED_TRACE(testing::Message() << screen.width() << (atItsSize ? " at its size" : " scaled"));
+      NoisePictures pictures;
+      FittedSurface fitted(pictures, screen);
+      TableSurface &surface = *fitted.surface;
+      QImage image(atItsSize ? surface.size() : surface.size() / 2 + QSize(3, 1), QImage::Format_ARGB32);
+      quint32 seed = 7;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          image.setPixel(x, y, qRgba(static_cast<int>(seed >> 24), (x + 3 * y) & 0xff, static_cast<int>((seed >> 9) & 0xff), 255));
+        }
+      }
+      pictures.decoded = QPixmap::fromImage(image);
+      const QImage shown = surface.grab().toImage();
+      ASSERT_FALSE(surface.Background().isNull());
+      if (atItsSize) {
+        EXPECT_LT(surface.Background().toImage().sizeInBytes(), pictures.decoded.toImage().sizeInBytes());
+      } else {
+        EXPECT_EQ(surface.Background().cacheKey(), pictures.decoded.cacheKey());
+      }
+
+      QImage expected(shown.size(), shown.format());
+      expected.fill(Qt::magenta);
+      QPainter p(&expected);
+      p.drawPixmap(expected.rect(), pictures.decoded);
+      p.end();
+      EXPECT_EQ(shown, expected);
+    }
   }
 }
 
