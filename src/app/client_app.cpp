@@ -371,11 +371,7 @@ int ClientApp::Start(const QString &commandLine) {
   }
   ApplyCommandLine(data_, parsed.args);
   tournament_->StartUpRoomKind();
-  QLabel *location = form_->surface().Location();
-  QFont locationFont = location->font();
-  locationFont.setPointSize(LocationFontSize(fit.scale.x, locationFont.pointSize(), parsed.args.Location.size()));
-  location->setFont(locationFont);
-  location->setText(parsed.args.Location);
+  form_->surface().ShowLocation(parsed.args.Location);
 
   LoginFrameError err = LoginFrameError::None;
   auto login = BuildLoginFrame(data_.custom[0].name, data_.LoginToken, &err);

@@ -69,13 +69,17 @@ StakeAreaLayout PlanStakeArea(double sx, double sy) {
 
   l.Pic_prizesort = Scaled(150, 200, 720, 297, sx, sy);
   l.prizesort_close = Scaled(694, 8, 18, 18, sx, sy);
-  // The button keeps its picture's size. It stands on the location strip
-  // beside the bar, clear of the tiles: the own hand's row (with its drawn
-  // tile up to x 938) lies just above the bar, the right seat's hand and
-  // melds and the special-tile box take the table's right edge. On the
-  // strip it keeps right of the location text's start and the goods button,
-  // above the buttons below and left of the bird.
-  l.bt_prizesort = QPoint(qRound(805 * sx), qRound(656 * sy));
+  // The button stands at the right end of the location strip, beside the
+  // bar and clear of the tiles: the own hand's row (with its drawn tile up
+  // to x 938) lies just above the strip, the right seat's hand and melds
+  // and the special-tile box take the table's right edge. It keeps a gap
+  // to the bird frame, whose top runs into the strip, and shrinks with the
+  // strip's other buttons on small screens. The location text ends before
+  // it (cut with "…" when longer, the whole of it in its tooltip).
+  l.bt_prizesort = QRect(0, qRound(656 * sy), qRound(kPrizeSortButton.width() * sx),
+                         qRound(kPrizeSortButton.height() * sy));
+  l.bt_prizesort.moveRight(qFloor(936 * sx) - kPrizeSortGap - 1);
+  l.locationRight = l.bt_prizesort.left() - kPrizeSortGap - 1;
 
   // The award frame keeps its size at both scales; its digits keep theirs
   // while their places shrink (neighbours overlap on small screens).

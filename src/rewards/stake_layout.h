@@ -12,6 +12,11 @@
 
 namespace mj {
 
+// The prize-list button's picture at design size, and the gap it keeps to
+// its neighbours on the location strip.
+constexpr QSize kPrizeSortButton{97, 33};
+constexpr int kPrizeSortGap = 4;
+
 struct StakeAreaLayout {
   // The prize bar and its children: the amount, the stake box (the rules
   // button, the stake field with -1 below +1, apply) and the cigarettes box
@@ -25,10 +30,12 @@ struct StakeAreaLayout {
   QRect Txt_buy_num, Img_buy_reduce_bt, Img_buy_add_bt, Lb_buy_all, Lb_buy_my, Img_buy_buy_bt, Img_buy_close_bt;
   // The rules panel and its text.
   QRect Pic_chipinfo, lb_chipinfo;
-  // The prize-list pop-up, its close button and its opening button (the
-  // button takes its picture's size).
-  QRect Pic_prizesort, prizesort_close;
-  QPoint bt_prizesort;
+  // The prize-list pop-up, its close button and its opening button (its
+  // picture shrinks with the table on small screens).
+  QRect Pic_prizesort, prizesort_close, bt_prizesort;
+  // The rightmost pixel column the location text may use: it ends before
+  // the prize-list button.
+  int locationRight = 0;
   // The award frame and its eleven digits (element 10 the units).
   QRect APNG_prize;
   std::array<QRect, 11> APNG_prizenum;

@@ -39,9 +39,13 @@ TEST(StakeLayout, PlacesAtBothScales) {
     EXPECT_EQ(cases[i].full, expected[i].first) << cases[i].name;
     EXPECT_EQ(cases[i].reduced, expected[i].second) << cases[i].name;
   }
-  // The prize-list button stands on the location strip beside the bar.
-  EXPECT_EQ(big.bt_prizesort, QPoint(805, 656));
-  EXPECT_EQ(small.bt_prizesort, QPoint(629, 513));
+  // The prize-list button stands at the location strip's right end, left
+  // of the bird frame, shrunk with the strip on small screens; the location
+  // text ends before it.
+  EXPECT_EQ(big.bt_prizesort, QRect(835, 656, 97, 33));
+  EXPECT_EQ(small.bt_prizesort, QRect(651, 513, 76, 26));
+  EXPECT_EQ(big.locationRight, 830);
+  EXPECT_EQ(small.locationRight, 646);
 }
 
 TEST(StakeLayout, AwardDigitsOverlapOnSmallScreens) {

@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
   mj::snap::Table table;
   mj::ClientData &data = table.data;
   mj::MainForm &main = *table.main;
-  main.surface().Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
+  main.surface().ShowLocation(QStringLiteral("云雀麻将 · 雀友1号房"));
   const char *names[4][4] = {{"雀友小明", "m3", "雀士", "东风"},
                              {"清一色", "w2", "雀豪", "南风"},
                              {"杠上开花", "m7", "雀圣", "西风"},

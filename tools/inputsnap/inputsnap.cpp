@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
 
   mj::snap::Table table;
   mj::MainForm &main = *table.main;
-  main.surface().Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
+  main.surface().ShowLocation(QStringLiteral("云雀麻将 · 雀友1号房"));
   const char *names[4][3] = {{"雀友小明", "m3", "雀士"},
                              {"清一色", "w2", "雀豪"},
                              {"杠上开花", "m7", "雀圣"},

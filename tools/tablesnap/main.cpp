@@ -71,7 +71,7 @@ bool Snap(QSize screen, const QString &file, bool realPictures) {
   mj::TableSurface surface(data, table, ports);
   surface.ApplyWindowFit(fit);
   surface.LayoutTableControls();
-  surface.Location()->setText(QStringLiteral("云雀麻将 · 雀友1号房"));
+  surface.ShowLocation(QStringLiteral("云雀麻将 · 雀友1号房"));
   surface.show();
   surface.LayoutTableControls2();
 

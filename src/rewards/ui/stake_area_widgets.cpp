@@ -174,10 +174,10 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   lbMySmoke_->setStyleSheet(QStringLiteral("color: #ffe500;"));
   Button(prize_, l.Img_buy_bt, buyBt_, kBuyBt, kBuyBtHover);
   prize_->show();
-  prizesortBt_.label = new PicLabel(&surface_, false);
+  prizesortBt_.label = new PicLabel(&surface_);
   prizesortBt_.normal = kPrizeSort;
   prizesortBt_.hover = kPrizeSortHover;
-  prizesortBt_.label->move(l.bt_prizesort);
+  prizesortBt_.label->setGeometry(l.bt_prizesort);
   prizesortBt_.label->setMouseTracking(true);
   prizesortBt_.label->installEventFilter(this);
 
@@ -502,6 +502,12 @@ std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, ClientD
                                                  data.table.scale.y);
   area->Register(registry);
   area->InitPrizeChipUI();
+  // The room's name ends before the prize-list button.
+  surface.EndLocationAt(area->layout().locationRight);
+  // The purchase, rules and prize-list panels are boxes over the table:
+  // while open, nothing the table raises or creates later comes above them.
+  for (QWidget *panel : {area->Pic_buy(), area->Pic_chipinfo(), static_cast<QWidget *>(area->Pic_prizesort())})
+    surface.KeepOnTop(panel);
   new BadgeTips(data, surface);  // owned by the surface
   return area;
 }

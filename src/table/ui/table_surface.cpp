@@ -1,8 +1,10 @@
 #include "table/ui/table_surface.h"
 
 #include "media/ui/ani_gif.h"
+#include "media/ui/elided_text.h"
 #include "media/ui/picture_loader.h"
 #include "session/chat_relay.h"
+#include "session/command_line.h"
 #include "session/hand_helpers.h"
 #include "table/compass.h"
 #include "table/deal.h"
@@ -15,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcTable, "mj.table")
@@ -71,6 +74,7 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     : QWidget(parent), data_(data), table_(table), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Pic1"));
   resize(1024, 768);
+  panelsOnTop_ = new PanelsOnTop(*this);
   InitPictureIds(ownIds_, 1.0);
 
   // The elements that exist before the layout passes, with their design
@@ -226,6 +230,26 @@ PicLabel *TableSurface::NewPic(bool stretch) {
   auto *p = new PicLabel(this, stretch);
   p->hide();
   return p;
+}
+
+void TableSurface::ShowLocation(const QString &caption) {
+  QFont font = location_->font();
+  font.setPointSize(LocationFontSize(table_.scale.x, font.pointSize(), caption.size()));
+  location_->setFont(font);
+  locationCaption_ = caption;
+  FitLocation();
+}
+
+void TableSurface::EndLocationAt(int right) {
+  locationRight_ = right;
+  FitLocation();
+}
+
+void TableSurface::FitLocation() {
+  int width = design::kLocation.toSize().width();
+  if (locationRight_ >= 0) width = std::clamp(locationRight_ + 1 - location_->x(), 0, width);
+  location_->resize(width, location_->height());
+  SetElidedText(location_, locationCaption_);
 }
 
 QLabel *TableSurface::NewText() {
@@ -440,6 +464,7 @@ void TableSurface::LayoutPlayerLabels(const LayoutPass1 &p) {
     Place(level_[k], QRectF(p.level[k], design::kSeatText));
   }
   Move(location_, p.location);
+  FitLocation();
   Place(imgword1_, p.imgword1);
   imgword1_->setProperty("Tag", QStringLiteral("0"));
   Load(imgword1_, tm::kEmoticonBtnResId);

@@ -16,6 +16,7 @@
 #include "table/table_state.h"
 #include "table/tile_moves.h"
 #include "table/wall.h"
+#include "table/ui/panels_on_top.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/picture_source.h"
 
@@ -197,6 +198,16 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *Host() const { return host_; }
   QLabel *Zhuang() const { return zhuang_; }
   QLabel *Location() const { return location_; }
+  // The room's name on the location strip, in the font its length asks
+  // for; cut with "…" where the strip's room for it ends, and then whole in
+  // its tooltip (plain text).
+  void ShowLocation(const QString &caption);
+  // The location text ends at pixel column 'right' of the table (what
+  // stands right of it on the strip starts after it).
+  void EndLocationAt(int right);
+  // A panel on the table (a child of the surface) that, while open, stays
+  // above whatever the table raises or creates after it.
+  void KeepOnTop(QWidget *panel) { panelsOnTop_->Keep(panel); }
   PicLabel *imgLocation() const { return imgLocation_; }
   PicLabel *imgword1() const { return imgword1_; }
   PicLabel *imgword2() const { return imgword2_; }
@@ -276,6 +287,12 @@ class TableSurface : public QWidget, public TileStepPorts {
   PicLabel *imgBeishu_ = nullptr, *imgwealth_ = nullptr, *imgBg_ = nullptr;
   ucAniGIF *bombPlayer_ = nullptr;
   std::array<ucAniGIF *, 4> aniBBQS_{};
+  PanelsOnTop *panelsOnTop_ = nullptr;
+  // The location text as given, and the last column it may use (-1: its
+  // design width).
+  QString locationCaption_;
+  int locationRight_ = -1;
+  void FitLocation();
   QLabel *number_ = nullptr, *zhuang_ = nullptr, *location_ = nullptr, *lblDifen_ = nullptr, *lbwealth_ = nullptr;
   QLabel *lblMatchtime_ = nullptr, *proponeself_ = nullptr, *tiplbl_ = nullptr;
   VideoPane *vcap1_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegion>
 
 namespace mj {
 namespace {
@@ -60,6 +61,16 @@ void Snap(ClientApp &client, const char *file) {
   if (dir.isEmpty()) return;
   ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
   EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(file)));
+}
+
+// The whole stakes room (its round played and settled) served to the
+// client; the files it leaves in the program folder go at the end.
+void StartStakesRound(test::ClientOnStandin &run) {
+  for (const char *f : {"match.xml", "tmp.xml", "userinfo.ini"})
+    run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
+  ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
+                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
 }
 
 TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
@@ -151,11 +162,7 @@ TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
 TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
   // The client's countdowns and waits pass four times as fast.
   test::ClientOnStandin run(4.0);
-  for (const char *f : {"match.xml", "tmp.xml", "userinfo.ini"})
-    run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
-  ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
-                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
-  ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+  ASSERT_NO_FATAL_FAILURE(StartStakesRound(run));
   ClientApp &client = run.client;
   TableSurface &table = client.form().surface();
   QWidget *bar = Find<QWidget>(client, "Pic_prize");
@@ -205,6 +212,99 @@ TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
   Snap(client, "stakes-round-end.png");
   EXPECT_GE(mostInHand, 14) << "the own hand held its drawn tile";
   EXPECT_TRUE(covered.empty()) << covered.front();
+}
+
+// The purchase, rules and prize-list panels are boxes over the table: opened
+// by their buttons while the stakes room plays its round, each stays on top
+// of what the table draws after it (the discards, the hands, the claim
+// buttons) until it is closed. At every step the widget under each point of
+// an open panel that no later panel covers is the panel or one of its own.
+TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
+  test::ClientOnStandin run(4.0);
+  ASSERT_NO_FATAL_FAILURE(StartStakesRound(run));
+  ClientApp &client = run.client;
+  TableSurface &table = client.form().surface();
+  QLabel *owned = Find<QLabel>(client, "Lb_mysmoke");
+  ASSERT_NE(owned, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return owned->text() == QStringLiteral("10"); }, 30000));
+
+  // Opened in this order, each by its button: the last one opened on top.
+  struct Panel {
+    const char *button;
+    QWidget *panel;
+    int underIt = 0;   // steps at which a tile or a claim button lay under it
+    int claimsUnderIt = 0;
+  };
+  std::vector<Panel> panels = {{"Img_buy_bt", Find<QWidget>(client, "Pic_buy")},
+                               {"bt_prizesort", Find<QWidget>(client, "Pic_prizesort")},
+                               {"Img_yan", Find<QWidget>(client, "Pic_chipinfo")}};
+  for (Panel &p : panels) {
+    ASSERT_NE(p.panel, nullptr) << p.button;
+    Click(Find<QWidget>(client, p.button));
+    ASSERT_TRUE(p.panel->isVisibleTo(&table)) << p.button;
+  }
+  std::vector<std::string> faults;
+  const auto look = [&] {
+    // The table's pictures and claim buttons shown now.
+    std::vector<QRect> tiles, claims;
+    for (int i = 0; i < kTableTiles; ++i) {
+      PicLabel *tile = table.MJ_Image(i);
+      if (tile != nullptr && tile->isVisibleTo(&table)) tiles.push_back(tile->geometry());
+    }
+    for (int i = 0; i <= 5; ++i) {
+      PicLabel *b = table.Operation(i);
+      if (b != nullptr && b->isVisibleTo(&table)) claims.push_back(b->geometry());
+    }
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+      Panel &p = panels[k];
+      if (!p.panel->isVisibleTo(&table)) {
+        faults.push_back(std::string(p.button) + ": its panel closed by itself");
+        continue;
+      }
+      // The part of the panel that the panels opened after it leave free.
+      QRegion free(p.panel->geometry());
+      for (std::size_t j = k + 1; j < panels.size(); ++j) free -= panels[j].panel->geometry();
+      bool under = false, claimUnder = false;
+      for (const QRect &r : tiles) under = under || free.intersects(r);
+      for (const QRect &r : claims) claimUnder = claimUnder || free.intersects(r);
+      p.underIt += under;
+      p.claimsUnderIt += claimUnder;
+      // Every 6th pixel of the free part: the panel is what shows there.
+      for (const QRect &r : free) {
+        for (int y = r.top(); y <= r.bottom(); y += 6) {
+          for (int x = r.left(); x <= r.right(); x += 6) {
+            QWidget *at = table.childAt(x, y);
+            if (at == p.panel || p.panel->isAncestorOf(at) || faults.size() >= 8) continue;
+            faults.push_back(std::string(p.button) + ": " + (at ? at->metaObject()->className() : "nothing") +
+                             " " + (at ? at->objectName().toStdString() : "") + " over its panel at " +
+                             std::to_string(x) + "," + std::to_string(y));
+          }
+        }
+      }
+    }
+  };
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        look();
+        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0 || faults.size() >= 8;
+      },
+      210000))
+      << run.server.lines.join('\n').toStdString();
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  // The round drew under each panel, and the claim buttons came up under
+  // one of them.
+  int claims = 0;
+  for (const Panel &p : panels) {
+    EXPECT_GT(p.underIt, 0) << p.button;
+    claims += p.claimsUnderIt;
+  }
+  EXPECT_GT(claims, 0);
+
+  // Closed, a panel goes and the table shows there again.
+  Click(Find<QWidget>(client, "Img_yan"));
+  EXPECT_FALSE(panels[2].panel->isVisibleTo(&table));
+  Click(Find<QWidget>(client, "Img_buy_bt"));
+  EXPECT_FALSE(panels[0].panel->isVisibleTo(&table));
 }
 
 }  // namespace

@@ -1,18 +1,27 @@
 // The real table window with the generated pictures at each screen size the
 // client fits itself to: the controls that stand at the table's right edge
 // (the prize-list button, the bird frame with its two tiles and the special
-// tile) lie wholly on the table surface.
+// tile) lie wholly on the table surface; the prize-list button lies on no
+// tile and no text, and the room's name ends before it.
 #include "app/main_form.h"
 #include "app/app_pictures.h"
+#include "commands/seat_layout.h"
+#include "media/ui/elided_text.h"
 #include "media/picture_format.h"
 #include "rewards/table_rewards.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/hand_helpers.h"
+#include "support/layout_frames.h"
 #include "support/session_fixture.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,33 +29,53 @@
 namespace mj {
 namespace {
 
-TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
-  for (const QSize screen : {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)}) {
-    SCOPED_TRACE(screen.width());
-    ClientData d;
-    AppPictures pictures;
-    PictureIds ids;
-    const WindowFit fit = FitWindowToScreen(screen);
-    InitPictureIds(ids, fit.scale.x);
-    TablePorts tablePorts;
-    tablePorts.pictures = &pictures;
-    tablePorts.ids = &ids;
-    MainForm form(d, d.table, tablePorts, pictures.ForChrome());
+constexpr QSize kScreens[] = {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)};
+
+// The real table window with the generated pictures, fitted to a screen,
+// both layout passes done, shown, with the stake area on it. The room's
+// name, when given, is shown first, as the client does at start-up.
+struct RealTable {
+  explicit RealTable(QSize screen, const QString &room = QString())
+      : fit(FitWindowToScreen(screen)), form(d, d.table, Ports(), pictures.ForChrome()) {
     form.Fit(fit);
     TableSurface &t = form.surface();
     t.LayoutTableControls();
     t.LayoutTableControls2();
     form.show();
     form.WatchTableInput();
-    testing::FakeClock clock;
-    QTemporaryDir dir;
-    RewardsPorts rp;
+    if (!room.isNull()) t.ShowLocation(room);
     rp.userInfoPath = dir.filePath(QStringLiteral("userinfo.ini"));
     rp.random = [] { return 0.0; };
-    TableRewards rewards(d, clock, rp);
-    const std::unique_ptr<StakeAreaWidgets> area =
-        AttachStakeArea(rewards, d, t, pictures, pictures.loader(), form.inputView());
+    rewards = std::make_unique<TableRewards>(d, clock, rp);
+    area = AttachStakeArea(*rewards, d, t, pictures, pictures.loader(), form.inputView());
+  }
+  TablePorts Ports() {
+    InitPictureIds(ids, fit.scale.x);
+    TablePorts tp;
+    tp.pictures = &pictures;
+    tp.ids = &ids;
+    return tp;
+  }
+
+  ClientData d;
+  AppPictures pictures;
+  PictureIds ids;
+  WindowFit fit;
+  MainForm form;
+  testing::FakeClock clock;
+  QTemporaryDir dir;
+  RewardsPorts rp;
+  std::unique_ptr<TableRewards> rewards;
+  std::unique_ptr<StakeAreaWidgets> area;
+};
+
+TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
+  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  for (const QSize screen : kScreens) {
+    SCOPED_TRACE(screen.width());
+    RealTable real(screen);
+    TableSurface &t = real.form.surface();
+    StakeAreaWidgets *area = real.area.get();
     // The birds shown: the frame and both tiles in it (the special tile's
     // place in the frame is checked where it stands, shown or not).
     t.ShowBirds({PicIndex(kOwnHandBlock, 0x21), PicIndex(kOwnHandBlock, 0x45)}, {false, false}, {});
@@ -73,6 +102,85 @@ TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
       EXPECT_TRUE(table.contains(w->geometry()))
           << name << " at " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height() << " on a table of "
           << table.width() << "x" << table.height();
+    }
+  }
+}
+
+// The prize-list button on the location strip, at each screen size, with a
+// short and a long room name: it lies on no tile of a full table (every
+// seat with four kongs and its discards, the own hand with its drawn tile)
+// and on no text; the room's name ends before it, whole when it fits and
+// else cut with "…", and the pointer resting on a cut name shows the whole
+// name in plain text.
+TEST(TableEdges, ThePrizeListButtonCoversNoTileAndNoTextAtEveryScreenSize) {
+  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  const QString shortName = QStringLiteral("Table 1");
+  const QString longName = QStringLiteral("新手练习场第八号好友桌");
+  for (const QSize screen : kScreens) {
+    for (const QString &room : {shortName, longName}) {
+      SCOPED_TRACE(std::to_string(screen.width()) + " " + room.toStdString());
+      RealTable real(screen, room);
+      ClientData &d = real.d;
+      TableSurface &t = real.form.surface();
+      QWidget *button = real.area->bt_prizesort().label;
+      ASSERT_TRUE(button->isVisibleTo(&t));
+      const QRect b = button->geometry();
+
+      // A full table: seats 1, 8, 4, 2 at positions 0-3; the others with
+      // four kongs and 20 discards each, the own seat with 14 tiles.
+      const std::uint8_t bits[4] = {1, 8, 4, 2};
+      for (std::size_t p = 0; p < 4; ++p) d.custom[p].seat = bits[p];
+      t.ClearTableTiles();
+      t.ResetTableAndBuildWall();
+      const std::vector<int> kongs = {0x21, 0x21, 0x21, 0x21, 0x45, 0x45, 0x45, 0x45,
+                                      0x88, 0x88, 0x88, 0x88, 0x26, 0x26, 0x26, 0x26};
+      const std::vector<int> hand = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45};
+      for (const std::uint8_t bit : {std::uint8_t(8), std::uint8_t(4), std::uint8_t(2), std::uint8_t(1)}) {
+        const auto rec = DecodeSeatLayout(bit == 1 ? testing_support::LayoutFrame(bit, {}, hand, 20, 40, 20)
+                                                   : testing_support::LayoutFrame(bit, kongs, {0x31}, 20, 40, 20));
+        ASSERT_TRUE(rec.has_value());
+        LayOutSeat(d, *rec);
+      }
+      t.SyncTiles();
+      int shownTiles = 0;
+      for (int i = 0; i < kTableTiles; ++i) {
+        PicLabel *tile = t.MJ_Image(i);
+        if (tile == nullptr || !tile->isVisibleTo(&t)) continue;
+        ++shownTiles;
+        EXPECT_FALSE(tile->geometry().intersects(b)) << "tile " << i;
+      }
+      EXPECT_GT(shownTiles, 100);
+
+      // No text under it: the room's name and every other text shown.
+      QLabel *location = t.Location();
+      for (QLabel *l : t.findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(&t) || l->text().isEmpty()) continue;
+        const QRect text = QRect(l->mapTo(&t, QPoint(0, 0)), l->size());
+        EXPECT_FALSE(text.intersects(b)) << "text " << l->text().toStdString();
+      }
+      const QFontMetrics fm(location->font());
+      EXPECT_LE(location->x() + fm.horizontalAdvance(location->text()), b.left());
+      if (room == shortName) {
+        EXPECT_EQ(location->text(), room);
+        continue;
+      }
+      // The long name: cut with "…" where the button starts, whole when
+      // the pointer rests on it.
+      ASSERT_TRUE(location->text().endsWith(QChar(0x2026))) << location->text().toStdString();
+      EXPECT_TRUE(room.startsWith(location->text().chopped(1)));
+      QWidget *window = &real.form;
+      const QPoint at = location->mapTo(window, QPoint(fm.horizontalAdvance(location->text()) / 2, location->height() / 2));
+      QWidget *under = window->childAt(at);
+      ASSERT_EQ(under, location);
+      QMouseEvent move(QEvent::MouseMove, under->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(under, &move);
+      QHelpEvent help(QEvent::ToolTip, under->mapFrom(window, at), window->mapToGlobal(at));
+      QApplication::sendEvent(under, &help);
+      EXPECT_TRUE(help.isAccepted());
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), PlainTextTip(room));
+      QToolTip::hideText();
     }
   }
 }

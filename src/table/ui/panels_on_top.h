@@ -1,0 +1,36 @@
+// Panels that, while shown, stay above everything else on their parent:
+// whatever the parent's other children raise, or a child created later,
+// goes under them until they are hidden. The panels keep their order among
+// themselves (the one raised last stays on top).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QWidget;
+
+namespace mj {
+
+class PanelsOnTop : public QObject {
+ public:
+  // Watches parent's children, those there now and those added later.
+  explicit PanelsOnTop(QWidget &parent);
+  // panel, a child of the parent, is kept on top while it is shown.
+  void Keep(QWidget *panel);
+  // Raises the shown panels above the other children, in their order.
+  void Restack();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  bool Kept(const QObject *o) const;
+  void Watch(QObject *child);
+
+  QWidget &parent_;
+  std::vector<QPointer<QWidget>> panels_;
+  bool restacking_ = false;
+};
+
+}  // namespace mj

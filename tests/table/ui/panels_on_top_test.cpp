@@ -1,0 +1,83 @@
+// Panels kept on top of their parent's other children: whatever a sibling
+// raises or a child made later stays under an open panel, the panels keep
+// their own order, and a closed panel holds nothing down.
+#include "table/ui/panels_on_top.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QWidget>
+
+namespace mj {
+namespace {
+
+struct Parent {
+  QWidget window;
+  PanelsOnTop *onTop = nullptr;
+  QLabel *a = nullptr;  // a panel at 20,20 100 x 100
+  QLabel *b = nullptr;  // a panel at 60,60 100 x 100
+  QLabel *tile = nullptr;
+  Parent() {
+    window.resize(200, 200);
+    onTop = new PanelsOnTop(window);
+    tile = Child(QRect(0, 0, 200, 200));
+    a = Child(QRect(20, 20, 100, 100));
+    b = Child(QRect(60, 60, 100, 100));
+    a->hide();
+    b->hide();
+    onTop->Keep(a);
+    onTop->Keep(b);
+    window.show();
+  }
+  QLabel *Child(const QRect &r) {
+    auto *l = new QLabel(&window);
+    l->setGeometry(r);
+    l->show();
+    return l;
+  }
+  QWidget *At(int x, int y) { return window.childAt(x, y); }
+};
+
+TEST(PanelsOnTop, AnOpenPanelStaysAboveWhatIsRaisedOrMadeAfterIt) {
+  Parent p;
+  p.a->show();
+  EXPECT_EQ(p.At(40, 40), p.a);
+  p.tile->raise();
+  EXPECT_EQ(p.At(40, 40), p.a) << "a raised sibling";
+  QLabel *later = p.Child(QRect(0, 0, 200, 200));
+  EXPECT_EQ(p.At(40, 40), p.a) << "a child made later";
+  later->stackUnder(p.tile);
+  p.tile->lower();
+  EXPECT_EQ(p.At(40, 40), p.a);
+  // Where the panel is not, the table shows.
+  EXPECT_EQ(p.At(180, 180), later);
+}
+
+TEST(PanelsOnTop, PanelsKeepTheirOrderAndAClosedOneHoldsNothingDown) {
+  Parent p;
+  p.a->show();
+  p.b->show();  // opened last: on top where the two meet
+  p.tile->raise();
+  EXPECT_EQ(p.At(80, 80), p.b);
+  EXPECT_EQ(p.At(30, 30), p.a);
+  EXPECT_EQ(p.At(150, 150), p.b);
+  // The first one opened again comes on top.
+  p.a->hide();
+  p.a->show();
+  EXPECT_EQ(p.At(80, 80), p.a);
+  p.tile->raise();
+  EXPECT_EQ(p.At(80, 80), p.a);
+  // Closed, neither keeps the table under it.
+  p.a->hide();
+  p.b->hide();
+  p.tile->raise();
+  EXPECT_EQ(p.At(80, 80), p.tile);
+  // A panel that was never kept is stacked like any child.
+  QLabel *other = p.Child(QRect(0, 0, 50, 50));
+  p.tile->raise();
+  EXPECT_EQ(p.At(10, 10), p.tile);
+  EXPECT_NE(p.At(10, 10), other);
+}
+
+}  // namespace
+}  // namespace mj
