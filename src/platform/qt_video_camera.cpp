@@ -31,6 +31,29 @@ QImage FitVideoFrame(const QImage &picture) {
   return picture.copy(cut).scaled(kVideoFrameSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage VideoFrameImage(const QVideoFrame &frame) {
+  if (!frame.isValid()) return {};
+  const QVideoFrameFormat format = frame.surfaceFormat();
+  const QImage::Format direct = QVideoFrameFormat::imageFormatFromPixelFormat(format.pixelFormat());
+  if (direct == QImage::Format_Invalid || format.isMirrored() ||
+      format.scanLineDirection() != QVideoFrameFormat::TopToBottom) {
+    return frame.toImage();
+  }
+  QVideoFrame mapped = frame;
+  if (!mapped.map(QVideoFrame::ReadOnly)) return frame.toImage();
+  QImage picture;
+  const int w = mapped.width(), h = mapped.height();
+  const qsizetype stride = mapped.bytesPerLine(0);
+  const qsizetype rowBytes = qsizetype(w) * QImage::toPixelFormat(direct).bitsPerPixel() / 8;
+  // The mapped plane must hold every row the picture reads.
+  if (w > 0 && h > 0 && stride >= rowBytes && mapped.bits(0) != nullptr &&
+      qsizetype(mapped.mappedBytes(0)) >= stride * (h - 1) + rowBytes) {
+    picture = QImage(mapped.bits(0), w, h, stride, direct).copy();
+  }
+  mapped.unmap();
+  return picture;
+}
+
 SinkVideoCamera::SinkVideoCamera(std::function<std::int64_t()> nowMs)
     : nowMs_(std::move(nowMs)), sink_(new QVideoSink(this)) {
   connect(sink_, &QVideoSink::videoFrameChanged, this, &SinkVideoCamera::OnFrame);
@@ -51,8 +74,11 @@ void SinkVideoCamera::OnFrame(const QVideoFrame &frame) {
   if (!capturing_ || !frame.isValid()) return;
   const std::int64_t now = nowMs_ ? nowMs_() : 0;
   if (anyHandedOn_ && now - lastHandedOnMs_ < kVideoFrameSpacingMs) return;
-  const QImage fitted = FitVideoFrame(frame.toImage());
+  const QImage fitted = FitVideoFrame(VideoFrameImage(frame));
   if (fitted.isNull()) return;
+  if (!anyHandedOn_) {
+    qCInfo(lcCamera) << "the first frame since the capture opened:" << frame.size() << frame.pixelFormat();
+  }
   anyHandedOn_ = true;
   lastHandedOnMs_ = now;
   if (events_ != nullptr) events_->FrameCaptured(ImageToBmpFrame(fitted));

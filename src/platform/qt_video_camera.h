@@ -29,6 +29,13 @@ constexpr std::int64_t kVideoFrameSpacingMs = 100;
 // The picture cut to 4:3 around its centre and scaled to the frame size.
 QImage FitVideoFrame(const QImage &picture);
 
+// A frame as a picture. A frame whose bytes lie in memory as a picture's do
+// (the test pattern, cameras that give RGB) is copied from its mapped bytes
+// as it is; only the others (YUV) go through Qt Multimedia's conversion,
+// which on a display with GL makes a GL context of its own for the thread
+// (and loads the GL driver) to convert them.
+QImage VideoFrameImage(const QVideoFrame &frame);
+
 // The part both cameras share: the sink, the conversion and the rate limit.
 class SinkVideoCamera : public QObject, public VideoCamera {
   Q_OBJECT

@@ -23,19 +23,8 @@ using TestApp = QCoreApplication;
 #ifdef MJ_SANITIZER_TREE
 #include "lsan_suppressions.h"
 
-// The tree's suppressions (the client's too), and the leaks inside the
-// system libraries Qt loads once per test process.
-extern "C" const char *__lsan_default_suppressions() {
-  return MJ_LSAN_SUPPRESSIONS
-         "leak:libfontconfig\n"
-         "leak:libQt6Gui\n"
-         "leak:libQt6Core\n"
-         "leak:libQt6Widgets\n"
-         "leak:libQt6Network\n"
-         "leak:libQt6Multimedia\n"
-         "leak:libQt6WebEngineCore\n"
-         "leak:libglib\n";
-}
+// The tree's suppressions, the same list the client carries.
+extern "C" const char *__lsan_default_suppressions() { return MJ_LSAN_SUPPRESSIONS; }
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 // The leak checker's own record of the threads' dynamic TLS blocks (what
 // libraries loaded at run time keep per thread: the media back end, the

@@ -7,6 +7,7 @@
 
 #include <QVideoSink>
 #include <cstdlib>
+#include <cstring>
 
 namespace mj {
 namespace {
@@ -149,6 +150,57 @@ TEST(QtVideoCamera, ConstructsWithoutTouchingTheDevice) {
   EXPECT_EQ(camera.FrameKind(), 2);
   EXPECT_EQ(camera.FormatInfo(), QByteArray("BMP 160x120x24"));
   EXPECT_FALSE(camera.capturing());
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+// A frame of the given pixel format holding the picture's pixels.
+QVideoFrame FrameOf(const QImage &picture, QVideoFrameFormat::PixelFormat pixelFormat) {
+  const QImage::Format imageFormat = QVideoFrameFormat::imageFormatFromPixelFormat(pixelFormat);
+  const QImage source = picture.convertToFormat(imageFormat);
+  QVideoFrame frame(QVideoFrameFormat(source.size(), pixelFormat));
+  if (!frame.map(QVideoFrame::WriteOnly)) return {};
+  for (int y = 0; y < source.height(); ++y) {
+    std::memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), source.constScanLine(y),
+                static_cast<std::size_t>(source.bytesPerLine()));
+  }
+  frame.unmap();
+  return frame;
+}
+
+// Frames whose bytes are a picture's come out pixel for pixel as they went
+// in, from their own bytes (no conversion of Qt Multimedia, which makes a GL
+// context for the thread on a display); the odd sizes give rows padded in
+// the frame's memory.
+TEST(VideoFrameImage, PictureFormatsComeOutPixelForPixel) {
+  for (const auto pixelFormat : {QVideoFrameFormat::Format_BGRX8888, QVideoFrameFormat::Format_BGRA8888,
+                                 QVideoFrameFormat::Format_RGBX8888, QVideoFrameFormat::Format_RGBA8888}) {
+    for (const QSize size : {QSize(160, 120), QSize(33, 7)}) {
+      SCOPED_TRACE(testing::Message() << int(pixelFormat) << " " << size.width() << "x" << size.height());
+      const QImage pattern = VideoTestPattern(size);
+      const QImage out = VideoFrameImage(FrameOf(pattern, pixelFormat));
+      ASSERT_EQ(out.size(), size);
+      int differing = 0;
+      for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) differing += (out.pixel(x, y) | 0xff000000) != (pattern.pixel(x, y) | 0xff000000);
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+// Other formats still convert, and a frame with nothing in it gives nothing.
+TEST(VideoFrameImage, OtherFormatsConvertAndAnEmptyFrameGivesNothing) {
+  QVideoFrame yuv(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_YUV420P));
+  ASSERT_TRUE(yuv.map(QVideoFrame::WriteOnly));
+  std::memset(yuv.bits(0), 0x80, static_cast<std::size_t>(yuv.mappedBytes(0)));
+  yuv.unmap();
+  EXPECT_EQ(VideoFrameImage(yuv).size(), QSize(64, 48));
+  EXPECT_TRUE(VideoFrameImage(QVideoFrame()).isNull());
 }
 
 }  // namespace

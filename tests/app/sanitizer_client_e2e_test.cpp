@@ -1,0 +1,82 @@
+// The sanitizer tree's client ends a played table with code 0 and no leak
+// report, offscreen and on an X display (a virtual one, Xvfb), where Qt and
+// the GL driver hold memory of their own: only what the project makes can
+// fail the leak check.
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <csignal>
+
+namespace mj::test {
+namespace {
+
+// A virtual X display on a display number it picks itself.
+class XvfbProcess : public LineProcess {
+ public:
+  static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+  bool Start() {
+    proc.start(Program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    if (!proc.waitForStarted(5000) || !PumpUntil([&] { return !lines.isEmpty(); }, 10000)) return false;
+    bool ok = false;
+    const int number = lines.first().trimmed().toInt(&ok);
+    if (!ok) return false;
+    display = QStringLiteral(":%1").arg(number);
+    return true;
+  }
+  QString display;
+};
+
+struct DisplayCase {
+  const char *name;
+  bool x11;
+};
+
+TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
+#ifndef MJ_SANITIZER_TREE
+  GTEST_SKIP() << "the leak check runs in the sanitizer tree only";
+#else
+  for (const DisplayCase c : {DisplayCase{"offscreen", false}, DisplayCase{"X display", true}}) {
+    SCOPED_TRACE(c.name);
+    XvfbProcess xvfb;
+    if (c.x11) {
+      if (XvfbProcess::Program().isEmpty()) {
+        ADD_FAILURE() << "Xvfb is not installed (tools/setup.sh installs it)";
+        continue;
+      }
+      ASSERT_TRUE(xvfb.Start());
+    }
+    StandinProcess standin;
+    ASSERT_TRUE(standin.Start(BoundedRoomScript(QStringLiteral("play.script"))));
+    ClientProcess client;
+    QProcessEnvironment env = client.proc.processEnvironment();
+    // The test programs switch the check off for the programs they start;
+    // here it is what is checked.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    // The test pattern stands in for a camera: its frames are converted as
+    // a camera's are, while the table plays.
+    env.insert(QStringLiteral("MJ_TEST_CAMERA"), QStringLiteral("pattern"));
+    if (c.x11) {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      env.insert(QStringLiteral("DISPLAY"), xvfb.display);
+    }
+    client.proc.setProcessEnvironment(env);
+    ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("round 1 started"), 60000)) << client.lines.join('\n').toStdString();
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("the first frame since the capture opened"), 30000))
+        << client.lines.join('\n').toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+    ASSERT_TRUE(client.WaitFinished(60000));
+    const QString output = client.lines.join('\n');
+    EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.proc.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("LeakSanitizer"))) << output.toStdString();
+  }
+#endif
+}
+
+}  // namespace
+}  // namespace mj::test
