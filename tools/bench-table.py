@@ -26,8 +26,11 @@ The idle CPU figure is the CPU time used over the idle span divided by its
 length (the client's 50 ms main loop keeps it above a bare window's, which
 sleeps); the CPU time from process start includes the start-up.
 
-Build first: cmake --build build --target mj-table mj-standin mj-bare-window
-(configured with -DMJ_BENCH=ON). The programs run offscreen unless
+The tool first builds what it runs (mj-table, mj-standin and
+mj-bare-window) in the build folder, configuring it when it is not yet and
+turning MJ_BENCH on in a tree configured without it (as tools/run.sh
+configures build/); the tree's other options stay. The programs run
+offscreen unless
 --platform says otherwise (under a display, for example inside
 xvfb-run with --platform xcb, the client holds more memory: the window
 system's buffers). Qt's offscreen screen is 800 x 800: the client takes
@@ -63,12 +66,46 @@ def lobby_line(port):
     return f"player1$token123$127.0.0.1${port}$Table 1$0$$0$$$1$$Mahjong table 1$0$0$"
 
 
+PROGRAMS = ("mj-table", "mj-standin", "mj-bare-window")
+
+
+def cmake(argv):
+    """Runs cmake quietly; on failure shows the end of its output and stops."""
+    done = subprocess.run(["cmake"] + argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        print("\n".join(done.stdout.splitlines()[-30:]), file=sys.stderr)
+        sys.exit(f"bench-table: cmake {' '.join(argv)} failed")
+
+
+def build_programs(build):
+    """Builds the programs the benchmarks run. The bare window exists only
+    with MJ_BENCH on (not in the sanitizer tree)."""
+    cache = {}
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            for line in f:
+                m = re.match(r"(MJ_BENCH|MJ_SANITIZE):BOOL=(\S+)", line)
+                if m:
+                    cache[m.group(1)] = m.group(2).upper() in ("ON", "1", "TRUE", "YES")
+    except FileNotFoundError:
+        cache = None
+    if cache is None:
+        print(f"bench-table: configuring {build} (RelWithDebInfo, MJ_BENCH on)", flush=True)
+        cmake(["-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+               "-DMJ_TESTS=OFF", "-DMJ_BENCH=ON"])
+    elif cache.get("MJ_SANITIZE"):
+        sys.exit(f"bench-table: {build} is a sanitizer tree, which has no bare window: give a normal tree (--build)")
+    elif not cache.get("MJ_BENCH"):
+        print(f"bench-table: {build} was configured without the benchmarks: turning MJ_BENCH on", flush=True)
+        cmake(["-S", ROOT, "-B", build, "-DMJ_BENCH=ON"])
+    print(f"bench-table: building {', '.join(PROGRAMS)} in {build}", flush=True)
+    cmake(["--build", build, "--target", *PROGRAMS])
+
+
 class Bench:
     def __init__(self, args):
+        build_programs(os.path.abspath(args.build))
         self.bin = os.path.abspath(os.path.join(args.build, "bin"))
-        for exe in ("mj-table", "mj-standin", "mj-bare-window"):
-            if not os.access(os.path.join(self.bin, exe), os.X_OK):
-                sys.exit(f"{exe} is missing in {self.bin}: build it first (MJ_BENCH=ON for mj-bare-window)")
         self.tmp = tempfile.mkdtemp(prefix="mj-bench-")
         runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(runtime, 0o700)

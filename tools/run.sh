@@ -11,7 +11,10 @@
 #   tools/run.sh watch    a table watched from a player's seat
 #
 # The stand-in's frames go to a log file in the run's folder, which is kept
-# after the run; the terminal shows its other lines.
+# after the run; the terminal shows its other lines. The exit status is the
+# client's: 0 after its exit button or Ctrl+C. One run at a time per
+# checkout: the client's video setting (build/bin/vidiosetting.ini) is
+# shared, so a second run stops at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +26,13 @@ case "$room" in
   watch) script=tools/scripts/watch.script; serve=() ;;
   *) echo "usage: tools/run.sh [match|stakes|watch]" >&2; exit 2 ;;
 esac
+
+mkdir -p build
+exec 9>build/.run.lock
+if ! flock -n 9; then
+  echo "another tools/run.sh runs from this checkout (its client's video setting is build/bin/vidiosetting.ini): end it first" >&2
+  exit 1
+fi
 
 bash tools/setup.sh
 # A tree configured before (by tools/test.sh or by hand) keeps its options.
@@ -74,10 +84,12 @@ trap finish EXIT
 
 # The stand-in logs every frame (RECV, SEND) to its log; the terminal gets
 # the lines a person reads: connections, rounds settled and played, faults.
+# The stand-in and the filter of its lines ignore the terminal's Ctrl+C, so
+# they log the client's leaving to the end (the end of the run stops them).
 portfile="$rundir/standin.port"
 log="$rundir/standin.log"
-build/bin/mj-standin --port 0 --port-file "$portfile" --script "$script" "${serve[@]}" \
-  > >(tee "$log" | grep --line-buffered -v '^\(RECV\|SEND\|PORT\|HTTP\) ' | sed -u 's/^/stand-in: /') &
+build/bin/mj-standin --port 0 --port-file "$portfile" --script "$script" "${serve[@]}" 9>&- \
+  > >(trap '' INT; tee "$log" | grep --line-buffered -v '^\(RECV\|SEND\|PORT\|HTTP\) ' | sed -u 's/^/stand-in: /') &
 standin=$!
 for _ in $(seq 1 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port=$(cat "$portfile")
@@ -86,10 +98,11 @@ echo "stand-in on port $port, playing $script; its frames go to $log"
 # The video relay on the stand-in's host: port 8888, or a free port when 8888
 # is taken (the client is then told with its test switch). It makes a
 # certificate for this run in the run folder; the client trusts it through
-# its setting.
+# its setting. It runs in a session of its own, so the terminal's Ctrl+C
+# does not end it under the client (the end of the run does).
 start_relay() {
   : >"$rundir/relay.out"
-  TMPDIR="$rundir" build/bin/mj-videorelay --port "$1" >"$rundir/relay.out" 2>"$rundir/relay.log" &
+  TMPDIR="$rundir" setsid build/bin/mj-videorelay --port "$1" >"$rundir/relay.out" 2>"$rundir/relay.log" 9>&- &
   relay=$!
   for _ in $(seq 1 300); do
     grep -q '^\(PORT\|FAIL\) ' "$rundir/relay.out" && break
@@ -107,8 +120,9 @@ relayport=$(sed -n 's/^PORT //p' "$rundir/relay.out")
 video_setting relaycafile "$(sed -n 's/^CERT //p' "$rundir/relay.out")"
 echo "video relay on port $relayport"
 
-# Without a camera the client sends a test pattern instead.
-if ! compgen -G '/dev/video*' >/dev/null; then
+# Without a camera a seated client sends a test pattern instead (a watching
+# client opens no camera).
+if [ "$room" != watch ] && ! compgen -G '/dev/video*' >/dev/null; then
   echo "no camera found: the client sends a test pattern"
   export MJ_TEST_CAMERA=pattern
 fi
@@ -123,14 +137,30 @@ else
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # A virtual screen of 1280 x 1024: the table window at its full size. The
-  # client runs inside xvfb-run, which knows the display it took.
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  # client runs inside xvfb-run, which knows the display it took, in a
+  # session of its own: the terminal's Ctrl+C would also end Xvfb under the
+  # client, so this script passes it to the client alone, which leaves the
+  # table and ends; xvfb-run then ends Xvfb.
+  clientpid="$rundir/client.pid"
+  setsid xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     echo "no display found: the client runs on the virtual display $DISPLAY (Xvfb, 1280 x 1024)."
     echo "To see and click it, from another terminal (Debian package x11vnc), then a VNC viewer on localhost:5900:"
     echo "  x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -nopw -forever"
     echo "Ctrl+C here ends the client, the stand-in and the relay."
-    exec "$@"' run-client build/bin/mj-table "$line"
+    echo $$ >"$0"
+    exec "$@"' "$clientpid" build/bin/mj-table "$line" 9>&- &
+  xvfb=$!
+  pass_on() { [ -s "$clientpid" ] && kill -"$1" "$(cat "$clientpid")" 2>/dev/null || true; }
+  trap 'pass_on INT' INT
+  trap 'pass_on TERM' TERM HUP
+  status=0
+  # A signal's trap ends the wait early; wait again until the client is gone.
+  while :; do
+    wait "$xvfb" && status=0 || status=$?
+    kill -0 "$xvfb" 2>/dev/null || break
+  done
+  exit "$status"
 else
   echo "Ctrl+C here, or the exit button of the table, ends the client, the stand-in and the relay."
-  build/bin/mj-table "$line"
+  build/bin/mj-table "$line" 9>&-
 fi

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client twice (a normal tree and a
 # clang AddressSanitizer + UndefinedBehaviorSanitizer tree) and runs every
-# test in both, then runs each fuzz target briefly. Any failure fails.
+# test in both, then runs each fuzz target briefly. A test that fails is run
+# once more on its own: when it passes then, it is named as FLAKY and the
+# run goes on; when it fails again, the script stops and exits 1. A build
+# that fails, or a fuzz target that finds a fault, also exits 1; all passed
+# ends with "all trees passed" and exit 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
