@@ -8,7 +8,7 @@
 #include "script.h"
 #include "standin.h"
 
-#include "print_line.h"
+#include "platform/print_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,7 +16,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-using mj::tools::PrintLine;
+using mj::PrintLine;
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

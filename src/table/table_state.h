@@ -108,12 +108,14 @@ struct TableState {
   // The seat layout of a round in progress (four frames, one per seat):
   // each seat's discard count, the wall pictures taken from WallFront on,
   // the cycle's largest front and smallest tail values, the picture of the
-  // tile on the wall's tail, and -1 once a layout frame was handled.
+  // face-up tile on the wall's tail (-1: the wall has none; only a seat
+  // layout lays one, and every new wall starts without it), and -1 once a
+  // layout frame was handled.
   std::array<std::int16_t, 4> SeatLayoutMode{};
   std::int16_t ImgCursor = 0;
   std::int16_t WallFrontSaved = 0;
   std::int16_t WallBackSaved = 0;
-  std::int16_t TailCount = 0;
+  std::int16_t TailCount = -1;
   std::int16_t WatchReady = 0;
   // The wall pointers the round's start set (-1: no round started yet); a
   // seat layout group counts the wall it describes from them.

@@ -122,6 +122,9 @@ void ResetWallTakes(TableState &t) {
   t.WallBreak.fill(-1);
   t.GangDrawTiles.fill(-1);
   t.TailTakeCount = 0;
+  // The face-up tile a seat layout laid on the old wall's tail is one of
+  // the new wall's tiles now.
+  t.TailCount = -1;
   t.BirdSeat.fill(-1);
   t.BirdTiles.fill(0);
   t.WallPresent.fill(1);

@@ -27,6 +27,9 @@ void TakeWallTailTiles(TableState &t, std::uint8_t ownSeat, int specialTile2, in
   // the wall in line, as it was built.
   ++t.TailTakeCount;
 
+  // A wall without a face-up tile on its tail (no seat layout laid one)
+  // has nothing to move.
+  if (tailImg < 0) return;
   TilePictures &tp = t.tiles;
   const int face = PicIndex(S, specialTile2);
   if (face < 0 || !TilePictures::Valid(tailImg)) {

@@ -30,9 +30,9 @@ bool InWall(const TableState &t, int w) {
   return Wrap(w - front) <= Wrap(back - front);
 }
 
-// The face-up tile on the wall's tail (TailCount), or -1 when that picture
-// shows something else: a new wall was laid since the seat layout placed it
-// and it stands in the wall or in a hand (drawn: the position just drawn).
+// The face-up tile on the wall's tail (TailCount), or -1 when the wall has
+// none or that picture shows something else: it stands in the wall or in a
+// hand (drawn: the position just drawn).
 int TailPicture(const ClientData &d, int drawn) {
   const int img = d.table.TailCount;
   if (img < 0 || img >= kWall) return img;

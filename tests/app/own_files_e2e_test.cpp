@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
@@ -25,9 +24,8 @@ using test::StandinProcess;
 
 // Two rounds; the stand-in plays each prompt for the client after 300 ms.
 QString TwoRoundScript() {
-  QString s = test::ToolScript(QStringLiteral("play.script"));
-  s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
-            QStringLiteral("play seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
+  QString s = test::WithPlayOptions(test::ToolScript(QStringLiteral("play.script")),
+                                    QStringLiteral("seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
   s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
   return s;
 }

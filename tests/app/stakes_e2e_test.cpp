@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +23,8 @@ using test::StandinProcess;
 // part that keeps the table for a client that comes back. Its round is
 // played quickly: the stand-in answers the client's prompts after 300 ms.
 QString StakesScript() {
-  QString s = test::BoundedRoomScript(QStringLiteral("stakes.script"));
-  const QRegularExpression play(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption);
-  if (!s.contains(play)) return {};
-  return s.replace(play, QStringLiteral("play seed=2026 seat=1 secs=15 rounds=1 answer=300 pace=20 timeout=120000"));
+  return test::WithPlayOptions(test::BoundedRoomScript(QStringLiteral("stakes.script")),
+                               QStringLiteral("seed=2026 seat=1 secs=15 rounds=1 answer=300 pace=20 timeout=120000"));
 }
 
 std::string Lines(const StandinProcess &server, const ClientProcess &client) {

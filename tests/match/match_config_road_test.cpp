@@ -1,7 +1,7 @@
 #include "match/match_config_road.h"
 
-#include "platform/fake_config_downloader.h"
 #include "support/config_road_fixture.h"
+#include "support/fake_config_downloader.h"
 
 #include <gtest/gtest.h>
 

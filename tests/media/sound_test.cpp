@@ -1,5 +1,5 @@
 #include "media/sound.h"
-#include "platform/fake_sound_device.h"
+#include "support/fake_sound_device.h"
 
 #include <gtest/gtest.h>
 

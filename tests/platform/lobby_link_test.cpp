@@ -1,5 +1,5 @@
-#include "platform/fake_lobby_link.h"
 #include "platform/lobby_link.h"
+#include "support/fake_lobby_link.h"
 #include "support/lobby_process.h"
 
 #include <QFile>

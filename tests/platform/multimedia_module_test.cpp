@@ -3,9 +3,9 @@
 // and acts as a closed device until then; without the module (missing, not a
 // library, a library without the entry points) the client gets no sound
 // device, a camera that captures nothing, and one warning.
-#include "platform/fake_sound_device.h"
 #include "platform/lazy_sound_device.h"
 #include "platform/multimedia_module.h"
+#include "support/fake_sound_device.h"
 
 #include <gtest/gtest.h>
 

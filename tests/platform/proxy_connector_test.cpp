@@ -1,6 +1,6 @@
-#include "platform/fake_game_socket.h"
 #include "platform/proxy_connector.h"
 #include "platform/tcp_game_socket.h"
+#include "support/fake_game_socket.h"
 #include "support/pump.h"
 
 #include <QFileInfo>

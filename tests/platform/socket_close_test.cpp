@@ -1,6 +1,6 @@
-#include "platform/fake_game_socket.h"
-#include "session/socket_close.h"
 #include "platform/tcp_game_socket.h"
+#include "session/socket_close.h"
+#include "support/fake_game_socket.h"
 #include "support/pump.h"
 
 #include <QTcpServer>

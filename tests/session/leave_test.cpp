@@ -1,6 +1,6 @@
-#include "platform/fake_lobby_link.h"
 #include "platform/qt_video_transport.h"
 #include "session/leave.h"
+#include "support/fake_lobby_link.h"
 
 #include <gtest/gtest.h>
 

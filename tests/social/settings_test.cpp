@@ -2,9 +2,9 @@
 // switch.
 #include "social/settings.h"
 
-#include "platform/fake_sound_device.h"
 #include "session/client_data.h"
 #include "session/ini_file.h"
+#include "support/fake_sound_device.h"
 #include "support/stub_props.h"
 
 #include <gtest/gtest.h>

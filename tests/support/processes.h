@@ -31,6 +31,17 @@ inline QString BoundedRoomScript(const QString &name) {
   s.truncate(s.indexOf(QStringLiteral("\nloop")));
   return s + QStringLiteral("\nwait 300\n");
 }
+// A script with its play step's options given anew ('options': seed, seat,
+// timing); the level titles the script gives the seats stay. Empty when the
+// script has no play step.
+inline QString WithPlayOptions(QString script, const QString &options) {
+  const QRegularExpression play(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch line = play.match(script);
+  if (!line.hasMatch()) return {};
+  const QRegularExpressionMatch titles = QRegularExpression(QStringLiteral(" titles=\\S+")).match(line.captured());
+  return script.replace(line.capturedStart(), line.capturedLength(),
+                        QStringLiteral("play ") + options + titles.captured());
+}
 // The demo table's script (tools/scripts/demo.script).
 inline QString DemoScript() { return ToolScript(QStringLiteral("demo.script")); }
 

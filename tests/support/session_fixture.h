@@ -2,8 +2,8 @@
 #pragma once
 
 #include "commands/dispatcher.h"
-#include "platform/fake_game_socket.h"
 #include "session/session.h"
+#include "support/fake_game_socket.h"
 
 #include <QStringList>
 #include <array>

@@ -166,6 +166,7 @@ TEST(WallTest, ResetRoundState) {
   t.WallBreak = {3, 4};
   t.GangDrawTiles = {0x23, 0x24};
   t.TailTakeCount = 3;
+  t.TailCount = 35;
   t.BirdTiles = {5, 6};
   t.DrawMark.fill(1);
   t.HasOpeningWin = 1;
@@ -179,6 +180,7 @@ TEST(WallTest, ResetRoundState) {
   EXPECT_EQ(t.WallBreak, (std::array<std::int16_t, 2>{-1, -1}));
   EXPECT_EQ(t.GangDrawTiles, (std::array<std::int16_t, 2>{-1, -1}));
   EXPECT_EQ(t.TailTakeCount, 0);
+  EXPECT_EQ(t.TailCount, -1);  // no face-up tile on the new wall's tail
   EXPECT_EQ(t.BirdTiles, (std::array<std::int16_t, 2>{0, 0}));
   EXPECT_EQ(t.DrawMark, (std::array<std::uint8_t, 4>{}));
   EXPECT_EQ(t.HasOpeningWin, 0);

@@ -1,11 +1,15 @@
 // The stand-in table's round ends: results, settlement details, the
 // continue query, the client's continue, the new banker and further rounds.
 #include "commands/settlement.h"
+#include "script.h"
 #include "table.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 namespace mj::standin {
 namespace {
@@ -137,6 +141,70 @@ TEST(StandinSettle, DrawnRoundHasZeroResultsAndNoDetails) {
     EXPECT_TRUE(e.Over());
   }
   EXPECT_TRUE(seen) << "no seed gave a drawn round";
+}
+
+// The details give each seat the title the play step was given for it, or
+// without titles the client's seat 新手 and the others 雀士.
+TEST(StandinSettle, TheDetailsCarryTheSeatsTitles) {
+  const std::array<QString, 4> given{QStringLiteral("雀师"), QStringLiteral("新手"), QStringLiteral("雀士"),
+                                     QStringLiteral("雀圣")};
+  for (const bool withTitles : {true, false}) {
+    SCOPED_TRACE(withTitles);
+    std::vector<WireFrame> details;
+    for (std::uint64_t seed = 1; seed <= 200 && details.empty(); ++seed) {
+      TableOptions o;
+      o.seed = seed;
+      o.clientSeat = 2;
+      o.rounds = 1;
+      if (withTitles) o.titles = given;
+      TableEngine e(o);
+      for (const WireFrame &f : PlayToRoundEnd(e)) {
+        if (CommandOf(f) == 17) details.push_back(f);
+      }
+    }
+    ASSERT_EQ(details.size(), 4u) << "no seed gave a won round";
+    for (const WireFrame &f : details) {
+      const int seat = TableEngine::SeatIndex(f[wire_at::kSeat]);
+      ASSERT_GE(seat, 0);
+      const auto d = DecodeSettleDetail(AsClientFrame(f));
+      ASSERT_TRUE(d);
+      HuRow row{};
+      for (std::size_t k = 0; k < d->cells.size(); ++k) row[k + 2] = d->cells[k];
+      const QString expected = withTitles ? given[static_cast<std::size_t>(seat)]
+                               : seat == 1 ? QStringLiteral("新手")
+                                           : QStringLiteral("雀士");
+      EXPECT_EQ(LevelTitle(row), expected) << seat;
+    }
+  }
+}
+
+// The tables of tools/run.sh settle with the titles of the seats' profiles:
+// no title at the table changes after a round.
+TEST(StandinSettle, TheToolScriptsSettleWithTheProfilesTitles) {
+  for (const char *name : {"play.script", "stakes.script"}) {
+    SCOPED_TRACE(name);
+    QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    ASSERT_TRUE(ParseScript(text).ok());
+    const QString script = QString(text).replace(QRegularExpression(QStringLiteral("\\\\\n\\s*")), QStringLiteral(" "));
+    // The profiles' titles by seat bit (15: the client's own).
+    std::map<int, QString> profiles;
+    const QRegularExpression profile(QStringLiteral("^send 20 seat=(\\d+) .*@112=gbk:\"([^\"]*)\""),
+                                     QRegularExpression::MultilineOption);
+    for (auto it = profile.globalMatch(script); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      profiles[m.captured(1).toInt()] = m.captured(2);
+    }
+    const QRegularExpressionMatch play =
+        QRegularExpression(QStringLiteral("^play .*seat=(\\d+).* titles=(\\S+)"), QRegularExpression::MultilineOption)
+            .match(script);
+    ASSERT_TRUE(play.hasMatch());
+    profiles[play.captured(1).toInt()] = profiles[15];
+    const QStringList titles = play.captured(2).split(QLatin1Char(','));
+    ASSERT_EQ(titles.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(titles[i], profiles[1 << i]) << "seat " << (1 << i);
+  }
 }
 
 TEST(StandinSettle, ContinueFaults) {

@@ -636,9 +636,14 @@ TEST(StandinPlay, ScriptOptions) {
       {"play wall=hex:2122", "hex digits"},
       {"play colour=red", "unknown option"},
       {"play now", "unexpected word"},
+      {"play titles=雀师,新手,雀士,新手", ""},
+      {"play titles=雀师,新手,雀士", "four titles"},
+      {"play titles=雀师,,雀士,新手", "double-byte"},
+      {"play titles=ab,新手,雀士,新手", "double-byte"},
+      {"play titles=一二三四五六七八九,新手,雀士,新手", "double-byte"},
   };
   for (const Case &c : cases) {
-    const ParsedScript p = ParseScript(QString::fromLatin1(c.line));
+    const ParsedScript p = ParseScript(QString::fromUtf8(c.line));
     if (*c.error == '\0') {
       EXPECT_TRUE(p.ok()) << c.line << ": " << p.error.toStdString();
     } else {

@@ -1,7 +1,9 @@
 // A watching client's deal, draws and discards.
 #include "watch/watch_round.h"
 
+#include "support/category_log.h"
 #include "support/tile_steps.h"
+#include "table/wall.h"
 #include "watch_fixture.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,36 @@ TEST(DealTilesWatch, ATakeFromTheTailLeavesTheRestOfTheWallInLine) {
     e.GangDraw = 0;
     DealTilesWatch(e, 2, 1, {});
     EXPECT_EQ(e.table.tiles.pic[I(tail)], was) << tail;
+  }
+}
+
+// A seat layout laid the face-up tile on the old wall's tail; a new round's
+// wall has none. A kong's draw from the tail then moves no picture and logs
+// nothing, whether the layout's picture now stands in a hand or was
+// discarded from one (its hand entry taken by the next draw).
+TEST(DealTilesWatch, ANewWallHasNoFaceUpTileToMoveOnATakeFromTheTail) {
+  for (const bool discarded : {false, true}) {
+    SCOPED_TRACE(discarded);
+    WatchTable f;
+    f.d.commands.SpecialTile2 = 0x29;
+    f.d.table.TailCount = 12;
+    // The next round: a new wall, its front at 10 and its tail at 8.
+    ResetWallRoundState(f.d.table);
+    f.d.table.WallFront = 10;
+    f.d.table.WallBack = 8;
+    f.Deal(3, 3);  // pictures 10, 11, 12 to seat 2
+    if (discarded) {
+      DaPaiWatch(f.d, f.ports, 2, 0x21);  // picture 12 to seat 2's discards
+      f.Deal(3, 1);                      // picture 13 into its hand entry
+    }
+    const TilePicture was = f.pic(12);
+    const test::CategoryLog tailLog("mj.table.tail");
+    f.d.GangDraw = 0;
+    DealTilesWatch(f.d, 4, 1, {});  // the tail: picture 8
+    EXPECT_EQ(f.seat(2).hand[4].img, 8);
+    EXPECT_EQ(f.d.table.TailTakeCount, 1);
+    EXPECT_EQ(f.pic(12), was);
+    EXPECT_TRUE(tailLog.lines().isEmpty()) << tailLog.lines().join(QLatin1Char('\n')).toStdString();
   }
 }
 

@@ -336,6 +336,24 @@ class LineParser {
     return TableEngine::SeatIndex(*out) >= 0 || Fail(QStringLiteral("%1 must be a seat bit: 1, 2, 4 or 8").arg(what));
   }
 
+  // Four level titles, seats 1, 2, 4 and 8: each one to eight characters
+  // of two bytes in GBK, as the settlement's cells hold them.
+  bool Titles(const QString &s, std::array<QString, 4> *out) {
+    const QStringList parts = s.split(QLatin1Char(','));
+    if (parts.size() != 4) {
+      return Fail(QStringLiteral("titles= takes four titles, seats 1, 2, 4 and 8"));
+    }
+    for (qsizetype i = 0; i < 4; ++i) {
+      const QString &t = parts[i];
+      const std::optional<QByteArray> gbk = GbkText(t);
+      if (t.isEmpty() || t.size() > 8 || !gbk || gbk->size() != 2 * t.size()) {
+        return Fail(QStringLiteral("title '%1' is not one to eight double-byte characters").arg(t));
+      }
+      (*out)[static_cast<std::size_t>(i)] = t;
+    }
+    return true;
+  }
+
   // The wall front to tail: 108 tile codes as numbers or as hex: digits.
   bool Wall(const QString &s, std::vector<int> *out) {
     if (s.startsWith(QLatin1String("hex:"))) {
@@ -360,7 +378,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N] [titles=T1,T2,T4,T8]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -399,6 +417,8 @@ class LineParser {
         ok = Timeout(v, &timing.timeoutMs);
       } else if (k == QLatin1String("resume")) {
         ok = Int(k, v, 1, 1000, &timing.resumeAtDraw);
+      } else if (k == QLatin1String("titles")) {
+        ok = Titles(v, &options.titles);
       } else {
         ok = Fail(QStringLiteral("unknown option '%1'").arg(k));
       }

@@ -611,7 +611,8 @@ void TableEngine::Settle() {
   for (int s = 0; s < 4; ++s) {
     SettleCells c;
     c.finalScore = lastCoins_[static_cast<std::size_t>(s)];
-    c.title = s == client_ ? QStringLiteral("新手") : QStringLiteral("雀士");
+    const QString &title = options_.titles[static_cast<std::size_t>(s)];
+    c.title = !title.isEmpty() ? title : s == client_ ? QStringLiteral("新手") : QStringLiteral("雀士");
     if (s == winner_) {
       c.winScore = c.finalScore;
       c.selfDrawn = selfDrawn_;

@@ -75,6 +75,10 @@ struct TableOptions {
   // the client continues, N rounds in all.
   int rounds = 0;
   int base = 100;  // the room's base stake of the settlement
+  // The level titles the settlement details give seats 1, 2, 4 and 8, in
+  // that order (the titles of the seats' profiles, so that no title
+  // changes at a settlement); empty: the client's seat 新手, the others 雀士.
+  std::array<QString, 4> titles;
 };
 
 // The settlement's frames, written apart from the client's decoders: a

@@ -7,9 +7,9 @@
 //   other seats' video with it.
 #include "app/client_app.h"
 #include "media/ui/inode_pic.h"
-#include "platform/fake_sound_device.h"
 #include "session/lobby.h"
 #include "support/client_on_standin.h"
+#include "support/fake_sound_device.h"
 #include "support/standin_scripts.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // rounds: the stand-in answers the prompts for the client; the round's
 // results and settlement show the result and history windows, the 15 s
 // restart countdown sends the continue, and the new banker's round is
-// played and settled in turn. Each round's start countdown goes at the deal.
+// played and settled in turn. Each round's start countdown goes at the deal;
+// the seats' level titles stay those of their profiles.
 #include "app/client_app.h"
 #include "platform/app_folders.h"
 #include "support/client_on_standin.h"
@@ -10,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
+#include <QLabel>
+#include <array>
 
 namespace mj {
 namespace {
@@ -19,12 +21,9 @@ using test::PumpUntil;
 using test::StandinProcess;
 
 QString TwoRoundScript() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/play.script"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString s = QString::fromUtf8(f.readAll());
   // Two rounds; the stand-in plays a prompt for the client after 300 ms.
-  s.replace(QRegularExpression(QStringLiteral("^play .*$"), QRegularExpression::MultilineOption),
-            QStringLiteral("play seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
+  QString s = test::WithPlayOptions(test::ToolScript(QStringLiteral("play.script")),
+                                    QStringLiteral("seed=2026 seat=2 secs=15 countdown=1 rounds=2 answer=300 pace=20 timeout=0"));
   s.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
   return s;
 }
@@ -44,6 +43,13 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   ASSERT_TRUE(PumpUntil([&] { return d.RoundRunning != 0 && d.custom[0].count >= 12; }, 60000));
   EXPECT_LT(server.IndexOf(QStringLiteral("SEND cmd=13 ")), server.IndexOf(QStringLiteral("SEND cmd=1 ")));
   EXPECT_EQ(d.commands.CountdownAniOn, 0);
+  // The seats' level titles, as their profiles give them.
+  TableSurface &surface = client.form().surface();
+  std::array<QString, 4> titles;
+  for (int p = 0; p < 4; ++p) {
+    titles[static_cast<std::size_t>(p)] = surface.Level(p)->text();
+    EXPECT_FALSE(titles[static_cast<std::size_t>(p)].isEmpty()) << p;
+  }
   for (int i = 1; i <= 3; ++i) {
     const QWidget *pic = client.form().findChild<QWidget *>(QStringLiteral("Picture_ani%1").arg(i));
     ASSERT_NE(pic, nullptr) << i;
@@ -70,6 +76,9 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   ASSERT_TRUE(PumpUntil([&] { return has("SETTLED round=2"); }, 60000)) << server.lines.join('\n').toStdString();
   ASSERT_TRUE(PumpUntil([&] { return has("PLAYED"); }, 60000));
   ASSERT_TRUE(PumpUntil([&] { return d.settle.hero.Num.size() == 2; }, 60000));
+  // The settlements' details carry the same titles: none changes.
+  EXPECT_GE(server.IndexOf(QStringLiteral("SEND cmd=17 ")), 0);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(surface.Level(p)->text(), titles[static_cast<std::size_t>(p)]) << p;
   EXPECT_EQ(d.settle.hero.Num.at(1).trimmed(), QString::number(d.session.RoundNo));
   // No fault of the client's frames about the round's end.
   for (const QString &l : server.lines) {

@@ -9,8 +9,8 @@
 #include "match/match_config_road.h"
 #include "match/zoom_plan.h"
 #include "media/ui/inode_pic.h"
-#include "platform/fake_config_downloader.h"
 #include "support/config_road_fixture.h"
+#include "support/fake_config_downloader.h"
 #include "support/stub_props.h"
 
 #include <QApplication>

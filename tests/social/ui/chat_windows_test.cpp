@@ -3,13 +3,13 @@
 // settings window. With MJ_SNAP_DIR set the windows and a bubble are saved
 // there as pictures.
 #include "media/picture_inventory.h"
-#include "platform/fake_sound_device.h"
 #include "session/text.h"
 #include "session/ui/whisper_chat.h"
 #include "social/chat_keys.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/quick_reply_window.h"
 #include "support/chat_form_fixture.h"
+#include "support/fake_sound_device.h"
 #include "support/tile_steps.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
-// Prints one line to standard output at once: the tools' tests read their
-// output line by line while the tool runs.
+// Prints one line to standard output at once: the programs that announce
+// what they listen on (the video relay, the stand-in) are read line by line
+// by scripts and tests while they run.
 #pragma once
 
 #include <QString>
 #include <cstdio>
 
-namespace mj::tools {
+namespace mj {
 
 inline void PrintLine(const QString &line) {
   const QByteArray bytes = line.toUtf8() + '\n';
@@ -13,4 +14,4 @@ inline void PrintLine(const QString &line) {
   std::fflush(stdout);
 }
 
-}  // namespace mj::tools
+}  // namespace mj

@@ -14,7 +14,7 @@
 #include "relay_server.h"
 
 #include "platform/end_signals.h"
-#include "print_line.h"
+#include "platform/print_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,7 +27,7 @@
 #include <sys/resource.h>
 #endif
 
-using mj::tools::PrintLine;
+using mj::PrintLine;
 
 namespace {
 
