@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(lcStart, "mj.app.start")
 
 namespace mj {
 
-ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice)
+ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize screen)
     : clock_(systemClock_, clockRate),
       makeSoundDevice_(std::move(makeSoundDevice)),
       propsLibrary_(QCoreApplication::applicationDirPath()),
@@ -38,8 +38,11 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice)
             start.param = data_.PropParam;
             return start;
           }) {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  fit_ = FitWindowToScreen(screen != nullptr ? screen->size() : QSize(1024, 768));
+  if (screen.isEmpty()) {
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    screen = primary != nullptr ? primary->size() : QSize(1024, 768);
+  }
+  fit_ = FitWindowToScreen(screen);
   // The windows built below load their pictures as they are made.
   if (!RegisterPictureResources(QCoreApplication::applicationDirPath())) {
     qCWarning(lcStart) << "the picture resources cannot be read; the table shows no pictures";

@@ -86,8 +86,10 @@ class ClientApp : public QObject {
   // 'clockRate' above 1 lets the countdowns and waits pass that many times
   // sooner (tests that play whole rounds); the program runs at 1.
   // 'makeSoundDevice' stands in for the multimedia module's device (tests
-  // hear what the table plays); the program leaves it empty.
-  explicit ClientApp(double clockRate = 1.0, SoundDeviceMaker makeSoundDevice = {});
+  // hear what the table plays); the program leaves it empty. 'screen' is
+  // the size of the screen the table fits itself to; the program leaves it
+  // empty (the primary screen's), tests name the screens they try.
+  explicit ClientApp(double clockRate = 1.0, SoundDeviceMaker makeSoundDevice = {}, QSize screen = QSize());
   ~ClientApp() override;
 
   // Runs the start-up with the lobby's line. Returns the exit code when the

@@ -1,5 +1,7 @@
 #include "hands/ui/table_input_view.h"
 
+#include "media/ui/tip_text.h"
+
 #include <QLineEdit>
 
 namespace mj {
@@ -116,7 +118,7 @@ void TableInputView::SetBarPicture(int k, int entry) {
 }
 
 void TableInputView::SetBarTooltip(int k, const QString &text) {
-  if (PicLabel *b = surface_.AnNiu(k)) b->setToolTip(text);
+  SetTip(surface_.AnNiu(k), text);
 }
 
 void TableInputView::RoundButton(int k) {

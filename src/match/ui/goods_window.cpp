@@ -80,7 +80,7 @@ void GoodsWindow::Apply() {
     const QPixmap pm = item.picture > 0 ? pictures_.Picture(item.picture) : QPixmap();
     w->SetBackPic(pm);
     w->setText(item.caption);
-    w->setToolTip(item.tooltip.isEmpty() ? QString() : PlainTextTip(item.tooltip));
+    SetTip(w, item.tooltip);
     w->setVisible(item.visible);
   }
   for (int i = 0; i < 2; ++i) ApplyButton(page_[i], s_.ImgPage[i]);

@@ -2,6 +2,8 @@
 // in a tooltip, always as plain text.
 #pragma once
 
+#include "media/ui/tip_text.h"
+
 #include <QFontMetrics>
 #include <QString>
 
@@ -9,9 +11,6 @@ class QLabel;
 class QWidget;
 
 namespace mj {
-
-// A tooltip that shows text as it is, never as markup.
-QString PlainTextTip(const QString &text);
 
 // text cut with "…" to width when wider.
 inline QString ElidedToWidth(const QFontMetrics &metrics, const QString &text, int width) {

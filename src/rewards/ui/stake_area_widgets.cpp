@@ -3,6 +3,7 @@
 #include "hands/ui/table_input_view.h"
 #include "media/ui/apng.h"
 #include "media/ui/picture_loader.h"
+#include "media/ui/shape_only.h"
 #include "rewards/stake_rules.h"
 #include "rewards/ui/badge_tips.h"
 #include "rewards/ui/sprite_widgets.h"
@@ -177,6 +178,7 @@ StakeAreaWidgets::StakeAreaWidgets(TableRewards &rewards, QWidget &surface, Pict
   prizesortBt_.label = new PicLabel(&surface_);
   prizesortBt_.normal = kPrizeSort;
   prizesortBt_.hover = kPrizeSortHover;
+  prizesortBt_.shapeOnly = true;
   prizesortBt_.label->setGeometry(l.bt_prizesort);
   prizesortBt_.label->setMouseTracking(true);
   prizesortBt_.label->installEventFilter(this);
@@ -247,7 +249,8 @@ PicLabel *StakeAreaWidgets::Button(QWidget *parent, const QRect &r, LookButton &
 
 void StakeAreaWidgets::SetLook(LookButton &b, int tag, int picture) {
   b.tag = tag;
-  b.label->SetPicture(pictures_.Picture(picture), picture);
+  const QPixmap pm = pictures_.Picture(picture);
+  b.label->SetPicture(b.shapeOnly ? WithoutGround(pm) : pm, picture);
 }
 
 void StakeAreaWidgets::Hover(LookButton &b) {

@@ -55,6 +55,9 @@ struct LookButton {
   int normal = 0;
   int hover = 0;
   int tag = 0;
+  // The pictures carry a flat ground around the button (JPEGs): shown
+  // without it, so only the button's own shape lies over the table.
+  bool shapeOnly = false;
 };
 
 class StakeAreaWidgets : public QObject {

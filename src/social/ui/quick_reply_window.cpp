@@ -1,5 +1,7 @@
 #include "social/ui/quick_reply_window.h"
 
+#include "media/ui/tip_text.h"
+
 namespace mj {
 
 namespace {
@@ -30,7 +32,7 @@ QuickReplyWindow::QuickReplyWindow(const QString &chatIniPath, PictureSource &pi
   label1_->onClick = [this] { hide(); };
   list1_ = PhraseList(this, lists_.List1);
   list2_ = PhraseList(this, lists_.List2);
-  list2_->setToolTip(QStringLiteral("双击后发送你想说的话"));
+  SetTip(list2_, QStringLiteral("双击后发送你想说的话"));
   list1_->hide();
   picture1_ = new PictureButton(this, QStringLiteral("常用语"));
   picture1_->setGeometry(8, 16, 89, 17);

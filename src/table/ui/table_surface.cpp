@@ -220,7 +220,8 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     w->resize(static_cast<int>(kSpeakSize), static_cast<int>(kSpeakSize));
   }
   words_ = NewPic(false);
-  for (QLabel *l : {nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0], number_, zhuang_, lblDifen_, lbwealth_}) {
+  for (QLabel *l : {location_, nid_[0], cash_[0], level_[0], lblScore_[0], lblSort_[0], number_, zhuang_, lblDifen_,
+                    lbwealth_}) {
     SetFontSize(l, kDesignFontSize);
   }
   for (QLabel *l : sysmsg_) SetFontSize(l, kDesignFontSize);

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "commands/ui/surface_result_view.h"
 #include "match/ui/table_match_side.h"
+#include "media/ui/tip_text.h"
 #include "rewards/table_rewards.h"
 #include "support/command_fixture.h"
 #include "support/table_form.h"
@@ -203,7 +204,7 @@ TEST(TableInputForm, HoverPicturesTooltipsAndTheirReset) {
   PicLabel *b5 = f.form->surface().AnNiu(5);
   InputFormFixture::Move(b5, QPoint(3, 3));
   EXPECT_EQ(b5->picId(), f.ids.BtnPicId[13]);
-  EXPECT_EQ(b5->toolTip(), QStringLiteral("可以查看当前牌局详细结果"));
+  EXPECT_EQ(b5->toolTip(), PlainTextTip(QStringLiteral("可以查看当前牌局详细结果")));
   // The pointer over a button passes through to the table: no reset there.
   EXPECT_EQ(f.d.table.AnNiuHover[5], -1);
   InputFormFixture::Move(&f.form->surface(), f.Bare());

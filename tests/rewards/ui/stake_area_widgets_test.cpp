@@ -578,7 +578,8 @@ TEST_F(StakeAreaWidgetsTest, BadgeTooltipsWhileTheFactorsHold) {
   EXPECT_EQ(t.imgBeishu()->toolTip(), BadgeTips::TipText(QStringLiteral("骰子加倍 ×9")));
   EXPECT_EQ(t.lblDifen()->toolTip(), t.imgBeishu()->toolTip());
   // A caption from the server is escaped, never read as markup.
-  EXPECT_EQ(t.lbwealth()->toolTip(), QStringLiteral("<qt>财富加倍 ×&lt;b&gt;3&lt;/b&gt;</qt>"));
+  EXPECT_EQ(t.lbwealth()->toolTip(), BadgeTips::TipText(QStringLiteral("财富加倍 ×<b>3</b>")));
+  EXPECT_TRUE(t.lbwealth()->toolTip().contains(QStringLiteral("×&lt;b&gt;3&lt;/b&gt;")));
 }
 
 TEST_F(StakeAreaWidgetsTest, LeavingTheTableHidesEverythingOfTheArea) {

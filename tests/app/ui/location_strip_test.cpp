@@ -1,0 +1,245 @@
+// The location strip of the client as the lobby starts it, on screens of
+// several sizes: the room caption of the lobby's line in its font, the
+// prize-list button showing only its own shape over the strip, and the
+// room name's tooltip in lines a person reads.
+#include "app/client_app.h"
+#include "media/tip_lines.h"
+#include "media/ui/tip_text.h"
+#include "support/pump.h"
+#include "table/ui/pic_label.h"
+#include "table/ui/table_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTcpServer>
+#include <QToolTip>
+
+#include <cstdlib>
+#include <string>
+
+namespace mj {
+namespace {
+
+constexpr QSize kScreens[] = {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)};
+// The prize-list button's picture.
+constexpr int kPrizeListPicture = 581;
+
+// The client started from the lobby's line with 'room' as its room caption
+// (field 5), fitted to a screen of the given size, connected to a server
+// that takes the connection and says nothing.
+class StartedClient {
+ public:
+  StartedClient(QSize screen, const QString &room) : client(1.0, {}, screen) {
+    qputenv("MJ_TEST_AUTOCLOSE_BOXES", "1");
+    started = server.listen(QHostAddress::LocalHost, 0) &&
+              client.Start(QStringLiteral("amy$t$127.0.0.1$%1$%2$0$$0$$$1$$Table$0$0$")
+                               .arg(server.serverPort())
+                               .arg(room)) == -1;
+  }
+  ~StartedClient() { client.form().close(); }
+  StartedClient(const StartedClient &) = delete;
+  StartedClient &operator=(const StartedClient &) = delete;
+
+  TableSurface &surface() { return client.form().surface(); }
+
+  QTcpServer server;
+  ClientApp client;
+  bool started = false;
+};
+
+std::string Trace(QSize screen, const QString &room) {
+  return std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " " + room.toStdString();
+}
+
+// The width of what the label inks, drawn as it draws itself.
+int InkWidth(QLabel *l) {
+  QImage img(l->size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  int lo = img.width();
+  int hi = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) {
+      if (qAlpha(img.pixel(x, y)) == 0) continue;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  }
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+// The point size whose ink of 'text' in the label's font family is nearest
+// to 'ink'.
+int NearestPointSize(QLabel *l, const QString &text, int ink) {
+  int best = 0;
+  int bestGap = 1 << 20;
+  for (int points = 5; points <= 14; ++points) {
+    QFont f = l->font();
+    f.setPointSize(points);
+    const int gap = std::abs(QFontMetrics(f).boundingRect(text).width() - ink);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = points;
+    }
+  }
+  return best;
+}
+
+// The room caption of the lobby's line shows in the strip: 10 points on a
+// screen below 1024 x 768, the table's 9 on a larger one, and 2 points less
+// for a caption of more than 10 characters; a caption too long for the
+// strip ends in "…" and shows whole in its tooltip.
+TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
+  struct Case {
+    QSize screen;
+    QString room;
+    int points;
+  };
+  const QString shortRoom = QStringLiteral("新手场");
+  const QString longRoom = QStringLiteral("新手练习场第八号好友桌");
+  const Case cases[] = {{QSize(800, 600), shortRoom, 10},
+                        {QSize(800, 600), longRoom, 8},
+                        {QSize(1024, 768), shortRoom, 9},
+                        {QSize(1024, 768), longRoom, 7}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(Trace(c.screen, c.room));
+    StartedClient run(c.screen, c.room);
+    ASSERT_TRUE(run.started);
+    TableSurface &t = run.surface();
+    QLabel *location = t.Location();
+    ASSERT_TRUE(location->isVisibleTo(&run.client.form()));
+    EXPECT_TRUE(t.imgLocation()->geometry().contains(location->geometry().center()));
+    const QString shown = location->text();
+    ASSERT_FALSE(shown.isEmpty());
+    if (shown != c.room) {
+      ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+      EXPECT_TRUE(c.room.startsWith(shown.chopped(1))) << shown.toStdString();
+      EXPECT_EQ(location->toolTip(), PlainTextTip(c.room));
+    }
+    EXPECT_EQ(location->font().pointSize(), c.points);
+    // What the label draws has the width of the caption at that size.
+    EXPECT_EQ(NearestPointSize(location, shown, InkWidth(location)), c.points);
+  }
+}
+
+// The colours of two pixels differ by at most 'tolerance' in each of red,
+// green and blue.
+bool Alike(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+std::string Rgb(QRgb c) {
+  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
+}
+
+// The prize-list button over the strip shows only its rounded shape: at
+// each of its four corners, outside the rounding, the window shows what the
+// strip shows beside the button on the same row.
+TEST(LocationStrip, ThePrizeListButtonShowsOnlyItsOwnShapeOverTheStrip) {
+  for (const QSize screen : kScreens) {
+    SCOPED_TRACE(Trace(screen, QString()));
+    StartedClient run(screen, QStringLiteral("第八桌"));
+    ASSERT_TRUE(run.started);
+    QWidget &form = run.client.form();
+    TableSurface &t = run.surface();
+    PicLabel *button = nullptr;
+    for (PicLabel *p : t.findChildren<PicLabel *>()) {
+      if (p->picId() == kPrizeListPicture && p->isVisibleTo(&form)) button = p;
+    }
+    ASSERT_NE(button, nullptr);
+    const QImage shot = form.grab().toImage();
+    const QRect b(button->mapTo(&form, QPoint(0, 0)), button->size());
+    const QRect strip(t.imgLocation()->mapTo(&form, QPoint(0, 0)), t.imgLocation()->size());
+    ASSERT_TRUE(strip.contains(b.adjusted(-1, 0, 1, 0))) << "the button lies on the strip";
+    // The button itself differs from the strip.
+    EXPECT_FALSE(Alike(shot.pixel(b.center()), shot.pixel(b.left() - 1, b.center().y()), 12));
+    for (const int y : {b.top(), b.top() + 1, b.bottom() - 1, b.bottom()}) {
+      const QRgb leftStrip = shot.pixel(b.left() - 1, y);
+      const QRgb rightStrip = shot.pixel(b.right() + 1, y);
+      for (const int dx : {0, 1}) {
+        const QRgb left = shot.pixel(b.left() + dx, y);
+        const QRgb right = shot.pixel(b.right() - dx, y);
+        EXPECT_TRUE(Alike(left, leftStrip, 12)) << "row " << y - b.top() << " left +" << dx << " " << Rgb(left)
+                                                << " beside " << Rgb(leftStrip);
+        EXPECT_TRUE(Alike(right, rightStrip, 12)) << "row " << y - b.top() << " right -" << dx << " " << Rgb(right)
+                                                  << " beside " << Rgb(rightStrip);
+      }
+    }
+  }
+}
+
+// The tooltip label Qt shows, when one is shown.
+QLabel *ShownTip() {
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w->inherits("QTipLabel") && w->isVisible()) return qobject_cast<QLabel *>(w);
+  }
+  return nullptr;
+}
+
+// The pointer rests on the widget at 'at' (the window's coordinates).
+void Rest(QWidget *window, QWidget *on, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, on->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(on, &move);
+  QHelpEvent help(QEvent::ToolTip, on->mapFrom(window, at), window->mapToGlobal(at));
+  QApplication::sendEvent(on, &help);
+}
+
+// The room name too long for the strip shows whole in its tooltip when the
+// pointer rests on it: a name of up to 40 characters on one line, a longer
+// one in lines broken between words, each line whole, the box as wide as
+// its longest line.
+TEST(LocationStrip, TheRoomNamesTooltipReadsInWholeLines) {
+  const QString chinese = QStringLiteral("新手练习场第八号好友桌");
+  const QString latin = QStringLiteral("The Northern Bamboo Garden Friendly Table Number Eight");
+  for (const QSize screen : kScreens) {
+    for (const QString &room : {chinese, latin}) {
+      SCOPED_TRACE(Trace(screen, room));
+      StartedClient run(screen, room);
+      ASSERT_TRUE(run.started);
+      QWidget *window = &run.client.form();
+      QLabel *location = run.surface().Location();
+      ASSERT_TRUE(location->text().endsWith(QChar(0x2026))) << "cut in the strip";
+
+      // A one-line tooltip's height first.
+      QToolTip::showText(window->mapToGlobal(QPoint(10, 10)), PlainTextTip(QStringLiteral("x")), window);
+      QLabel *tip = ShownTip();
+      ASSERT_NE(tip, nullptr);
+      const int oneLine = tip->height();
+      QToolTip::hideText();
+
+      const QPoint at = location->mapTo(window, QPoint(location->width() / 3, location->height() / 2));
+      ASSERT_EQ(window->childAt(at), location);
+      Rest(window, location, at);
+      ASSERT_TRUE(QToolTip::isVisible());
+      tip = ShownTip();
+      ASSERT_NE(tip, nullptr);
+      const QFontMetrics fm(tip->font());
+      const QStringList lines = TipLines(room);
+      int longest = 0;
+      for (const QString &line : lines) longest = std::max(longest, fm.horizontalAdvance(line));
+      const int shownLines = 1 + qRound(double(tip->height() - oneLine) / fm.height());
+      EXPECT_EQ(shownLines, lines.size()) << tip->width() << " x " << tip->height();
+      // Wide enough for its longest line, and no wider than it needs.
+      EXPECT_GE(tip->contentsRect().width(), longest);
+      EXPECT_LE(tip->width(), longest + 4 * fm.averageCharWidth());
+      if (room == chinese) {
+        EXPECT_EQ(lines, QStringList{room});
+      } else {
+        EXPECT_EQ(lines.size(), 2);
+        EXPECT_LT(longest, fm.horizontalAdvance(room));
+      }
+      QToolTip::hideText();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mj
