@@ -124,8 +124,10 @@ void LocalLobbyLink::Forget() {
 
 LocalLobbyLink::Reach LocalLobbyLink::ConnectOnce() {
   socket_.abort();
+  // A local endpoint takes a connection at once or not at all: the socket
+  // is connected on return, or still connecting when the backlog is full.
   socket_.connectToServer(path_);
-  if (socket_.waitForConnected(0)) {
+  if (socket_.state() == QLocalSocket::ConnectedState) {
     busy_ = false;
     retry_.stop();
     return Reach::kLinked;

@@ -74,7 +74,7 @@ class LocalLobbyLink : public LobbyLink {
   // While a connection is waited for, a connection the endpoint does not
   // take at once is given up and made again after this pause: a full
   // backlog would otherwise be polled without rest.
-  static constexpr int kConnectPauseMs = 25;
+  static constexpr int kConnectPauseMs = 100;
 
   explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr, int connectWaitMs = kConnectWaitMs,
                           LobbyLinkWaits waits = {});

@@ -295,19 +295,23 @@ expect-close timeout=120000
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
-// The CPU time a running process has used so far, with that of its children
-// it has waited for, in milliseconds; -1 when it cannot be read.
-double ProcessCpuMs(qint64 pid) {
+// What /proc tells of a process: its state letter and the CPU time it has
+// used so far with that of the children it has waited for, in milliseconds.
+struct ProcStat {
+  char state = 0;  // 0: the process is gone
+  double cpuMs = 0;
+};
+ProcStat ReadProcStat(qint64 pid) {
   QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
+  if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray stat = f.readAll();
-  // The fields after the command name, which may hold blanks: state is the
-  // third field, utime the 14th, stime, cutime and cstime the next three.
+  // The fields after the command name, which may hold blanks: the state is
+  // the third field, utime the 14th, stime, cutime and cstime the next three.
   const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 15) return -1;
+  if (fields.size() < 15 || fields[0].isEmpty()) return {};
   double ticks = 0;
   for (int i = 11; i <= 14; ++i) ticks += fields[i].toDouble();
-  return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return {fields[0].at(0), ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK))};
 }
 
 // The CPU time of the children this process has waited for, in milliseconds.
@@ -318,13 +322,35 @@ double WaitedChildrenCpuMs() {
   return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// Ends the client with SIGTERM and measures the CPU time its stop takes:
+// what /proc says once it has exited and is not yet waited for (the event
+// loop, which waits for it, does not run meanwhile), less what it said just
+// before the signal. When the exit is not seen there, what the client cost
+// in all when it was waited for stands in: more than the stop, never less.
+double TerminateAndMeasureStopCpuMs(ClientProcess &client) {
+  const qint64 pid = client.proc.processId();
+  const double waitedBefore = WaitedChildrenCpuMs();
+  const ProcStat before = ReadProcStat(pid);
+  client.proc.terminate();
+  QElapsedTimer bound;
+  bound.start();
+  ProcStat last = before;
+  for (ProcStat now; (now = ReadProcStat(pid)).state != 0 && bound.elapsed() < 20000;) {
+    last = now;
+    if (now.state == 'Z') break;
+    ::usleep(2000);
+  }
+  if (!client.WaitFinished(20000)) return -1;
+  if (last.state == 'Z') return last.cpuMs - before.cpuMs;
+  return WaitedChildrenCpuMs() - waitedBefore - before.cpuMs;
+}
+
 // The lobby is busy (its endpoint there, accepting nothing) from before the
 // client starts, so what the client tells it is held: the wait for the
 // login and the login. A request to end then gives the held records their
-// bounded while to leave, tried again with pauses: the client ends with 0
-// and spends next to no CPU on its end. The stop's CPU is what the client
-// has used in all, counted when it is waited for, less what it had used
-// just before the request.
+// bounded while to leave (2 s), the lobby tried again with pauses between:
+// the client ends with 0 and spends little CPU on its whole stop (a link
+// that tried again at once spent all of the 2 s on a core).
 TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTable + QStringLiteral("expect-close timeout=60000\n")));
@@ -338,16 +364,11 @@ TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
       << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
   ASSERT_GE(client.IndexOf(QStringLiteral("it counts as there")), 0) << client.lines.join('\n').toStdString();
 
-  const double childrenBefore = WaitedChildrenCpuMs();
-  const double clientBefore = ProcessCpuMs(client.proc.processId());
-  ASSERT_GE(clientBefore, 0);
   QElapsedTimer stop;
   stop.start();
-  client.proc.terminate();
-  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  const double stopCpuMs = TerminateAndMeasureStopCpuMs(client);
   const qint64 stopMs = stop.elapsed();
-  const double stopCpuMs = WaitedChildrenCpuMs() - childrenBefore - clientBefore;
-
+  ASSERT_GE(stopCpuMs, 0) << "the client did not end\n" << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.proc.exitCode(), 0);
   EXPECT_GE(client.IndexOf(QStringLiteral("did not take the last")), 0)
