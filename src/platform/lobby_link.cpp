@@ -1,12 +1,13 @@
 #include "platform/lobby_link.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QScopedValueRollback>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <unistd.h>
@@ -71,8 +72,12 @@ LobbyRecord DecodeLobbyRecord(const char *bytes) {
           qFromLittleEndian<std::int32_t>(bytes + 8)};
 }
 
-LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int connectWaitMs)
-    : LobbyLink(parent), path_(LobbyEndpointPath(caption)), connectWaitMs_(connectWaitMs) {
+LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int connectWaitMs, LobbyLinkWaits waits)
+    : LobbyLink(parent),
+      path_(LobbyEndpointPath(caption)),
+      connectWaitMs_(connectWaitMs),
+      clock_(waits.clock != nullptr ? *waits.clock : systemClock_),
+      pause_(waits.pause ? std::move(waits.pause) : [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {
   connect(&socket_, &QLocalSocket::readyRead, this, &LocalLobbyLink::OnReadyRead);
   connect(&socket_, &QLocalSocket::bytesWritten, this, &LocalLobbyLink::Pass);
   connect(&socket_, &QLocalSocket::disconnected, this, [this] {
@@ -86,24 +91,25 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int conn
 
 // The socket's own close on destruction must not reach this half-destroyed
 // link. What the lobby has not taken yet (the last records before the end,
-// such as the request to restore its window) gets a bounded while to leave.
+// such as the request to restore its window) gets a bounded while to leave;
+// a busy lobby is tried again within it, with pauses between the tries.
 LocalLobbyLink::~LocalLobbyLink() {
   socket_.disconnect(this);
   retry_.stop();
-  const QDeadlineTimer deadline(kEndFlushMs);
-  const auto remaining = [&] { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); };
-  if (busy_ && !held_.empty()) {
+  const std::int64_t end = clock_.MonotonicMs() + kEndFlushMs;
+  const auto remaining = [&] { return static_cast<int>(std::clamp<std::int64_t>(end - clock_.MonotonicMs(), 0, kEndFlushMs)); };
+  if (busy_ && !hold_.empty()) {
     TryConnect(remaining());
   }
   if (socket_.state() == QLocalSocket::ConnectedState) {
     QByteArray rest;
-    for (const Held &h : held_) {
+    for (const LobbyHold::Held &h : hold_) {
       rest += EncodeLobbyRecord(h.record);
     }
-    held_.clear();
+    hold_.Clear();
     socket_.write(rest);
   }
-  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && remaining() > 0) {
     socket_.waitForBytesWritten(remaining());
   }
   if (HeldBytes() > 0) {
@@ -113,22 +119,24 @@ LocalLobbyLink::~LocalLobbyLink() {
 
 void LocalLobbyLink::Forget() {
   pending_.clear();
-  held_.clear();
+  hold_.Clear();
 }
 
-LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
+LocalLobbyLink::Reach LocalLobbyLink::ConnectOnce() {
   socket_.abort();
+  // A local endpoint takes a connection at once or not at all: the socket
+  // is connected on return, or still connecting when the backlog is full.
   socket_.connectToServer(path_);
-  if (socket_.waitForConnected(waitMs)) {
+  if (socket_.state() == QLocalSocket::ConnectedState) {
     busy_ = false;
     retry_.stop();
     return Reach::kLinked;
   }
   if (socket_.state() == QLocalSocket::ConnectingState) {
-    // Not accepted yet. The attempt is dropped here and made again on the
-    // retry timer, so nothing polls the endpoint in between.
+    // Not accepted yet. The attempt is dropped here and made again later,
+    // so nothing polls the endpoint in between.
     socket_.abort();
-    return Reach::kBusy;
+    return Reach::kNotYet;
   }
   const QLocalSocket::LocalSocketError error = socket_.error();
   if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError) {
@@ -138,6 +146,21 @@ LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
     qCWarning(lcLobby) << "the lobby's endpoint could not be reached:" << socket_.errorString();
   }
   return Reach::kBusy;
+}
+
+LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
+  const std::int64_t end = clock_.MonotonicMs() + std::max(0, waitMs);
+  for (;;) {
+    const Reach reach = ConnectOnce();
+    const std::int64_t left = end - clock_.MonotonicMs();
+    if (reach != Reach::kNotYet) {
+      return reach;
+    }
+    if (left <= 0) {
+      return Reach::kBusy;
+    }
+    pause_(static_cast<int>(std::min<std::int64_t>(kConnectPauseMs, left)));
+  }
 }
 
 bool LocalLobbyLink::Exists() {
@@ -154,6 +177,7 @@ bool LocalLobbyLink::Exists() {
     case Reach::kGone:
       return false;
     case Reach::kBusy:
+    case Reach::kNotYet:
       break;
   }
   // A full backlog or a slow accept: the lobby is there, and what is sent
@@ -172,6 +196,7 @@ void LocalLobbyLink::RetryBusy() {
       Pass();
       return;
     case Reach::kBusy:
+    case Reach::kNotYet:
       retry_.start();
       return;
     case Reach::kGone:
@@ -182,32 +207,35 @@ void LocalLobbyLink::RetryBusy() {
   }
 }
 
-bool LocalLobbyLink::MakeRoom(const LobbyRecord &record) {
-  if (HeldBytes() + kLobbyRecordSize <= kHeldBytes) {
-    return true;
+void LocalLobbyLink::Note(const LobbyRecord &record, LobbyHold::Outcome outcome) {
+  using Step = LobbyHold::Step;
+  switch (outcome.step) {
+    case Step::kAdded:
+      return;
+    case Step::kJoined:
+    case Step::kMoved:
+      if (const std::int64_t n = repeated_.Note(record.message); n > 0) {
+        qCInfo(lcLobby) << "the lobby has not taken message" << record.message
+                        << "yet; told again, it replaces the held copy (" << n << "so far)";
+      }
+      return;
+    case Step::kAnswerDropped:
+    case Step::kNewDropped:
+      // The lobby is there but takes nothing: it is not waited for.
+      if (const std::int64_t n = dropped_.Note(outcome.dropped); n > 0) {
+        qCWarning(lcLobby) << "the lobby takes nothing;" << HeldBytes() << "bytes are held;"
+                           << (outcome.step == Step::kAnswerDropped ? "an older answer" : "message") << outcome.dropped
+                           << "dropped (" << n << "so far)";
+      }
+      return;
   }
-  // The lobby is there but takes nothing: it is not waited for.
-  const auto answer = std::find_if(held_.begin(), held_.end(),
-                                   [](const Held &h) { return h.kind == LobbyRecordKind::kAnswer; });
-  const bool keepNew = answer != held_.end();
-  const std::int32_t gone = keepNew ? answer->record.message : record.message;
-  if (keepNew) {
-    held_.erase(answer);
-  }
-  if (const std::int64_t n = dropped_.Note(gone); n > 0) {
-    qCWarning(lcLobby) << "the lobby takes nothing;" << HeldBytes() << "bytes are held;"
-                       << (keepNew ? "an older answer" : "message") << gone << "dropped (" << n << "so far)";
-  }
-  return keepNew;
 }
 
 bool LocalLobbyLink::Send(const LobbyRecord &record, LobbyRecordKind kind) {
   if (!Exists()) {
     return false;
   }
-  if (MakeRoom(record)) {
-    held_.push_back({record, kind});
-  }
+  Note(record, hold_.Add(record, kind, HeldBytes() + kLobbyRecordSize > kHeldBytes));
   Pass();
   return true;
 }
@@ -217,14 +245,14 @@ void LocalLobbyLink::Pass() {
     return;
   }
   // The socket is given a little at a time, and only once it has handed on
-  // all it had: what it holds can no longer give way to news.
+  // all it had: what it holds can no longer be replaced or give way to news.
   constexpr int kPassRecords = 64;
   socket_.flush();
-  while (!held_.empty() && socket_.bytesToWrite() == 0) {
+  while (!hold_.empty() && socket_.bytesToWrite() == 0) {
     QByteArray chunk;
-    for (int i = 0; i < kPassRecords && !held_.empty(); ++i) {
-      chunk += EncodeLobbyRecord(held_.front().record);
-      held_.pop_front();
+    for (int i = 0; i < kPassRecords && !hold_.empty(); ++i) {
+      chunk += EncodeLobbyRecord(hold_.front().record);
+      hold_.PopFront();
     }
     if (socket_.write(chunk) != chunk.size()) {
       qCWarning(lcLobby) << "the link did not take" << chunk.size() / kLobbyRecordSize << "records";
@@ -234,18 +262,31 @@ void LocalLobbyLink::Pass() {
   }
 }
 
+// A record's handler may run a nested event loop (the session's close waits
+// for its peer): what arrives meanwhile is not signalled again, so it is
+// read here once the handler returns, and in order.
 void LocalLobbyLink::OnReadyRead() {
-  pending_ += socket_.readAll();
-  qsizetype pos = 0;
-  for (; pending_.size() - pos >= kLobbyRecordSize; pos += kLobbyRecordSize) {
-    const LobbyRecord r = DecodeLobbyRecord(pending_.constData() + pos);
-    if (IsLobbyToClientMessage(r.message)) {
-      emit MessageReceived(r);
-    } else if (const std::int64_t n = ignored_.Note(r.message); n > 0) {
-      qCInfo(lcLobby) << "ignoring lobby message" << r.message << "(seen" << n << "times)";
+  if (reading_) {
+    return;  // the call below takes what has come
+  }
+  const QScopedValueRollback reading(reading_, true);
+  for (;;) {
+    pending_ += socket_.readAll();
+    const qsizetype whole = pending_.size() / kLobbyRecordSize * kLobbyRecordSize;
+    if (whole == 0) {
+      return;
+    }
+    const QByteArray batch = pending_.left(whole);
+    pending_.remove(0, whole);
+    for (qsizetype pos = 0; pos < whole; pos += kLobbyRecordSize) {
+      const LobbyRecord r = DecodeLobbyRecord(batch.constData() + pos);
+      if (IsLobbyToClientMessage(r.message)) {
+        emit MessageReceived(r);
+      } else if (const std::int64_t n = ignored_.Note(r.message); n > 0) {
+        qCInfo(lcLobby) << "ignoring lobby message" << r.message << "(seen" << n << "times)";
+      }
     }
   }
-  pending_.remove(0, pos);
 }
 
 std::unique_ptr<LobbyLink> MakeLobbyLink(const QString &caption, QObject *parent) {

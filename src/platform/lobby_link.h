@@ -2,6 +2,8 @@
 // ways over a local socket that only this user can reach.
 #pragma once
 
+#include "platform/lobby_hold.h"
+#include "platform/system_clock.h"
 #include "session/lobby.h"
 #include "session/log_text.h"
 
@@ -10,7 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <deque>
+#include <functional>
 #include <memory>
 
 namespace mj {
@@ -53,6 +55,14 @@ constexpr int kLobbyRecordSize = 12;
 QByteArray EncodeLobbyRecord(const LobbyRecord &record);
 LobbyRecord DecodeLobbyRecord(const char *bytes);
 
+// How the link waits for a lobby that has not accepted it yet: the clock it
+// reads and a pause that sleeps without running any event (the link's end
+// waits when no event may run any more). Tests give their own.
+struct LobbyLinkWaits {
+  Clock *clock = nullptr;                // the system's when null
+  std::function<void(int ms)> pause;    // a plain sleep when empty
+};
+
 class LocalLobbyLink : public LobbyLink {
   Q_OBJECT
  public:
@@ -61,8 +71,13 @@ class LocalLobbyLink : public LobbyLink {
   // accepts or its endpoint is gone.
   static constexpr int kConnectWaitMs = 500;
   static constexpr int kBusyRetryMs = 200;
+  // While a connection is waited for, a connection the endpoint does not
+  // take at once is given up and made again after this pause: a full
+  // backlog would otherwise be polled without rest.
+  static constexpr int kConnectPauseMs = 100;
 
-  explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr, int connectWaitMs = kConnectWaitMs);
+  explicit LocalLobbyLink(const QString &caption, QObject *parent = nullptr, int connectWaitMs = kConnectWaitMs,
+                          LobbyLinkWaits waits = {});
   ~LocalLobbyLink() override;
 
   // What the link gives a lobby that takes nothing: at most this many bytes
@@ -75,41 +90,49 @@ class LocalLobbyLink : public LobbyLink {
   // within the wait. False only when the endpoint is missing or refuses.
   bool Exists() override;
   // Hands the record on without waiting for the lobby to take it; what the
-  // lobby has not taken yet is held, up to kHeldBytes. With the hold full,
-  // the oldest answer held makes room; when none is held, the new record is
-  // dropped (news is never dropped for an answer). Each drop is logged.
-  // False only when no lobby answers.
+  // lobby has not taken yet is held, up to kHeldBytes. A record equal to one
+  // held replaces it: the held copy goes and the new one ends the hold, so
+  // repeats take no room and the lobby still reads the last thing it is
+  // told last. With the hold full of different records, the oldest answer
+  // held makes room; when none is held, the new record is dropped (news is
+  // never dropped for an answer). Each drop is logged. False only when no
+  // lobby answers.
   bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override;
   QString path() const { return path_; }
   // Bytes the lobby has not taken yet: those the system did not take and
   // those the link still holds back.
-  qint64 HeldBytes() const { return socket_.bytesToWrite() + qint64(held_.size()) * kLobbyRecordSize; }
+  qint64 HeldBytes() const { return socket_.bytesToWrite() + qint64(hold_.size()) * kLobbyRecordSize; }
 
  private:
-  struct Held {
-    LobbyRecord record;
-    LobbyRecordKind kind;
-  };
-  enum class Reach { kLinked, kBusy, kGone };
-  // A fresh connection, waited for at most waitMs.
+  // kNotYet: the endpoint is there and has not taken the connection.
+  enum class Reach { kLinked, kBusy, kGone, kNotYet };
+  // A fresh connection, waited for at most waitMs: made again after a
+  // pause while the endpoint does not take it; kBusy when it never did.
   Reach TryConnect(int waitMs);
+  // One connection, given up at once when it is not taken.
+  Reach ConnectOnce();
   void RetryBusy();
   void OnReadyRead();
-  // Makes room for one more record; false when the new record is to go.
-  bool MakeRoom(const LobbyRecord &record);
+  // Logs what the hold did with a record.
+  void Note(const LobbyRecord &record, LobbyHold::Outcome outcome);
   // Moves held records on to the system while it takes them.
   void Pass();
   void Forget();
 
   QString path_;
   int connectWaitMs_;
+  SystemClock systemClock_;
+  Clock &clock_;
+  std::function<void(int ms)> pause_;
   QByteArray pending_;
-  // Records not yet handed to the socket, oldest first; what the socket
-  // holds can no longer be reordered or dropped, so it is given little.
-  std::deque<Held> held_;
+  // Records not yet handed to the socket; what the socket holds can no
+  // longer be replaced or dropped, so it is given little.
+  LobbyHold hold_;
   RepeatCounter ignored_;
   RepeatCounter dropped_;
+  RepeatCounter repeated_;
   bool busy_ = false;
+  bool reading_ = false;  // OnReadyRead runs
   QTimer retry_;
   QLocalSocket socket_;
 };

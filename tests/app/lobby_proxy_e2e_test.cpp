@@ -3,7 +3,12 @@
 #include "support/processes.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace mj {
 namespace {
@@ -18,18 +23,23 @@ send 18 seat=1 v=0,0,0,1
 )");
 const QString kTable = QStringLiteral("ignore 24") + kLogin;
 
+// The caption of the lobby for the stand-in's table.
+QString LobbyCaption(const StandinProcess &server) { return QStringLiteral("Game centre %1").arg(server.port); }
+
+// The client logging in as 'name' from the lobby for the stand-in's table.
+bool StartFromLobby(const StandinProcess &server, ClientProcess &client, const QString &name) {
+  return client.Start(QStringLiteral("%1$tok$127.0.0.1$%2$Room$0$$0$$$1$%3$Table$0$0$")
+                          .arg(name)
+                          .arg(server.port)
+                          .arg(LobbyCaption(server)));
+}
+
 // The lobby started for the stand-in's table, then the client logging in as
 // 'name' from it.
 ::testing::AssertionResult StartAtLobby(const StandinProcess &server, LobbyStandin &lobby, ClientProcess &client,
                                         const QString &name) {
-  const QString caption = QStringLiteral("Game centre %1").arg(server.port);
-  if (!lobby.Start(caption)) return ::testing::AssertionFailure() << "the lobby did not start";
-  if (!client.Start(QStringLiteral("%1$tok$127.0.0.1$%2$Room$0$$0$$$1$%3$Table$0$0$")
-                        .arg(name)
-                        .arg(server.port)
-                        .arg(caption))) {
-    return ::testing::AssertionFailure() << "the client did not start";
-  }
+  if (!lobby.Start(LobbyCaption(server))) return ::testing::AssertionFailure() << "the lobby did not start";
+  if (!StartFromLobby(server, client, name)) return ::testing::AssertionFailure() << "the client did not start";
   return ::testing::AssertionSuccess();
 }
 
@@ -159,8 +169,9 @@ qsizetype CountLines(const LineProcess &p, const QString &prefix, qsizetype from
 // runs. The table goes on (its heartbeats reach the server, it
 // reconnects); when the refused reconnection ends it, the last request to
 // restore the lobby's window still reaches the lobby, which reads again only
-// then, after the answers: all of them when they fit what the client holds,
-// else the newest, the oldest having given way to that request.
+// then, after the answers. The answers are all the same: those the system
+// has not taken are one held answer, so nothing is dropped and the lobby
+// reads fewer answers than it asked.
 TEST(LobbyEndToEnd, ALobbyThatStopsReadingDoesNotHoldUpTheTable) {
   for (const int queries : {3000, 30000}) {
     SCOPED_TRACE(queries);
@@ -186,14 +197,11 @@ expect-close timeout=10000
     ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 10000, mark))
         << client.lines.join('\n').toStdString();
     const qsizetype answers = CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark);
-    if (queries == 3000) {
-      EXPECT_EQ(answers, 3000);
-    } else {
-      EXPECT_GT(answers, 0);
-      EXPECT_LT(answers, queries);
-      EXPECT_GE(client.IndexOf(QStringLiteral("an older answer 1024 dropped")), 0)
-          << client.lines.join('\n').toStdString();
-    }
+    EXPECT_GT(answers, 0);
+    EXPECT_LT(answers, queries) << "repeats the lobby has not taken are joined";
+    EXPECT_GE(client.IndexOf(QStringLiteral("told again, it replaces the held copy")), 0)
+        << client.lines.join('\n').toStdString();
+    EXPECT_EQ(client.IndexOf(QStringLiteral("dropped")), -1) << client.lines.join('\n').toStdString();
     qsizetype lastAnswer = -1;
     for (qsizetype i = mark; i < lobby.lines.size(); ++i) {
       if (lobby.lines[i].startsWith(QStringLiteral("LOBBY RECV msg=1024"))) lastAnswer = i;
@@ -206,10 +214,10 @@ expect-close timeout=10000
   }
 }
 
-// A lobby that reads nothing while it asks more than the client holds for
-// it: the answers beyond the bound are dropped and logged, the heartbeats go
-// on, and a request to end is still acted on.
-TEST(LobbyEndToEnd, AnswersBeyondWhatALobbyTakesAreDroppedAndTheClientStillEnds) {
+// A lobby that reads nothing while it asks far more than the client could
+// hold for it: the answers it has not taken are joined, the heartbeats go on,
+// and a request to end is still acted on.
+TEST(LobbyEndToEnd, AnswersALobbyDoesNotTakeAreJoinedAndTheClientStillEnds) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 ignore 24
@@ -220,7 +228,8 @@ expect-close timeout=10000
   ClientProcess client;
   ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("gus")));
   ASSERT_TRUE(HoldAndAsk(lobby, 9000));
-  ASSERT_TRUE(client.WaitLine(QStringLiteral("the lobby takes nothing"), 10000)) << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("told again, it replaces the held copy ( 1000 so far)"), 10000))
+      << client.lines.join('\n').toStdString();
   const qsizetype beats = server.lines.size();
   ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, beats)) << server.lines.join('\n').toStdString();
   ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, server.IndexOf(QStringLiteral("RECV cmd=24"), beats) + 1));
@@ -229,7 +238,143 @@ expect-close timeout=10000
   ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.proc.exitCode(), 0);
+  EXPECT_EQ(client.IndexOf(QStringLiteral("dropped")), -1) << client.lines.join('\n').toStdString();
   EXPECT_TRUE(server.WaitLine(QStringLiteral("DONE"), 5000)) << server.lines.join('\n').toStdString();
+}
+
+// The last "LOBBY RECV" line from index 'from' on, or empty.
+QString LastReceived(const LineProcess &lobby, qsizetype from) {
+  QString last;
+  for (qsizetype i = from; i < lobby.lines.size(); ++i) {
+    if (lobby.lines[i].startsWith(QStringLiteral("LOBBY RECV "))) last = lobby.lines[i];
+  }
+  return last;
+}
+
+// The lobby stops reading and asks the client 8,000 times to leave: it
+// leaves once and says the table is left each time, also when it already
+// is. Then the lobby asks it to connect again and it logs in. When the lobby
+// reads again, the last thing it learns is that the client is logged in:
+// the repeats of "table left" took no room from the login.
+TEST(LobbyEndToEnd, ALobbyThatStopsReadingLearnsTheLoginAfterManyLeaves) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
+expect 16 timeout=20000
+expect-close timeout=20000
+accept timeout=60000
+expect 18 timeout=60000
+send 18 seat=1 v=0,0,0,1
+expect-close timeout=120000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("ida")));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) << lobby.lines.join('\n').toStdString();
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("hold"));
+  lobby.Command(QStringLiteral("send 1024 0 0 8000"));
+  lobby.Command(QStringLiteral("send 22"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY SENT msg=22"), 5000, mark)) << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=16"), 20000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("ACCEPT 2"), 60000))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  const qsizetype logins = client.IndexOf(QStringLiteral("login accepted"));
+  ASSERT_GE(logins, 0);
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 60000, logins + 1))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+
+  lobby.Command(QStringLiteral("resume"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000, mark)) << client.lines.join('\n').toStdString();
+  PumpUntil([] { return false; }, 1000);  // anything later would come now
+  EXPECT_EQ(LastReceived(lobby, mark), QStringLiteral("LOBBY RECV msg=771 w=0 l=0"));
+  const qsizetype left = CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, 8000) << "repeats the lobby has not taken are joined";
+  EXPECT_GE(lobby.IndexOf(QStringLiteral("LOBBY RECV msg=22"), mark), 0) << "the connection waited for is told too";
+  EXPECT_EQ(client.IndexOf(QStringLiteral("dropped")), -1) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+// What /proc tells of a process: its state letter and the CPU time it has
+// used so far with that of the children it has waited for, in milliseconds.
+struct ProcStat {
+  char state = 0;  // 0: the process is gone
+  double cpuMs = 0;
+};
+ProcStat ReadProcStat(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray stat = f.readAll();
+  // The fields after the command name, which may hold blanks: the state is
+  // the third field, utime the 14th, stime, cutime and cstime the next three.
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 15 || fields[0].isEmpty()) return {};
+  double ticks = 0;
+  for (int i = 11; i <= 14; ++i) ticks += fields[i].toDouble();
+  return {fields[0].at(0), ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK))};
+}
+
+// The CPU time of the children this process has waited for, in milliseconds.
+double WaitedChildrenCpuMs() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  const auto ms = [](const timeval &t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Ends the client with SIGTERM and measures the CPU time its stop takes:
+// what /proc says once it has exited and is not yet waited for (the event
+// loop, which waits for it, does not run meanwhile), less what it said just
+// before the signal. When the exit is not seen there, what the client cost
+// in all when it was waited for stands in: more than the stop, never less.
+double TerminateAndMeasureStopCpuMs(ClientProcess &client) {
+  const qint64 pid = client.proc.processId();
+  const double waitedBefore = WaitedChildrenCpuMs();
+  const ProcStat before = ReadProcStat(pid);
+  client.proc.terminate();
+  QElapsedTimer bound;
+  bound.start();
+  ProcStat last = before;
+  for (ProcStat now; (now = ReadProcStat(pid)).state != 0 && bound.elapsed() < 20000;) {
+    last = now;
+    if (now.state == 'Z') break;
+    ::usleep(2000);
+  }
+  if (!client.WaitFinished(20000)) return -1;
+  if (last.state == 'Z') return last.cpuMs - before.cpuMs;
+  return WaitedChildrenCpuMs() - waitedBefore - before.cpuMs;
+}
+
+// The lobby is busy (its endpoint there, accepting nothing) from before the
+// client starts, so what the client tells it is held: the wait for the
+// login and the login. A request to end then gives the held records their
+// bounded while to leave (2 s), the lobby tried again with pauses between:
+// the client ends with 0 and spends little CPU on its whole stop (a link
+// that tried again at once spent all of the 2 s on a core).
+TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + QStringLiteral("expect-close timeout=60000\n")));
+  LobbyStandin lobby;
+  ASSERT_TRUE(lobby.Start(LobbyCaption(server)));
+  lobby.Command(QStringLiteral("busy"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY BUSY"), 5000)) << lobby.lines.join('\n').toStdString();
+  ClientProcess client;
+  ASSERT_TRUE(StartFromLobby(server, client, QStringLiteral("jo")));
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 20000))
+      << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  ASSERT_GE(client.IndexOf(QStringLiteral("it counts as there")), 0) << client.lines.join('\n').toStdString();
+
+  QElapsedTimer stop;
+  stop.start();
+  const double stopCpuMs = TerminateAndMeasureStopCpuMs(client);
+  const qint64 stopMs = stop.elapsed();
+  ASSERT_GE(stopCpuMs, 0) << "the client did not end\n" << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 0);
+  EXPECT_GE(client.IndexOf(QStringLiteral("did not take the last")), 0)
+      << "records were held for the busy lobby to the end\n" << client.lines.join('\n').toStdString();
+  EXPECT_LT(stopCpuMs, 200.0) << "the stop took " << stopMs << " ms";
+  std::printf("the stop with a busy lobby: %lld ms, %.0f ms of CPU\n", static_cast<long long>(stopMs), stopCpuMs);
 }
 
 class ProxyEndToEnd : public ::testing::Test {

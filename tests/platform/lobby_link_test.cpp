@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <numeric>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -96,6 +99,28 @@ struct LinkedPeer {
     return ::testing::AssertionSuccess();
   }
 };
+
+// The handler of the first record runs a nested event loop (as the leave's
+// close does) while the lobby sends two more: they are handed on after it
+// returns, in order, with nothing more arriving to announce them.
+TEST(LobbyLinkLocal, RecordsThatCameDuringAHandlerAreHandedOnAfterIt) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  QList<LobbyRecord> got;
+  QObject::connect(p.link.get(), &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (got.size() != 1) return;
+    p.peer->write(EncodeLobbyRecord({1024, 2, 0}) + EncodeLobbyRecord({22, 3, 0}));
+    p.peer->flush();
+    PumpUntil([&] { return p.peer->bytesToWrite() == 0; });
+    PumpUntil([] { return false; }, 100);  // the link's socket reads them meanwhile
+    EXPECT_EQ(got.size(), 1) << "handed on inside the handler";
+  });
+  p.peer->write(EncodeLobbyRecord({1024, 1, 0}));
+  p.peer->flush();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }, 3000)) << got.size();
+  EXPECT_EQ(got, (QList<LobbyRecord>{{1024, 1, 0}, {1024, 2, 0}, {22, 3, 0}}));
+}
 
 // The peer reads nothing while the link sends (the test's event loop does
 // not run): Send never waits; what the system does not take is held up to
@@ -244,6 +269,90 @@ TEST(LobbyLinkLocal, ABusyLobbyCountsAsThere) {
     }));
     EXPECT_EQ(got, EncodeLobbyRecord({771, 1, 2}) + EncodeLobbyRecord({1024, 0, 0}));
     EXPECT_TRUE(link.Exists());
+  }
+}
+
+// The link's waits on a clock the test moves: each pause is recorded and
+// moves the clock on by its length, and may let the lobby act.
+struct RecordedWaits {
+  struct : Clock {
+    std::int64_t ms = 0;
+    double SecondsSinceMidnight() override { return static_cast<double>(ms) / 1000.0; }
+    std::int64_t MonotonicMs() override { return ms; }
+  } clock;
+  std::vector<int> pauses;
+  std::function<void()> onPause;
+
+  LobbyLinkWaits Waits() {
+    return {&clock, [this](int ms) {
+              pauses.push_back(ms);
+              clock.ms += ms;
+              if (onPause) onPause();
+            }};
+  }
+};
+
+// CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The link ends with records held for a busy lobby (its endpoint there, its
+// backlog full). Within the end's bound it tries the lobby again, pausing
+// between the tries so that no try follows another at once: a lobby that
+// never accepts costs the bound in pauses and next to no CPU; one that
+// accepts during a pause gets what is held at the next try.
+TEST(LobbyLinkLocal, TheEndTriesABusyLobbyAgainWithPausesBetween) {
+  struct Case {
+    const char *name;
+    int acceptAtPause;  // the lobby accepts during this pause (1, 2, ...); 0: never
+    std::size_t pauses;
+  };
+  const Case cases[] = {
+      {"never accepts", 0, LocalLobbyLink::kEndFlushMs / LocalLobbyLink::kConnectPauseMs},
+      {"accepts during the third pause", 3, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RawEndpoint endpoint(RawEndpoint::Kind::kBusy);
+    ASSERT_TRUE(endpoint.ok());
+    RecordedWaits waits;
+    auto link = std::make_unique<LocalLobbyLink>(kCaption, nullptr, 100, waits.Waits());
+    ASSERT_TRUE(link->Exists());
+    EXPECT_EQ(std::accumulate(waits.pauses.begin(), waits.pauses.end(), 0), 100) << "the wait for a new link";
+    ASSERT_TRUE(link->Send({771, 0, 0}));
+    ASSERT_TRUE(link->RequestRestore());
+    ASSERT_EQ(link->HeldBytes(), 2 * kLobbyRecordSize);
+
+    waits.pauses.clear();
+    waits.onPause = [&] {
+      if (static_cast<int>(waits.pauses.size()) != c.acceptAtPause) return;
+      if (const int fd = endpoint.AcceptAll(); fd >= 0) ::close(fd);  // the backlog taken: room for the link
+    };
+    const double cpuBefore = ThreadCpuMs();
+    link.reset();
+    const double cpuMs = ThreadCpuMs() - cpuBefore;
+
+    EXPECT_LT(cpuMs, 100.0) << "tries that follow each other at once spin";
+    ASSERT_EQ(waits.pauses.size(), c.pauses);
+    for (const int ms : waits.pauses) {
+      EXPECT_GT(ms, 0);
+      EXPECT_LE(ms, LocalLobbyLink::kConnectPauseMs);
+    }
+    if (c.acceptAtPause == 0) {
+      EXPECT_EQ(std::accumulate(waits.pauses.begin(), waits.pauses.end(), 0), LocalLobbyLink::kEndFlushMs)
+          << "the end keeps its bound";
+      continue;
+    }
+    const int peer = endpoint.AcceptAll();
+    ASSERT_GE(peer, 0) << "the link came at the try after the pause";
+    endpoint.Keep(peer);
+    QByteArray got;
+    char buf[64];
+    for (ssize_t n; (n = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT)) > 0;) got.append(buf, n);
+    EXPECT_EQ(got, EncodeLobbyRecord({771, 0, 0}) + EncodeLobbyRecord({274, lobby_msg::kRestore, 0}));
   }
 }
 
