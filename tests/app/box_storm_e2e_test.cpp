@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace mj {
 namespace {
 
@@ -117,6 +119,9 @@ TEST(BoxStormEndToEnd, ConnectAgainOverAndOverBehindAClosingProxyShowsOneBox) {
     constexpr int kRow = 300;
     ASSERT_TRUE(ConnectAgainRow(lobby, client, kRow));
     const qint64 stackAfter = StatusKb(pid, "VmStk"), memoryAfter = StatusKb(pid, "RssAnon");
+    std::printf("after %d x 22: main stack %lld -> %lld kB, anonymous memory %lld -> %lld kB\n", kRow,
+                static_cast<long long>(stackBefore), static_cast<long long>(stackAfter),
+                static_cast<long long>(memoryBefore), static_cast<long long>(memoryAfter));
     EXPECT_GE(door.closed, kRow);
     EXPECT_EQ(CountLines(client.lines, QStringLiteral("box shown:")), 1) << client.lines.join('\n').toStdString();
     // A box inside a box costs about 1.5 kB of stack and 45 kB of memory.
