@@ -1,15 +1,11 @@
 // The table window as a player sees it, offscreen.
 #include "app/main_form.h"
-#include "support/pump.h"
-#include "support/table_clicks.h"
+#include "support/real_boxes.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <optional>
@@ -212,60 +208,13 @@ TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {
   EXPECT_EQ(f.data.whisper.WhisperSeat, 4);
 }
 
-// The boxes really open here: the switch that closes them by themselves in
-// other tests is off while this lives.
-class RealBoxes {
- public:
-  RealBoxes() : had_(qEnvironmentVariableIsSet(kName)), was_(qgetenv(kName)) { qunsetenv(kName); }
-  ~RealBoxes() {
-    if (had_) qputenv(kName, was_);
-  }
-
- private:
-  static constexpr const char *kName = "MJ_TEST_AUTOCLOSE_BOXES";
-  bool had_;
-  QByteArray was_;
-};
-
-// The message boxes a player sees on screen now.
-QList<QMessageBox *> BoxesOnScreen() {
-  QList<QMessageBox *> out;
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    auto *box = qobject_cast<QMessageBox *>(w);
-    if (box != nullptr && box->isVisible()) out.append(box);
-  }
-  return out;
-}
-
-// The player clicks the OK button of the one box on screen.
-void ClickOk() {
-  const QList<QMessageBox *> boxes = BoxesOnScreen();
-  ASSERT_EQ(boxes.size(), 1);
-  QAbstractButton *ok = boxes.front()->button(QMessageBox::Ok);
-  ASSERT_NE(ok, nullptr);
-  test::Click(ok);
-}
-
-// The one box on screen says 'text', as plain text over the whole
-// application; nothing else is open.
-::testing::AssertionResult OneBoxSays(const QString &text) {
-  const QList<QMessageBox *> boxes = BoxesOnScreen();
-  if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " boxes on screen";
-  const QMessageBox *box = boxes.front();
-  if (box->text() != text) return ::testing::AssertionFailure() << "the box says " << box->text().toStdString();
-  if (box->textFormat() != Qt::PlainText || box->windowModality() != Qt::ApplicationModal) {
-    return ::testing::AssertionFailure() << "not plain text or not modal";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // Boxes asked for over and over open one at a time: an equal one joins the
 // open or waiting box, a different one opens after the OK of the box
 // before it, and what was to follow a box runs at its OK and not before.
 // The proxy's failure box goes by itself when it is taken down, and the
 // next box opens in its place.
 TEST(MainForm, BoxesOpenOneAtATimeAndTheNextAfterTheOk) {
-  RealBoxes real;
+  test::RealBoxes real;
   FormFixture f;
   QStringList ran;
   auto step = [&ran](const QString &name) { return [&ran, name] { ran.append(name); }; };
@@ -276,16 +225,16 @@ TEST(MainForm, BoxesOpenOneAtATimeAndTheNextAfterTheOk) {
   for (int i = 0; i < 200; ++i) f.form->MessageBox(proxy, {});
   f.form->MessageBox(watching, step("end"));
   f.form->MessageBox(failed, step("restore again"));
-  EXPECT_TRUE(OneBoxSays(failed.text));
+  EXPECT_TRUE(test::OneBoxSays(failed.text));
   EXPECT_TRUE(ran.isEmpty());
 
-  ClickOk();
-  ASSERT_TRUE(test::PumpUntil([] { return OneBoxSays(QStringLiteral("通过代理连接主站失败！")); }));
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([] { return test::OneBoxSays(QStringLiteral("通过代理连接主站失败！")); }));
   EXPECT_EQ(ran, (QStringList{"restore", "restore again"}));
 
   // An attempt through the proxy got through: its box goes without a click.
   f.form->TakeDownMessages(BoxKind::ProxyFailure);
-  ASSERT_TRUE(test::PumpUntil([&] { return OneBoxSays(watching.text); }));
+  ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(watching.text); }));
   EXPECT_EQ(ran.size(), 2);
 
   // A box asked for by what follows an OK opens after it.
@@ -293,19 +242,19 @@ TEST(MainForm, BoxesOpenOneAtATimeAndTheNextAfterTheOk) {
     ran.append(QStringLiteral("end again"));
     f.form->MessageBox(failed, {});
   });
-  ClickOk();
-  ASSERT_TRUE(test::PumpUntil([&] { return OneBoxSays(failed.text); }));
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(failed.text); }));
   EXPECT_EQ(ran, (QStringList{"restore", "restore again", "end", "end again"}));
-  ClickOk();
-  ASSERT_TRUE(test::PumpUntil([] { return BoxesOnScreen().isEmpty(); }));
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([] { return test::BoxesOnScreen().isEmpty(); }));
   EXPECT_EQ(f.form->openBox(), nullptr);
 
   // Boxes dropped at the end run nothing and leave nothing on screen.
   f.form->MessageBox(failed, step("never"));
   f.form->MessageBox(watching, step("never"));
-  EXPECT_TRUE(OneBoxSays(failed.text));
+  EXPECT_TRUE(test::OneBoxSays(failed.text));
   f.form->DropMessages();
-  ASSERT_TRUE(test::PumpUntil([] { return BoxesOnScreen().isEmpty(); }));
+  ASSERT_TRUE(test::PumpUntil([] { return test::BoxesOnScreen().isEmpty(); }));
   EXPECT_FALSE(ran.contains(QStringLiteral("never")));
 }
 
