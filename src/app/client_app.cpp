@@ -289,6 +289,15 @@ void ClientApp::StartVideo(const QString &relayCaFile) {
   StartVideoTransport(data_.session, peers_, data_.ServerIP, VideoLoginName(data_));
 }
 
+int ClientApp::EndAfterBox(const QString &text, int code) {
+  // The box does not wait: the event loop runs until its OK ends the
+  // program (at once when boxes close themselves), with this code even
+  // though the box was the last window.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  session_->ShowMessage(text, session_text::kWarning, [this, code] { session_->EndProgram(code); });
+  return exitCode_;
+}
+
 int ClientApp::StartFailed(const char *why) {
   qCCritical(lcStart) << "start-up failed:" << why;
   session_->RestoreLobbyOrEnd();
@@ -330,8 +339,7 @@ int ClientApp::Start(const QString &commandLine) {
   QDir().mkpath(runtime);
   instanceLock_ = std::make_unique<InstanceLock>(runtime + QStringLiteral("/mj-table.lock"));
   if (instanceLock_->Acquire() == InstanceLock::Result::Refused) {
-    session_->ShowMessage(session_text::kAlreadyRunning, session_text::kWarning);
-    return 2;
+    return EndAfterBox(session_text::kAlreadyRunning, 2);
   }
   // New files of saves that a stopped run left half done: the score
   // history's, the stakes' and the video switch's.
@@ -361,8 +369,7 @@ int ClientApp::Start(const QString &commandLine) {
 
   const CommandLineResult parsed = ParseCommandLine(commandLine);
   if (parsed.error == CommandLineError::Empty) {
-    session_->ShowMessage(session_text::kStartFromLobby, session_text::kWarning);
-    return 1;
+    return EndAfterBox(session_text::kStartFromLobby, 1);
   }
   // The caption read so far decides which lobby the error path restores.
   data_.LobbyCaption = parsed.args.CaptionFromLobby != 0 ? parsed.args.LobbyCaption : QString();
@@ -501,6 +508,8 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   qCInfo(lcStart) << "orderly end";
+  // Boxes still open or waiting go without what was to follow them.
+  form_->DropMessages();
   AppShutdown ops(lobby_.get(), peers_, sound_, *camera_, data_.table.VideoDevice,
                   video_ ? &video_->rules() : nullptr, props_, code);
   Shutdown(ops);

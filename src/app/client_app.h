@@ -118,6 +118,9 @@ class ClientApp : public QObject {
   void SetLobby(std::unique_ptr<LobbyLink> link);
   // The start-up's error path: restore the lobby (when known) and end.
   int StartFailed(const char *why);
+  // A start-up box (title 警告) whose OK ends the program with 'code'.
+  // Returns the exit code when it has ended already, else -1.
+  int EndAfterBox(const QString &text, int code);
   // The program's orderly end, once: lobby messages, video, sound, camera,
   // props, the windows, then the event loop's exit with 'code' (-1: the
   // loop has ended already).

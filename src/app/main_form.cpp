@@ -84,7 +84,13 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
   for (QWidget *w : std::initializer_list<QWidget *>{exitDialog_, otherExit_, reconnect_, zhahu_}) w->hide();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+  // A box made without a parent (before the window was shown) goes too.
+  if (box_ != nullptr) {
+    box_->disconnect(this);
+    delete box_.data();
+  }
+}
 
 void MainForm::Fit(const WindowFit &fit) {
   titleBar_ = fit.titleBar;
@@ -107,14 +113,60 @@ void MainForm::ClearSysMsg() {
 
 void MainForm::AddSysMsgLine(int line, const QString &text) { surface_->Sysmsg(line & 1)->setText(text.left(45)); }
 
-void MainForm::MessageBox(const QString &text, const QString &title) {
-  qCWarning(lcForm).noquote() << "box:" << LogSafe(title) << LogSafe(text);
+void MainForm::MessageBox(const BoxMessage &message, std::function<void()> then) {
+  qCWarning(lcForm).noquote() << "box:" << LogSafe(message.title) << LogSafe(message.text);
   if (BoxesCloseThemselves()) {
+    if (then) then();
     return;
   }
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, isVisible() ? this : nullptr);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  boxes_.Add(message, std::move(then));
+  ShowNextBox();
+}
+
+void MainForm::ShowNextBox() {
+  if (box_ != nullptr || boxes_.Empty()) return;
+  const BoxMessage &m = boxes_.Front();
+  // No loop of its own: the window's loop runs on, and the OK comes back
+  // as the box's end.
+  auto *box = new QMessageBox(QMessageBox::Warning, m.title, m.text, QMessageBox::Ok, isVisible() ? this : nullptr);
+  box->setTextFormat(Qt::PlainText);
+  box->setWindowModality(Qt::ApplicationModal);
+  connect(box, &QDialog::finished, this, [this, box] { BoxAnswered(box); });
+  box_ = box;
+  qCInfo(lcForm).noquote() << "box shown:" << LogSafe(m.text);
+  box->show();
+}
+
+void MainForm::BoxAnswered(QMessageBox *box) {
+  if (box != box_) return;
+  box_ = nullptr;
+  box->deleteLater();
+  for (const std::function<void()> &step : boxes_.Answer()) step();
+  ShowNextBox();
+}
+
+void MainForm::CloseOpenBox() {
+  QMessageBox *box = box_;
+  if (box == nullptr) return;
+  box_ = nullptr;
+  box->disconnect(this);
+  box->hide();
+  box->deleteLater();
+}
+
+void MainForm::TakeDownMessages(BoxKind kind) {
+  MessageBoxQueue::TakenDown down = boxes_.TakeDown(kind);
+  if (down.front && box_ != nullptr) {
+    qCInfo(lcForm) << "the open box goes by itself";
+    CloseOpenBox();
+  }
+  for (const std::function<void()> &step : down.then) step();
+  ShowNextBox();
+}
+
+void MainForm::DropMessages() {
+  boxes_.Clear();
+  CloseOpenBox();
 }
 
 void MainForm::ShowCountdown(int secs, bool red) {

@@ -19,6 +19,8 @@
 #include "session/ui/window_chrome.h"
 #include "table/ui/table_surface.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -41,7 +43,13 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   // SessionView and TableWindow.
   void ClearSysMsg() override;
   void AddSysMsgLine(int line, const QString &text) override;
-  void MessageBox(const QString &text, const QString &title) override;
+  void MessageBox(const BoxMessage &message, std::function<void()> then) override;
+  void TakeDownMessages(BoxKind kind) override;
+  // The box open now (none: null); answering it opens the next one.
+  QMessageBox *openBox() const { return box_; }
+  // Every box open or waiting goes, and nothing that was to follow them runs
+  // (the program ends).
+  void DropMessages();
   void ShowCountdown(int secs, bool red) override;
   void HideCountdown() override;
   void ReconnectText(const QString &text) override;
@@ -98,6 +106,11 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
 
  private:
   void CentreOverMe(QWidget *w) const;
+  // Opens the first box held when none is open.
+  void ShowNextBox();
+  void BoxAnswered(QMessageBox *box);
+  // The open box goes without an answer.
+  void CloseOpenBox();
   void RegisterSideWindows();
   bool KeyEvent(QObject *watched, QKeyEvent *e);
   void ShowRules();
@@ -126,6 +139,8 @@ class MainForm : public QWidget, public SessionView, public TableWindow {
   PropsPort *props_ = &noProps_;
   std::unique_ptr<TableInputView> inputView_;
   std::unique_ptr<TableInput> input_;
+  MessageBoxQueue boxes_;
+  QPointer<QMessageBox> box_;
 };
 
 }  // namespace mj

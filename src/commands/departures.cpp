@@ -20,8 +20,7 @@ QString Dispatcher::TimeText() const {
 
 void Dispatcher::EndWatching() {
   if (s_.data().IsWatching != -1) return;
-  s_.ShowMessage(command_text::kWatchingEnds, QString());
-  s_.EndProgram(0);
+  s_.ShowMessage(command_text::kWatchingEnds, QString(), [this] { s_.EndProgram(0); });
 }
 
 void Dispatcher::WealthAfterDeparture(int i) {

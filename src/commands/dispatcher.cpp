@@ -259,9 +259,10 @@ void Dispatcher::ReconnectResult() {
     return;
   }
   if (p_.props->State() > 0) p_.props->ExitGameDll(0);
-  s_.ShowMessage(command_text::kReconnectRefused, QString());
-  s_.RestoreLobbyOrEnd();
-  s_.EndProgram(5);
+  s_.ShowMessage(command_text::kReconnectRefused, QString(), [this] {
+    s_.RestoreLobbyOrEnd();
+    s_.EndProgram(5);
+  });
 }
 
 // ----------------------------------------------------------- command 22

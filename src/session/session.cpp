@@ -96,9 +96,18 @@ void Session::TableWindowRestored() {
 
 bool Session::LobbyPresent() { return d_.LobbyCaption.isEmpty() || p_.lobby->Exists(); }
 
-void Session::ShowMessage(const QString &text, const QString &title) {
-  qCWarning(lcSession).noquote() << "message box:" << LogSafe(title) << LogSafe(text);
-  p_.view->MessageBox(text, title);
+void Session::ShowMessage(const QString &text, const QString &title, std::function<void()> then) {
+  ShowMessage(BoxMessage{text, title, BoxKind::Notice}, std::move(then));
+}
+
+void Session::ShowMessage(const BoxMessage &message, std::function<void()> then) {
+  qCWarning(lcSession).noquote() << "message box:" << LogSafe(message.title) << LogSafe(message.text);
+  if (then) {
+    then = [this, step = std::move(then)] {
+      if (!ended_) step();
+    };
+  }
+  p_.view->MessageBox(message, std::move(then));
 }
 
 void Session::StartConnection() {
@@ -167,6 +176,8 @@ void Session::OnProxyConnected(const QByteArray &leftover) {
   }
   SessionState &s = d_.session;
   s.ProxyReady = true;
+  // What the earlier attempts said of the proxy is no longer so.
+  p_.view->TakeDownMessages(BoxKind::ProxyFailure);
   PostToLobby(lobby_msg::kLoggedIn);
   p_.view->ClearSysMsg();
   p_.view->AddSysMsgLine(0, ProxyConnectedText());
@@ -195,7 +206,7 @@ void Session::OnProxyFailed(const QString &text) {
     }
     if (s.ReconnectTries == 0) {
       qCWarning(lcSession) << "the connection through the proxy failed; it is tried again every 3 seconds";
-      ShowMessage(text, QString());
+      ShowMessage(BoxMessage{text, QString(), BoxKind::ProxyFailure});
       return;
     }
   }
@@ -205,7 +216,7 @@ void Session::OnProxyFailed(const QString &text) {
     qCInfo(lcSession).noquote() << "the attempt through the proxy failed:" << LogSafe(text);
     return;
   }
-  ShowMessage(text, QString());
+  ShowMessage(BoxMessage{text, QString(), BoxKind::ProxyFailure});
 }
 
 void Session::OnSocketClosed() {
@@ -564,8 +575,7 @@ void Session::RetryFirstConnection() {
   s.LoginPending = false;
   s.LoginWait = false;  // no answer is awaited any more
   qCWarning(lcSession) << "the server could not be reached in" << kMaxReconnectTries << "attempts";
-  ShowMessage(session_text::kReconnectFailed, QString());
-  RestoreLobbyOrEnd();
+  ShowMessage(session_text::kReconnectFailed, QString(), [this] { RestoreLobbyOrEnd(); });
 }
 
 void Session::ReconnectAttemptTimer() {
@@ -593,8 +603,7 @@ void Session::GiveUpReconnecting() {
   p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
   if (!s.ReconnectGaveUp) {
     s.ReconnectGaveUp = true;
-    ShowMessage(session_text::kReconnectFailed, QString());
-    RestoreLobbyOrEnd();
+    ShowMessage(session_text::kReconnectFailed, QString(), [this] { RestoreLobbyOrEnd(); });
   }
 }
 

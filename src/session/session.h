@@ -84,8 +84,10 @@ class Session {
   void EndProgram(int code);
   bool Ended() const { return ended_; }
 
-  // A message box that is also logged.
-  void ShowMessage(const QString &text, const QString &title);
+  // A message box that is also logged; 'then' runs after its OK unless the
+  // program has ended meanwhile.
+  void ShowMessage(const QString &text, const QString &title, std::function<void()> then = {});
+  void ShowMessage(const BoxMessage &message, std::function<void()> then = {});
 
   // The steps of the tick, callable on their own in tests.
   void LoginStep();

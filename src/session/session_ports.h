@@ -5,6 +5,7 @@
 #pragma once
 
 #include "session/lobby.h"
+#include "session/message_boxes.h"
 
 #include <QString>
 #include <cstdint>
@@ -51,8 +52,13 @@ class SessionView {
   virtual void AddSysMsgLine(int line, const QString &text) = 0;
   // The text system-message line 'line' (0 or 1) shows now.
   virtual QString SysMsgText(int line) const = 0;
-  // A modal message box; returns when it is closed.
-  virtual void MessageBox(const QString &text, const QString &title) = 0;
+  // A modal message box. It returns at once: 'then' (optional) runs once the
+  // player has answered the box with OK. One box is open at a time; one
+  // equal to a box open or waiting is not shown again (its 'then' joins).
+  virtual void MessageBox(const BoxMessage &message, std::function<void()> then) = 0;
+  // Takes the boxes of 'kind' away without an answer, open or waiting;
+  // what was to follow them runs.
+  virtual void TakeDownMessages(BoxKind kind) = 0;
   // The countdown number beside the clock picture; colour green or red.
   virtual void ShowCountdown(int secs, bool red) = 0;
   virtual void HideCountdown() = 0;

@@ -110,12 +110,15 @@ TEST(PlayerLeft, ASecondDepartureStartsTheCountdownAgain) {
 
 TEST(PlayerLeft, WatchingEmptiesTheSeatThenEndsWithABox) {
   Table f;
+  f.view.holdBoxes = true;
   f.d.IsWatching = -1;
   f.d.session.SeatChangeDone = -1;
   f.Receive(Table::Left("A"));
   EXPECT_EQ(f.table.panelsCleared, std::vector<int>{1});
   EXPECT_FALSE(f.d.session.RestartOn);
   EXPECT_EQ(f.view.boxes.last(), QStringLiteral("有用户退出，旁观结束！"));
+  EXPECT_TRUE(f.ended.empty()) << "the program ends after the box's OK";
+  f.view.AnswerBox();
   EXPECT_EQ(f.ended, std::vector<int>{0});
 }
 

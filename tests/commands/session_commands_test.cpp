@@ -116,10 +116,16 @@ TEST(Dispatcher, AcceptedReconnectionStopsTheCountdownAnimation) {
 
 TEST(Dispatcher, RefusedReconnectionEnds) {
   SessionFixture f;
+  f.view.holdBoxes = true;
   f.LogIn();
   f.Receive(ServerFrame(29, {{15, 0}}));
   EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连服务器失败，退出后请重新入座！")});
-  EXPECT_EQ(f.ended.size(), 1u);
+  // The lobby comes back and the program ends after the box's OK.
+  EXPECT_EQ(f.lobby.restores, 0);
+  EXPECT_TRUE(f.ended.empty());
+  f.view.AnswerBox();
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_EQ(f.ended, std::vector<int>{5});
 }
 
 TEST(Dispatcher, SessionClosedShowsTheServersTextClearsTheAvatarsAndStopsTheLoop) {

@@ -98,6 +98,7 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
   for (const bool lobby : {true, false}) {
     SCOPED_TRACE(lobby ? "lobby there" : "lobby gone");
     SessionFixture f;
+    f.view.holdBoxes = true;
     f.lobby.exists = lobby;
     f.session->StartConnection();
     f.socket.state = kSockClosed;
@@ -112,6 +113,10 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
     EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
     EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
     EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
+    // The lobby comes back (or the program ends) once the box is answered.
+    EXPECT_EQ(f.lobby.restores, 0);
+    EXPECT_TRUE(f.ended.empty());
+    f.view.AnswerBox();
     EXPECT_EQ(f.lobby.restores, lobby ? 1 : 0);
     EXPECT_EQ(f.ended, lobby ? std::vector<int>{} : std::vector<int>{0});
     f.Tick(8);  // nothing is tried any more
@@ -315,6 +320,30 @@ struct ProxyRig {
     f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
   }
 };
+
+// The lobby's connect-again comes again and again while the proxy closes
+// every connection: each row's first failure asks for the box again, and
+// one box is held, whose text joins the open one. Once an attempt gets
+// through the proxy, that box goes by itself.
+TEST(ProxyFailure, ConnectAgainOverAndOverHoldsOneBoxThatGoesOnceThroughTheProxy) {
+  ProxyRig r;
+  SessionFixture &f = r.f;
+  f.view.holdBoxes = true;
+  f.session->StartConnection();
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) {
+    r.HandshakeFailed();
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+  }
+  EXPECT_EQ(f.view.boxes.size(), kRows);
+  ASSERT_EQ(f.view.held.Size(), 1u);
+  EXPECT_EQ(f.view.held.Front().kind, BoxKind::ProxyFailure);
+  EXPECT_TRUE(f.view.takenDown.empty());
+  r.HandshakeDone();
+  EXPECT_EQ(f.view.takenDown, std::vector<BoxKind>{BoxKind::ProxyFailure});
+  EXPECT_TRUE(f.view.held.Empty());
+  EXPECT_EQ(f.lobby.posted.back(), lobby_msg::kLoggedIn);
+}
 
 // The login frame leaves through the proxy and the connection is lost
 // before the server answers it: tried again through the proxy every 3 s, as

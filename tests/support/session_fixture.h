@@ -70,11 +70,30 @@ class RecordingView : public SessionView {
   void ClearSysMsg() override { lines[0].clear(), lines[1].clear(); }
   void AddSysMsgLine(int l, const QString &t) override { lines[l & 1].append(t); }
   QString SysMsgText(int l) const override { return lines[l & 1].isEmpty() ? QString() : lines[l & 1].back(); }
-  // Runs while a box is open, as the box's own event loop runs timers.
+  // Runs as each box is asked for.
   std::function<void()> whileBoxOpen;
-  void MessageBox(const QString &t, const QString &) override {
-    boxes.append(t);
+  // Unset: what follows a box runs at once, as when boxes close
+  // themselves. Set: the boxes are held as the window holds them, until
+  // AnswerBox.
+  bool holdBoxes = false;
+  MessageBoxQueue held;
+  std::vector<BoxKind> takenDown;
+  void MessageBox(const BoxMessage &m, std::function<void()> then) override {
+    boxes.append(m.text);
     if (whileBoxOpen) whileBoxOpen();
+    if (holdBoxes) {
+      held.Add(m, std::move(then));
+    } else if (then) {
+      then();
+    }
+  }
+  void TakeDownMessages(BoxKind kind) override {
+    takenDown.push_back(kind);
+    for (const std::function<void()> &step : held.TakeDown(kind).then) step();
+  }
+  // The player answers the open box.
+  void AnswerBox() {
+    for (const std::function<void()> &step : held.Answer()) step();
   }
   void ShowCountdown(int s, bool red) override { countdown.emplace_back(s, red); }
   void HideCountdown() override { ++hides; }

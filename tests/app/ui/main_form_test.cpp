@@ -1,5 +1,6 @@
 // The table window as a player sees it, offscreen.
 #include "app/main_form.h"
+#include "support/real_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,56 @@ TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {
   FormFixture::Click(f.form->surface().Tou(2));
   EXPECT_EQ(f.form->surface().Chat()->text(), QStringLiteral("你对老张说: "));
   EXPECT_EQ(f.data.whisper.WhisperSeat, 4);
+}
+
+// Boxes asked for over and over open one at a time: an equal one joins the
+// open or waiting box, a different one opens after the OK of the box
+// before it, and what was to follow a box runs at its OK and not before.
+// The proxy's failure box goes by itself when it is taken down, and the
+// next box opens in its place.
+TEST(MainForm, BoxesOpenOneAtATimeAndTheNextAfterTheOk) {
+  test::RealBoxes real;
+  FormFixture f;
+  QStringList ran;
+  auto step = [&ran](const QString &name) { return [&ran, name] { ran.append(name); }; };
+  const BoxMessage failed{QStringLiteral("重连失败，请检查您的网络！"), QString(), BoxKind::Notice};
+  const BoxMessage proxy{QStringLiteral("通过代理连接主站失败！"), QString(), BoxKind::ProxyFailure};
+  const BoxMessage watching{QStringLiteral("<b>有用户退出</b>，旁观结束！"), QString(), BoxKind::Notice};
+  f.form->MessageBox(failed, step("restore"));
+  for (int i = 0; i < 200; ++i) f.form->MessageBox(proxy, {});
+  f.form->MessageBox(watching, step("end"));
+  f.form->MessageBox(failed, step("restore again"));
+  EXPECT_TRUE(test::OneBoxSays(failed.text));
+  EXPECT_TRUE(ran.isEmpty());
+
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([] { return test::OneBoxSays(QStringLiteral("通过代理连接主站失败！")); }));
+  EXPECT_EQ(ran, (QStringList{"restore", "restore again"}));
+
+  // An attempt through the proxy got through: its box goes without a click.
+  f.form->TakeDownMessages(BoxKind::ProxyFailure);
+  ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(watching.text); }));
+  EXPECT_EQ(ran.size(), 2);
+
+  // A box asked for by what follows an OK opens after it.
+  f.form->MessageBox(watching, [&] {
+    ran.append(QStringLiteral("end again"));
+    f.form->MessageBox(failed, {});
+  });
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(failed.text); }));
+  EXPECT_EQ(ran, (QStringList{"restore", "restore again", "end", "end again"}));
+  test::ClickOk();
+  ASSERT_TRUE(test::PumpUntil([] { return test::BoxesOnScreen().isEmpty(); }));
+  EXPECT_EQ(f.form->openBox(), nullptr);
+
+  // Boxes dropped at the end run nothing and leave nothing on screen.
+  f.form->MessageBox(failed, step("never"));
+  f.form->MessageBox(watching, step("never"));
+  EXPECT_TRUE(test::OneBoxSays(failed.text));
+  f.form->DropMessages();
+  ASSERT_TRUE(test::PumpUntil([] { return test::BoxesOnScreen().isEmpty(); }));
+  EXPECT_FALSE(ran.contains(QStringLiteral("never")));
 }
 
 }  // namespace
