@@ -102,6 +102,13 @@ TEST(BoxStormEndToEnd, ConnectAgainOverAndOverBehindAClosingProxyShowsOneBox) {
     ClientProcess client;
     QProcessEnvironment env = client.proc.processEnvironment();
     env.remove(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"));  // real boxes, which nobody answers
+#ifdef MJ_SANITIZER_TREE
+    // The address checker holds freed memory back from reuse for a while,
+    // so the memory of a client that frees all it takes would grow anyway.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("quarantine_size_mb=0"));
+#endif
     client.proc.setProcessEnvironment(env);
     ASSERT_TRUE(client.Start(QStringLiteral("erin$tok$127.0.0.1$%1$Room$5$127.0.0.1$%2$$$1$%3$Table$0$0$")
                                  .arg(serverPort)

@@ -150,8 +150,11 @@ TEST(LocationStrip, ThePrizeListButtonShowsOnlyItsOwnShapeOverTheStrip) {
     QWidget &form = run.client.form();
     TableSurface &t = run.surface();
     PicLabel *button = nullptr;
-    for (PicLabel *p : t.findChildren<PicLabel *>()) {
-      if (p->picId() == kPrizeListPicture && p->isVisibleTo(&form)) button = p;
+    // The picture labels have no meta-object of their own: every QLabel is
+    // looked at, and only a picture label is asked for its picture.
+    for (QLabel *l : t.findChildren<QLabel *>()) {
+      auto *p = dynamic_cast<PicLabel *>(l);
+      if (p != nullptr && p->picId() == kPrizeListPicture && p->isVisibleTo(&form)) button = p;
     }
     ASSERT_NE(button, nullptr);
     const QImage shot = form.grab().toImage();
