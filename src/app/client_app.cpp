@@ -100,6 +100,7 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
   };
   ports_.loginFrameSent = [this] { LateStart(); };
   ports_.cancelProxy = [this] { proxy_->Cancel(); };
+  ports_.afterWaits = [this](std::function<void()> step) { waits_.AfterWaits(std::move(step)); };
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
@@ -293,8 +294,10 @@ int ClientApp::EndAfterBox(const QString &text, int code) {
   // The box does not wait: the event loop runs until its OK ends the
   // program (at once when boxes close themselves), with this code even
   // though the box was the last window.
+  // The box announces the end: a request to end meanwhile (a signal) runs
+  // it as the OK would, with this code, and touches no file or lobby.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  session_->ShowMessage(text, session_text::kWarning, [this, code] { session_->EndProgram(code); });
+  session_->EndAfterBox(BoxMessage{text, session_text::kWarning}, code, [this, code] { session_->EndProgram(code); });
   return exitCode_;
 }
 

@@ -114,8 +114,8 @@ void MainForm::ClearSysMsg() {
 void MainForm::AddSysMsgLine(int line, const QString &text) { surface_->Sysmsg(line & 1)->setText(text.left(45)); }
 
 void MainForm::MessageBox(const BoxMessage &message, std::function<void()> then) {
-  qCWarning(lcForm).noquote() << "box:" << LogSafe(message.title) << LogSafe(message.text);
   if (BoxesCloseThemselves()) {
+    qCWarning(lcForm).noquote() << "message box:" << LogSafe(message.title) << LogSafe(message.text);
     if (then) then();
     return;
   }

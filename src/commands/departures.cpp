@@ -20,7 +20,7 @@ QString Dispatcher::TimeText() const {
 
 void Dispatcher::EndWatching() {
   if (s_.data().IsWatching != -1) return;
-  s_.ShowMessage(command_text::kWatchingEnds, QString(), [this] { s_.EndProgram(0); });
+  s_.EndAfterBox(BoxMessage{command_text::kWatchingEnds, QString()}, 0, [this] { s_.EndProgram(0); });
 }
 
 void Dispatcher::WealthAfterDeparture(int i) {
@@ -143,6 +143,7 @@ void Dispatcher::LeavingNotice() {
   const int leaving = 15 - m;
   if ((leaving & d.custom[0].seat) != 0) {
     qCInfo(lcDispatch) << "the local player leaves the table";
+    if (!s_.AnnounceEnd(0)) return;  // an end under way keeps its code and steps
     if (p_.props->State() > 0) p_.props->ExitGameDll(0);
     s_.ports().socket->Close();
     s_.RestoreLobbyOrEnd();

@@ -231,12 +231,14 @@ void Dispatcher::LoginResult() {
     qCInfo(lcDispatch) << "login accepted";
     return;
   }
+  const int code = rec.result == 2 ? 3 : 4;
+  qCWarning(lcDispatch) << "login refused with result" << rec.result;
+  if (!s_.AnnounceEnd(code)) return;  // an end under way keeps its code and steps
   s_.PostToLobby(lobby_msg::kConnect);
   p.view->ClearSysMsg();
   p.view->AddSysMsgLine(0, rec.result == 2 ? command_text::kStartRefused : command_text::kVerifyFailed);
-  qCWarning(lcDispatch) << "login refused with result" << rec.result;
   s_.RestoreLobbyOrEnd();
-  s_.EndProgram(rec.result == 2 ? 3 : 4);
+  s_.EndProgram(code);
 }
 
 // ----------------------------------------------------------- command 29
@@ -258,8 +260,11 @@ void Dispatcher::ReconnectResult() {
     qCInfo(lcDispatch) << "reconnection accepted";
     return;
   }
+  qCWarning(lcDispatch) << "reconnection refused";
+  if (s_.Ending()) return;
   if (p_.props->State() > 0) p_.props->ExitGameDll(0);
-  s_.ShowMessage(command_text::kReconnectRefused, QString(), [this] {
+  // The client ends with 5 at the box's OK; until then it acts on nothing.
+  s_.EndAfterBox(BoxMessage{command_text::kReconnectRefused, QString()}, 5, [this] {
     s_.RestoreLobbyOrEnd();
     s_.EndProgram(5);
   });

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
+#include <QMetaObject>
 #include <QThread>
 #include <QTime>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcWaits, "mj.platform.waits")
 
 namespace mj {
 
@@ -26,6 +30,7 @@ std::int64_t TimeLapseClock::MonotonicMs() {
 }
 
 void EventLoopWaits::Delay(double seconds) {
+  ++depth_;
   const bool ticking = tick_ != nullptr && tick_->isActive();
   if (ticking) tick_->stop();
   const double start = clock_.SecondsSinceMidnight();
@@ -38,6 +43,33 @@ void EventLoopWaits::Delay(double seconds) {
     QThread::msleep(1);
   }
   if (ticking && !tick_->isActive()) tick_->start();
+  if (--depth_ == 0 && !after_.empty() && !afterPosted_) {
+    // Queued: it runs once the handler that waited has returned.
+    afterPosted_ = true;
+    QMetaObject::invokeMethod(&context_, [this] { RunAfterSteps(); }, Qt::QueuedConnection);
+  }
+}
+
+void EventLoopWaits::AfterWaits(std::function<void()> step) {
+  if (!step) return;
+  if (depth_ == 0) {
+    step();
+    return;
+  }
+  if (after_.size() >= kMaxAfterSteps) {
+    qCWarning(lcWaits) << "a step that waits for the end of a wait is dropped:" << after_.size() << "wait already";
+    return;
+  }
+  after_.push_back(std::move(step));
+}
+
+void EventLoopWaits::RunAfterSteps() {
+  afterPosted_ = false;
+  // A new wait has begun meanwhile: its end posts the steps again.
+  if (depth_ > 0) return;
+  std::vector<std::function<void()>> steps;
+  steps.swap(after_);
+  for (std::function<void()> &step : steps) AfterWaits(std::move(step));
 }
 
 void EventLoopWaits::WaitSeconds(double seconds) {

@@ -4,7 +4,10 @@
 #include "session/session_ports.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 namespace mj {
 
@@ -50,9 +53,25 @@ class EventLoopWaits : public Waits {
   // The main loop's timer: it does not tick while Delay handles events.
   void SetTickTimer(QTimer *tick) { tick_ = tick; }
 
+  // Runs 'step' now when no Delay is under way. Inside one, the step waits
+  // until the outermost Delay has returned and the handler that called it
+  // has gone back to the main loop, so that what the wait interrupted
+  // finishes first. At most kMaxAfterSteps wait; more are dropped and logged.
+  void AfterWaits(std::function<void()> step);
+  // How many Delays are under way, one inside another.
+  int Depth() const { return depth_; }
+  static constexpr std::size_t kMaxAfterSteps = 16;
+
  private:
+  void RunAfterSteps();
+
   Clock &clock_;
   QTimer *tick_ = nullptr;
+  int depth_ = 0;
+  std::vector<std::function<void()>> after_;
+  bool afterPosted_ = false;
+  // The posted run of the waiting steps goes with this object.
+  QObject context_;
 };
 
 }  // namespace mj

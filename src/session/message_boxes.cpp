@@ -13,13 +13,15 @@ namespace mj {
 MessageBoxQueue::Added MessageBoxQueue::Add(const BoxMessage &message, std::function<void()> then) {
   const auto same = std::find_if(held_.begin(), held_.end(), [&](const Entry &e) { return e.message == message; });
   if (same != held_.end()) {
-    if (then) {
-      if (same->then.size() < kMaxThen) {
-        same->then.push_back(std::move(then));
-      } else {
-        qCWarning(lcBoxes).noquote() << "a repeat of the box" << LogSafe(message.text)
-                                     << "is dropped with what was to follow it: as many wait already";
-      }
+    // A repeat is logged with its count (the 1st, 10th, 100th, ...), not
+    // once a request; what was to follow it is kept up to kMaxThen steps.
+    if (then && same->then.size() < kMaxThen) {
+      same->then.push_back(std::move(then));
+    }
+    if (const std::int64_t n = same->repeats.Note(0); n > 0) {
+      qCInfo(lcBoxes).noquote() << "the box" << LogSafe(message.text) << "was asked for again," << n
+                                << "times so far; it shows once, and" << same->then.size()
+                                << "steps wait for its OK";
     }
     return Added::Joined;
   }
@@ -28,7 +30,8 @@ MessageBoxQueue::Added MessageBoxQueue::Add(const BoxMessage &message, std::func
                                  << "boxes wait already";
     return Added::Dropped;
   }
-  Entry e{message, {}};
+  qCWarning(lcBoxes).noquote() << "message box:" << LogSafe(message.title) << LogSafe(message.text);
+  Entry e{message, {}, {}};
   if (then) e.then.push_back(std::move(then));
   held_.push_back(std::move(e));
   return held_.size() == 1 ? Added::Open : Added::Waits;

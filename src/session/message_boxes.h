@@ -5,6 +5,8 @@
 // holds at most kMaxHeld boxes whatever arrives.
 #pragma once
 
+#include "session/log_text.h"
+
 #include <QString>
 #include <cstddef>
 #include <deque>
@@ -64,6 +66,7 @@ class MessageBoxQueue {
   struct Entry {
     BoxMessage message;
     std::vector<std::function<void()>> then;
+    RepeatCounter repeats;  // requests that joined this box
   };
   std::deque<Entry> held_;
 };

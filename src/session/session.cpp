@@ -54,18 +54,68 @@ void Session::DropLostBytes() {
 
 void Session::PostToLobby(int message) { mj::PostToLobby(*p_.lobby, message); }
 
+bool Session::AnnounceEnd(int code) {
+  if (endCode_ >= 0) {
+    if (code != endCode_) {
+      qCInfo(lcSession) << "an end with code" << code << "joins the end with code" << endCode_;
+    }
+    return false;
+  }
+  endCode_ = code;
+  qCInfo(lcSession) << "the client is ending with code" << code;
+  // Nothing more is handled, sent or tried: no tick, no heartbeat, no
+  // reconnection, no proxy handshake.
+  StopConnecting();
+  p_.timers->SetRunning(SessionTimer::Bong, false);
+  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  return true;
+}
+
+bool Session::EndAfterBox(const BoxMessage &message, int code, std::function<void()> steps) {
+  if (!AnnounceEnd(code)) {
+    qCInfo(lcSession).noquote() << "no box for" << LogSafe(message.text) << "while the client ends";
+    return false;
+  }
+  endSteps_ = std::move(steps);
+  p_.view->MessageBox(message, [this] { RunAnnouncedEnd(); });
+  return true;
+}
+
+void Session::RunAnnouncedEnd() {
+  if (!endSteps_) {
+    return;  // ran already, or the end runs steps of its own
+  }
+  std::function<void()> steps = std::move(endSteps_);
+  endSteps_ = nullptr;
+  RunAfterWaits(std::move(steps));
+}
+
+void Session::RunAfterWaits(std::function<void()> step) {
+  if (p_.afterWaits) {
+    p_.afterWaits(std::move(step));
+  } else {
+    step();
+  }
+}
+
 void Session::EndProgram(int code) {
-  if (ended_) {
+  AnnounceEnd(code);
+  if (finishing_) {
     return;
   }
+  finishing_ = true;
+  RunAfterWaits([this] { FinishEnd(); });
+}
+
+void Session::FinishEnd() {
   ended_ = true;
-  qCInfo(lcSession) << "the program ends with code" << code;
+  qCInfo(lcSession) << "the program ends with code" << endCode_;
   p_.timers->SetRunning(SessionTimer::Bong, false);
   p_.timers->SetRunning(SessionTimer::KeepAlive, false);
   p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
   p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
   if (p_.endProgram) {
-    p_.endProgram(code);
+    p_.endProgram(endCode_);
   }
 }
 
@@ -101,16 +151,18 @@ void Session::ShowMessage(const QString &text, const QString &title, std::functi
 }
 
 void Session::ShowMessage(const BoxMessage &message, std::function<void()> then) {
-  qCWarning(lcSession).noquote() << "message box:" << LogSafe(message.title) << LogSafe(message.text);
   if (then) {
     then = [this, step = std::move(then)] {
-      if (!ended_) step();
+      if (!Ending()) step();
     };
   }
   p_.view->MessageBox(message, std::move(then));
 }
 
 void Session::StartConnection() {
+  if (Ending()) {
+    return;
+  }
   SessionState &s = d_.session;
   p_.view->ClearSysMsg();
   p_.view->AddSysMsgLine(0, session_text::kConnecting);
@@ -124,6 +176,9 @@ void Session::StartConnection() {
 }
 
 void Session::OpenConnection(bool startTick) {
+  if (Ending()) {
+    return;  // no connection once the client is ending
+  }
   SessionState &s = d_.session;
   if (d_.ProxyType == 0) {
     // The main loop sends ReconnectBuf once the socket is connected.
@@ -152,7 +207,7 @@ void Session::OpenConnection(bool startTick) {
 }
 
 void Session::OnDataArrival() {
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   if (!d_.session.ProxyReady) {
@@ -171,7 +226,7 @@ void Session::OnDataArrival() {
 }
 
 void Session::OnProxyConnected(const QByteArray &leftover) {
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   SessionState &s = d_.session;
@@ -193,7 +248,7 @@ void Session::OnProxyConnected(const QByteArray &leftover) {
 }
 
 void Session::OnProxyFailed(const QString &text) {
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   const SessionState &s = d_.session;
@@ -220,7 +275,7 @@ void Session::OnProxyFailed(const QString &text) {
 }
 
 void Session::OnSocketClosed() {
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   // What arrived before the close is still taken; a frame the connection
@@ -236,10 +291,15 @@ void Session::WriteStraight(const Frame &f) {
   p_.socket->SendData(QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize));
 }
 
-void Session::HeartbeatTimer() { SendMsg(d_, HeartbeatMsg(d_.custom[0].seat)); }
+void Session::HeartbeatTimer() {
+  if (Ending()) {
+    return;
+  }
+  SendMsg(d_, HeartbeatMsg(d_.custom[0].seat));
+}
 
 void Session::Tick() {
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   SessionState &s = d_.session;
@@ -266,7 +326,7 @@ void Session::Tick() {
 
   // 5. Receive step.
   ReceiveStep(d_.net, d_.ResultShown, p_.clock->MonotonicMs(), recvHooks_);
-  if (ended_) {
+  if (Ending()) {
     return;
   }
   // Bytes held back in the socket while the ring was full.
@@ -295,7 +355,7 @@ void Session::Tick() {
   if (s.WatchdogOn && s.WatchdogTick >= 40) {
     WatchdogStep();
   }
-  if (ended_) {
+  if (Ending()) {
     return;
   }
 
@@ -323,7 +383,7 @@ void Session::Tick() {
   hooks.BadgeStep();
 
   // 15.
-  if (!ended_) {
+  if (!Ending()) {
     p_.timers->SetRunning(SessionTimer::Bong, true);
   }
 }
@@ -536,6 +596,9 @@ void Session::LoadReconnectWindow() {
 }
 
 void Session::ReconnectCountdownTimer() {
+  if (Ending()) {
+    return;
+  }
   SessionState &s = d_.session;
   --s.ReconnectCountdown;
   p_.view->ReconnectText(QString::number(s.ReconnectCountdown) + session_text::kSecondsToReconnect);
@@ -579,6 +642,9 @@ void Session::RetryFirstConnection() {
 }
 
 void Session::ReconnectAttemptTimer() {
+  if (Ending()) {
+    return;
+  }
   SessionState &s = d_.session;
   if (s.FirstConnectPending) {
     RetryFirstConnection();
@@ -683,7 +749,17 @@ Session::LeaveAdapter &Session::leave() {
   return *leave_;
 }
 
-void Session::CloseGameSession() { mj::CloseGameSession(d_, d_.session.Reconnected != 0, leave()); }
+void Session::CloseGameSession() {
+  // Once per table: a leave asked for while the close waits for its frame
+  // to go sends no second one.
+  if (closing_) {
+    qCInfo(lcSession) << "the session is closing already";
+    return;
+  }
+  closing_ = true;
+  mj::CloseGameSession(d_, d_.session.Reconnected != 0, leave());
+  closing_ = false;
+}
 
 void Session::LeaveTableReset() {
   SessionState &s = d_.session;
@@ -724,6 +800,9 @@ void Session::StopConnecting() {
 }
 
 void Session::ConnectAgain() {
+  if (Ending()) {
+    return;
+  }
   SessionState &s = d_.session;
   s.ProxyReady = true;
   s.LoginWait = true;
@@ -742,15 +821,54 @@ void Session::ConnectAgain() {
 }
 
 void Session::OnLobbyMessage(int message) {
+  if (Ending()) {
+    LobbyMessageWhileEnding(message);
+    return;
+  }
   HandleLobbyMessage(message, {d_.session.LoginWait, d_.RoundRunning != 0}, *p_.lobby, leave());
 }
 
-void Session::ConfirmExit() { mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave()); }
+void Session::LobbyMessageWhileEnding(int message) {
+  if (lobbyIgnoreLogged_) {
+    return;
+  }
+  lobbyIgnoreLogged_ = true;
+  qCInfo(lcSession) << "the lobby's message" << message << "is not acted on: the client is ending (logged once)";
+}
+
+void Session::ConfirmExit() {
+  if (Ending()) {
+    RunAnnouncedEnd();
+    return;
+  }
+  // Confirmed inside a wait (a leave's, an animation's): the exit follows
+  // once that handler has returned, so its steps never run inside another's.
+  RunAfterWaits([this] {
+    if (Ending()) {
+      RunAnnouncedEnd();
+      return;
+    }
+    mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave());
+  });
+}
 
 void Session::EndOnRequest() {
-  if (ended_) return;
-  qCInfo(lcSession) << "asked to end: the table is left first";
-  mj::EndOnRequest(d_.session.LeaveRequested, leave());
+  if (Ending()) {
+    qCInfo(lcSession) << "asked to end: the end with code" << endCode_ << "is under way";
+    RunAnnouncedEnd();
+    return;
+  }
+  AnnounceEnd(0);
+  RunAfterWaits([this] {
+    if (d_.session.TableJoined == 0) {
+      // No table was joined (or it was left): there is nothing to leave.
+      qCInfo(lcSession) << "asked to end: no table to leave";
+      EndProgram(0);
+      return;
+    }
+    qCInfo(lcSession) << "asked to end: the table is left first";
+    mj::EndOnRequest(d_.session.LeaveRequested, leave());
+  });
 }
 
 void Session::ShowOtherExit(const QString &text) {
@@ -758,9 +876,17 @@ void Session::ShowOtherExit(const QString &text) {
   p_.view->ShowOtherExit(text);
 }
 
-void Session::OtherExitOk() { mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave()); }
+void Session::OtherExitOk() {
+  if (Ending()) {
+    return;
+  }
+  mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave());
+}
 
 void Session::OtherExitCancel() {
+  if (Ending()) {
+    return;
+  }
   mj::OtherExitCancel({d_.session.TableClosed, d_.RoundRunning, d_.session.WatchdogOn}, leave());
 }
 

@@ -59,8 +59,9 @@ class Session {
   void ConnectAgain();
   // The exit dialog's confirmation and the other-exit dialog's buttons.
   void ConfirmExit();
-  // The system asks the program to end: the table is left as the exit
-  // leaves it, then the program ends. Nothing once it has ended.
+  // The system asks the program to end: the table the client joined is left
+  // as the exit leaves it, then the program ends. When an end is announced
+  // already, the request joins it (a box's end runs now, as its OK would).
   void EndOnRequest();
   // Shows the other-exit dialog with 'text': the game at this table has
   // ended for the client (TableClosed) until a round start or a player's
@@ -81,11 +82,28 @@ class Session {
   void PostToLobby(int message);
   // The lobby is there, or the client runs without one.
   bool LobbyPresent();
+
+  // The client's end. The first end announced is the one that runs, with
+  // its own code and steps; from its announcement on the client is ending:
+  // it handles no further frame, starts no connection, reconnection or
+  // round and sends nothing but what that end sends, while the table stays
+  // drawn. Returns false when an end was announced already (this one joins
+  // it).
+  bool AnnounceEnd(int code);
+  bool Ending() const { return endCode_ >= 0; }
+  int EndCode() const { return endCode_; }
+  // An end a box announces: the box shows 'message' and its OK runs
+  // 'steps'; a later request to end runs them at once. Shows nothing and
+  // returns false when an end was announced already.
+  bool EndAfterBox(const BoxMessage &message, int code, std::function<void()> steps);
+  // Ends the program with the announced end's code ('code' announces one
+  // when none was). Inside a wait, the end runs once the handler that
+  // waited has returned. Once.
   void EndProgram(int code);
   bool Ended() const { return ended_; }
 
-  // A message box that is also logged; 'then' runs after its OK unless the
-  // program has ended meanwhile.
+  // A message box; 'then' runs after its OK unless the client is ending by
+  // then.
   void ShowMessage(const QString &text, const QString &title, std::function<void()> then = {});
   void ShowMessage(const BoxMessage &message, std::function<void()> then = {});
 
@@ -129,6 +147,14 @@ class Session {
   void ContinueReconnecting();
   // The attempts ran out: the failure text once, then the lobby.
   void GiveUpReconnecting();
+  // The step runs now, or once the handler a wait interrupted has returned.
+  void RunAfterWaits(std::function<void()> step);
+  // The announced end's own steps, once.
+  void RunAnnouncedEnd();
+  // The process's end with the announced code.
+  void FinishEnd();
+  // Logs, once, that the lobby's messages wait for nothing while ending.
+  void LobbyMessageWhileEnding(int message);
 
   ClientData &d_;
   SessionPorts &p_;
@@ -137,6 +163,14 @@ class Session {
   std::function<void()> proxyBytes_;
   RecvHooks recvHooks_;  // on this session's records and handlers
   bool ended_ = false;
+  // The announced end's code (-1: none), its steps until they run, and
+  // whether the program's end is on its way.
+  int endCode_ = -1;
+  std::function<void()> endSteps_;
+  bool finishing_ = false;
+  // The session's close (its leave frame and wait) is under way.
+  bool closing_ = false;
+  bool lobbyIgnoreLogged_ = false;
   std::unique_ptr<LeaveAdapter> leave_;
 };
 

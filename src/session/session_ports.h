@@ -137,6 +137,9 @@ struct SessionPorts {
   std::function<void()> loginFrameSent;
   // Drops a proxy handshake under way without a message (optional).
   std::function<void()> cancelProxy;
+  // Runs a step now, or, inside a Delay, once the handler that waited has
+  // returned (the waits' AfterWaits). Unset: the step runs at once.
+  std::function<void(std::function<void()>)> afterWaits;
 };
 
 }  // namespace mj

@@ -74,7 +74,7 @@ qsizetype CountLines(const QStringList &lines, const QString &part) {
   for (int i = 0; i < count; ++i) {
     const qsizetype from = client.lines.size();
     lobby.Command(QStringLiteral("send 22"));
-    if (!client.WaitLine(QStringLiteral("message box:"), 10000, from)) {
+    if (!client.WaitLine(QStringLiteral("through the proxy failed"), 10000, from)) {
       return ::testing::AssertionFailure() << "22 number " << i << " brought no box request\n"
                                            << client.lines.mid(from).join('\n').toStdString();
     }

@@ -356,12 +356,15 @@ TEST(LobbyLinkLocal, TheEndTriesABusyLobbyAgainWithPausesBetween) {
   }
 }
 
-// Records in the lobby's order, read from the peer until 'count' came.
-QList<LobbyRecord> ReadRecords(QLocalSocket &peer, qsizetype count, const LocalLobbyLink &link) {
+// Records in the lobby's order, read from the peer until 'last' came and
+// nothing is held (what the link has handed to its socket may still be on
+// the way when its hold is empty).
+QList<LobbyRecord> ReadRecords(QLocalSocket &peer, const LobbyRecord &last, const LocalLobbyLink &link) {
   QByteArray got;
+  const QByteArray lastBytes = EncodeLobbyRecord(last);
   PumpUntil([&] {
     got += peer.readAll();
-    return got.size() >= count * kLobbyRecordSize && link.HeldBytes() == 0;
+    return got.size() % kLobbyRecordSize == 0 && got.endsWith(lastBytes) && link.HeldBytes() == 0;
   }, 20000);
   got += peer.readAll();
   QList<LobbyRecord> out;
@@ -390,7 +393,7 @@ TEST(LobbyLinkLocal, NewsIsNeverDroppedForRepeatedAnswers) {
   ASSERT_TRUE(link.RequestRestore());
   EXPECT_LE(link.HeldBytes(), LocalLobbyLink::kHeldBytes);
 
-  const QList<LobbyRecord> got = ReadRecords(*p.peer, 3, link);
+  const QList<LobbyRecord> got = ReadRecords(*p.peer, {274, lobby_msg::kRestore, 0}, link);
   ASSERT_GE(got.size(), 3);
   EXPECT_LT(got.size(), kQueries) << "the hold is bounded";
   EXPECT_EQ(got.first(), (LobbyRecord{771, 0, 0}));
@@ -415,7 +418,7 @@ TEST(LobbyLinkLocal, AFullHoldOfNewsDropsTheNewRecord) {
   }
   ASSERT_TRUE(link.Send({1125, -1, 0}, LobbyRecordKind::kAnswer));
   ASSERT_TRUE(link.Send({1127, -2, 0}));
-  const QList<LobbyRecord> got = ReadRecords(*p.peer, accepted, link);
+  const QList<LobbyRecord> got = ReadRecords(*p.peer, {1127, accepted - 1, 0}, link);
   ASSERT_EQ(got.size(), accepted);
   EXPECT_EQ(got.last(), (LobbyRecord{1127, accepted - 1, 0}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 
 namespace mj {
@@ -96,6 +98,47 @@ TEST(TimeLapseClock, AtRateOneReadsTheOtherClockAsItIs) {
     EXPECT_DOUBLE_EQ(same.SecondsSinceMidnight(), base.secs) << rate;
     EXPECT_EQ(same.MonotonicMs(), base.ms) << rate;
   }
+}
+
+// A step asked for inside a Delay waits for the handler that called the
+// Delay to return to the main loop; outside a Delay it runs at once. A
+// Delay begun before the step's turn holds it until that Delay is over.
+TEST(Waits, AStepAskedForInsideADelayRunsOnceTheHandlerHasReturned) {
+  SteppingClock clock;
+  EventLoopWaits waits(clock);
+  QStringList order;
+  waits.AfterWaits([&] { order << QStringLiteral("outside"); });
+  EXPECT_EQ(order, QStringList{QStringLiteral("outside")});
+  order.clear();
+
+  // The handler: a wait in which an event asks for the step, then more of
+  // the handler, then a second wait before the main loop.
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(waits.Depth(), 1);
+    waits.AfterWaits([&] { order << QStringLiteral("step"); });
+  });
+  waits.Delay(0.05);
+  order << QStringLiteral("rest of the handler");
+  waits.Delay(0.05);
+  order << QStringLiteral("handler returned");
+  EXPECT_EQ(waits.Depth(), 0);
+  EXPECT_EQ(order, (QStringList{QStringLiteral("rest of the handler"), QStringLiteral("handler returned")}));
+  // The main loop goes on.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("rest of the handler"), QStringLiteral("handler returned"),
+                                QStringLiteral("step")}));
+
+  // Bounded: steps beyond the limit are dropped, the others run in order.
+  std::vector<int> ran;
+  QTimer::singleShot(0, [&] {
+    for (int i = 0; i < static_cast<int>(EventLoopWaits::kMaxAfterSteps) + 5; ++i) {
+      waits.AfterWaits([&ran, i] { ran.push_back(i); });
+    }
+  });
+  waits.Delay(0.05);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ran.size(), EventLoopWaits::kMaxAfterSteps);
+  for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], static_cast<int>(i));
 }
 
 }  // namespace

@@ -29,8 +29,37 @@ class FakeClock : public Clock {
 class RecordingWaits : public Waits {
  public:
   std::vector<double> delays, waits;
-  void Delay(double s) override { delays.push_back(s); }
+  // Runs inside each Delay, as the events a real Delay handles would (then
+  // cleared, so it runs once).
+  std::function<void()> duringDelay;
+  void Delay(double s) override {
+    delays.push_back(s);
+    ++depth;
+    if (std::function<void()> events = std::move(duringDelay)) {
+      duringDelay = nullptr;
+      events();
+    }
+    --depth;
+  }
   void WaitSeconds(double s) override { waits.push_back(s); }
+
+  // What waits for the handler a Delay interrupted: run at once outside a
+  // Delay, held inside one until the test lets the main loop go on.
+  int depth = 0;
+  std::vector<std::function<void()>> after;
+  void AfterWaits(std::function<void()> step) {
+    if (depth == 0) {
+      step();
+    } else {
+      after.push_back(std::move(step));
+    }
+  }
+  // The handler has returned to the main loop.
+  void RunAfter() {
+    std::vector<std::function<void()>> steps;
+    steps.swap(after);
+    for (std::function<void()> &step : steps) AfterWaits(std::move(step));
+  }
 };
 
 class FakeLobby : public LobbyPort {
@@ -171,6 +200,7 @@ struct SessionRig {
     ports.view = &view;
     ports.hooks = &hooks;
     ports.endProgram = [this](int c) { ended.push_back(c); };
+    ports.afterWaits = [this](std::function<void()> step) { waits.AfterWaits(std::move(step)); };
     d.LobbyCaption = QStringLiteral("Lobby");
     d.ServerIP = QStringLiteral("127.0.0.1");
     d.ServerPort = 3000;

@@ -1,0 +1,205 @@
+// The client's end as one state: once an end is announced the session acts
+// on nothing more, the first end runs once with its own code and steps, a
+// later request to end joins it, and an end asked for inside a wait runs
+// once the handler that waited has returned.
+#include "session/leave.h"
+#include "support/command_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mj {
+namespace {
+
+using testing::ServerFrame;
+using testing::SessionFixture;
+
+int CountSent(const SessionFixture &f, int cmd) {
+  int n = 0;
+  for (const Frame &frame : f.Sent()) n += frame[frame_pos::kCmd] == cmd ? 1 : 0;
+  return n;
+}
+
+// The reconnection frame goes out on a new connection after the old one was
+// lost; the server's answer is then delivered by the test.
+void ReconnectAfterALoss(SessionFixture &f) {
+  f.LogIn();
+  f.socket.DropConnection();
+  f.Tick(41);  // the watchdog finds the loss
+  f.session->ReconnectCountdownTimer();
+  ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.session->ReconnectAttemptTimer();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(CountSent(f, 28), 1);
+}
+
+// The server refuses the reconnection: its box announces the end with 5.
+// Behind it the session starts no connection, sends nothing and acts on no
+// frame, the lobby's connect-again included; the OK then restores the lobby
+// and ends with 5.
+TEST(ClientEnd, ARefusedReconnectionActsOnNothingBehindItsBox) {
+  SessionFixture f;
+  f.view.holdBoxes = true;
+  ReconnectAfterALoss(f);
+  const qsizetype connects = f.socket.connects.size();
+  const std::size_t sent = f.Sent().size();
+  const std::vector<int> told = f.lobby.posted;
+  f.Receive(ServerFrame(29, {{15, 0}}));
+  ASSERT_EQ(f.view.boxes, QStringList{QStringLiteral("重连服务器失败，退出后请重新入座！")});
+  EXPECT_TRUE(f.session->Ending());
+
+  // 65 seconds behind the box: the ticks, the timers, what the server sends
+  // (a leaving notice for the own seat, a refused login, a deal) and the
+  // lobby's connect-again.
+  f.Receive(ServerFrame(16, {{6, 15 - f.d.custom[0].seat}, {15, 1}}));
+  f.Receive(ServerFrame(18, {{15, 2}}));
+  f.Receive(ServerFrame(1));
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  for (int second = 0; second < 65; ++second) {
+    f.Tick(20);
+    f.session->HeartbeatTimer();
+    f.session->ReconnectAttemptTimer();
+    f.session->ReconnectCountdownTimer();
+  }
+  EXPECT_EQ(f.socket.connects.size(), connects);
+  EXPECT_EQ(f.Sent().size(), sent);
+  EXPECT_TRUE(f.ended.empty());
+  EXPECT_EQ(f.lobby.restores, 0);
+  EXPECT_EQ(f.lobby.posted, told) << "the lobby is told nothing behind the box";
+  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectAttempt,
+                         SessionTimer::ReconnectCountdown}) {
+    EXPECT_FALSE(f.timers.IsRunning(t)) << static_cast<int>(t);
+  }
+  EXPECT_EQ(f.view.boxes.size(), 1);
+
+  f.view.AnswerBox();
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_EQ(f.ended, std::vector<int>{5});
+}
+
+// Whatever asks to end after the first announced end joins it: the first
+// end's code and steps run, once.
+TEST(ClientEnd, ALaterRequestToEndJoinsTheFirst) {
+  struct Case {
+    const char *name;
+    std::function<void(SessionFixture &)> announce;  // the first end, left waiting for its box
+    int code;
+    int restores;  // what the first end's steps do to the lobby
+  };
+  const Case cases[] = {
+      {"refused reconnection", [](SessionFixture &f) { f.Receive(ServerFrame(29, {{15, 0}})); }, 5, 1},
+      {"a start-up box",
+       [](SessionFixture &f) {
+         f.session->EndAfterBox(BoxMessage{QStringLiteral("云雀麻将游戏已经运行！"), QStringLiteral("警告")}, 2,
+                                [&f] { f.session->EndProgram(2); });
+       },
+       2, 0},
+  };
+  struct Later {
+    const char *name;
+    std::function<void(SessionFixture &)> ask;
+  };
+  const Later laters[] = {
+      {"a signal", [](SessionFixture &f) { f.session->EndOnRequest(); }},
+      {"the exit dialog's confirm", [](SessionFixture &f) { f.session->ConfirmExit(); }},
+      {"the box's OK", [](SessionFixture &f) { f.view.AnswerBox(); }},
+  };
+  for (const Case &c : cases) {
+    for (const Later &later : laters) {
+      SCOPED_TRACE(std::string(c.name) + ", then " + later.name);
+      SessionFixture f;
+      f.view.holdBoxes = true;
+      if (c.code == 5) f.LogIn();
+      const std::size_t sent = f.Sent().size();
+      c.announce(f);
+      ASSERT_TRUE(f.ended.empty());
+      // A second end announced behind the first changes nothing.
+      EXPECT_FALSE(f.session->EndAfterBox(BoxMessage{QStringLiteral("有用户退出，旁观结束！"), QString()}, 0,
+                                          [&f] { f.session->EndProgram(0); }));
+      EXPECT_FALSE(f.session->AnnounceEnd(3));
+      later.ask(f);
+      f.view.AnswerBox();
+      f.session->EndOnRequest();
+      EXPECT_EQ(f.ended, std::vector<int>{c.code});
+      EXPECT_EQ(f.lobby.restores, c.restores);
+      EXPECT_EQ(f.view.boxes.size(), 1);
+      // No leave steps: no leave frame, no table reset, no score history
+      // removed (the table's own part of leaving).
+      EXPECT_EQ(f.Sent().size(), sent);
+      EXPECT_EQ(f.hooks.tableLeft, 0);
+    }
+  }
+}
+
+// A signal to a client that never joined a table ends it with nothing to
+// leave: no leave frame, no table reset, the lobby untouched.
+TEST(ClientEnd, ASignalBeforeAnyTableLeavesNone) {
+  SessionFixture f;
+  f.session->StartConnection();
+  f.socket.MakeConnected();
+  f.Tick(4);  // the login frame is out, its answer not yet in
+  const std::size_t sent = f.Sent().size();
+  f.session->EndOnRequest();
+  EXPECT_EQ(f.ended, std::vector<int>{0});
+  EXPECT_EQ(f.Sent().size(), sent);
+  EXPECT_EQ(f.hooks.tableLeft, 0);
+  EXPECT_EQ(f.lobby.restores, 0);
+}
+
+// The leave steps of the table left by the lobby (1024), the exit dialog's
+// confirm and a signal, one of them asked for inside another's wait after
+// its leave frame: one leave frame goes, and an end runs once the handler
+// that waited has returned, with its own code.
+TEST(ClientEnd, OneLeaveFrameHoweverTheLeavesMeet) {
+  struct Road {
+    const char *name;
+    std::function<void(SessionFixture &)> ask;
+    bool ends;
+  };
+  const Road roads[] = {
+      {"the lobby's leave", [](SessionFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLeft); }, false},
+      {"the exit dialog's confirm", [](SessionFixture &f) { f.session->ConfirmExit(); }, false},
+      {"a signal", [](SessionFixture &f) { f.session->EndOnRequest(); }, true},
+  };
+  for (const Road &outer : roads) {
+    for (const Road &inner : roads) {
+      SCOPED_TRACE(std::string(outer.name) + ", then inside its wait " + inner.name);
+      SessionFixture f;
+      f.LogIn();
+      ASSERT_EQ(f.d.session.TableJoined, -1);
+      f.waits.duringDelay = [&f, &inner] { inner.ask(f); };
+      outer.ask(f);
+      // The handler has returned; what waited for it runs now.
+      f.waits.RunAfter();
+      EXPECT_EQ(CountSent(f, 16), 1);
+      EXPECT_EQ(f.ended.size(), outer.ends || inner.ends ? 1u : 0u);
+      if (!f.ended.empty()) EXPECT_EQ(f.ended.front(), 0);
+    }
+  }
+}
+
+// An end reached inside a wait of a handler (the wall being built, the
+// dice) does not end the program under that handler: the program's end
+// runs once the handler has returned, and nothing is handled after it.
+TEST(ClientEnd, AnEndInsideAWaitRunsOnceTheHandlerHasReturned) {
+  SessionFixture f;
+  f.LogIn();
+  f.waits.duringDelay = [&f] { f.session->EndOnRequest(); };
+  f.waits.Delay(2.0);  // a handler's wait
+  EXPECT_TRUE(f.ended.empty()) << "the program ended under the handler";
+  EXPECT_TRUE(f.session->Ending());
+  // The rest of the handler may still send: its frames are not sent.
+  const std::size_t sent = f.Sent().size();
+  SendMsg(f.d, HeartbeatMsg(f.d.custom[0].seat));
+  f.Tick(4);
+  EXPECT_EQ(f.Sent().size(), sent);
+  f.waits.RunAfter();
+  EXPECT_EQ(f.ended, std::vector<int>{0});
+  EXPECT_EQ(CountSent(f, 16), 1);
+  // A frame behind the end is not acted on.
+  f.Receive(ServerFrame(18, {{15, 2}}));
+  EXPECT_EQ(f.ended, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace mj
