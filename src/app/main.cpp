@@ -17,12 +17,13 @@ int main(int argc, char **argv) {
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   mj::ClientApp client;
+  // A request to end is read by the event loop: at a start-up box it ends
+  // the program as the box's OK would; at a table it leaves the table first.
+  mj::EndSignals endSignals([&client](int) { client.session().EndOnRequest(); });
   // The lobby's line may arrive split into several arguments.
   const int early = client.Start(args.join(QLatin1Char(' ')));
   if (early >= 0) {
     return early;
   }
-  // From here a request to end leaves the table first.
-  mj::EndSignals endSignals([&client](int) { client.session().EndOnRequest(); });
   return app.exec();
 }

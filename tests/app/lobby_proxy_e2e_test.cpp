@@ -80,6 +80,41 @@ wait 300
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
 }
 
+// The lobby asks the client to leave and a signal asks it to end, one
+// just after the other, either way round: one leave frame reaches the
+// server, and the client ends with 0.
+TEST(LobbyEndToEnd, OneLeaveFrameWhenTheLobbysLeaveMeetsASignal) {
+  for (const bool signalFirst : {false, true}) {
+    SCOPED_TRACE(signalFirst ? "the signal first" : "the lobby's leave first");
+    StandinProcess server;
+    ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
+expect 16 timeout=20000
+expect-close timeout=10000
+wait 500
+)")));
+    LobbyStandin lobby;
+    ClientProcess client;
+    ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("ivy")));
+    ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000)) << lobby.lines.join('\n').toStdString();
+    if (signalFirst) {
+      client.proc.terminate();
+      lobby.Command(QStringLiteral("send 1024"));
+    } else {
+      // The leave frame is out; the client waits for it to reach the server.
+      lobby.Command(QStringLiteral("send 1024"));
+      ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=16"), 10000)) << server.lines.join('\n').toStdString();
+      client.proc.terminate();
+    }
+    ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
+    EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.proc.exitCode(), 0) << client.lines.join('\n').toStdString();
+    ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+    qsizetype leaves = 0;
+    for (const QString &l : server.lines) leaves += l.startsWith(QStringLiteral("RECV cmd=16 ")) ? 1 : 0;
+    EXPECT_EQ(leaves, 1) << server.lines.join('\n').toStdString();
+  }
+}
+
 // The lobby closes its link and stops accepting (its endpoint is there, its
 // backlog full), then the game connection is lost: the lobby counts as
 // there, so the reconnection goes on and the table is kept; once the lobby

@@ -1,9 +1,13 @@
 // The real client's ends, a torn frame at a loss and a server that comes up
 // late, against the stand-in server on loopback.
+#include "support/own_folder.h"
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
 #include <string>
 
 namespace mj {
@@ -11,6 +15,7 @@ namespace {
 
 using test::ClientProcess;
 using test::DirectLine;
+using test::OwnFolder;
 using test::StandinProcess;
 
 // A client whose lobby caption names a lobby that is not running.
@@ -123,6 +128,75 @@ wait 300
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
   EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// Two copies share a program folder. The second shows its start-up box, and
+// a signal to it ends it as the box's OK would, with the box's code: the
+// first copy's score history stays as it was, byte for byte, and the
+// second leaves no table. The same for the box of a line not from the
+// lobby.
+TEST(SessionEndToEnd, ASignalAtAStartUpBoxTouchesNoFile) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+expect-close timeout=0
+)")));
+  ClientProcess first;
+  ASSERT_TRUE(folder.Start(first, server.port));
+  ASSERT_TRUE(first.WaitLine(QStringLiteral("login accepted"), 20000)) << first.lines.join('\n').toStdString();
+  // The first copy's score history, as a round's result leaves it.
+  const QByteArray history = QByteArrayLiteral("\x01\x02history of the first copy\xff\n");
+  {
+    QFile f(folder.History());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(history);
+  }
+  // The empty line's copy runs as another user would (a runtime folder of
+  // its own), so that it passes the single-copy check and reaches its box.
+  QTemporaryDir otherRuntime;
+  ASSERT_TRUE(otherRuntime.isValid());
+  QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const struct {
+    const char *name;
+    QString line;
+    QString box;
+    int code;
+    QString runtime;
+  } cases[] = {
+      {"a second copy", DirectLine(QStringLiteral("player1"), QStringLiteral("t"), server.port),
+       QStringLiteral("云雀麻将游戏已经运行！"), 2, QString()},
+      {"an empty line", QStringLiteral("   "), QStringLiteral("本游戏需从游戏大厅中启动！"), 1, otherRuntime.path()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientProcess second;
+    QProcessEnvironment env = second.proc.processEnvironment();
+    env.remove(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"));  // the box waits for an OK that never comes
+    if (!c.runtime.isEmpty()) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.runtime);
+    second.proc.setProcessEnvironment(env);
+    second.proc.start(folder.Path(QStringLiteral("mj-table")), {c.line});
+    ASSERT_TRUE(second.proc.waitForStarted(5000));
+    ASSERT_TRUE(second.WaitLine(QStringLiteral("box shown:"), 20000)) << second.lines.join('\n').toStdString();
+    EXPECT_GE(second.IndexOf(c.box), 0) << second.lines.join('\n').toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(second.proc.processId()), SIGTERM), 0);
+    ASSERT_TRUE(second.WaitFinished(20000)) << second.lines.join('\n').toStdString();
+    EXPECT_EQ(second.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.proc.exitCode(), c.code) << second.lines.join('\n').toStdString();
+    EXPECT_EQ(second.IndexOf(QStringLiteral("the table is left")), -1) << second.lines.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(folder.History()), history);
+  }
+  EXPECT_EQ(first.proc.state(), QProcess::Running);
+  EXPECT_EQ(server.IndexOf(QStringLiteral("ACCEPT 2")), -1) << "the second copy never connected";
 }
 
 }  // namespace

@@ -17,6 +17,19 @@
 namespace mj {
 namespace {
 
+// The program's loop runs, the player clicks the box's OK, and the loop's
+// exit code comes back (-100 when nothing ends it within 10 s).
+int ClickOkAndRunToTheEnd() {
+  QTimer click, limit;
+  click.setSingleShot(true);
+  limit.setSingleShot(true);
+  QObject::connect(&click, &QTimer::timeout, [] { test::ClickOk(); });
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
+  click.start(0);
+  limit.start(10000 * test::kWaitStretch);
+  return QCoreApplication::exec();
+}
+
 TEST(ClientAppEnd, ClosingTheWindowWhileConnectedEndsCleanly) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -60,18 +73,135 @@ TEST(ClientAppEnd, AStartUpBoxEndsTheProgramAtItsOk) {
     ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(c.text, QStringLiteral("警告")); }));
     EXPECT_FALSE(client->session().Ended());
     // The program's loop runs until the OK ends it.
-    QTimer click, limit;
-    click.setSingleShot(true);
-    limit.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [] { test::ClickOk(); });
-    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
-    click.start(0);
-    limit.start(10000 * test::kWaitStretch);
-    EXPECT_EQ(QCoreApplication::exec(), c.code);
+    EXPECT_EQ(ClickOkAndRunToTheEnd(), c.code);
     EXPECT_TRUE(client->session().Ended());
     client.reset();
     EXPECT_TRUE(test::BoxesOnScreen().isEmpty());
   }
+}
+
+// The server refuses the reconnection. Its box announces the end: behind it
+// the client starts no connection (the server waits 10 s for one), takes no
+// frame the server sends on (a leaving notice, a refused login) and keeps
+// the box; the box's OK ends the program with 5.
+TEST(ClientAppEnd, ARefusedReconnectionActsOnNothingBehindItsBoxAndItsOkEndsWith5) {
+  test::RealBoxes real;
+  test::StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+wait 200
+close
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,0
+wait 300
+send 16 seat=14 v=0,0,0,1
+send 18 seat=1 v=0,0,0,2
+wait 300
+accept timeout=10000
+)")));
+  auto client = std::make_unique<ClientApp>();
+  ASSERT_EQ(client->Start(test::DirectLine(QStringLiteral("amy"), QStringLiteral("t"), server.port)), -1);
+  ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("SEND cmd=29")) >= 0; }, 30000))
+      << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(test::PumpUntil([&] { return !test::BoxesOnScreen().isEmpty(); }, 10000));
+  EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
+  EXPECT_TRUE(client->session().Ending());
+  const qsizetype refused = server.IndexOf(QStringLiteral("SEND cmd=29"));
+
+  // The server's accept runs out: no connection came in 10 s.
+  ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("FAIL")) >= 0; }, 30000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("ACCEPT 3")), -1) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("RECV"), refused), -1) << "the client sent nothing after the refusal";
+  EXPECT_FALSE(client->session().Ended());
+  EXPECT_EQ(client->session().EndCode(), 5);
+  EXPECT_EQ(client->data().session.LoggedIn, 0);
+  EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
+
+  EXPECT_EQ(ClickOkAndRunToTheEnd(), 5);
+  EXPECT_TRUE(client->session().Ended());
+  client.reset();
+  EXPECT_TRUE(test::BoxesOnScreen().isEmpty());
+}
+
+// What the client's own categories log, in order, while this lives.
+class ClientLog {
+ public:
+  ClientLog() { previous_ = qInstallMessageHandler(&Record); }
+  ~ClientLog() { qInstallMessageHandler(previous_); }
+  ClientLog(const ClientLog &) = delete;
+  ClientLog &operator=(const ClientLog &) = delete;
+  static QStringList &Lines() {
+    static QStringList lines;
+    return lines;
+  }
+  static qsizetype IndexOf(const QString &part) {
+    for (qsizetype i = 0; i < Lines().size(); ++i) {
+      if (Lines()[i].contains(part)) return i;
+    }
+    return -1;
+  }
+
+ private:
+  static void Record(QtMsgType, const QMessageLogContext &context, const QString &text) {
+    if (context.category != nullptr && QByteArray(context.category).startsWith("mj.")) {
+      Lines() << QLatin1String(context.category) + QStringLiteral(": ") + text;
+    }
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+// A request to end (what a signal asks) comes while a round starts, inside
+// the waits of the wall being built: the round start finishes first, then
+// the end leaves the table with one leave frame and ends with 0, and
+// nothing is logged after the orderly end.
+TEST(ClientAppEnd, AnEndAskedForWhileTheWallIsBuiltRunsOnceTheRoundStartHasReturned) {
+  test::StandinProcess server;
+  QString script = test::WithPlayOptions(test::ToolScript(QStringLiteral("play.script")),
+                                         QStringLiteral("seed=2026 seat=2 secs=15 rounds=2 answer=300 pace=20 timeout=0"));
+  script.replace(QStringLiteral("wait 2000"), QStringLiteral("wait 500"));
+  ASSERT_TRUE(server.Start(script));
+  ClientLog::Lines().clear();
+  ClientLog log;
+  auto client = std::make_unique<ClientApp>();
+  ASSERT_EQ(client->Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), server.port)), -1);
+  // The round's number goes up as its start begins, before the wall.
+  bool asked = false, insideTheRoundStart = false;
+  QTimer poll, limit;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (asked || client->data().session.RoundNo < 1) return;
+    asked = true;
+    insideTheRoundStart = ClientLog::IndexOf(QStringLiteral("round 1 started")) < 0;
+    client->session().EndOnRequest();
+  });
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
+  poll.start();
+  limit.start(60000 * test::kWaitStretch);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  poll.stop();
+  const QStringList lines = ClientLog::Lines();
+  const std::string all = lines.join('\n').toStdString();
+  EXPECT_TRUE(insideTheRoundStart) << all;
+  const qsizetype ending = ClientLog::IndexOf(QStringLiteral("the client is ending with code 0"));
+  const qsizetype started = ClientLog::IndexOf(QStringLiteral("round 1 started"));
+  const qsizetype end = ClientLog::IndexOf(QStringLiteral("orderly end"));
+  ASSERT_GE(ending, 0) << all;
+  ASSERT_GT(started, ending) << all;
+  ASSERT_GT(end, started) << all;
+  EXPECT_EQ(end, lines.size() - 1) << "logged after the end: " << lines.mid(end + 1).join('\n').toStdString();
+  EXPECT_EQ(ClientLog::IndexOf(QStringLiteral("round 2 started")), -1) << all;
+  client.reset();
+  ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("RECV cmd=16 ")) >= 0; }, 5000));
+  test::PumpUntil([] { return false; }, 300);
+  qsizetype leaves = 0;
+  for (const QString &l : server.lines) leaves += l.startsWith(QStringLiteral("RECV cmd=16 ")) ? 1 : 0;
+  EXPECT_EQ(leaves, 1) << server.lines.join('\n').toStdString();
 }
 
 }  // namespace
