@@ -263,6 +263,8 @@ void Dispatcher::ReconnectResult() {
   qCWarning(lcDispatch) << "reconnection refused";
   if (s_.Ending()) return;
   if (p_.props->State() > 0) p_.props->ExitGameDll(0);
+  // No attempt is under way any more: the status line says none.
+  p.view->ClearSysMsg();
   // The client ends with 5 at the box's OK; until then it acts on nothing.
   s_.EndAfterBox(BoxMessage{command_text::kReconnectRefused, QString()}, 5, [this] {
     s_.RestoreLobbyOrEnd();

@@ -47,6 +47,8 @@ TEST(ClientEnd, ARefusedReconnectionActsOnNothingBehindItsBox) {
   f.Receive(ServerFrame(29, {{15, 0}}));
   ASSERT_EQ(f.view.boxes, QStringList{QStringLiteral("重连服务器失败，退出后请重新入座！")});
   EXPECT_TRUE(f.session->Ending());
+  // The status line no longer says a reconnection is under way.
+  EXPECT_TRUE(f.view.SysMsgText(0).isEmpty());
 
   // 65 seconds behind the box: the ticks, the timers, what the server sends
   // (a leaving notice for the own seat, a refused login, a deal) and the

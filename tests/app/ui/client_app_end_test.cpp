@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -121,6 +123,14 @@ accept timeout=10000
   EXPECT_EQ(client->session().EndCode(), 5);
   EXPECT_EQ(client->data().session.LoggedIn, 0);
   EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
+  EXPECT_TRUE(client->form().SysMsgText(0).isEmpty()) << "no reconnection is said to be under way";
+  if (const QByteArray dir = qgetenv("MJ_SNAP_DIR"); !dir.isEmpty()) {
+    // The table as the player sees it behind the box, the box over it.
+    QPixmap shot = client->form().grab();
+    QMessageBox *box = test::BoxesOnScreen().front();
+    QPainter(&shot).drawPixmap(box->mapToGlobal(QPoint()) - client->form().mapToGlobal(QPoint()), box->grab());
+    EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/reconnect-refused.png")));
+  }
 
   EXPECT_EQ(ClickOkAndRunToTheEnd(), 5);
   EXPECT_TRUE(client->session().Ended());
