@@ -2,6 +2,7 @@
 
 #include "session/log_text.h"
 #include "session/regular_file.h"
+#include "table/table_layout.h"
 
 #include <QDir>
 #include <algorithm>
@@ -253,7 +254,10 @@ void VideoChat::ImCmd_MouseMove(int i) {
   const QRectF b = v.ButtonRect(i);
   const QRectF area = v.AreaRect(0);
   const double width = (i == 3 ? 54 : 28) * scale.x;
-  v.SetTip(VideoButtonTooltip(i), QPointF(b.left() + b.width() + area.left(), area.top() + 10 * scale.y), width);
+  // Right of the button, standing on the own badge's top edge: the badge
+  // covers the strip's right part and comes to the front with its blink,
+  // so a tip beside the strip would pass under it.
+  v.SetTip(VideoButtonTooltip(i), QPointF(b.left() + b.width() + area.left(), OwnBadgeAt(scale).y()), width);
   v.SetVisible(VideoEl::Tiplbl, 0, true);
   v.Raise(VideoEl::Tiplbl, 0);
 }

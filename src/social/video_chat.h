@@ -52,8 +52,9 @@ class VideoChatView {
   // (PicLocal(k)) place on the table, in pixels.
   virtual QRectF ButtonRect(int i) = 0;
   virtual QRectF AreaRect(int k) = 0;
-  // Tiplbl's text, top-left corner and width.
-  virtual void SetTip(const QString &text, QPointF at, double width) = 0;
+  // Tiplbl's text, bottom-left corner and width: the box lies on the line
+  // through bottomLeft, as high as its font needs.
+  virtual void SetTip(const QString &text, QPointF bottomLeft, double width) = 0;
   // The player card (the avatars' tooltip window) is visible.
   virtual bool InformationVisible() = 0;
   // A line into the two-line message box.

@@ -29,7 +29,25 @@ Axis FitAxis(int screen, int design, int frameTw, int startTw, int lossTw) {
   return Axis{frameTw / kTwipsPerPixel, static_cast<double>(startTw) / kTwipsPerPixel,
               static_cast<double>(frameTw - lossTw) / kTwipsPerPixel, true};
 }
+// The own member badge and the own video tool strip (design pixels). The
+// badge, 31 or 38 pixels wide, covers the strip's right part and its blink
+// brings it to the front every half second, so the own strip's four buttons
+// stand closer and a little smaller than the other strips' (16 x 14, 20
+// apart), all left of the badge.
+constexpr double kOwnBadgeLeft = 68;
+constexpr double kOwnBadgeTop = 730;
+constexpr double kOwnStripLeft = 9;
+constexpr double kOwnStripTop = 742;
+constexpr double kOwnStripHeight = 17;
+constexpr double kOwnButtonInset = 2;
+constexpr double kOwnButtonStep = 14;
+constexpr double kOwnButtonWidth = 13;
+constexpr double kOwnButtonHeight = 12;
+static_assert(kOwnStripLeft + kOwnButtonInset + 3 * kOwnButtonStep + kOwnButtonWidth < kOwnBadgeLeft - 1,
+              "the own strip's last button ends clear of the own badge");
 }  // namespace
+
+QPointF OwnBadgeAt(Scale s) { return QPointF(kOwnBadgeLeft * s.x, kOwnBadgeTop * s.y); }
 
 WindowFit FitWindowToScreen(QSize screen) {
   WindowFit f;
@@ -63,7 +81,7 @@ LayoutPass1 ComputeLayoutPass1(Scale s) {
   p.tou[2] = QRectF(350 * X, 15 * Y, 70 * X, 62 * Y);
   p.tou[3] = QRectF(693 * X, 15 * Y, 70 * X, 62 * Y);
 
-  p.imgVip = {QPointF(68 * X, 730 * Y), QPointF(50 * X, 60 * Y), QPointF(394 * X, 60 * Y),
+  p.imgVip = {OwnBadgeAt(s), QPointF(50 * X, 60 * Y), QPointF(394 * X, 60 * Y),
               QPointF(740 * X, 60 * Y)};
   p.imgJadeTask = QPointF(3 * X, 450 * Y);
   p.imgJadeExch = QPointF(3 * X, 623 * Y);
@@ -72,7 +90,7 @@ LayoutPass1 ComputeLayoutPass1(Scale s) {
   for (int k = 1; k <= 3; ++k) {
     p.imgKuang[k] = QRectF(kuangLeft[k], 3, 126 * X, 105 * Y);
   }
-  p.picLocal[0] = QRectF(9 * X, 742 * Y, 87 * X, 17 * Y);
+  p.picLocal[0] = QRectF(kOwnStripLeft * X, kOwnStripTop * Y, 87 * X, kOwnStripHeight * Y);
   for (int k = 1; k <= 3; ++k) {
     p.picLocal[k] = QRectF(p.imgKuang[k].left() + p.imgKuang[k].width(), 88 * Y, 145 * X, 17 * Y);
   }
@@ -86,12 +104,16 @@ LayoutPass1 ComputeLayoutPass1(Scale s) {
   p.imgShow[0] = QRectF(104 * X, 688 * Y, 16 * X, 14 * Y);
 
   // The video tool buttons: four per tool strip at design time; scaled with
-  // the table only at the small scale.
-  const double stripLeft[4] = {9, 126, 468, 811};
-  const double stripTop[4] = {742, 88, 88, 88};
+  // the table only at the small scale. The own strip's buttons are centred
+  // on its height, left of the own badge.
+  const double stripLeft[4] = {kOwnStripLeft, 126, 468, 811};
+  const double stripTop[4] = {kOwnStripTop, 88, 88, 88};
   for (int k = 0; k < 16; ++k) {
     const int strip = k / 4;
-    const QRectF d(stripLeft[strip] + 4 + 20 * (k % 4), stripTop[strip] + 1, 16, 14);
+    const QRectF d = strip == 0 ? QRectF(kOwnStripLeft + kOwnButtonInset + kOwnButtonStep * (k % 4),
+                                         kOwnStripTop + (kOwnStripHeight - kOwnButtonHeight) / 2, kOwnButtonWidth,
+                                         kOwnButtonHeight)
+                                : QRectF(stripLeft[strip] + 4 + 20 * (k % 4), stripTop[strip] + 1, 16, 14);
     p.imCmd[static_cast<std::size_t>(k)] =
         s.Small() ? QRectF(d.left() * X, d.top() * Y, d.width() * X, d.height() * Y) : d;
   }

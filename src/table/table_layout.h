@@ -23,6 +23,10 @@ struct WindowFit {
 
 WindowFit FitWindowToScreen(QSize screen);
 
+// The own member badge's top-left corner (img_vip(0)): it lies over the
+// right part of the own video tool strip.
+QPointF OwnBadgeAt(Scale s);
+
 // Pass one: seat panels, button bar, command-8 frame, jade and goods buttons.
 struct LayoutPass1 {
   QRectF moHe, mhImage;

@@ -64,9 +64,9 @@ class FakeView : public VideoChatView {
   }
   QRectF ButtonRect(int i) override { return QRectF(4 + 20 * (i % 4), 1, 16, 14); }
   QRectF AreaRect(int k) override { return k == 0 ? QRectF(9, 742, 87, 17) : QRectF(); }
-  void SetTip(const QString &text, QPointF at, double width) override {
+  void SetTip(const QString &text, QPointF bottomLeft, double width) override {
     tipText = text;
-    tipAt = at;
+    tipAt = bottomLeft;
     tipWidth = width;
   }
   bool InformationVisible() override { return information; }
@@ -527,16 +527,17 @@ TEST(VideoButtons, HoverFlagsAndTheTooltip) {
   // A set flag does not load the picture again.
   f.chat->ImCmd_MouseMove(9);
   EXPECT_EQ(f.view.pictureLoads, 1);
-  // The own buttons place and fill the tooltip on every move.
+  // The own buttons place and fill the tooltip on every move: right of
+  // the button, standing on the own badge's top edge.
   f.chat->ImCmd_MouseMove(3);
   EXPECT_EQ(f.view.tipText, QStringLiteral("视频开关"));
-  EXPECT_EQ(f.view.tipAt, QPointF(64 + 16 + 9, 742 + 10));
+  EXPECT_EQ(f.view.tipAt, QPointF(64 + 16 + 9, 730));
   EXPECT_EQ(f.view.tipWidth, 54);
   EXPECT_TRUE(f.view.Shown(VideoEl::Tiplbl, 0));
   EXPECT_EQ(f.view.calls.last(), QStringLiteral("raise Tiplbl 0"));
   f.chat->ImCmd_MouseMove(0);
   EXPECT_EQ(f.view.tipText, QStringLiteral("像册"));
-  EXPECT_EQ(f.view.tipAt, QPointF(4 + 16 + 9, 752));
+  EXPECT_EQ(f.view.tipAt, QPointF(4 + 16 + 9, 730));
   EXPECT_EQ(f.view.tipWidth, 28);
   f.chat->ImCmd_MouseMove(0);
   EXPECT_EQ(f.view.pictureLoads, 3);
@@ -559,7 +560,7 @@ TEST(VideoButtons, TheTooltipAtTheSmallScale) {
   f.d.table.scale = Scale{0.78125, 0.78125};
   f.chat->ImCmd_MouseMove(3);
   EXPECT_DOUBLE_EQ(f.view.tipWidth, 54 * 0.78125);
-  EXPECT_DOUBLE_EQ(f.view.tipAt.y(), 742 + 10 * 0.78125);
+  EXPECT_DOUBLE_EQ(f.view.tipAt.y(), 730 * 0.78125);
 }
 
 TEST(VideoButtons, TheFourthButtonOfAnotherSeatDoesNothing) {

@@ -132,6 +132,31 @@ TEST(LayoutPass1Test, DesignSizedElementsScaleOnlyWhenSmall) {
   }
 }
 
+// The own member badge (31 or 38 pixels wide, its picture's size at every
+// scale) covers the own strip's right part: the strip's four buttons lie
+// inside the strip, side by side, each ending left of the badge once
+// rounded to pixels as the widgets are placed.
+TEST(LayoutPass1Test, TheOwnStripsButtonsLieLeftOfTheOwnBadge) {
+  for (const Scale s : {kFull, kSmall}) {
+    const LayoutPass1 p = ComputeLayoutPass1(s);
+    const QRect strip = p.picLocal[0].toRect();
+    const QPoint badge = p.imgVip[0].toPoint();
+    EXPECT_EQ(p.imgVip[0], OwnBadgeAt(s));
+    for (int k = 0; k < 4; ++k) {
+      const QRect b = p.imCmd[static_cast<std::size_t>(k)].toRect();
+      EXPECT_TRUE(strip.contains(b)) << s.x << " " << k;
+      EXPECT_LT(b.right(), badge.x() - 1) << s.x << " " << k;
+      EXPECT_GE(b.width(), 10);
+      if (k > 0) {
+        EXPECT_LT(p.imCmd[static_cast<std::size_t>(k - 1)].toRect().right(), b.left());
+      }
+    }
+    // The badge reaches below the strip's top: only its left is free.
+    EXPECT_LT(badge.y(), strip.top());
+    EXPECT_GT(badge.y() + 31, strip.bottom());
+  }
+}
+
 TEST(LayoutStartValuesTest, ButtonFlagsAndCounters) {
   TableState t;
   t.ButtonFlags.fill(true);

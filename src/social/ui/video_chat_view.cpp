@@ -73,11 +73,9 @@ QRectF SurfaceVideoPanes::AreaRect(int k) {
   return a != nullptr ? QRectF(a->geometry()) : QRectF();
 }
 
-void SurfaceVideoPanes::SetTip(const QString &text, QPointF at, double width) {
-  QLabel *tip = t_.Tiplbl();
-  if (tip == nullptr) return;
-  tip->setText(text);
-  tip->setGeometry(qRound(at.x()), qRound(at.y()), qRound(width), tip->height());
+void SurfaceVideoPanes::SetTip(const QString &text, QPointF bottomLeft, double width) {
+  if (t_.Tiplbl() == nullptr) return;
+  t_.PlaceTip(text, bottomLeft.toPoint(), qRound(width));
 }
 
 // -------------------------------------------------- the settings' switch

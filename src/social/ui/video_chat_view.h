@@ -54,7 +54,7 @@ class SurfaceVideoPanes : public VideoPanesView, public VideoChatView {
   void SetButtonPicture(int i, int entry) override;
   QRectF ButtonRect(int i) override;
   QRectF AreaRect(int k) override;
-  void SetTip(const QString &text, QPointF at, double width) override;
+  void SetTip(const QString &text, QPointF bottomLeft, double width) override;
   bool InformationVisible() override { return informationVisible && informationVisible(); }
   void PushSysMsg(const QString &text) override { t_.PushSysMsgLine(text); }
 

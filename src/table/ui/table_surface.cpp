@@ -14,6 +14,7 @@
 #include "hands/other_melds.h"
 #include "social/video_chat.h"
 
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QRadialGradient>
@@ -65,8 +66,10 @@ const QColor kCoinsColour(255, 215, 90);
 const QColor kLevelColour(232, 232, 232);
 const QColor kMessageColour(255, 233, 168);
 constexpr int kDesignFontSize = 9;
-// The video buttons' tooltip: its design height.
-constexpr int kTipHeight = 16;
+// The video buttons' tooltip: its font's design height in pixels, and the
+// smallest it shrinks to when a text does not fit its box.
+constexpr int kTipFontPixels = 11;
+constexpr int kTipSmallestFontPixels = 6;
 
 }  // namespace
 
@@ -113,8 +116,10 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   tiplbl_ = NewText();
   tiplbl_->setObjectName(QStringLiteral("Tiplbl"));
   tiplbl_->setAutoFillBackground(true);
-  tiplbl_->setStyleSheet(QStringLiteral("QLabel#Tiplbl { background: #ffffe1; color: black; border: 1px solid black; }"));
-  tiplbl_->resize(28, kTipHeight);
+  // A pixel of room between the text and the border on either side.
+  tiplbl_->setStyleSheet(
+      QStringLiteral("QLabel#Tiplbl { background: #ffffe1; color: black; border: 1px solid black; padding: 0px 1px; }"));
+  tiplbl_->setAlignment(Qt::AlignCenter);
   for (auto &w : imgVip_) w = NewPic(false);
   imgJadeTask_ = NewPic(false);
   imgJadeTask_->resize(design::kJadeTask.toSize());
@@ -251,6 +256,23 @@ void TableSurface::FitLocation() {
   if (locationRight_ >= 0) width = std::clamp(locationRight_ + 1 - location_->x(), 0, width);
   location_->resize(width, location_->height());
   SetElidedText(location_, locationCaption_);
+}
+
+void TableSurface::PlaceTip(const QString &text, QPoint bottomLeft, int width) {
+  tiplbl_->ensurePolished();
+  tiplbl_->setText(text);
+  tiplbl_->resize(width, tiplbl_->height());
+  // The border and padding around the text.
+  const int aside = tiplbl_->width() - tiplbl_->contentsRect().width();
+  const int above = tiplbl_->height() - tiplbl_->contentsRect().height();
+  QFont font = tiplbl_->font();
+  font.setPixelSize(std::max(kTipSmallestFontPixels, qRound(kTipFontPixels * table_.scale.y)));
+  while (font.pixelSize() > kTipSmallestFontPixels && QFontMetrics(font).horizontalAdvance(text) > width - aside) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  tiplbl_->setFont(font);
+  const int height = QFontMetrics(font).height() + above;
+  tiplbl_->setGeometry(bottomLeft.x(), bottomLeft.y() - height, width, height);
 }
 
 QLabel *TableSurface::NewText() {
@@ -402,7 +424,6 @@ void TableSurface::LayoutTableControls() {
     Load(imCmd_[k], ids().VideoBtnPicId[static_cast<std::size_t>(entry)]);
     imCmd_[k]->show();
   }
-  tiplbl_->resize(tiplbl_->width(), qRound(kTipHeight * table_.scale.y));
 
   for (std::size_t k = 1; k <= 8; ++k) {
     anNiu_[k] = NewPic();

@@ -225,8 +225,12 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLabel *lbl_matchtime() const { return lblMatchtime_; }
   VideoPane *vcap1() const { return vcap1_; }
   QLabel *Proponeself() const { return proponeself_; }
-  // The video tool buttons' tooltip.
+  // The video tool buttons' tooltip, and the tooltip showing text in a box
+  // of the given width whose bottom edge lies on the line through
+  // bottomLeft: its font is the table's tip font, smaller where the text
+  // would not fit the box, and the box is as high as the font.
   QLabel *Tiplbl() const { return tiplbl_; }
+  void PlaceTip(const QString &text, QPoint bottomLeft, int width);
   // The props glue's icons, kept in front of the wall while it is built.
   void SetPropIcons(std::vector<QWidget *> icons) { imgProp_ = std::move(icons); }
 

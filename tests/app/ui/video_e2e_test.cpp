@@ -7,6 +7,7 @@
 #include "platform/app_folders.h"
 #include "platform/video_frames.h"
 #include "social/ui/video_windows_view.h"
+#include "social/video_chat.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
 #include "support/video_relay.h"
@@ -19,6 +20,7 @@
 #include <QMediaDevices>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 
 namespace mj {
@@ -189,6 +191,21 @@ TEST(VideoSeatsEndToEnd, TwoPatternCamerasSeeEachOther) {
   if (!dir.isEmpty()) {
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
     EXPECT_TRUE(amy.client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/video-seats.png")));
+  }
+
+  // amy is a member: her badge blinks over the right part of her own
+  // strip. The pointer, moved through her window onto each of the strip's
+  // buttons, brings up that button's tip, in front of everything there.
+  ASSERT_TRUE(ta.img_vip(0)->isVisibleTo(&ta));
+  QWidget &form = amy.client.form();
+  for (int i = 0; i < 4; ++i) {
+    const QPoint at = ta.ImCmd(i)->mapTo(&form, ta.ImCmd(i)->rect().center());
+    QTest::mouseMove(form.windowHandle(), at);
+    EXPECT_EQ(form.childAt(at), ta.ImCmd(i)) << i;
+    QLabel *tip = ta.Tiplbl();
+    ASSERT_TRUE(tip->isVisibleTo(&ta)) << i;
+    EXPECT_EQ(tip->text(), VideoButtonTooltip(i));
+    EXPECT_EQ(form.childAt(tip->mapTo(&form, tip->rect().center())), tip) << i;
   }
 
   // A snapshot of ben's video: a 160 x 120 BMP file in the album.

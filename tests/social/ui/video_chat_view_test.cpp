@@ -1,9 +1,12 @@
 // The table's video chat over the real table window, offscreen: a seat's
 // first frame shows its video area and the timer draws it; the seat-off
 // button hides it again; the tool buttons' hover pictures and tooltip; a
-// snapshot file and its notice; the settings' switch closes the windows.
+// snapshot file and its notice; the settings' switch closes the windows;
+// a member's own strip at the three screen sizes, clicked and hovered
+// through the window as a player does.
 #include "commands/ui/surface_table_view.h"
 #include "platform/video_frames.h"
+#include "rewards/ui/reward_windows.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/video_chat_view.h"
 #include "social/ui/video_windows_view.h"
@@ -14,8 +17,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace mj {
 namespace {
@@ -30,7 +35,7 @@ struct VideoViewFixture : testing::ChatFormFixture {
   std::unique_ptr<ChatBarWindows> bar;
   std::unique_ptr<TableVideoChat> video;
 
-  VideoViewFixture() {
+  explicit VideoViewFixture(const testing::FormSetup &setup = {}) : ChatFormFixture(setup) {
     // The chat bar without sound: its settings window shares the video
     // elements.
     ChatBarPorts cp;
@@ -115,9 +120,10 @@ TEST(VideoChatView, HoverPicturesAndTheTooltip) {
   QLabel *tip = t.Tiplbl();
   ASSERT_TRUE(f.Shows(tip));
   EXPECT_EQ(tip->text(), QStringLiteral("放大"));
-  // Right of the button, inside the own video area's strip.
+  // Right of the button, standing on the own badge's top edge.
   const QRect b = t.ImCmd(1)->geometry();
-  EXPECT_EQ(tip->geometry().topLeft(), QPoint(b.right() + 1 + t.PicLocal(0)->x(), t.PicLocal(0)->y() + 10));
+  EXPECT_EQ(tip->geometry().left(), b.right() + 1 + t.PicLocal(0)->x());
+  EXPECT_EQ(tip->geometry().bottom() + 1, t.img_vip(0)->y());
   EXPECT_EQ(tip->width(), 28);
   // Over the area off the buttons: the tooltip goes, the picture returns.
   const QPoint off(t.PicLocal(0)->width() - 2, t.PicLocal(0)->height() / 2);
@@ -199,6 +205,154 @@ TEST(VideoChatView, TheRealWindowsOpenAndTheZoomDrawsTheSeatsLastFrame) {
   EXPECT_FALSE(real.Visible(1));
   f.video->SetWindows(nullptr);
 }
+
+// A member at the own seat with the own camera on, the badge blinking over
+// the own video strip, on a screen of the given size: the mouse moves and
+// clicks through the table window, so each event reaches the widget on top
+// at that point, as a player's does.
+struct OwnStripFixture : VideoViewFixture {
+  SurfaceTableView seats;
+  std::unique_ptr<RewardWindows> rewards;
+  VideoWindows enlarged;
+
+  explicit OwnStripFixture(QSize screen)
+      : VideoViewFixture(Screen(screen)),
+        seats(d, *form, pictures, ids),
+        enlarged(*form, pictures, ids, d.table.scale, [this](int w) { video->rules().StartZoom(w); }) {
+    form->WatchTableInput();
+    rewards = AttachRewardWindows(d, t(), *form, pictures, form->inputView(), {}, [](const QUrl &) {}, [] { return QString(); });
+    video->SetWindows(&enlarged);
+    SeatProfile member;
+    member.username = QStringLiteral("p0");
+    member.face = QStringLiteral("m1");
+    member.vip = 1;
+    d.Detail[0].vip = 1;
+    t().ShowSeatPanel(0, member);
+    // The camera found at the layout, switched on by the own video icon,
+    // one frame captured.
+    d.table.VideoDevice = true;
+    video->rules().ImgShow_Click(0);
+    camera.Capture(ImageToBmpFrame(VideoTestPattern()));
+    Blink();
+  }
+  ~OwnStripFixture() { video->SetWindows(nullptr); }
+  static testing::FormSetup Screen(QSize screen) {
+    testing::FormSetup s;
+    s.screen = screen;
+    return s;
+  }
+
+  // Half a second of the badge's blink: its picture steps and it comes to
+  // the front.
+  void Blink() {
+    for (int i = 0; i < 10; ++i) seats.BadgeStep();
+  }
+  QWindow *window() const { return form->windowHandle(); }
+  // A widget's rectangle in the window.
+  QRect InWindow(const QWidget *w) const { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); }
+  void MoveTo(QPoint at) { QTest::mouseMove(window(), at); }
+  void ClickAt(QPoint at) { QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at); }
+  QWidget *On(QPoint at) const { return form->childAt(at); }
+  QLabel *tip() { return t().Tiplbl(); }
+
+  // With MJ_SNAP_DIR set: the window, and the own seat's corner four times
+  // enlarged, into that folder.
+  void Snap(const QString &name) {
+    const QByteArray dir = qgetenv("MJ_SNAP_DIR");
+    if (dir.isEmpty()) return;
+    const QString folder = QString::fromLocal8Bit(dir);
+    QDir().mkpath(folder);
+    const QPixmap all = form->grab();
+    all.save(folder + QStringLiteral("/%1.png").arg(name));
+    const QRect strip = InWindow(t().PicLocal(0));
+    const QRect corner(0, strip.top() - 90, 180, 120);
+    all.copy(corner).scaled(corner.size() * 4).save(folder + QStringLiteral("/%1-x4.png").arg(name));
+  }
+};
+
+class OwnVideoStrip : public ::testing::TestWithParam<QSize> {};
+
+// Each of the four buttons and the badge answers a click where the player
+// sees it, and each button's tooltip shows whole: its text inside its box,
+// the box on the screen and above the blinking badge.
+TEST_P(OwnVideoStrip, AMemberReachesEachButtonTheBadgeAndEachTip) {
+  OwnStripFixture f(GetParam());
+  TableSurface &t = f.t();
+  ASSERT_EQ(f.form->size().width(), std::min(GetParam().width(), 1040));
+  ASSERT_TRUE(f.Shows(t.PicLocal(0)));
+  ASSERT_TRUE(f.Shows(t.img_vip(0)));
+  const QRect badge = f.InWindow(t.img_vip(0));
+  const QString size = QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const QRect b = f.InWindow(t.ImCmd(i));
+    // The pointer at the button's middle and at each of its corners brings
+    // its hover picture and its tooltip (from the next button, so the tip
+    // changes).
+    for (const QPoint at : {b.center(), b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+      f.MoveTo(f.InWindow(t.ImCmd((i + 1) % 4)).center());
+      f.MoveTo(at);
+      ASSERT_EQ(f.On(at), t.ImCmd(i)) << at.x() << "," << at.y();
+      EXPECT_EQ(t.ImCmd(i)->picId(), f.ids.VideoBtnPicId[static_cast<std::size_t>(VideoButtonPictureEntry(i, true))]);
+      ASSERT_TRUE(f.Shows(f.tip()));
+      EXPECT_EQ(f.tip()->text(), VideoButtonTooltip(i));
+    }
+    f.MoveTo(b.center());
+    f.Snap(QStringLiteral("strip-%1-tip%2").arg(size).arg(i));
+    // The blink brings the badge forward; the tip stays clear of it and
+    // stays the widget on top over its whole box.
+    f.Blink();
+    const QRect box = f.InWindow(f.tip());
+    EXPECT_FALSE(box.intersects(badge)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    for (const QPoint at : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(), box.center()}) {
+      EXPECT_EQ(f.On(at), f.tip()) << at.x() << "," << at.y();
+    }
+    // On the screen: inside the window, which fits the screen.
+    EXPECT_TRUE(f.form->rect().contains(box)) << box.bottom() << " " << f.form->height();
+    EXPECT_LE(f.form->height(), GetParam().height());
+    // The text reads whole inside the box.
+    const QFontMetrics fm(f.tip()->font());
+    const QRect inside = f.tip()->contentsRect();
+    EXPECT_LE(fm.horizontalAdvance(f.tip()->text()), inside.width()) << f.tip()->text().toStdString();
+    EXPECT_LE(fm.height(), inside.height());
+  }
+
+  // The clicks, at each button's middle and the badge's.
+  const QPoint album = f.InWindow(t.ImCmd(0)).center();
+  const QPoint enlarge = f.InWindow(t.ImCmd(1)).center();
+  const QPoint snapshot = f.InWindow(t.ImCmd(2)).center();
+  const QPoint off = f.InWindow(t.ImCmd(3)).center();
+  f.ClickAt(album);
+  ASSERT_EQ(f.opened.size(), 1u);
+  EXPECT_EQ(f.opened[0], QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("photo"))));
+  f.ClickAt(enlarge);
+  EXPECT_TRUE(f.enlarged.Visible(0));
+  t.Sysmsg(0)->clear();
+  t.Sysmsg(1)->clear();
+  f.ClickAt(snapshot);
+  EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("photo"))).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(t.Sysmsg(0)->text(), kVideoSnapshotNotice);
+  f.Blink();
+  f.ClickAt(badge.center());
+  MemberWindow *card = f.rewards->memberIfMade();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  card->hide();
+  f.Blink();
+  f.ClickAt(off);
+  EXPECT_FALSE(f.Shows(t.vcap1()));
+  EXPECT_FALSE(f.Shows(t.PicLocal(0)));
+  EXPECT_FALSE(f.Shows(f.tip()));
+  EXPECT_TRUE(f.Shows(t.Tou(0)));
+  EXPECT_EQ(f.camera.calls.back(), QStringLiteral("stop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OwnVideoStrip,
+                         ::testing::Values(QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)),
+                         [](const ::testing::TestParamInfo<QSize> &p) {
+                           return std::to_string(p.param.width()) + "x" + std::to_string(p.param.height());
+                         });
 
 }  // namespace
 }  // namespace mj
