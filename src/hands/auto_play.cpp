@@ -131,13 +131,8 @@ void AutoPlayStep(ClientData &d, AutoPlayState &ap, AutoPlayPorts &ports) {
       qCWarning(lcAutoPlay) << "the discarded tile has no picture";
     }
     HandTileSize(t);
-    for (int j = k; j <= last - 1; ++j) {
-      HandEntry &e = me.hand[static_cast<std::size_t>(j)];
-      e = me.hand[static_cast<std::size_t>(j + 1)];
-      if (const TilePicture *pic = t.tiles.at(e.img)) {
-        t.tiles.Move(e.img, me.x0 + j * t.TileW[0], me.y0, pic->rect.width(), pic->rect.height());
-      }
-    }
+    for (int j = k; j <= last - 1; ++j) me.hand[static_cast<std::size_t>(j)] = me.hand[static_cast<std::size_t>(j + 1)];
+    StandOwnRow(d, first, last - 1);
     SortOwnHand(d, me.count - 1);
   }
   cl.OpAllowed.fill(0);

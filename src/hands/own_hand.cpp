@@ -45,12 +45,8 @@ void DiscardClicked(ClientData &d, int img, TilePressResult &r) {
   tp.MoveToMiddle(img, discard.width(), discard.height());
   tp.Back(img);
   SetSideSize(t, 0, hand);
-  for (int j = k; j <= me.first + me.count - 2; ++j) {
-    me.hand[I(j)] = me.hand[I(j + 1)];
-    if (const TilePicture *p = tp.at(me.hand[I(j)].img)) {
-      tp.Move(me.hand[I(j)].img, me.x0 + j * hand.width(), me.y0, p->rect.width(), p->rect.height());
-    }
-  }
+  for (int j = k; j <= me.first + me.count - 2; ++j) me.hand[I(j)] = me.hand[I(j + 1)];
+  StandOwnRow(d, me.first, me.first + me.count - 2);
   SortOwnHand(d, me.count - 1);
   r.discarded = true;
 }

@@ -54,16 +54,11 @@ bool Refuse(const char *what, int a, int b = -1) {
   return false;
 }
 
-// Moves entry from's triple to entry to, its picture by dx pixels.
-void Shift(ClientData &d, int to, int from, double dx) {
-  Player &me = d.custom[0];
-  me.hand[I(to)] = me.hand[I(from)];
-  TilePictures &tp = d.table.tiles;
-  if (const TilePicture *p = tp.at(me.hand[I(to)].img)) {
-    const QRectF r = p->rect;
-    tp.Move(me.hand[I(to)].img, r.left() + dx, r.top(), r.width(), r.height());
-  }
-}
+// Copies entry from's triple to entry to. The pictures follow their
+// entries once the row is closed up (StandOwnRow): each stands at its new
+// entry's place, so a tile that stood apart (the drawn one, on the own turn)
+// leaves no gap behind.
+void Copy(Player &me, int to, int from) { me.hand[I(to)] = me.hand[I(from)]; }
 
 // Places the three meld slots; faces: the picture index per slot, or the
 // back for all; keepSize for the exposed kong.
@@ -121,9 +116,10 @@ bool LayoutOwnChi(ClientData &d, int a, int b, const MeldTiles &tiles) {
   std::sort(run.begin(), run.end(), [](std::int16_t x, std::int16_t y) { return (x & 0xFF) < (y & 0xFF); });
   PlaceSlots(d, g, run, false, false, true, false);
   SetOwnSize(d, g.W, g.H);
-  for (int i = b; i >= a + 2; --i) Shift(d, i, i - 1, g.W);
-  for (int i = a + 1; i >= f + 2; --i) Shift(d, i, i - 2, 2.0 * g.W);
-  for (int i = f + c; i >= f + 3; --i) Shift(d, i, i - 1, g.W);
+  for (int i = b; i >= a + 2; --i) Copy(me, i, i - 1);
+  for (int i = a + 1; i >= f + 2; --i) Copy(me, i, i - 2);
+  for (int i = f + c; i >= f + 3; --i) Copy(me, i, i - 1);
+  StandOwnRow(d, f + 3, f + c);
   return true;
 }
 
@@ -144,8 +140,9 @@ bool LayoutOwnPeng(ClientData &d, const MeldTiles &tiles) {
   const Geometry g = Sizes(d);
   PlaceSlots(d, g, tiles, false, false, true, false);
   SetOwnSize(d, g.W, g.H);
-  for (int i = p + 1; i >= f + 2; --i) Shift(d, i, i - 2, 2.0 * g.W);
-  for (int i = f + c; i >= f + 3; --i) Shift(d, i, i - 1, g.W);
+  for (int i = p + 1; i >= f + 2; --i) Copy(me, i, i - 2);
+  for (int i = f + c; i >= f + 3; --i) Copy(me, i, i - 1);
+  StandOwnRow(d, f + 3, f + c);
   return true;
 }
 
@@ -158,7 +155,8 @@ bool LayoutOwnExposedGang(ClientData &d, int g0, const MeldTiles &tiles) {
   PlaceSlots(d, g, tiles, false, true, false, true);
   PlaceFourth(d, g, tiles);
   SetOwnSize(d, g.W, g.H);
-  for (int i = g0 + 2; i >= f + 3; --i) Shift(d, i, i - 3, 3.0 * g.W);
+  for (int i = g0 + 2; i >= f + 3; --i) Copy(me, i, i - 3);
+  StandOwnRow(d, f + 3, f + c - 1);
   return true;
 }
 
@@ -172,12 +170,9 @@ bool LayoutOwnConcealedGang(ClientData &d, int g0, const MeldTiles &tiles) {
   PlaceSlots(d, g, tiles, true, false, false, false);
   PlaceFourth(d, g, tiles);
   SetOwnSize(d, g.W, g.H);
-  for (int i = g0 + 3; i >= f + 4; --i) me.hand[I(i)] = me.hand[I(i - 4)];
-  TilePictures &tp = d.table.tiles;
-  for (int i = f + 3; i <= f + c - 2; ++i) {
-    me.hand[I(i)] = me.hand[I(i + 1)];
-    tp.Move(me.hand[I(i)].img, me.x0 + i * g.W, me.y0, g.W, g.H);
-  }
+  for (int i = g0 + 3; i >= f + 4; --i) Copy(me, i, i - 4);
+  for (int i = f + 3; i <= f + c - 2; ++i) Copy(me, i, i + 1);
+  StandOwnRow(d, f + 3, f + c - 2);
   return true;
 }
 
@@ -190,7 +185,8 @@ bool LayoutOwnAddedGang(ClientData &d, int g0) {
   d.session.CurTileImg = me.hand[I(me.meldEnd - 2)].img;
   d.table.CurTile = me.hand[I(g0)].tile;
   SetOwnSize(d, g.W, g.H);
-  for (int i = g0; i <= f + c - 2; ++i) Shift(d, i, i + 1, -g.W);
+  for (int i = g0; i <= f + c - 2; ++i) Copy(me, i, i + 1);
+  StandOwnRow(d, f, f + c - 2);
   return true;
 }
 

@@ -1,8 +1,10 @@
 // The local player's melds laid out once the server confirms them: the
 // meld's pictures move into the meld row left of the concealed row and
 // show their faces (or backs), and the concealed row closes up over the
-// claimed tiles, every picture moving with its entry. Works on the local
-// record and the tile picture record; the caller moves the counters on.
+// claimed tiles, every picture standing at its new entry's place (a tile
+// drawn on the own turn, which stood half a tile apart, joins the row).
+// Works on the local record and the tile picture record; the caller moves
+// the counters on.
 #pragma once
 
 #include <array>

@@ -47,10 +47,8 @@ void OwnDiscard(ClientData &d, int tile) {
       tp.MoveToMiddle(img, discard.width(), discard.height());
       tp.Back(img);
       SetSideSize(t, 0, hand);
-      for (int j = i; j <= me.first + me.count - 2; ++j) {
-        me.hand[I(j)] = me.hand[I(j + 1)];
-        tp.Move(me.hand[I(j)].img, me.x0 + j * hand.width(), me.y0, hand.width(), hand.height());
-      }
+      for (int j = i; j <= me.first + me.count - 2; ++j) me.hand[I(j)] = me.hand[I(j + 1)];
+      StandOwnRow(d, me.first, me.first + me.count - 2);
     }
     SortOwnHand(d, me.count - 1);
     --me.count;

@@ -5,6 +5,8 @@
 #include "table/player.h"
 #include "table/table_math.h"
 
+#include <algorithm>
+
 namespace mj {
 
 namespace {
@@ -75,6 +77,17 @@ void SetHandSizes(TableState &t) {
 
 void SortOwnHand(ClientData &d, int n) {
   for (const HandTileDraw &dr : SortHand(d.custom, 0, n, d.SpecialTile)) d.table.tiles.ShowFace(dr.img, dr.picIndex);
+}
+
+void StandOwnRow(ClientData &d, int from, int to) {
+  const Player &me = d.custom[0];
+  TilePictures &tp = d.table.tiles;
+  const QSize size = HandTileSize(d.table.scale, 0);
+  for (int i = std::max(from, 0); i <= to && IsHandIndex(i); ++i) {
+    const int img = me.hand[static_cast<std::size_t>(i)].img;
+    if (tp.at(img) == nullptr) continue;
+    tp.Move(img, me.x0 + i * size.width(), me.y0, size.width(), size.height());
+  }
 }
 
 void ApplySeatOrigins(std::array<Player, 4> &custom, const std::array<SeatRows, 4> &origins) {

@@ -58,6 +58,13 @@ void SetHandSizes(TableState &t);
 // picture's new face.
 void SortOwnHand(ClientData &d, int n);
 
+// Stands the local player's entries from .. to in the concealed row, each
+// picture at its entry's place x0 + i x W on the row's top y0 at the
+// standing size, so the row shows no gap: a drawn tile set half a tile
+// apart, or a raised one, joins the row. Entries outside the hand or
+// without a picture are skipped.
+void StandOwnRow(ClientData &d, int from, int to);
+
 // The seat origins of a new wall, by table position, into the seats'
 // records.
 void ApplySeatOrigins(std::array<Player, 4> &custom, const std::array<SeatRows, 4> &origins);
