@@ -4,6 +4,7 @@
 
 #include "session/client_data.h"
 #include "session/text.h"
+#include "social/talk_log.h"
 #include "social/word_filter.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // strip or by Alt, then C in the list.
 #pragma once
 
-#include "match/sys_msg.h"
 #include "session/ui/side_window.h"
+#include "social/talk_log.h"
 #include "social/ui/side_parts.h"
 
 #include <QListWidget>

@@ -6,6 +6,7 @@
 #include "session/text.h"
 #include "session/ui/whisper_chat.h"
 #include "social/chat_keys.h"
+#include "social/talk_log.h"
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/quick_reply_window.h"
 #include "support/chat_form_fixture.h"
