@@ -3,28 +3,31 @@
 // prize-list button showing only its own shape over the strip, and the
 // room name's tooltip in lines a person reads.
 #include "app/client_app.h"
-#include "media/tip_lines.h"
 #include "media/ui/tip_text.h"
 #include "support/pump.h"
+#include "support/resting_pointer.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTcpServer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace mj {
 namespace {
+
+using testing::Rest;
+using testing::ShownTip;
+using testing::ShownTipText;
 
 constexpr QSize kScreens[] = {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)};
 // The prize-list button's picture.
@@ -93,8 +96,9 @@ int NearestPointSize(QLabel *l, const QString &text, int ink) {
 
 // The room caption of the lobby's line shows in the strip: 10 points on a
 // screen below 1024 x 768, the table's 9 on a larger one, and 2 points less
-// for a caption of more than 10 characters; a caption too long for the
-// strip ends in "…" and shows whole in its tooltip.
+// for a caption of more than 10 characters (one of 10 keeps its size); a
+// caption too long for the strip ends in "…" and shows whole in its
+// tooltip.
 TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
   struct Case {
     QSize screen;
@@ -102,11 +106,12 @@ TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
     int points;
   };
   const QString shortRoom = QStringLiteral("新手场");
-  const QString longRoom = QStringLiteral("新手练习场第八号好友桌");
-  const Case cases[] = {{QSize(800, 600), shortRoom, 10},
-                        {QSize(800, 600), longRoom, 8},
-                        {QSize(1024, 768), shortRoom, 9},
-                        {QSize(1024, 768), longRoom, 7}};
+  const QString tenCharacters = QStringLiteral("新手练习场第八号好友");
+  const QString elevenCharacters = QStringLiteral("新手练习场第八号好友桌");
+  const Case cases[] = {{QSize(800, 600), shortRoom, 10},       {QSize(800, 600), tenCharacters, 10},
+                        {QSize(800, 600), elevenCharacters, 8}, {QSize(1024, 768), shortRoom, 9},
+                        {QSize(1024, 768), tenCharacters, 9},   {QSize(1024, 768), elevenCharacters, 7},
+                        {QSize(1280, 1024), tenCharacters, 9},  {QSize(1280, 1024), elevenCharacters, 7}};
   for (const Case &c : cases) {
     SCOPED_TRACE(Trace(c.screen, c.room));
     StartedClient run(c.screen, c.room);
@@ -178,34 +183,34 @@ TEST(LocationStrip, ThePrizeListButtonShowsOnlyItsOwnShapeOverTheStrip) {
   }
 }
 
-// The tooltip label Qt shows, when one is shown.
-QLabel *ShownTip() {
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (w->inherits("QTipLabel") && w->isVisible()) return qobject_cast<QLabel *>(w);
-  }
-  return nullptr;
-}
-
-// The pointer rests on the widget at 'at' (the window's coordinates).
-void Rest(QWidget *window, QWidget *on, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, on->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(on, &move);
-  QHelpEvent help(QEvent::ToolTip, on->mapFrom(window, at), window->mapToGlobal(at));
-  QApplication::sendEvent(on, &help);
-}
-
 // The room name too long for the strip shows whole in its tooltip when the
 // pointer rests on it: a name of up to 40 characters on one line, a longer
-// one in lines broken between words, each line whole, the box as wide as
-// its longest line.
+// one in lines broken between words (after Chinese punctuation, never
+// inside a run of Chinese characters without it), each line whole, the box
+// as wide as its longest line.
 TEST(LocationStrip, TheRoomNamesTooltipReadsInWholeLines) {
+  struct Case {
+    const char *name;
+    QString room;
+    QStringList lines;  // what the tooltip reads
+  };
   const QString chinese = QStringLiteral("新手练习场第八号好友桌");
-  const QString latin = QStringLiteral("The Northern Bamboo Garden Friendly Table Number Eight");
+  const QString firstPhrase = QStringLiteral("云雀麻将全国城市联赛第十二届秋季大奖赛总决赛，");
+  const QString secondPhrase = QStringLiteral("北方竹林花园友谊桌第八号贵宾包间欢迎高手");
+  const QString oneRun = firstPhrase.chopped(1) + secondPhrase;
+  const Case cases[] = {
+      {"11 Chinese characters", chinese, {chinese}},
+      {"42 Chinese characters in one run", oneRun, {oneRun}},
+      {"43 Chinese characters with a comma", firstPhrase + secondPhrase, {firstPhrase, secondPhrase}},
+      {"Latin words",
+       QStringLiteral("The Northern Bamboo Garden Friendly Table Number Eight"),
+       {QStringLiteral("The Northern Bamboo Garden Friendly"), QStringLiteral("Table Number Eight")}},
+  };
+  ASSERT_EQ(oneRun.size(), 42);
   for (const QSize screen : kScreens) {
-    for (const QString &room : {chinese, latin}) {
-      SCOPED_TRACE(Trace(screen, room));
-      StartedClient run(screen, room);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(Trace(screen, QString::fromUtf8(c.name)));
+      StartedClient run(screen, c.room);
       ASSERT_TRUE(run.started);
       QWidget *window = &run.client.form();
       QLabel *location = run.surface().Location();
@@ -224,21 +229,15 @@ TEST(LocationStrip, TheRoomNamesTooltipReadsInWholeLines) {
       ASSERT_TRUE(QToolTip::isVisible());
       tip = ShownTip();
       ASSERT_NE(tip, nullptr);
+      EXPECT_EQ(ShownTipText().toStdString(), c.lines.join(QLatin1Char('\n')).toStdString());
       const QFontMetrics fm(tip->font());
-      const QStringList lines = TipLines(room);
       int longest = 0;
-      for (const QString &line : lines) longest = std::max(longest, fm.horizontalAdvance(line));
+      for (const QString &line : c.lines) longest = std::max(longest, fm.horizontalAdvance(line));
       const int shownLines = 1 + qRound(double(tip->height() - oneLine) / fm.height());
-      EXPECT_EQ(shownLines, lines.size()) << tip->width() << " x " << tip->height();
+      EXPECT_EQ(shownLines, c.lines.size()) << tip->width() << " x " << tip->height();
       // Wide enough for its longest line, and no wider than it needs.
       EXPECT_GE(tip->contentsRect().width(), longest);
       EXPECT_LE(tip->width(), longest + 4 * fm.averageCharWidth());
-      if (room == chinese) {
-        EXPECT_EQ(lines, QStringList{room});
-      } else {
-        EXPECT_EQ(lines.size(), 2);
-        EXPECT_LT(longest, fm.horizontalAdvance(room));
-      }
       QToolTip::hideText();
     }
   }
