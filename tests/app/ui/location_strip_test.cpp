@@ -1,7 +1,8 @@
 // The location strip of the client as the lobby starts it, on screens of
-// several sizes: the room caption of the lobby's line in its font, the
-// prize-list button showing only its own shape over the strip, and the
-// room name's tooltip in lines a person reads.
+// several sizes: the room caption of the lobby's line in its font, on the
+// chat buttons' centre line inside the strip, the prize-list button showing
+// only its own shape over the strip, and the room name's tooltip in lines a
+// person reads.
 #include "app/client_app.h"
 #include "media/ui/tip_text.h"
 #include "support/pump.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace mj {
 namespace {
@@ -130,6 +132,64 @@ TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
     EXPECT_EQ(location->font().pointSize(), c.points);
     // What the label draws has the width of the caption at that size.
     EXPECT_EQ(NearestPointSize(location, shown, InkWidth(location)), c.points);
+  }
+}
+
+// The rows of the window (first and last) where the label's text is drawn:
+// the window grabbed with the label and without it differ there.
+std::pair<int, int> InkRows(QWidget *window, QLabel *label) {
+  const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+  const QImage with = window->grab().toImage();
+  label->hide();
+  const QImage without = window->grab().toImage();
+  label->show();
+  int top = -1;
+  int bottom = -1;
+  for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), with.height() - 1); ++y) {
+    for (int x = std::max(0, area.left()); x <= std::min(area.right(), with.width() - 1); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  return {top, bottom};
+}
+
+// The room caption stands on the centre line of the chat buttons beside it
+// in the strip, and its glyphs stay clear of the strip's edges, at every
+// screen size and for a caption in either of its font sizes. With
+// MJ_SNAP_DIR set, the window is saved there at each size.
+TEST(LocationStrip, TheRoomCaptionSitsOnTheButtonsCentreLineInsideTheStrip) {
+  for (const QSize screen : kScreens) {
+    for (const QString &room : {QStringLiteral("新手场"), QStringLiteral("新手练习场第八号好友桌")}) {
+      SCOPED_TRACE(Trace(screen, room));
+      StartedClient run(screen, room);
+      ASSERT_TRUE(run.started);
+      QWidget *window = &run.client.form();
+      TableSurface &t = run.surface();
+      const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
+      if (!snapDir.isEmpty()) {
+        window->grab().save(QStringLiteral("%1/location-strip-%2-%3.png")
+                                .arg(snapDir)
+                                .arg(screen.width())
+                                .arg(room.size()));
+      }
+      const auto [inkTop, inkBottom] = InkRows(window, t.Location());
+      ASSERT_GE(inkTop, 0) << "the caption is drawn";
+      const double inkCentre = (inkTop + inkBottom + 1) / 2.0;
+      for (QWidget *button : {static_cast<QWidget *>(t.imgword1()), static_cast<QWidget *>(t.imgword2())}) {
+        ASSERT_TRUE(button->isVisibleTo(window));
+        const QRect b(button->mapTo(window, QPoint(0, 0)), button->size());
+        // Fonts ink their glyphs a little differently inside their lines.
+        EXPECT_NEAR(inkCentre, (b.top() + b.bottom() + 1) / 2.0, 2.0)
+            << "ink rows " << inkTop << "-" << inkBottom << ", button rows " << b.top() << "-" << b.bottom();
+      }
+      // Clear of the strip's border lines, with a row of the strip between.
+      const QRect strip(t.imgLocation()->mapTo(window, QPoint(0, 0)), t.imgLocation()->size());
+      EXPECT_GE(inkTop, strip.top() + 3) << "strip rows " << strip.top() << "-" << strip.bottom();
+      EXPECT_LE(inkBottom, strip.bottom() - 3) << "strip rows " << strip.top() << "-" << strip.bottom();
+    }
   }
 }
 
