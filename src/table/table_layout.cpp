@@ -141,9 +141,12 @@ LayoutPass1 ComputeLayoutPass1(Scale s) {
     p.lblScore[i] = p.cash[i];
     p.lblSort[i] = p.level[i];
   }
-  p.location = QPointF(760 * X, 668 * Y);
   p.imgword1 = QRectF(640 * X, 660 * Y, 29 * X, 27 * Y);
   p.imgword2 = QRectF(668 * X, 660 * Y, 29 * X, 27 * Y);
+  // The room caption's line stands on the centre line of the buttons beside
+  // it (its label centres the text), which keeps it clear of the strip's
+  // edges at every scale.
+  p.location = QPointF(760 * X, p.imgword1.center().y() - design::kLocation.height() / 2);
   p.imgLocation = QRectF(632 * X, 654 * Y, 394 * X, 39 * Y);
   p.smallSeatFonts = s.Small();
 

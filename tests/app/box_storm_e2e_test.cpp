@@ -68,27 +68,38 @@ qsizetype CountLines(const QStringList &lines, const QString &part) {
   return n;
 }
 
-// A row of 22s, each sent once the client has said the last one's failure:
-// every one of them makes the client ask for the proxy's failure box again.
-::testing::AssertionResult ConnectAgainRow(LobbyStandin &lobby, ClientProcess &client, int count) {
+// A row of 22s, each sent once the proxy has taken a connection since the
+// one before: each makes the client try again at once, besides the attempt
+// its own timer makes every 3 seconds. Whether an attempt's failure asks for
+// the box again depends on which of the two came first, so the row counts
+// what reaches the proxy: at least one connection for each 22.
+::testing::AssertionResult ConnectAgainRow(LobbyStandin &lobby, const ProxyDoor &door, ClientProcess &client,
+                                           int count) {
+  const int closedBefore = door.closed;
+  const auto ended = [&] { return client.proc.state() != QProcess::Running; };
   for (int i = 0; i < count; ++i) {
-    const qsizetype from = client.lines.size();
+    const int closed = door.closed;
     lobby.Command(QStringLiteral("send 22"));
-    if (!client.WaitLine(QStringLiteral("through the proxy failed"), 10000, from)) {
-      return ::testing::AssertionFailure() << "22 number " << i << " brought no box request\n"
-                                           << client.lines.mid(from).join('\n').toStdString();
+    // The client's own attempts alone come every 3 seconds.
+    if (!PumpUntil([&] { return door.closed > closed || ended(); }, 10000)) {
+      return ::testing::AssertionFailure() << "no connection reached the proxy after 22 number " << i;
     }
-    if (client.proc.state() != QProcess::Running) return ::testing::AssertionFailure() << "the client has ended";
+    if (ended()) return ::testing::AssertionFailure() << "the client has ended";
   }
+  if (!PumpUntil([&] { return door.closed - closedBefore >= count || ended(); }, 30000)) {
+    return ::testing::AssertionFailure() << count << " x 22 brought " << door.closed - closedBefore
+                                         << " connections to the proxy";
+  }
+  if (ended()) return ::testing::AssertionFailure() << "the client has ended";
   return ::testing::AssertionSuccess();
 }
 
 // A new user starts the client through a proxy that closes every
 // connection, and the lobby's connect-again comes again and again: each
-// one makes a new attempt whose failure asks for the box once more. One box
-// opens; the client's main stack and memory stay where they were; it keeps
-// running. Either SIGTERM ends it then with 0, or the proxy starts to work:
-// the next attempt logs in and the box goes by itself.
+// one makes a new attempt, whose failure may ask for the box once more. One
+// box opens; the client's main stack and memory stay where they were; it
+// keeps running. Either SIGTERM ends it then with 0, or the proxy starts to
+// work: the next attempt logs in and the box goes by itself.
 TEST(BoxStormEndToEnd, ConnectAgainOverAndOverBehindAClosingProxyShowsOneBox) {
   if (MicrosocksProcess::Program().isEmpty()) GTEST_SKIP() << "microsocks is not installed";
   for (const bool proxyComesBack : {false, true}) {
@@ -119,12 +130,12 @@ TEST(BoxStormEndToEnd, ConnectAgainOverAndOverBehindAClosingProxyShowsOneBox) {
     const qint64 pid = client.proc.processId();
 
     // A first row settles what the client keeps; the second is measured.
-    ASSERT_TRUE(ConnectAgainRow(lobby, client, 20));
+    ASSERT_TRUE(ConnectAgainRow(lobby, door, client, 20));
     const qint64 stackBefore = StatusKb(pid, "VmStk"), memoryBefore = StatusKb(pid, "RssAnon");
     ASSERT_GT(stackBefore, 0);
     ASSERT_GT(memoryBefore, 0);
     constexpr int kRow = 300;
-    ASSERT_TRUE(ConnectAgainRow(lobby, client, kRow));
+    ASSERT_TRUE(ConnectAgainRow(lobby, door, client, kRow));
     const qint64 stackAfter = StatusKb(pid, "VmStk"), memoryAfter = StatusKb(pid, "RssAnon");
     std::printf("after %d x 22: main stack %lld -> %lld kB, anonymous memory %lld -> %lld kB\n", kRow,
                 static_cast<long long>(stackBefore), static_cast<long long>(stackAfter),
@@ -143,9 +154,10 @@ TEST(BoxStormEndToEnd, ConnectAgainOverAndOverBehindAClosingProxyShowsOneBox) {
       ASSERT_TRUE(server.Start(QStringLiteral("ignore 24\naccept timeout=20000\nexpect 18 timeout=10000\n"
                                               "send 18 seat=1 v=0,0,0,1\nwait 300\n"),
                                serverPort));
-      door.Open(proxy.port);
+      // The client's next attempt of its own gets through (a 22 now could
+      // come after that login and start another connection).
       const qsizetype from = client.lines.size();
-      lobby.Command(QStringLiteral("send 22"));
+      door.Open(proxy.port);
       ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 15000, from))
           << client.lines.mid(from).join('\n').toStdString();
       EXPECT_GE(client.IndexOf(QStringLiteral("the open box goes by itself"), from), 0)

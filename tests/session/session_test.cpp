@@ -159,25 +159,53 @@ TEST(Reconnect, AttemptsEveryPeriodUntilConnectedAndSendsTheReconnectFrameOnce) 
   EXPECT_EQ(f.d.session.Reconnected, -1);
 }
 
+// The give-up box stays open until the player answers it, as the window
+// holds it: while it is open the lobby window stays where it is and the
+// program runs on; its OK restores the lobby, or ends the program when the
+// lobby has gone meanwhile. 'lobbyThere': whether the lobby is still there.
+void AnswerTheGiveUpBox(SessionFixture &f, bool lobbyThere) {
+  ASSERT_EQ(f.view.held.Size(), 1u);
+  EXPECT_EQ(f.view.held.Front().text, QStringLiteral("重连失败，请检查您的网络！"));
+  f.lobby.exists = lobbyThere;
+  f.session->ReconnectAttemptTimer();
+  f.Tick(100);
+  EXPECT_EQ(f.view.held.Size(), 1u) << "open until answered";
+  EXPECT_EQ(f.lobby.restores, 0) << "the lobby comes back only at the box's OK";
+  EXPECT_TRUE(f.ended.empty());
+  f.view.AnswerBox();
+  EXPECT_TRUE(f.view.held.Empty());
+  EXPECT_EQ(f.lobby.restores, lobbyThere ? 1 : 0);
+  EXPECT_EQ(f.ended, lobbyThere ? std::vector<int>{} : std::vector<int>{0});
+  f.session->ReconnectAttemptTimer();
+  f.Tick(100);
+  EXPECT_EQ(f.lobby.restores, lobbyThere ? 1 : 0) << "once";
+  EXPECT_TRUE(f.view.held.Empty());
+}
+
 TEST(Reconnect, GivesUpAfter2001AttemptsWithOneMessage) {
-  SessionFixture f;
-  f.LogIn();
-  f.socket.DropConnection();
-  f.Tick(40);
-  f.session->ReconnectCountdownTimer();
-  for (int i = 0; i < 2001; ++i) {
+  for (const bool lobbyThere : {true, false}) {
+    SCOPED_TRACE(lobbyThere ? "lobby there" : "lobby gone");
+    SessionFixture f;
+    f.view.holdBoxes = true;
+    f.LogIn();
+    f.socket.DropConnection();
+    f.Tick(40);
+    f.session->ReconnectCountdownTimer();
+    for (int i = 0; i < 2001; ++i) {
+      f.socket.state = kSockClosed;
+      f.session->ReconnectAttemptTimer();
+    }
+    EXPECT_EQ(f.d.session.ReconnectTries, 2001);
+    EXPECT_TRUE(f.view.held.Empty());
     f.socket.state = kSockClosed;
     f.session->ReconnectAttemptTimer();
+    f.session->ReconnectAttemptTimer();
+    EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    EXPECT_EQ(f.socket.connects.size(), 2002u);
+    AnswerTheGiveUpBox(f, lobbyThere);
+    EXPECT_EQ(f.socket.connects.size(), 2002u);
   }
-  EXPECT_EQ(f.d.session.ReconnectTries, 2001);
-  EXPECT_TRUE(f.view.boxes.isEmpty());
-  f.socket.state = kSockClosed;
-  f.session->ReconnectAttemptTimer();
-  f.session->ReconnectAttemptTimer();
-  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
-  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
-  EXPECT_EQ(f.socket.connects.size(), 2002u);
-  EXPECT_EQ(f.lobby.restores, 1);
 }
 
 // A server that takes the reconnection but never answers it: each such
@@ -252,20 +280,22 @@ TEST(Reconnect, AClosedConnectionBeforeTheAnswerKeepsTheCount) {
 }
 
 TEST(Reconnect, UnansweredReconnectionsRunOutAfterTheLastAttempt) {
-  SilentServer f;
-  f.d.session.ReconnectTries = kMaxReconnectTries;
-  f.Connect();
-  f.Tick(61);
-  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
-  EXPECT_EQ(f.lobby.restores, 1);
-  EXPECT_EQ(f.socket.state, kSockClosed);
-  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
-  // Nothing tries again: not the answer bound, not the watchdog.
-  const int connects = f.socket.connects.size();
-  f.Tick(200);
-  f.session->ReconnectAttemptTimer();
-  EXPECT_EQ(f.socket.connects.size(), connects);
-  EXPECT_EQ(f.view.boxes.size(), 1);
+  for (const bool lobbyThere : {true, false}) {
+    SCOPED_TRACE(lobbyThere ? "lobby there" : "lobby gone");
+    SilentServer f;
+    f.view.holdBoxes = true;
+    f.d.session.ReconnectTries = kMaxReconnectTries;
+    f.Connect();
+    f.Tick(61);
+    EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("重连失败，请检查您的网络！")});
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+    // Nothing tries again: not the answer bound, not the watchdog.
+    const int connects = f.socket.connects.size();
+    AnswerTheGiveUpBox(f, lobbyThere);
+    EXPECT_EQ(f.socket.connects.size(), connects);
+    EXPECT_EQ(f.view.boxes.size(), 1);
+  }
 }
 
 TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {

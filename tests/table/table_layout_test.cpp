@@ -73,7 +73,10 @@ TEST(LayoutPass1Test, SeatPanelsAtBothScales) {
     EXPECT_EQ(p.imgShow[2], QRectF(380 * X, 80 * Y, 16 * X, 14 * Y));
     EXPECT_EQ(p.imgJadeTask, QPointF(3 * X, 450 * Y));
     EXPECT_EQ(p.imgJadeExch, QPointF(3 * X, 623 * Y));
-    EXPECT_EQ(p.location, QPointF(760 * X, 668 * Y));
+    // The room caption's label: centred on the chat buttons' centre line.
+    EXPECT_EQ(p.location.x(), 760 * X);
+    EXPECT_DOUBLE_EQ(p.location.y() + design::kLocation.height() / 2, p.imgword1.center().y());
+    EXPECT_DOUBLE_EQ(p.imgword1.center().y(), p.imgword2.center().y());
     EXPECT_EQ(p.imgLocation, QRectF(632 * X, 654 * Y, 394 * X, 39 * Y));
     EXPECT_EQ(p.imgword2, QRectF(668 * X, 660 * Y, 29 * X, 27 * Y));
     EXPECT_EQ(p.bank.topLeft(), QPointF(699 * X, 658 * Y));

@@ -2,6 +2,8 @@
 
 #include "media/tip_lines.h"
 
+#include <QApplication>
+#include <QToolTip>
 #include <QWidget>
 
 namespace mj {
@@ -21,10 +23,25 @@ QString PlainTextTip(const QString &text) {
   return tip + QStringLiteral("</p></qt>");
 }
 
+namespace {
+
+// The tooltip on the screen goes at once: QToolTip::hideText() would leave
+// it there a moment longer, fading.
+void TakeDownShownTip() {
+  for (QWidget *top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible()) top->hide();
+  }
+}
+
+}  // namespace
+
 void SetTip(QWidget *w, const QString &text) {
   if (w == nullptr) return;
   const QString tip = PlainTextTip(text);
-  if (w->toolTip() != tip) w->setToolTip(tip);
+  if (w->toolTip() == tip) return;
+  // The widget's tooltip on the screen would read what it no longer says.
+  if (!w->toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == w->toolTip()) TakeDownShownTip();
+  w->setToolTip(tip);
 }
 
 }  // namespace mj

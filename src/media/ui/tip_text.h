@@ -13,7 +13,8 @@ namespace mj {
 // The tooltip that shows text so (empty for an empty text).
 QString PlainTextTip(const QString &text);
 
-// The widget's tooltip shows text so; an empty text takes it away.
+// The widget's tooltip shows text so; an empty text takes it away. When
+// its old tooltip is on the screen, that one goes at once.
 void SetTip(QWidget *w, const QString &text);
 
 }  // namespace mj

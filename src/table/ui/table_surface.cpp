@@ -88,6 +88,8 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   imgLocation_->show();
   location_ = NewText();
   SetTextColour(location_, kMessageColour);
+  // Centred on its label's middle, as the layout places the label.
+  location_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   location_->resize(design::kLocation.toSize());
   location_->show();
   moHe_ = NewPic();

@@ -1,30 +1,35 @@
 // The location strip of the client as the lobby starts it, on screens of
-// several sizes: the room caption of the lobby's line in its font, the
-// prize-list button showing only its own shape over the strip, and the
-// room name's tooltip in lines a person reads.
+// several sizes: the room caption of the lobby's line in its font, on the
+// chat buttons' centre line inside the strip, the prize-list button showing
+// only its own shape over the strip, and the room name's tooltip in lines a
+// person reads.
 #include "app/client_app.h"
-#include "media/tip_lines.h"
 #include "media/ui/tip_text.h"
 #include "support/pump.h"
+#include "support/resting_pointer.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTcpServer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace mj {
 namespace {
+
+using testing::Rest;
+using testing::ShownTip;
+using testing::ShownTipText;
 
 constexpr QSize kScreens[] = {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)};
 // The prize-list button's picture.
@@ -93,8 +98,9 @@ int NearestPointSize(QLabel *l, const QString &text, int ink) {
 
 // The room caption of the lobby's line shows in the strip: 10 points on a
 // screen below 1024 x 768, the table's 9 on a larger one, and 2 points less
-// for a caption of more than 10 characters; a caption too long for the
-// strip ends in "…" and shows whole in its tooltip.
+// for a caption of more than 10 characters (one of 10 keeps its size); a
+// caption too long for the strip ends in "…" and shows whole in its
+// tooltip.
 TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
   struct Case {
     QSize screen;
@@ -102,11 +108,12 @@ TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
     int points;
   };
   const QString shortRoom = QStringLiteral("新手场");
-  const QString longRoom = QStringLiteral("新手练习场第八号好友桌");
-  const Case cases[] = {{QSize(800, 600), shortRoom, 10},
-                        {QSize(800, 600), longRoom, 8},
-                        {QSize(1024, 768), shortRoom, 9},
-                        {QSize(1024, 768), longRoom, 7}};
+  const QString tenCharacters = QStringLiteral("新手练习场第八号好友");
+  const QString elevenCharacters = QStringLiteral("新手练习场第八号好友桌");
+  const Case cases[] = {{QSize(800, 600), shortRoom, 10},       {QSize(800, 600), tenCharacters, 10},
+                        {QSize(800, 600), elevenCharacters, 8}, {QSize(1024, 768), shortRoom, 9},
+                        {QSize(1024, 768), tenCharacters, 9},   {QSize(1024, 768), elevenCharacters, 7},
+                        {QSize(1280, 1024), tenCharacters, 9},  {QSize(1280, 1024), elevenCharacters, 7}};
   for (const Case &c : cases) {
     SCOPED_TRACE(Trace(c.screen, c.room));
     StartedClient run(c.screen, c.room);
@@ -125,6 +132,64 @@ TEST(LocationStrip, TheLobbyLinesRoomCaptionShowsInTheStripInItsFont) {
     EXPECT_EQ(location->font().pointSize(), c.points);
     // What the label draws has the width of the caption at that size.
     EXPECT_EQ(NearestPointSize(location, shown, InkWidth(location)), c.points);
+  }
+}
+
+// The rows of the window (first and last) where the label's text is drawn:
+// the window grabbed with the label and without it differ there.
+std::pair<int, int> InkRows(QWidget *window, QLabel *label) {
+  const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+  const QImage with = window->grab().toImage();
+  label->hide();
+  const QImage without = window->grab().toImage();
+  label->show();
+  int top = -1;
+  int bottom = -1;
+  for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), with.height() - 1); ++y) {
+    for (int x = std::max(0, area.left()); x <= std::min(area.right(), with.width() - 1); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  return {top, bottom};
+}
+
+// The room caption stands on the centre line of the chat buttons beside it
+// in the strip, and its glyphs stay clear of the strip's edges, at every
+// screen size and for a caption in either of its font sizes. With
+// MJ_SNAP_DIR set, the window is saved there at each size.
+TEST(LocationStrip, TheRoomCaptionSitsOnTheButtonsCentreLineInsideTheStrip) {
+  for (const QSize screen : kScreens) {
+    for (const QString &room : {QStringLiteral("新手场"), QStringLiteral("新手练习场第八号好友桌")}) {
+      SCOPED_TRACE(Trace(screen, room));
+      StartedClient run(screen, room);
+      ASSERT_TRUE(run.started);
+      QWidget *window = &run.client.form();
+      TableSurface &t = run.surface();
+      const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
+      if (!snapDir.isEmpty()) {
+        window->grab().save(QStringLiteral("%1/location-strip-%2-%3.png")
+                                .arg(snapDir)
+                                .arg(screen.width())
+                                .arg(room.size()));
+      }
+      const auto [inkTop, inkBottom] = InkRows(window, t.Location());
+      ASSERT_GE(inkTop, 0) << "the caption is drawn";
+      const double inkCentre = (inkTop + inkBottom + 1) / 2.0;
+      for (QWidget *button : {static_cast<QWidget *>(t.imgword1()), static_cast<QWidget *>(t.imgword2())}) {
+        ASSERT_TRUE(button->isVisibleTo(window));
+        const QRect b(button->mapTo(window, QPoint(0, 0)), button->size());
+        // Fonts ink their glyphs a little differently inside their lines.
+        EXPECT_NEAR(inkCentre, (b.top() + b.bottom() + 1) / 2.0, 2.0)
+            << "ink rows " << inkTop << "-" << inkBottom << ", button rows " << b.top() << "-" << b.bottom();
+      }
+      // Clear of the strip's border lines, with a row of the strip between.
+      const QRect strip(t.imgLocation()->mapTo(window, QPoint(0, 0)), t.imgLocation()->size());
+      EXPECT_GE(inkTop, strip.top() + 3) << "strip rows " << strip.top() << "-" << strip.bottom();
+      EXPECT_LE(inkBottom, strip.bottom() - 3) << "strip rows " << strip.top() << "-" << strip.bottom();
+    }
   }
 }
 
@@ -178,34 +243,34 @@ TEST(LocationStrip, ThePrizeListButtonShowsOnlyItsOwnShapeOverTheStrip) {
   }
 }
 
-// The tooltip label Qt shows, when one is shown.
-QLabel *ShownTip() {
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (w->inherits("QTipLabel") && w->isVisible()) return qobject_cast<QLabel *>(w);
-  }
-  return nullptr;
-}
-
-// The pointer rests on the widget at 'at' (the window's coordinates).
-void Rest(QWidget *window, QWidget *on, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, on->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(on, &move);
-  QHelpEvent help(QEvent::ToolTip, on->mapFrom(window, at), window->mapToGlobal(at));
-  QApplication::sendEvent(on, &help);
-}
-
 // The room name too long for the strip shows whole in its tooltip when the
 // pointer rests on it: a name of up to 40 characters on one line, a longer
-// one in lines broken between words, each line whole, the box as wide as
-// its longest line.
+// one in lines broken between words (after Chinese punctuation, never
+// inside a run of Chinese characters without it), each line whole, the box
+// as wide as its longest line.
 TEST(LocationStrip, TheRoomNamesTooltipReadsInWholeLines) {
+  struct Case {
+    const char *name;
+    QString room;
+    QStringList lines;  // what the tooltip reads
+  };
   const QString chinese = QStringLiteral("新手练习场第八号好友桌");
-  const QString latin = QStringLiteral("The Northern Bamboo Garden Friendly Table Number Eight");
+  const QString firstPhrase = QStringLiteral("云雀麻将全国城市联赛第十二届秋季大奖赛总决赛，");
+  const QString secondPhrase = QStringLiteral("北方竹林花园友谊桌第八号贵宾包间欢迎高手");
+  const QString oneRun = firstPhrase.chopped(1) + secondPhrase;
+  const Case cases[] = {
+      {"11 Chinese characters", chinese, {chinese}},
+      {"42 Chinese characters in one run", oneRun, {oneRun}},
+      {"43 Chinese characters with a comma", firstPhrase + secondPhrase, {firstPhrase, secondPhrase}},
+      {"Latin words",
+       QStringLiteral("The Northern Bamboo Garden Friendly Table Number Eight"),
+       {QStringLiteral("The Northern Bamboo Garden Friendly"), QStringLiteral("Table Number Eight")}},
+  };
+  ASSERT_EQ(oneRun.size(), 42);
   for (const QSize screen : kScreens) {
-    for (const QString &room : {chinese, latin}) {
-      SCOPED_TRACE(Trace(screen, room));
-      StartedClient run(screen, room);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(Trace(screen, QString::fromUtf8(c.name)));
+      StartedClient run(screen, c.room);
       ASSERT_TRUE(run.started);
       QWidget *window = &run.client.form();
       QLabel *location = run.surface().Location();
@@ -224,21 +289,15 @@ TEST(LocationStrip, TheRoomNamesTooltipReadsInWholeLines) {
       ASSERT_TRUE(QToolTip::isVisible());
       tip = ShownTip();
       ASSERT_NE(tip, nullptr);
+      EXPECT_EQ(ShownTipText().toStdString(), c.lines.join(QLatin1Char('\n')).toStdString());
       const QFontMetrics fm(tip->font());
-      const QStringList lines = TipLines(room);
       int longest = 0;
-      for (const QString &line : lines) longest = std::max(longest, fm.horizontalAdvance(line));
+      for (const QString &line : c.lines) longest = std::max(longest, fm.horizontalAdvance(line));
       const int shownLines = 1 + qRound(double(tip->height() - oneLine) / fm.height());
-      EXPECT_EQ(shownLines, lines.size()) << tip->width() << " x " << tip->height();
+      EXPECT_EQ(shownLines, c.lines.size()) << tip->width() << " x " << tip->height();
       // Wide enough for its longest line, and no wider than it needs.
       EXPECT_GE(tip->contentsRect().width(), longest);
       EXPECT_LE(tip->width(), longest + 4 * fm.averageCharWidth());
-      if (room == chinese) {
-        EXPECT_EQ(lines, QStringList{room});
-      } else {
-        EXPECT_EQ(lines.size(), 2);
-        EXPECT_LT(longest, fm.horizontalAdvance(room));
-      }
       QToolTip::hideText();
     }
   }

@@ -8,6 +8,7 @@
 #include "media/ui/elided_text.h"
 #include "media/ui/i_pic.h"
 #include "media/ui/inode_pic.h"
+#include "support/resting_pointer.h"
 #include "support/seated_surface.h"
 #include "support/stub_props.h"
 
@@ -52,15 +53,17 @@ int PixelsNear(const QImage &image, QRect area, QColor colour, int tolerance = 4
   return n;
 }
 
-// The panels' side over a plain table widget.
-class TableUiTest : public PanelsTest {
+// The panels' side over a plain table widget, its pictures from 'Pictures'.
+template <class Pictures>
+class TableUiOver : public PanelsTest {
  protected:
-  FakePictureSource pictures;
+  Pictures pictures;
   QWidget table;
   MatchTableUi ui{table, pictures, clock, 1.0, 1.0};
   MatchPanels panels{m, d, clock, req, ui.view(), 1.0};
   GoodsWindowState goods;
 };
+using TableUiTest = TableUiOver<FakePictureSource>;
 
 class MatchWidgetsTest : public TableUiTest {
  protected:
@@ -316,6 +319,69 @@ TEST_F(MatchWidgetsTest, DetailBoxOfAnOpenAndOfASignedUpMatch) {
   EXPECT_FALSE(c.ImgSign->isVisible());
   EXPECT_TRUE(c.ImgShowSign->isVisible());
   EXPECT_EQ(c.ImgShowSign->picId(), matchpic::kSignStamp);
+}
+
+// The client's own panel pictures, from the committed files.
+class CommittedGifs : public FakePictureSource {
+ public:
+  QPixmap Picture(int resId) override {
+    const QPixmap own(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/%1.gif").arg(resId));
+    return own.isNull() ? FakePictureSource::Picture(resId) : own;
+  }
+};
+
+// The match strip in its own picture over a plain table widget.
+class MatchStripTest : public TableUiOver<CommittedGifs> {
+ protected:
+  MatchStripTest() {
+    table.resize(1024, 768);
+    ui.Bind(panels, m, goods);
+    table.show();
+  }
+  ~MatchStripTest() override {
+    QToolTip::hideText();
+    table.hide();
+  }
+};
+
+// The match strip turns its lines every 14.5 s. Resting on it while it
+// shows a tournament's name too long for it, the pointer shows the whole
+// name; once the strip turns to a line that fits, that tooltip goes at
+// once, and resting again shows none; the name coming round again brings
+// its tooltip back.
+TEST_F(MatchStripTest, ItsTooltipGoesAtOnceWhenItsLineFits) {
+  const QString title = QStringLiteral("云雀全国城市联赛第十二届秋季大奖赛总决赛");
+  m.CurMatchName = title.mid(2);
+  ClockAt(At(10, 0, 0));
+  panels.ShowMatchStrips();
+  panels.RefreshLeftTime();
+  inode_pic *strip = ui.widgets().controls().ImgShowMatch;
+  ASSERT_TRUE(strip->isVisible());
+  ASSERT_EQ(strip->iCaption(), title);
+  ASSERT_FALSE(strip->toolTip().isEmpty()) << "the name is cut on the strip";
+  const QPoint on = strip->mapTo(&table, QPoint(8, strip->height() / 2));
+  ASSERT_EQ(table.childAt(on), strip);
+  testing::RestAt(&table, on);
+  EXPECT_EQ(testing::ShownTipText(), title);
+
+  // The strip turns to the prizes, which fit.
+  clock.ms += 14500;
+  panels.RefreshLeftTime();
+  ASSERT_EQ(strip->iCaption(), QStringLiteral("奖励丰富"));
+  ASSERT_TRUE(strip->toolTip().isEmpty()) << "the line fits";
+  EXPECT_FALSE(QToolTip::isVisible()) << "gone at once";
+  EXPECT_EQ(testing::ShownTip(), nullptr);
+  testing::RestAt(&table, on);
+  EXPECT_EQ(testing::ShownTipText(), QString());
+
+  // Round again to the name.
+  for (int turn = 0; turn < 2; ++turn) {
+    clock.ms += 14500;
+    panels.RefreshLeftTime();
+  }
+  ASSERT_EQ(strip->iCaption(), title);
+  testing::RestAt(&table, on);
+  EXPECT_EQ(testing::ShownTipText(), title);
 }
 
 // The panels over the committed panel pictures, on the table of each of

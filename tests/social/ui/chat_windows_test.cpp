@@ -10,6 +10,7 @@
 #include "social/ui/chat_bar_windows.h"
 #include "social/ui/quick_reply_window.h"
 #include "support/chat_form_fixture.h"
+#include "support/resting_pointer.h"
 #include "support/fake_sound_device.h"
 #include "support/tile_steps.h"
 
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <functional>
 
 namespace mj {
@@ -515,6 +517,41 @@ TEST(ChatWindows, ClicksOnTheBarAndTheChatControlsShowTheirWindows) {
   Click(&t, QPointF(bare));
   EXPECT_FALSE(bar.settingsIfMade()->isVisible());
   EXPECT_FALSE(bar.huifuIfMade()->isVisible());
+}
+
+// The quick-reply window opened with the pointer: resting on the second
+// list, over its first phrase or near its bottom edge, the pointer shows
+// the list's tooltip; on the first list it shows none.
+TEST(ChatWindows, TheSecondQuickReplyListSaysHowToSendAPhraseWhereThePointerRests) {
+  ChatWindowsFixture f;
+  f.form->WatchTableInput();
+  f.bar->RegisterSideWindows(f.form->inputView());
+  f.bar->WatchTable();
+  Click(f.form->surface().imgword2());
+  QuickReplyWindow *huifu = f.bar->huifuIfMade();
+  ASSERT_NE(huifu, nullptr);
+  ASSERT_TRUE(huifu->isVisible());
+  QListWidget *list2 = huifu->List2();
+  ASSERT_TRUE(list2->isVisible());
+  ASSERT_GT(list2->count(), 0);
+  QWidget *viewport = list2->viewport();
+  const QPoint overAPhrase = viewport->mapTo(huifu, list2->visualItemRect(list2->item(0)).center());
+  const QPoint nearTheBottom = viewport->mapTo(huifu, QPoint(6, viewport->height() - 4));
+  for (const QPoint at : {overAPhrase, nearTheBottom}) {
+    SCOPED_TRACE(at.y());
+    ASSERT_EQ(huifu->childAt(at), viewport) << "the pointer is on the list";
+    testing::RestAt(huifu, at);
+    EXPECT_EQ(testing::ShownTipText(), QStringLiteral("双击后发送你想说的话"));
+    QToolTip::hideText();
+  }
+  // The other tab's list says nothing.
+  Click(huifu->Picture2());
+  ASSERT_TRUE(huifu->List1()->isVisible());
+  ASSERT_FALSE(list2->isVisible());
+  ASSERT_EQ(huifu->childAt(overAPhrase), huifu->List1()->viewport());
+  testing::RestAt(huifu, overAPhrase);
+  EXPECT_EQ(testing::ShownTipText(), QString());
+  QToolTip::hideText();
 }
 
 TEST(ChatWindows, SettingsWindowShowsAndUndoes) {
