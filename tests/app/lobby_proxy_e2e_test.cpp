@@ -121,12 +121,16 @@ wait 500
 // accepts again the link comes back.
 TEST(LobbyEndToEnd, ABusyLobbyIsNotTakenForGone) {
   StandinProcess server;
+  // A heartbeat queued while the connection was down may go out before the
+  // reconnect frame.
   ASSERT_TRUE(server.Start(kLogin + QStringLiteral(R"(
 expect 24 timeout=8000
 close
+ignore 24
 accept timeout=20000
 expect 28 timeout=20000
 send 29 seat=1 v=0,0,0,1
+ignore none
 expect 24 timeout=8000
 )")));
   LobbyStandin lobby;
