@@ -121,6 +121,9 @@ class AppHooks : public TickHooks {
   void ClearVideoFrames() override {
     if (video != nullptr) video->ClearVideoFrames();
   }
+  void StopVideoRetries() override {
+    if (peers != nullptr) peers->StopRetrying();
+  }
   // The chat bar's windows and bubbles.
   ChatBarWindows *chatBar = nullptr;
   // The props link and the props step's effects.
@@ -128,6 +131,8 @@ class AppHooks : public TickHooks {
   PropsStepPorts *propsPorts = nullptr;
   // The table's video chat.
   VideoChat *video = nullptr;
+  // The video relay's transport.
+  VideoTransport *peers = nullptr;
   // The round's end (the dispatcher's).
   RoundSettlement *settlement = nullptr;
   TableRewards *rewards = nullptr;

@@ -83,6 +83,7 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
       [this](int p) { form_->AvatarHover(p); }, [this] { return form_->input(); }}, clock_);
   propsPorts_->link = &props_;
   hooks_->props = &props_;
+  hooks_->peers = &peers_;
   hooks_->propsPorts = propsPorts_.get();
 
   proxy_ = std::make_unique<ProxyConnector>(socket_);
@@ -101,6 +102,7 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
   ports_.loginFrameSent = [this] { LateStart(); };
   ports_.cancelProxy = [this] { proxy_->Cancel(); };
   ports_.afterWaits = [this](std::function<void()> step) { waits_.AfterWaits(std::move(step)); };
+  ports_.endAfterWaits = [this](std::function<void()> step) { waits_.EndAfterWaits(std::move(step)); };
   session_ = std::make_unique<Session>(data_, ports_);
   commandsView_ = std::make_unique<SurfaceTableView>(data_, *form_, pictures_, pictureIds_);
   hooks_->commandsView = commandsView_.get();
@@ -510,6 +512,7 @@ class AppShutdown : public ShutdownOps {
 void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
+  if (beforeOrderlyEnd) beforeOrderlyEnd();
   qCInfo(lcStart) << "orderly end";
   // Boxes still open or waiting go without what was to follow them.
   form_->DropMessages();

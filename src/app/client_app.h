@@ -104,6 +104,9 @@ class ClientApp : public QObject {
   // Shows a web page or a folder outside the client (tests record instead).
   std::function<void(const QUrl &)> openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
   TableMatchSide &matchSide() { return *matchSide_; }
+  // Runs as the orderly end begins (the program keeps its end signals
+  // away from the exit from then on).
+  std::function<void()> beforeOrderlyEnd;
 
  private:
   void ConnectViaProxy();

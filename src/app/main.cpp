@@ -16,14 +16,22 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  mj::ClientApp client;
   // A request to end is read by the event loop: at a start-up box it ends
   // the program as the box's OK would; at a table it leaves the table first.
-  mj::EndSignals endSignals([&client](int) { client.session().EndOnRequest(); });
+  // The handlers are installed before the client is made and outlive it:
+  // once its orderly end begins the signals are ignored until the process
+  // has exited, so none can cut the exit short or change its code.
+  mj::ClientApp *running = nullptr;
+  mj::EndSignals endSignals([&running](int) {
+    if (running != nullptr) running->session().EndOnRequest();
+  });
+  mj::ClientApp client;
+  running = &client;
+  client.beforeOrderlyEnd = [&endSignals] { endSignals.IgnoreFromNow(); };
   // The lobby's line may arrive split into several arguments.
   const int early = client.Start(args.join(QLatin1Char(' ')));
-  if (early >= 0) {
-    return early;
-  }
-  return app.exec();
+  const int code = early >= 0 ? early : app.exec();
+  endSignals.IgnoreFromNow();
+  running = nullptr;
+  return code;
 }

@@ -29,6 +29,13 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
+void SetAction(void (*action)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = action;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 EndSignals::EndSignals(std::function<void(int)> onEnd, QObject *parent) : QObject(parent), onEnd_(std::move(onEnd)) {
@@ -51,12 +58,17 @@ EndSignals::EndSignals(std::function<void(int)> onEnd, QObject *parent) : QObjec
   for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
 }
 
+void EndSignals::IgnoreFromNow() {
+  if (notifier_ == nullptr || ignoring_) return;
+  ignoring_ = true;
+  SetAction(SIG_IGN);
+  notifier_->setEnabled(false);
+  onEnd_ = nullptr;
+}
+
 EndSignals::~EndSignals() {
   if (notifier_ == nullptr) return;
-  struct sigaction sa {};
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+  if (!ignoring_) SetAction(SIG_DFL);
   gWriteFd = -1;
   delete notifier_;
   notifier_ = nullptr;
@@ -65,17 +77,22 @@ EndSignals::~EndSignals() {
 }
 
 void EndSignals::Read() {
+  if (ignoring_) return;
+  // The whole batch is read and said first: the end below may run to the
+  // program's exit before it returns.
   unsigned char buf[16];
+  int first = 0;
   ssize_t n;
   while ((n = ::read(fds_[0], buf, sizeof buf)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
       qCInfo(lcEndSignals) << "signal" << buf[i] << "asks the program to end";
-      if (fired_) continue;
-      // Set first: the end runs waits of its own, in which this is read again.
-      fired_ = true;
-      if (onEnd_) onEnd_(buf[i]);
+      if (first == 0) first = buf[i];
     }
   }
+  if (first == 0 || fired_) return;
+  // Set first: the end runs waits of its own, in which this is read again.
+  fired_ = true;
+  if (onEnd_) onEnd_(first);
 }
 
 }  // namespace mj

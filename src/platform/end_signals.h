@@ -18,10 +18,14 @@ class EndSignals : public QObject {
   // first signal that arrives (later ones find the end under way and are
   // only logged). One object per process.
   explicit EndSignals(std::function<void(int)> onEnd, QObject *parent = nullptr);
-  // Puts the default actions back.
+  // Puts the default actions back, unless the signals are ignored by then.
   ~EndSignals() override;
   // The handlers are in place.
   bool Installed() const { return notifier_ != nullptr; }
+  // The process is on its way out with its code: from now until it has
+  // exited the signals are ignored (one could only cut the exit short) and
+  // nothing more is read or run.
+  void IgnoreFromNow();
 
  private:
   void Read();
@@ -29,6 +33,7 @@ class EndSignals : public QObject {
   std::function<void(int)> onEnd_;
   int fds_[2] = {-1, -1};
   bool fired_ = false;
+  bool ignoring_ = false;
   QSocketNotifier *notifier_ = nullptr;
 };
 

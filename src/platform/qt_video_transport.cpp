@@ -157,6 +157,16 @@ void QtVideoTransport::Logout() {
   Drop(kVideoLoginOk);
 }
 
+void QtVideoTransport::StopRetrying() {
+  wanted_ = false;
+  retry_.stop();
+  if (!loggedIn_ && State() != QAbstractSocket::UnconnectedState) {
+    // The connection still on its way would send the login once it is up.
+    qCInfo(lcVideo) << "the video login under way is withdrawn";
+    Drop(kVideoLoginOk);
+  }
+}
+
 void QtVideoTransport::OnFailed() {
   if (State() == QAbstractSocket::ConnectedState && Ready()) return;
   Drop(unverified_ ? kVideoLoginUnverified : kVideoLoginLost);

@@ -61,6 +61,7 @@ class QtVideoTransport : public QObject, public VideoTransport {
   int PeerCount() const override { return count_; }
   void Login(const QString &ownName) override;
   void Logout() override;
+  void StopRetrying() override;
   void Stop() override;
   void RequestPeer(int slot, const QString &name) override;
   void DropPeer(int slot) override;

@@ -43,7 +43,7 @@ void EventLoopWaits::Delay(double seconds) {
     QThread::msleep(1);
   }
   if (ticking && !tick_->isActive()) tick_->start();
-  if (--depth_ == 0 && !after_.empty() && !afterPosted_) {
+  if (--depth_ == 0 && (!after_.empty() || end_) && !afterPosted_) {
     // Queued: it runs once the handler that waited has returned.
     afterPosted_ = true;
     QMetaObject::invokeMethod(&context_, [this] { RunAfterSteps(); }, Qt::QueuedConnection);
@@ -63,6 +63,15 @@ void EventLoopWaits::AfterWaits(std::function<void()> step) {
   after_.push_back(std::move(step));
 }
 
+void EventLoopWaits::EndAfterWaits(std::function<void()> step) {
+  if (!step) return;
+  if (depth_ == 0) {
+    step();
+    return;
+  }
+  end_ = std::move(step);
+}
+
 void EventLoopWaits::RunAfterSteps() {
   afterPosted_ = false;
   // A new wait has begun meanwhile: its end posts the steps again.
@@ -70,6 +79,12 @@ void EventLoopWaits::RunAfterSteps() {
   std::vector<std::function<void()>> steps;
   steps.swap(after_);
   for (std::function<void()> &step : steps) AfterWaits(std::move(step));
+  // A step above may have begun a wait of its own; the end then waits for it.
+  if (end_ && depth_ == 0) {
+    std::function<void()> end = std::move(end_);
+    end_ = nullptr;
+    EndAfterWaits(std::move(end));
+  }
 }
 
 void EventLoopWaits::WaitSeconds(double seconds) {

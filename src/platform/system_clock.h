@@ -58,6 +58,10 @@ class EventLoopWaits : public Waits {
   // has gone back to the main loop, so that what the wait interrupted
   // finishes first. At most kMaxAfterSteps wait; more are dropped and logged.
   void AfterWaits(std::function<void()> step);
+  // The same for the client's end, held apart from those steps so that no
+  // number of them can drop it: it runs after them. One slot: the session
+  // hands it the one step that runs its end, and a later one replaces it.
+  void EndAfterWaits(std::function<void()> step);
   // How many Delays are under way, one inside another.
   int Depth() const { return depth_; }
   static constexpr std::size_t kMaxAfterSteps = 16;
@@ -69,6 +73,7 @@ class EventLoopWaits : public Waits {
   QTimer *tick_ = nullptr;
   int depth_ = 0;
   std::vector<std::function<void()>> after_;
+  std::function<void()> end_;
   bool afterPosted_ = false;
   // The posted run of the waiting steps goes with this object.
   QObject context_;

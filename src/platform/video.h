@@ -87,6 +87,10 @@ class VideoTransport {
   virtual int PeerCount() const = 0;
   virtual void Login(const QString &ownName) = 0;
   virtual void Logout() = 0;
+  // No login is tried any more: a retry that waits is dropped and a login
+  // still on its way is withdrawn; a login the relay has accepted stays
+  // until Logout.
+  virtual void StopRetrying() = 0;
   // Releases every slot.
   virtual void Stop() = 0;
   virtual void RequestPeer(int slot, const QString &name) = 0;
@@ -110,6 +114,7 @@ class NullVideoTransport : public VideoTransport {
   int PeerCount() const override { return 3; }
   void Login(const QString &) override {}
   void Logout() override {}
+  void StopRetrying() override {}
   void Stop() override {}
   void RequestPeer(int, const QString &) override {}
   void DropPeer(int) override {}
@@ -128,7 +133,7 @@ class FakeVideoTransport : public VideoTransport {
   int count = 3;
   QString host;  // as set, not kept among the calls
   int port = 0;
-  std::vector<QString> calls;  // "login x", "request 2 x", "drop 2", "stop", "logout", "video 2"
+  std::vector<QString> calls;  // "login x", "request 2 x", "drop 2", "stop", "logout", "stop retrying", "video 2"
 
   void SetHostAddress(const QString &h) override { host = h; }
   void SetHostPort(int p) override { port = p; }
@@ -136,6 +141,7 @@ class FakeVideoTransport : public VideoTransport {
   int PeerCount() const override { return count; }
   void Login(const QString &n) override { calls.push_back(QStringLiteral("login ") + n); }
   void Logout() override { calls.push_back(QStringLiteral("logout")); }
+  void StopRetrying() override { calls.push_back(QStringLiteral("stop retrying")); }
   void Stop() override { calls.push_back(QStringLiteral("stop")); }
   void RequestPeer(int s, const QString &n) override {
     calls.push_back(QStringLiteral("request %1 %2").arg(s).arg(n));

@@ -68,6 +68,7 @@ bool Session::AnnounceEnd(int code) {
   StopConnecting();
   p_.timers->SetRunning(SessionTimer::Bong, false);
   p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  p_.hooks->StopVideoRetries();
   return true;
 }
 
@@ -87,7 +88,30 @@ void Session::RunAnnouncedEnd() {
   }
   std::function<void()> steps = std::move(endSteps_);
   endSteps_ = nullptr;
-  RunAfterWaits(std::move(steps));
+  QueueEndStep(EndStep::BoxSteps, std::move(steps));
+}
+
+void Session::QueueEndStep(EndStep kind, std::function<void()> step) {
+  for (const auto &queued : endQueue_) {
+    if (queued.first == kind) {
+      return;  // asked for already: it runs once
+    }
+  }
+  endQueue_.emplace_back(kind, std::move(step));
+  auto run = [this] { RunEndSteps(); };
+  if (p_.endAfterWaits) {
+    p_.endAfterWaits(std::move(run));
+  } else {
+    RunAfterWaits(std::move(run));
+  }
+}
+
+void Session::RunEndSteps() {
+  while (!endQueue_.empty()) {
+    std::function<void()> step = std::move(endQueue_.front().second);
+    endQueue_.erase(endQueue_.begin());
+    step();
+  }
 }
 
 void Session::RunAfterWaits(std::function<void()> step) {
@@ -104,7 +128,7 @@ void Session::EndProgram(int code) {
     return;
   }
   finishing_ = true;
-  RunAfterWaits([this] { FinishEnd(); });
+  QueueEndStep(EndStep::Finish, [this] { FinishEnd(); });
 }
 
 void Session::FinishEnd() {
@@ -843,12 +867,20 @@ void Session::ConfirmExit() {
   }
   // Confirmed inside a wait (a leave's, an animation's): the exit follows
   // once that handler has returned, so its steps never run inside another's.
+  // Confirmed again before that exit is over: it joins the one under way.
+  if (confirmPending_) {
+    qCInfo(lcSession) << "the exit is under way already";
+    return;
+  }
+  confirmPending_ = true;
   RunAfterWaits([this] {
     if (Ending()) {
+      confirmPending_ = false;
       RunAnnouncedEnd();
       return;
     }
     mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave());
+    confirmPending_ = false;
   });
 }
 
@@ -859,7 +891,7 @@ void Session::EndOnRequest() {
     return;
   }
   AnnounceEnd(0);
-  RunAfterWaits([this] {
+  QueueEndStep(EndStep::Leave, [this] {
     if (d_.session.TableJoined == 0) {
       // No table was joined (or it was left): there is nothing to leave.
       qCInfo(lcSession) << "asked to end: no table to leave";

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace mj {
 
@@ -149,6 +151,12 @@ class Session {
   void GiveUpReconnecting();
   // The step runs now, or once the handler a wait interrupted has returned.
   void RunAfterWaits(std::function<void()> step);
+  // The announced end's steps, each kind once, held apart from every other
+  // step that waits for a wait, and run in the order asked for once the
+  // waits have returned.
+  enum class EndStep { Leave, BoxSteps, Finish };
+  void QueueEndStep(EndStep kind, std::function<void()> step);
+  void RunEndSteps();
   // The announced end's own steps, once.
   void RunAnnouncedEnd();
   // The process's end with the announced code.
@@ -168,6 +176,9 @@ class Session {
   int endCode_ = -1;
   std::function<void()> endSteps_;
   bool finishing_ = false;
+  std::vector<std::pair<EndStep, std::function<void()>>> endQueue_;
+  // The exit dialog's confirm waits for a wait to return (repeats fold).
+  bool confirmPending_ = false;
   // The session's close (its leave frame and wait) is under way.
   bool closing_ = false;
   bool lobbyIgnoreLogged_ = false;

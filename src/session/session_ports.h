@@ -115,6 +115,9 @@ class TickHooks {
   virtual bool VideoOn() = 0;
   virtual void DropVideoSeat(int seat) = 0;
   virtual void ClearVideoFrames() = 0;
+  // The client is ending: the video relay's login is not tried again and
+  // one still on its way is withdrawn (its logout at the end stays).
+  virtual void StopVideoRetries() = 0;
 };
 
 // Everything the session is given.
@@ -140,6 +143,9 @@ struct SessionPorts {
   // Runs a step now, or, inside a Delay, once the handler that waited has
   // returned (the waits' AfterWaits). Unset: the step runs at once.
   std::function<void(std::function<void()>)> afterWaits;
+  // The same for the client's end, in a slot of its own that no number of
+  // other steps can fill (the waits' EndAfterWaits). Unset: afterWaits.
+  std::function<void(std::function<void()>)> endAfterWaits;
 };
 
 }  // namespace mj

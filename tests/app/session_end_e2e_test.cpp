@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <string>
 
@@ -63,6 +64,14 @@ TEST_P(DeliberateEnd, ExitsWithItsCode) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code %1").arg(c.code)), 0);
 }
 
+// The server refuses the reconnection that follows the loss.
+constexpr char kReconnectionRefused[] = R"(
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,0
+expect-close
+)";
+
 INSTANTIATE_TEST_SUITE_P(
     Client, DeliberateEnd,
     ::testing::Values(
@@ -74,13 +83,7 @@ send 18 seat=1 v=0,0,0,0
 expect-close
 )",
                 BobDirect, 4},
-        EndCase{"RefusedReconnection", std::string(kAcceptedThenLost) + R"(
-accept timeout=20000
-expect 28 timeout=20000
-send 29 seat=1 v=0,0,0,0
-expect-close
-)",
-                BobDirect, 5},
+        EndCase{"RefusedReconnection", std::string(kAcceptedThenLost) + kReconnectionRefused, BobDirect, 5},
         EndCase{"ConnectionLostWithoutTheLobby", kAcceptedThenLost,
                 [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 0},
         EndCase{"WatchingClient", kAcceptedThenLost,
@@ -197,6 +200,69 @@ expect-close timeout=0
   }
   EXPECT_EQ(first.proc.state(), QProcess::Running);
   EXPECT_EQ(server.IndexOf(QStringLiteral("ACCEPT 2")), -1) << "the second copy never connected";
+}
+
+// Signals sent again and again while the client exits (from the moment it
+// says that it ends after the refusal box's OK until the process is gone)
+// neither kill it nor change its code, and none is said once the orderly
+// end has begun. Three runs, so that the signals meet the exit at several
+// of its points.
+TEST(SessionEndToEnd, SignalsDuringTheExitLeaveItsCode) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    StandinProcess server;
+    ASSERT_TRUE(server.Start(QString::fromLatin1(kAcceptedThenLost) + QString::fromLatin1(kReconnectionRefused)));
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(BobDirect(server.port)));
+    const auto pid = static_cast<pid_t>(client.proc.processId());
+    const int kinds[] = {SIGTERM, SIGINT, SIGHUP};
+    int sent = 0;
+    auto send = [&] {
+      if (client.proc.state() == QProcess::Running) ::kill(pid, kinds[sent++ % 3]);
+    };
+    QTimer row;
+    row.setInterval(3);
+    QObject::connect(&row, &QTimer::timeout, send);
+    // Connected after the line reader, so the line is there when this runs.
+    QObject::connect(&client.proc, &QProcess::readyReadStandardError, [&] {
+      if (!row.isActive() && client.IndexOf(QStringLiteral("the program ends with code 5")) >= 0) {
+        send();
+        row.start();
+      }
+    });
+    ASSERT_TRUE(client.WaitFinished(40000)) << server.lines.join('\n').toStdString();
+    row.stop();
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << sent << " signals\n"
+                                                              << client.lines.join('\n').toStdString();
+    EXPECT_EQ(client.proc.exitCode(), 5) << client.lines.join('\n').toStdString();
+    const qsizetype orderly = client.IndexOf(QStringLiteral("orderly end"));
+    ASSERT_GE(orderly, 0);
+    EXPECT_EQ(client.IndexOf(QStringLiteral("asks the program to end"), orderly), -1)
+        << client.lines.join('\n').toStdString();
+  }
+}
+
+// The end signals are heard from the client's first line on: a signal sent
+// as soon as it speaks, before its start-up is over, ends it through its own
+// end with 0 instead of cutting it off.
+TEST(SessionEndToEnd, ASignalDuringTheStartUpEndsItInOrder) {
+  ClientProcess client;
+  bool sent = false;
+  QObject::connect(&client.proc, &QProcess::readyReadStandardError, [&] {
+    if (!sent && client.IndexOf(QStringLiteral("mj.")) >= 0 && client.proc.state() == QProcess::Running) {
+      sent = true;
+      ::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM);
+    }
+  });
+  // Nothing listens on the server's port: the client stays in its start-up's
+  // connection attempts until the signal ends it.
+  ASSERT_TRUE(client.Start(BobDirect(test::QuietLoopbackPort())));
+  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitCode(), 0);
+  EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << client.lines.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The end signals reach the event loop as one call, and the default actions
-// come back when the handler goes.
+// come back when the handler goes, unless the process is on its way out.
 #include "platform/end_signals.h"
+#include "support/category_log.h"
 #include "support/pump.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,49 @@ TEST(EndSignals, EachSignalEndsOnceInTheEventLoop) {
       EXPECT_EQ(calls.size(), 1u);
     }
     EXPECT_EQ(CurrentAction(sig), SIG_DFL);
+  }
+}
+
+// Signals that arrive together are all said before the end runs: the end
+// may run to the program's exit, after which nothing is said.
+TEST(EndSignals, ABatchIsSaidBeforeTheEndRunsOnce) {
+  const test::CategoryLog log("mj.platform.signals");
+  std::vector<int> calls;
+  qsizetype saidBeforeTheEnd = -1;
+  {
+    EndSignals handler([&](int s) {
+      calls.push_back(s);
+      saidBeforeTheEnd = log.lines().size();
+    });
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(::raise(SIGINT), 0);
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    EXPECT_TRUE(test::PumpUntil([&] { return !calls.empty(); }, 5000));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(calls, std::vector<int>{SIGTERM});
+  EXPECT_EQ(saidBeforeTheEnd, 3);
+  EXPECT_EQ(log.lines().size(), 3);
+}
+
+// On the way out the signals are ignored until the process has exited: a
+// signal then neither kills the process nor runs anything, and the action
+// stays ignored after the handler has gone.
+TEST(EndSignals, IgnoredOnTheWayOut) {
+  int calls = 0;
+  {
+    EndSignals handler([&](int) { ++calls; });
+    handler.IgnoreFromNow();
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+      EXPECT_EQ(CurrentAction(sig), SIG_IGN);
+      ASSERT_EQ(::raise(sig), 0);  // would end this test program if not ignored
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(calls, 0);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EQ(CurrentAction(sig), SIG_IGN);
+    ::signal(sig, SIG_DFL);
   }
 }
 

@@ -237,6 +237,43 @@ TEST_F(VideoRelayLink, AFailedLoginIsTriedAgainWithGrowingPauses) {
   EXPECT_EQ(b->NextRetryMs(), 40);
 }
 
+// Once retries stop (the client is ending) no login is tried again: a retry
+// that waits goes, a login still on its way never reaches the relay, and a
+// login the relay has accepted stays until the logout.
+TEST_F(VideoRelayLink, StoppedRetriesTryNoLogin) {
+  VideoRelayOptions opts;
+  opts.retryFirstMs = 40;
+  opts.retryMaxMs = 160;
+  {
+    Events ev;
+    VideoRelayOptions quiet = opts;
+    quiet.portOverride = test::QuietLoopbackPort();
+    auto t = Transport(ev, quiet);
+    t->Login(QStringLiteral("ann"));
+    ASSERT_TRUE(Result(ev));
+    ASSERT_TRUE(t->RetryPending());
+    t->StopRetrying();
+    EXPECT_FALSE(t->RetryPending());
+  }
+  // A login on its way is withdrawn: the name stays free for another.
+  Events ea, eb;
+  auto a = Transport(ea, opts);
+  a->Login(QStringLiteral("ann"));
+  a->StopRetrying();
+  EXPECT_FALSE(a->RetryPending());
+  auto b = Transport(eb, opts);
+  b->Login(QStringLiteral("ann"));
+  ASSERT_TRUE(PumpUntil([&] { return b->LoggedIn(); }, 10000));
+  EXPECT_EQ(eb.results, std::vector<int>{kVideoLoginOk});
+  EXPECT_FALSE(a->LoggedIn());
+  EXPECT_TRUE(ea.results.empty());
+  // An accepted login stays.
+  b->StopRetrying();
+  EXPECT_TRUE(b->LoggedIn());
+  b->Logout();
+  EXPECT_FALSE(b->LoggedIn());
+}
+
 TEST_F(VideoRelayLink, TwoTransportsExchangeFrames) {
   Events ea, eb, ec;
   auto a = Transport(ea);

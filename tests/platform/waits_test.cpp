@@ -141,5 +141,31 @@ TEST(Waits, AStepAskedForInsideADelayRunsOnceTheHandlerHasReturned) {
   for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], static_cast<int>(i));
 }
 
+// The client's end waits in a slot of its own: steps that fill the bound
+// cannot drop it, it runs after them, and a step that begins a wait of its
+// own holds it until that wait is over.
+TEST(Waits, TheEndIsHeldApartFromTheBoundAndRunsLast) {
+  SteppingClock clock;
+  EventLoopWaits waits(clock);
+  QStringList order;
+  QTimer::singleShot(0, [&] {
+    waits.EndAfterWaits([&] { order << QStringLiteral("end"); });
+    waits.AfterWaits([&] {
+      order << QStringLiteral("waiting step");
+      waits.Delay(0.01);
+      order << QStringLiteral("its wait over");
+    });
+    for (std::size_t i = 0; i < EventLoopWaits::kMaxAfterSteps + 5; ++i) waits.AfterWaits([] {});
+  });
+  waits.Delay(0.05);
+  EXPECT_TRUE(order.isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("waiting step"), QStringLiteral("its wait over"), QStringLiteral("end")}));
+  // Outside a wait it runs at once.
+  order.clear();
+  waits.EndAfterWaits([&] { order << QStringLiteral("end"); });
+  EXPECT_EQ(order, QStringList{QStringLiteral("end")});
+}
+
 }  // namespace
 }  // namespace mj

@@ -2,10 +2,15 @@
 // on nothing more, the first end runs once with its own code and steps, a
 // later request to end joins it, and an end asked for inside a wait runs
 // once the handler that waited has returned.
+#include "platform/system_clock.h"
 #include "session/leave.h"
 #include "support/command_fixture.h"
+#include "support/pump.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace mj {
 namespace {
@@ -201,6 +206,73 @@ TEST(ClientEnd, AnEndInsideAWaitRunsOnceTheHandlerHasReturned) {
   // A frame behind the end is not acted on.
   f.Receive(ServerFrame(18, {{15, 2}}));
   EXPECT_EQ(f.ended, std::vector<int>{0});
+}
+
+// The exit dialog's confirm given inside a handler's wait leaves nothing
+// under that handler: the exit runs once the handler has returned.
+TEST(ClientEnd, AConfirmInsideAWaitRunsOnceTheHandlerHasReturned) {
+  SessionFixture f;
+  f.LogIn();
+  f.waits.duringDelay = [&f] { f.session->ConfirmExit(); };
+  f.waits.Delay(2.0);  // a handler's wait
+  EXPECT_EQ(CountSent(f, 16), 0) << "the exit ran under the handler";
+  EXPECT_EQ(f.hooks.tableLeft, 0);
+  EXPECT_EQ(f.lobby.restores, 0);
+  f.waits.RunAfter();
+  EXPECT_EQ(CountSent(f, 16), 1);
+  EXPECT_EQ(f.hooks.tableLeft, 1);
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_TRUE(f.ended.empty());
+}
+
+// A clock whose time passes a little at every reading, so the real waits
+// end without the test sleeping for them.
+class SteppingClock : public Clock {
+ public:
+  double secs = 1000.0;
+  std::int64_t ms = 0;
+  double SecondsSinceMidnight() override { return secs += 0.002; }
+  std::int64_t MonotonicMs() override { return ms += 2; }
+};
+
+// However many times the exit is confirmed inside one wait, a signal in the
+// same wait still ends the program once the handler has returned: the
+// confirms fold into one exit and the end is held apart from the steps that
+// wait, so no bound on them drops it. Then the end runs once, with 0.
+TEST(ClientEnd, ManyConfirmsAndASignalInsideOneWaitEndOnce) {
+  for (int confirms : {1, 16, 17, 40}) {
+    SCOPED_TRACE(confirms);
+    SessionFixture f;
+    SteppingClock waitClock;
+    EventLoopWaits waits(waitClock);
+    f.ports.waits = &waits;
+    f.ports.afterWaits = [&waits](std::function<void()> step) { waits.AfterWaits(std::move(step)); };
+    f.ports.endAfterWaits = [&waits](std::function<void()> step) { waits.EndAfterWaits(std::move(step)); };
+    f.BuildSession();
+    f.LogIn();
+    QTimer::singleShot(0, [&f, confirms] {
+      for (int i = 0; i < confirms; ++i) f.session->ConfirmExit();
+      f.session->EndOnRequest();
+      f.session->EndOnRequest();  // a second signal joins the first
+    });
+    waits.Delay(0.05);  // the handler's wait: the requests come inside it
+    EXPECT_TRUE(f.ended.empty()) << "the program ended under the handler";
+    ASSERT_TRUE(test::PumpUntil([&f] { return !f.ended.empty(); }, 5000)) << "the end was lost";
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(f.ended, std::vector<int>{0});
+    EXPECT_EQ(CountSent(f, 16), 1);
+    EXPECT_TRUE(f.hooks.videoRetriesStopped);
+  }
+}
+
+// The announced end stops the video relay's login retries at once: nothing
+// is tried behind the end's box.
+TEST(ClientEnd, TheAnnouncementStopsTheVideoRetries) {
+  SessionFixture f;
+  f.LogIn();
+  EXPECT_FALSE(f.hooks.videoRetriesStopped);
+  ASSERT_TRUE(f.session->EndAfterBox(BoxMessage{QStringLiteral("x"), QString()}, 5, [] {}));
+  EXPECT_TRUE(f.hooks.videoRetriesStopped);
 }
 
 }  // namespace

@@ -54,11 +54,24 @@ class RecordingWaits : public Waits {
       after.push_back(std::move(step));
     }
   }
+  // The client's end: held apart, after the other steps, in one slot.
+  std::function<void()> endAfter;
+  void EndAfterWaits(std::function<void()> step) {
+    if (depth == 0) {
+      step();
+    } else {
+      endAfter = std::move(step);
+    }
+  }
   // The handler has returned to the main loop.
   void RunAfter() {
     std::vector<std::function<void()>> steps;
     steps.swap(after);
     for (std::function<void()> &step : steps) AfterWaits(std::move(step));
+    if (std::function<void()> end = std::move(endAfter)) {
+      endAfter = nullptr;
+      EndAfterWaits(std::move(end));
+    }
   }
 };
 
@@ -173,6 +186,9 @@ class CountingHooks : public TickHooks {
   bool VideoOn() override { return videoOn; }
   void DropVideoSeat(int seat) override { droppedVideoSeats.push_back(seat); }
   void ClearVideoFrames() override { ++videoFramesCleared; }
+  // The relay's login retries were stopped (the client is ending).
+  bool videoRetriesStopped = false;
+  void StopVideoRetries() override { videoRetriesStopped = true; }
 };
 
 // A session wired to fakes around shared records the caller owns and sets
@@ -201,6 +217,7 @@ struct SessionRig {
     ports.hooks = &hooks;
     ports.endProgram = [this](int c) { ended.push_back(c); };
     ports.afterWaits = [this](std::function<void()> step) { waits.AfterWaits(std::move(step)); };
+    ports.endAfterWaits = [this](std::function<void()> step) { waits.EndAfterWaits(std::move(step)); };
     d.LobbyCaption = QStringLiteral("Lobby");
     d.ServerIP = QStringLiteral("127.0.0.1");
     d.ServerPort = 3000;
