@@ -158,6 +158,7 @@ void QtVideoTransport::Logout() {
 }
 
 void QtVideoTransport::StopRetrying() {
+  if (wanted_ && !loggedIn_) qCInfo(lcVideo) << "the video login is tried no more";
   wanted_ = false;
   retry_.stop();
   if (!loggedIn_ && State() != QAbstractSocket::UnconnectedState) {

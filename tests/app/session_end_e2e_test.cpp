@@ -62,6 +62,12 @@ TEST_P(DeliberateEnd, ExitsWithItsCode) {
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitCode(), c.code) << client.lines.join('\n').toStdString();
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code %1").arg(c.code)), 0);
+  // Nothing is tried behind the announced end, the video relay's login
+  // included (no relay listens for these clients).
+  const qsizetype ending = client.IndexOf(QStringLiteral("the client is ending"));
+  ASSERT_GE(ending, 0);
+  EXPECT_EQ(client.IndexOf(QStringLiteral("the video login is tried again"), ending), -1)
+      << client.lines.join('\n').toStdString();
 }
 
 // The server refuses the reconnection that follows the loss.

@@ -105,20 +105,43 @@ send 18 seat=1 v=0,0,0,2
 wait 300
 accept timeout=10000
 )")));
+  // The video relay's port, where nothing speaks its protocol: each video
+  // login fails there and is tried again (after 5 s, then 10 s), until the
+  // end is announced.
+  QTcpServer relay;
+  ASSERT_TRUE(relay.listen(QHostAddress::LocalHost, 0));
+  int relayConnections = 0;
+  QObject::connect(&relay, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket *s = relay.nextPendingConnection()) {
+      ++relayConnections;
+      s->abort();
+      s->deleteLater();
+    }
+  });
+  const QByteArray videoPortBefore = qgetenv("MJ_TEST_VIDEO_PORT");
+  qputenv("MJ_TEST_VIDEO_PORT", QByteArray::number(relay.serverPort()));
   auto client = std::make_unique<ClientApp>();
   ASSERT_EQ(client->Start(test::DirectLine(QStringLiteral("amy"), QStringLiteral("t"), server.port)), -1);
+  if (videoPortBefore.isEmpty()) {
+    qunsetenv("MJ_TEST_VIDEO_PORT");
+  } else {
+    qputenv("MJ_TEST_VIDEO_PORT", videoPortBefore);
+  }
   ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("SEND cmd=29")) >= 0; }, 30000))
       << server.lines.join('\n').toStdString();
   ASSERT_TRUE(test::PumpUntil([&] { return !test::BoxesOnScreen().isEmpty(); }, 10000));
   EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
   EXPECT_TRUE(client->session().Ending());
   const qsizetype refused = server.IndexOf(QStringLiteral("SEND cmd=29"));
+  EXPECT_GE(relayConnections, 1) << "the video login was not tried before the end";
+  const int relayAtTheEnd = relayConnections;
 
   // The server's accept runs out: no connection came in 10 s.
   ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("FAIL")) >= 0; }, 30000))
       << server.lines.join('\n').toStdString();
   EXPECT_EQ(server.IndexOf(QStringLiteral("ACCEPT 3")), -1) << server.lines.join('\n').toStdString();
   EXPECT_EQ(server.IndexOf(QStringLiteral("RECV"), refused), -1) << "the client sent nothing after the refusal";
+  EXPECT_EQ(relayConnections, relayAtTheEnd) << "the video relay was tried behind the end";
   EXPECT_FALSE(client->session().Ended());
   EXPECT_EQ(client->session().EndCode(), 5);
   EXPECT_EQ(client->data().session.LoggedIn, 0);
