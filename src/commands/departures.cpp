@@ -144,9 +144,10 @@ void Dispatcher::LeavingNotice() {
   if ((leaving & d.custom[0].seat) != 0) {
     qCInfo(lcDispatch) << "the local player leaves the table";
     if (!s_.AnnounceEnd(0)) return;  // an end under way keeps its code and steps
+    // The plug-in goes, the socket is closed again and the program ends;
+    // the lobby's window is left as it is.
     if (p_.props->State() > 0) p_.props->ExitGameDll(0);
     s_.ports().socket->Close();
-    s_.RestoreLobbyOrEnd();
     s_.EndProgram(0);
     return;
   }

@@ -22,6 +22,13 @@ expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
 )");
 const QString kTable = QStringLiteral("ignore 24") + kLogin;
+// Seated, then the server drops the connection and takes the reconnection.
+const QString kTableThenReconnect = kTable + QStringLiteral(R"(
+wait 300
+close
+accept timeout=20000
+expect 28 timeout=20000
+)");
 
 // The caption of the lobby for the stand-in's table.
 QString LobbyCaption(const StandinProcess &server) { return QStringLiteral("Game centre %1").arg(server.port); }
@@ -158,11 +165,7 @@ expect 24 timeout=8000
 // held connection is closed and no new one is opened.
 TEST(LobbyEndToEnd, LeavingDuringAnOutageEndsTheReconnection) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
-wait 300
-close
-accept timeout=20000
-expect 28 timeout=20000
+  ASSERT_TRUE(server.Start(kTableThenReconnect + QStringLiteral(R"(
 loop
 accept timeout=0
 end
@@ -180,6 +183,58 @@ end
   EXPECT_FALSE(server.WaitLine(QStringLiteral("ACCEPT"), 8000, left)) << server.lines.join('\n').toStdString();
   EXPECT_GE(server.IndexOf(QStringLiteral("CLOSED 2 by=client")), 0) << server.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+// The server's round end names the client's own seat among the players who
+// leave: the client closes its connection and ends with 0. Nothing else
+// follows: no leave frame, and the lobby's window is not asked to come back.
+TEST(LobbyEndToEnd, TheOwnSeatLeavingAtTheRoundsEndLeavesTheLobbyAlone) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + QStringLiteral(R"(
+send 3 seat=1 @16=recv:16,16
+send 3 seat=2 @16=text:"xiaoli"
+send 3 seat=4 @16=text:"laozhang"
+send 3 seat=8 @16=text:"dongfang"
+send 16 seat=14 v=0,0,0,1
+expect-close timeout=20000
+wait 300
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("gus")));
+  ASSERT_TRUE(client.WaitFinished(30000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 0) << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("the local player leaves the table")), 0)
+      << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16 ")), -1) << server.lines.join('\n').toStdString();
+  // The lobby reads everything the client sent before it sees the link go.
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY DISCONNECTED"), 10000)) << lobby.lines.join('\n').toStdString();
+  EXPECT_GE(lobby.IndexOf(QStringLiteral("LOBBY RECV msg=771")), 0) << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(lobby.IndexOf(QStringLiteral("LOBBY RECV msg=274 w=61728")), -1) << lobby.lines.join('\n').toStdString();
+}
+
+// The server refuses the reconnection after the lobby has gone: the box's
+// OK finds no lobby to restore, and the client ends with the refusal's
+// code, 5.
+TEST(LobbyEndToEnd, ARefusedReconnectionWithTheLobbyGoneEndsWith5) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTableThenReconnect + QStringLiteral(R"(
+wait 3000
+send 29 seat=1 v=0,0,0,0
+expect-close timeout=10000
+)")));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("jon")));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=28"), 20000)) << server.lines.join('\n').toStdString();
+  // The lobby goes while the server holds its answer back.
+  lobby.Stop();
+  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 5) << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("reconnection refused")), 0) << client.lines.join('\n').toStdString();
 }
 
 // Once the client has logged in, the lobby stops reading and asks 'times'

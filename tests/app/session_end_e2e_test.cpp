@@ -41,6 +41,18 @@ wait 200
 close
 )";
 
+// The login is refused with this result (2: the client may not start).
+std::string RefusedLogin(int result) {
+  return R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,)" +
+         std::to_string(result) + R"(
+expect-close
+)";
+}
+
 struct EndCase {
   const char *name;
   std::string script;
@@ -81,15 +93,12 @@ expect-close
 INSTANTIATE_TEST_SUITE_P(
     Client, DeliberateEnd,
     ::testing::Values(
-        EndCase{"RefusedLogin", R"(
-ignore 24
-accept timeout=20000
-expect 18
-send 18 seat=1 v=0,0,0,0
-expect-close
-)",
-                BobDirect, 4},
+        EndCase{"RefusedLogin", RefusedLogin(0), BobDirect, 4},
         EndCase{"RefusedReconnection", std::string(kAcceptedThenLost) + kReconnectionRefused, BobDirect, 5},
+        // The refusal restores the lobby, finds it gone and ends: with the
+        // refusal's own code.
+        EndCase{"RefusedLoginWithoutTheLobby", RefusedLogin(2),
+                [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 3},
         EndCase{"ConnectionLostWithoutTheLobby", kAcceptedThenLost,
                 [](int port) { return LineWithAbsentLobby(QStringLiteral("bob"), port); }, 0},
         EndCase{"WatchingClient", kAcceptedThenLost,
@@ -137,6 +146,37 @@ wait 300
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
   EXPECT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 5000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
+}
+
+// A watching client whose table ends (a player left) shows 有用户退出，
+// 旁观结束！ and is ending from then on: a signal while the box is open
+// joins that end, which exits with 0 and leaves no table (no leave frame,
+// no table reset).
+TEST(SessionEndToEnd, ASignalBehindTheWatchingEndsBoxJoinsIt) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18
+send 18 seat=1 v=0,0,0,1
+send 21 @16=text:"xiaoli"
+expect-close timeout=30000
+wait 300
+)")));
+  ClientProcess client;
+  QProcessEnvironment env = client.proc.processEnvironment();
+  env.remove(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"));  // the box waits for an OK that never comes
+  client.proc.setProcessEnvironment(env);
+  ASSERT_TRUE(client.Start(WatchingLine(QStringLiteral("eve"), server.port)));
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("box shown:"), 20000)) << client.lines.join('\n').toStdString();
+  EXPECT_GE(client.IndexOf(QStringLiteral("有用户退出，旁观结束！")), 0) << client.lines.join('\n').toStdString();
+  ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 0) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.IndexOf(QStringLiteral("the table is left")), -1) << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16 ")), -1) << server.lines.join('\n').toStdString();
 }
 
 QByteArray ReadAll(const QString &path) {

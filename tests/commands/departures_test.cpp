@@ -175,14 +175,44 @@ TEST(LeavingNotice, AnotherSeatLeavingEndsTheGameHere) {
   EXPECT_EQ(f.d.RoundRunning, 0);
 }
 
-TEST(LeavingNotice, TheLocalPlayerLeavingEnds) {
-  Table f;
-  f.props.state = 1;
-  f.Receive(RoundEndFrame(13, 1));  // bit 2 leaves
-  EXPECT_EQ(f.props.exits, 1);
-  EXPECT_EQ(f.lobby.restores, 1);
-  EXPECT_EQ(f.ended, std::vector<int>{0});
-  EXPECT_TRUE(f.view.otherExit.isEmpty());
+// The local player among those leaving: the plug-in (when active) is shut
+// down with 0, the socket is closed again and the program ends with 0.
+// Nothing else follows: the lobby's window is neither restored nor
+// minimised and the lobby is told nothing, no leave frame goes, the seats
+// and the table stay as they are, whether the lobby is there or gone.
+TEST(LeavingNotice, TheLocalPlayerLeavingEndsAndLeavesTheLobbyAlone) {
+  struct Case {
+    const char *name;
+    int props;
+    bool lobby;
+    std::vector<int> exitCodes;
+  };
+  const Case cases[] = {
+      {"plug-in active", 1, true, {0}},
+      {"no plug-in", 0, true, {}},
+      {"the lobby gone", 1, false, {0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Table f;
+    f.props.state = c.props;
+    f.lobby.exists = c.lobby;
+    const std::vector<int> told = f.lobby.posted;
+    const int closes = f.socket.closes;
+    const std::size_t sent = f.Sent().size();
+    f.Receive(RoundEndFrame(13, 1));  // bit 2, the own seat, leaves
+    EXPECT_EQ(f.ended, std::vector<int>{0});
+    EXPECT_EQ(f.props.exitCodes, c.exitCodes);
+    EXPECT_EQ(f.socket.closes, closes + 2) << "closed at the notice, then again at the end";
+    EXPECT_EQ(f.lobby.restores, 0);
+    EXPECT_EQ(f.lobby.minimizes, 0);
+    EXPECT_EQ(f.lobby.posted, told);
+    EXPECT_EQ(f.Sent().size(), sent);
+    EXPECT_EQ(f.hooks.tableLeft, 0);
+    EXPECT_TRUE(f.table.panelsCleared.empty());
+    EXPECT_TRUE(f.view.otherExit.isEmpty());
+    EXPECT_TRUE(f.view.boxes.isEmpty());
+  }
 }
 
 TEST(ShortOfCoins, OthersAreOnlyNamed) {

@@ -15,6 +15,8 @@
 namespace mj {
 namespace {
 
+using testing::PutText;
+using testing::Seated;
 using testing::ServerFrame;
 using testing::SessionFixture;
 
@@ -23,6 +25,17 @@ int CountSent(const SessionFixture &f, int cmd) {
   for (const Frame &frame : f.Sent()) n += frame[frame_pos::kCmd] == cmd ? 1 : 0;
   return n;
 }
+
+// The requests to end that may come behind an end announced already.
+struct LaterRequest {
+  const char *name;
+  std::function<void(SessionFixture &)> ask;
+};
+const LaterRequest kLaterRequests[] = {
+    {"a signal", [](SessionFixture &f) { f.session->EndOnRequest(); }},
+    {"the exit dialog's confirm", [](SessionFixture &f) { f.session->ConfirmExit(); }},
+    {"the box's OK", [](SessionFixture &f) { f.view.AnswerBox(); }},
+};
 
 // The reconnection frame goes out on a new connection after the old one was
 // lost; the server's answer is then delivered by the test.
@@ -36,6 +49,26 @@ void ReconnectAfterALoss(SessionFixture &f) {
   f.socket.MakeConnected();
   f.Tick(4);
   ASSERT_EQ(CountSent(f, 28), 1);
+}
+
+// 65 seconds behind an ending box: the lobby's connect-again, then the
+// ticks, the heartbeat and the reconnection's timers.
+void AMinuteBehindTheBox(SessionFixture &f) {
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  for (int second = 0; second < 65; ++second) {
+    f.Tick(20);
+    f.session->HeartbeatTimer();
+    f.session->ReconnectAttemptTimer();
+    f.session->ReconnectCountdownTimer();
+  }
+}
+
+// None of the session's timers runs.
+void ExpectNoTimerRuns(const SessionFixture &f) {
+  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectAttempt,
+                         SessionTimer::ReconnectCountdown}) {
+    EXPECT_FALSE(f.timers.IsRunning(t)) << static_cast<int>(t);
+  }
 }
 
 // The server refuses the reconnection: its box announces the end with 5.
@@ -55,28 +88,18 @@ TEST(ClientEnd, ARefusedReconnectionActsOnNothingBehindItsBox) {
   // The status line no longer says a reconnection is under way.
   EXPECT_TRUE(f.view.SysMsgText(0).isEmpty());
 
-  // 65 seconds behind the box: the ticks, the timers, what the server sends
-  // (a leaving notice for the own seat, a refused login, a deal) and the
-  // lobby's connect-again.
+  // Behind the box: what the server sends (a leaving notice for the own
+  // seat, a refused login, a deal), then a minute and more.
   f.Receive(ServerFrame(16, {{6, 15 - f.d.custom[0].seat}, {15, 1}}));
   f.Receive(ServerFrame(18, {{15, 2}}));
   f.Receive(ServerFrame(1));
-  f.session->OnLobbyMessage(lobby_msg::kConnect);
-  for (int second = 0; second < 65; ++second) {
-    f.Tick(20);
-    f.session->HeartbeatTimer();
-    f.session->ReconnectAttemptTimer();
-    f.session->ReconnectCountdownTimer();
-  }
+  AMinuteBehindTheBox(f);
   EXPECT_EQ(f.socket.connects.size(), connects);
   EXPECT_EQ(f.Sent().size(), sent);
   EXPECT_TRUE(f.ended.empty());
   EXPECT_EQ(f.lobby.restores, 0);
   EXPECT_EQ(f.lobby.posted, told) << "the lobby is told nothing behind the box";
-  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectAttempt,
-                         SessionTimer::ReconnectCountdown}) {
-    EXPECT_FALSE(f.timers.IsRunning(t)) << static_cast<int>(t);
-  }
+  ExpectNoTimerRuns(f);
   EXPECT_EQ(f.view.boxes.size(), 1);
 
   f.view.AnswerBox();
@@ -102,17 +125,8 @@ TEST(ClientEnd, ALaterRequestToEndJoinsTheFirst) {
        },
        2, 0},
   };
-  struct Later {
-    const char *name;
-    std::function<void(SessionFixture &)> ask;
-  };
-  const Later laters[] = {
-      {"a signal", [](SessionFixture &f) { f.session->EndOnRequest(); }},
-      {"the exit dialog's confirm", [](SessionFixture &f) { f.session->ConfirmExit(); }},
-      {"the box's OK", [](SessionFixture &f) { f.view.AnswerBox(); }},
-  };
   for (const Case &c : cases) {
-    for (const Later &later : laters) {
+    for (const LaterRequest &later : kLaterRequests) {
       SCOPED_TRACE(std::string(c.name) + ", then " + later.name);
       SessionFixture f;
       f.view.holdBoxes = true;
@@ -180,7 +194,9 @@ TEST(ClientEnd, OneLeaveFrameHoweverTheLeavesMeet) {
       f.waits.RunAfter();
       EXPECT_EQ(CountSent(f, 16), 1);
       EXPECT_EQ(f.ended.size(), outer.ends || inner.ends ? 1u : 0u);
-      if (!f.ended.empty()) EXPECT_EQ(f.ended.front(), 0);
+      if (!f.ended.empty()) {
+        EXPECT_EQ(f.ended.front(), 0);
+      }
     }
   }
 }
@@ -273,6 +289,120 @@ TEST(ClientEnd, TheAnnouncementStopsTheVideoRetries) {
   EXPECT_FALSE(f.hooks.videoRetriesStopped);
   ASSERT_TRUE(f.session->EndAfterBox(BoxMessage{QStringLiteral("x"), QString()}, 5, [] {}));
   EXPECT_TRUE(f.hooks.videoRetriesStopped);
+}
+
+// A watching client's table ends (a player left; players left or were
+// short of coins at the round's end): the box 有用户退出，旁观结束！
+// announces the end with 0. Behind it the client acts on no frame, sends
+// nothing, opens no connection and tells the lobby nothing, and a second
+// end announced meanwhile is refused. A later request to end (a signal, the
+// exit dialog's confirm) joins it as the box's OK does: the end with 0,
+// once, and no leave steps of its own.
+TEST(ClientEnd, TheWatchingEndActsOnNothingBehindItsBox) {
+  Frame playerLeft = ServerFrame(21);
+  PutText(playerLeft, 16, "A");
+  struct Road {
+    const char *name;
+    Frame frame;
+  };
+  const Road roads[] = {
+      {"a player left", playerLeft},
+      {"players left at the round's end", ServerFrame(16, {{6, 14}, {15, 1}})},  // A leaves
+      {"players short of coins", ServerFrame(16, {{6, 14}, {15, 3}})},           // A lacks coins
+  };
+  for (const Road &road : roads) {
+    for (const LaterRequest &later : kLaterRequests) {
+      SCOPED_TRACE(std::string(road.name) + ", then " + later.name);
+      Seated f;
+      f.view.holdBoxes = true;
+      f.d.IsWatching = -1;
+      f.Receive(road.frame);
+      ASSERT_EQ(f.view.boxes, QStringList{QStringLiteral("有用户退出，旁观结束！")});
+      ASSERT_TRUE(f.ended.empty()) << "the program ends at the box's OK";
+      const std::size_t sent = f.Sent().size();
+      const qsizetype connects = f.socket.connects.size();
+      const std::vector<int> told = f.lobby.posted;
+      const std::vector<int> cleared = f.table.panelsCleared;
+      const int tableLeft = f.hooks.tableLeft;
+      const auto panelsShown = [&f] {
+        std::size_t n = 0;
+        for (const auto &seat : f.table.panels) n += seat.size();
+        return n;
+      };
+      const std::size_t shown = panelsShown();
+
+      // Behind the box: a player leaves, a profile comes, a deal, then a
+      // minute and more.
+      Frame otherLeft = ServerFrame(21);
+      PutText(otherLeft, 16, "C");
+      f.Receive(otherLeft);
+      f.Receive(testing::ProfileFrame(1, "A"));
+      f.Receive(ServerFrame(1));
+      AMinuteBehindTheBox(f);
+      EXPECT_EQ(f.table.panelsCleared, cleared) << "a frame was acted on behind the box";
+      EXPECT_EQ(panelsShown(), shown) << "a profile was shown behind the box";
+      EXPECT_EQ(f.Sent().size(), sent);
+      EXPECT_EQ(f.socket.connects.size(), connects);
+      EXPECT_EQ(f.lobby.posted, told);
+      ExpectNoTimerRuns(f);
+      EXPECT_FALSE(f.session->EndAfterBox(BoxMessage{QStringLiteral("重连失败，请检查您的网络！"), QString()}, 5,
+                                          [&f] { f.session->EndProgram(5); }));
+      EXPECT_TRUE(f.ended.empty());
+
+      later.ask(f);
+      EXPECT_EQ(f.ended, std::vector<int>{0});
+      f.view.AnswerBox();
+      f.session->EndOnRequest();
+      EXPECT_EQ(f.ended, std::vector<int>{0});
+      EXPECT_EQ(f.view.boxes.size(), 1);
+      EXPECT_EQ(f.Sent().size(), sent) << "no leave frame";
+      EXPECT_EQ(f.hooks.tableLeft, tableLeft) << "no table reset";
+      EXPECT_EQ(f.lobby.restores, 0);
+    }
+  }
+}
+
+// A refused login or reconnection while the lobby is gone: restoring the
+// lobby finds no window and ends the program, and the end keeps the
+// refusal's own code (3 or 4 for the login, 5 for the reconnection, after
+// its box's OK), not 0.
+TEST(ClientEnd, ARefusalWithTheLobbyGoneEndsWithItsOwnCode) {
+  struct Case {
+    const char *name;
+    std::function<void(SessionFixture &)> refuse;
+    int code;
+  };
+  const auto loginRefused = [](int result) {
+    return [result](SessionFixture &f) {
+      f.session->StartConnection();
+      f.socket.MakeConnected();
+      f.Tick(4);  // the login frame is out
+      ASSERT_EQ(CountSent(f, 18), 1);
+      f.lobby.exists = false;
+      f.Receive(ServerFrame(18, {{15, result}}));
+    };
+  };
+  const Case cases[] = {
+      {"login refused: no start", loginRefused(2), 3},
+      {"login refused: not verified", loginRefused(0), 4},
+      {"reconnection refused",
+       [](SessionFixture &f) {
+         ReconnectAfterALoss(f);
+         f.lobby.exists = false;
+         f.Receive(ServerFrame(29, {{15, 0}}));
+         ASSERT_TRUE(f.ended.empty()) << "the box's OK ends it";
+         f.view.AnswerBox();
+       },
+       5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture f;
+    f.view.holdBoxes = true;
+    c.refuse(f);
+    EXPECT_EQ(f.ended, std::vector<int>{c.code});
+    EXPECT_EQ(f.lobby.restores, 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "session/message_boxes.h"
+#include "support/category_log.h"
 
 #include <QStringList>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -140,6 +142,35 @@ TEST(MessageBoxQueue, ClearRunsNothing) {
   EXPECT_TRUE(q.Empty());
   EXPECT_TRUE(q.Answer().empty());
   EXPECT_TRUE(s.ran.isEmpty());
+}
+
+// A box asked for again while it is held is logged with how often it came,
+// at the 1st, 10th, 100th and 1000th repeat, not once a request: a flood of
+// one box leaves a few lines, each naming the box and its count. Each box
+// is counted on its own.
+TEST(MessageBoxQueue, RepeatsAreLoggedWithTheirCount) {
+  const test::CategoryLog log("mj.session.boxes");
+  MessageBoxQueue q;
+  q.Add(kFailed);
+  q.Add(kWatching);
+  for (int i = 0; i < 1000; ++i) {
+    q.Add(kFailed);
+    if (i < 20) q.Add(kWatching);
+  }
+  QStringList failed, watching;
+  for (const QString &line : log.lines()) {
+    if (!line.contains(QStringLiteral("asked for again"))) continue;
+    (line.contains(kFailed.text) ? failed : watching).append(line);
+  }
+  const QString count = QStringLiteral("again, %1 times");
+  const int counts[] = {1, 10, 100, 1000};
+  ASSERT_EQ(failed.size(), std::size(counts)) << failed.join('\n').toStdString();
+  for (std::size_t k = 0; k < std::size(counts); ++k) {
+    EXPECT_TRUE(failed[k].contains(count.arg(counts[k]))) << failed[k].toStdString();
+  }
+  ASSERT_EQ(watching.size(), 2) << watching.join('\n').toStdString();
+  EXPECT_TRUE(watching[0].contains(kWatching.text) && watching[0].contains(count.arg(1)));
+  EXPECT_TRUE(watching[1].contains(count.arg(10))) << watching[1].toStdString();
 }
 
 }  // namespace

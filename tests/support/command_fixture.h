@@ -225,6 +225,7 @@ class RecordingProps : public NullPropsPlugin {
   QStringList ainits;
   std::vector<PropsUserInfo> users;
   int inits = 0, exits = 0;
+  std::vector<int> exitCodes;  // the code of each ExitGameDll, in order
   int State() const override { return state; }
   void SetState(int s) override { state = s; }
   bool Exists() const override { return exists; }
@@ -233,7 +234,10 @@ class RecordingProps : public NullPropsPlugin {
     state = 1;
     exists = true;
   }
-  void ExitGameDll(int) override { ++exits; }
+  void ExitGameDll(int code) override {
+    ++exits;
+    exitCodes.push_back(code);
+  }
   void Rec_MSG(Frame &f) override { frames.push_back(f[3]); }
   void ClearUser(int p) override { cleared.push_back(p); }
   void rec_state(int k, bool on, int p) override { states.emplace_back(k, on, p); }
