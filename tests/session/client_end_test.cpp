@@ -125,8 +125,8 @@ TEST(ClientEnd, BehindAnEndingBoxTheLobbysQuestionsAreAnsweredAndNothingIsDone) 
   };
   for (const Box &box : boxes) {
     for (const Ask &ask : asks) {
-      SCOPED_TRACE(std::string(box.name) + ", the lobby's " + std::to_string(ask.message) + (ask.loginWait ? ", login awaited" : "") +
-                   (ask.roundRunning ? ", round running" : ""));
+      SCOPED_TRACE(std::string(box.name) + ", the lobby's " + std::to_string(ask.message) +
+                   (ask.loginWait ? ", login awaited" : "") + (ask.roundRunning ? ", round running" : ""));
       SessionFixture f;
       f.view.holdBoxes = true;
       box.open(f);
@@ -143,7 +143,8 @@ TEST(ClientEnd, BehindAnEndingBoxTheLobbysQuestionsAreAnsweredAndNothingIsDone) 
       f.session->OnLobbyMessage(ask.message);
       f.Tick(10);
 
-      std::vector<int> answers(f.lobby.posted.begin() + static_cast<std::ptrdiff_t>(told.size()), f.lobby.posted.end());
+      const std::vector<int> answers(f.lobby.posted.begin() + static_cast<std::ptrdiff_t>(told.size()),
+                                     f.lobby.posted.end());
       EXPECT_EQ(answers, ask.answer);
       for (std::size_t i = told.size(); i < f.lobby.kinds.size(); ++i) {
         EXPECT_EQ(f.lobby.kinds[i], LobbyRecordKind::kAnswer);

@@ -33,7 +33,10 @@ QString Caption(const StandinProcess &server) { return QStringLiteral("Game cent
 
 // The lobby's line for 'name' at the stand-in's table.
 QString LobbyLine(const StandinProcess &server, const QString &name) {
-  return QStringLiteral("%1$t$127.0.0.1$%2$Room$0$$0$$$1$%3$Table$0$0$").arg(name).arg(server.port).arg(Caption(server));
+  return QStringLiteral("%1$t$127.0.0.1$%2$Room$0$$0$$$1$%3$Table$0$0$")
+      .arg(name)
+      .arg(server.port)
+      .arg(Caption(server));
 }
 
 // What the lobby received from the client, by message number, from line
@@ -138,7 +141,8 @@ wait 3000
   while (lobby.IndexOf(QStringLiteral("LOBBY SENT msg=22")) < 0) {
     ASSERT_TRUE(lobby.proc.waitForReadyRead(5000)) << lobby.lines.join('\n').toStdString();
   }
-  ASSERT_NE(lobby.IndexOf(QStringLiteral("LOBBY SENT msg=22 w=0 l=0 to=1")), -1) << lobby.lines.join('\n').toStdString();
+  ASSERT_NE(lobby.IndexOf(QStringLiteral("LOBBY SENT msg=22 w=0 l=0 to=1")), -1)
+      << lobby.lines.join('\n').toStdString();
   test::Click(dialog->acceptButton());
   EXPECT_GE(log.lines().indexOf(QRegularExpression(QStringLiteral(".*22.*waits for the leave under way"))), 0)
       << log.lines().join('\n').toStdString();
