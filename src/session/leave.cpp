@@ -38,7 +38,7 @@ void LeaveTable(LeaveOps &ops) {
   ops.LeaveTableReset();
 }
 
-bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby, LeaveOps &ops) {
+bool AnswerLobbyQuestion(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby) {
   using namespace lobby_msg;
   switch (message) {
     case kRoundQuery:
@@ -47,14 +47,26 @@ bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, Lobby
       }
       return true;
     case kLoggedIn:
-      if (!lobby.Exists()) {
-        return true;
+      if (!st.loginWait && !st.roundRunning) {
+        return false;  // a leave
       }
-      if (st.loginWait) {
-        PostToLobby(lobby, kLoginAwaited, LobbyRecordKind::kAnswer);
-      } else if (st.roundRunning) {
-        PostToLobby(lobby, kRoundQuery, LobbyRecordKind::kAnswer);
-      } else {
+      if (lobby.Exists()) {
+        PostToLobby(lobby, st.loginWait ? kLoginAwaited : kRoundQuery, LobbyRecordKind::kAnswer);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby, LeaveOps &ops) {
+  using namespace lobby_msg;
+  if (AnswerLobbyQuestion(message, st, lobby)) {
+    return true;
+  }
+  switch (message) {
+    case kLoggedIn:
+      if (lobby.Exists()) {
         LeaveTable(ops);
         PostToLobby(lobby, kLeft);
       }

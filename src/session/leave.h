@@ -47,6 +47,13 @@ struct LobbyMessageState {
   bool roundRunning = false;
 };
 
+// Answers what the lobby asks without acting on anything: its 1125 (a round
+// runs: 1125, else 1024) and a 771 while the login answer is awaited (1126)
+// or a round runs (1125); nothing is posted when the lobby is gone. Returns
+// false, answering nothing, for what asks for more than an answer: 22,
+// 1024, a 771 that leaves the table, any other message.
+bool AnswerLobbyQuestion(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby);
+
 // Handles a message from the lobby (22, 771, 1024, 1125). Returns false for
 // any other message, which is left to the caller.
 bool HandleLobbyMessage(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby, LeaveOps &ops);

@@ -8,6 +8,7 @@
 #include "session/socks5.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 
 Q_LOGGING_CATEGORY(lcSession, "mj.session")
 
@@ -689,8 +690,13 @@ void Session::ReconnectAttemptTimer() {
 
 void Session::GiveUpReconnecting() {
   SessionState &s = d_.session;
-  // Stop trying and say so once.
-  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  // Stop trying and say so once. No login is awaited any more: the lobby
+  // is told nothing of one, and nothing connects until its next 22 (the
+  // last attempt's connection or proxy handshake goes too).
+  StopConnecting();
+  p_.socket->Close();
+  s.LoginPending = false;
+  s.LoginWait = false;
   if (!s.ReconnectGaveUp) {
     s.ReconnectGaveUp = true;
     ShowMessage(session_text::kReconnectFailed, QString(), [this] { RestoreLobbyOrEnd(); });
@@ -764,6 +770,22 @@ class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
   Session &s_;
 };
 
+// A leave under way: the lobby's messages that come meanwhile wait for it.
+class Session::LeaveUnderWay {
+ public:
+  explicit LeaveUnderWay(Session &s) : s_(s) { ++s_.leaving_; }
+  ~LeaveUnderWay() {
+    if (--s_.leaving_ == 0) {
+      s_.HandleHeldLobbyMessages();
+    }
+  }
+  LeaveUnderWay(const LeaveUnderWay &) = delete;
+  LeaveUnderWay &operator=(const LeaveUnderWay &) = delete;
+
+ private:
+  Session &s_;
+};
+
 Session::~Session() = default;
 
 Session::LeaveAdapter &Session::leave() {
@@ -774,6 +796,7 @@ Session::LeaveAdapter &Session::leave() {
 }
 
 void Session::CloseGameSession() {
+  const LeaveUnderWay underWay(*this);
   // Once per table: a leave asked for while the close waits for its frame
   // to go sends no second one.
   if (closing_) {
@@ -786,6 +809,7 @@ void Session::CloseGameSession() {
 }
 
 void Session::LeaveTableReset() {
+  const LeaveUnderWay underWay(*this);
   SessionState &s = d_.session;
   // Nothing is tried again once the table is left.
   StopConnecting();
@@ -849,15 +873,59 @@ void Session::OnLobbyMessage(int message) {
     LobbyMessageWhileEnding(message);
     return;
   }
-  HandleLobbyMessage(message, {d_.session.LoginWait, d_.RoundRunning != 0}, *p_.lobby, leave());
+  const LobbyMessageState st{d_.session.LoginWait, d_.RoundRunning != 0};
+  if (leaving_ > 0) {
+    // A leave is under way (inside its wait): what the lobby asks is
+    // answered now, what it wants done waits until the leave is done.
+    if (message == lobby_msg::kRoundQuery) {
+      AnswerLobbyQuestion(message, st, *p_.lobby);
+      return;
+    }
+    if (heldLobby_.size() >= kHeldLobbyMessages) {
+      if (const std::int64_t n = lobbyDropped_.Note(message); n > 0) {
+        qCWarning(lcSession) << "the lobby's message" << message << "is dropped: already" << heldLobby_.size()
+                             << "wait for the leave under way (dropped" << n << "times)";
+      }
+      return;
+    }
+    qCInfo(lcSession) << "the lobby's message" << message << "waits for the leave under way";
+    heldLobby_.push_back(message);
+    return;
+  }
+  if (message == lobby_msg::kLoggedIn || message == lobby_msg::kLeft) {
+    // The leave these may start holds what comes inside it until the lobby
+    // has been told the table is left.
+    const LeaveUnderWay underWay(*this);
+    HandleLobbyMessage(message, st, *p_.lobby, leave());
+    return;
+  }
+  HandleLobbyMessage(message, st, *p_.lobby, leave());
+}
+
+void Session::HandleHeldLobbyMessages() {
+  if (handlingHeld_) {
+    return;  // the loop below takes them
+  }
+  const QScopedValueRollback handling(handlingHeld_, true);
+  while (leaving_ == 0 && !heldLobby_.empty()) {
+    const int message = heldLobby_.front();
+    heldLobby_.pop_front();
+    qCInfo(lcSession) << "the lobby's message" << message << "is handled now that the leave is done";
+    OnLobbyMessage(message);
+  }
 }
 
 void Session::LobbyMessageWhileEnding(int message) {
+  // A question is answered; the answer changes nothing.
+  if (AnswerLobbyQuestion(message, {d_.session.LoginWait, d_.RoundRunning != 0}, *p_.lobby)) {
+    return;
+  }
   if (lobbyIgnoreLogged_) {
     return;
   }
   lobbyIgnoreLogged_ = true;
-  qCInfo(lcSession) << "the lobby's message" << message << "is not acted on: the client is ending (logged once)";
+  qCInfo(lcSession) << "the lobby's message" << message
+                    << "is not acted on: the client is ending (questions are still answered; logged once)";
 }
 
 void Session::ConfirmExit() {
@@ -879,6 +947,7 @@ void Session::ConfirmExit() {
       RunAnnouncedEnd();
       return;
     }
+    const LeaveUnderWay underWay(*this);
     mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave());
     confirmPending_ = false;
   });
@@ -912,6 +981,7 @@ void Session::OtherExitOk() {
   if (Ending()) {
     return;
   }
+  const LeaveUnderWay underWay(*this);
   mj::OtherExitOk(d_.LobbyCaption, *p_.lobby, leave());
 }
 

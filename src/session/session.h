@@ -3,8 +3,11 @@
 #pragma once
 
 #include "session/client_data.h"
+#include "session/log_text.h"
 #include "session/session_ports.h"
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -55,8 +58,13 @@ class Session {
   // Leaving.
   void CloseGameSession();
   void LeaveTableReset();
-  // The lobby's messages 22, 771, 1024 and 1125.
+  // The lobby's messages 22, 771, 1024 and 1125. While the client ends,
+  // only the lobby's questions are answered. While a leave runs (its
+  // session close, its wait, the table's reset), 1125 is answered at once
+  // and the others wait, in order, until the leave is done; at most
+  // kHeldLobbyMessages of them, further ones are dropped and logged.
   void OnLobbyMessage(int message);
+  static constexpr std::size_t kHeldLobbyMessages = 8;
   // The lobby's message 22: connect to the game server again.
   void ConnectAgain();
   // The exit dialog's confirmation and the other-exit dialog's buttons.
@@ -161,8 +169,13 @@ class Session {
   void RunAnnouncedEnd();
   // The process's end with the announced code.
   void FinishEnd();
-  // Logs, once, that the lobby's messages wait for nothing while ending.
+  // While ending: the lobby's questions are answered, anything else is
+  // not acted on (logged once).
   void LobbyMessageWhileEnding(int message);
+  // Marks a leave under way for as long as it lives; the last one to go
+  // hands on the lobby's messages held meanwhile.
+  class LeaveUnderWay;
+  void HandleHeldLobbyMessages();
 
   ClientData &d_;
   SessionPorts &p_;
@@ -182,6 +195,11 @@ class Session {
   // The session's close (its leave frame and wait) is under way.
   bool closing_ = false;
   bool lobbyIgnoreLogged_ = false;
+  // Leaves under way, and the lobby's messages held until they are done.
+  int leaving_ = 0;
+  bool handlingHeld_ = false;
+  std::deque<int> heldLobby_;
+  RepeatCounter lobbyDropped_;
   std::unique_ptr<LeaveAdapter> leave_;
 };
 

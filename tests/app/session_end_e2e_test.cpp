@@ -311,5 +311,69 @@ TEST(SessionEndToEnd, ASignalDuringTheStartUpEndsItInOrder) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << client.lines.join('\n').toStdString();
 }
 
+// The real client, from its own folder and started by the stand-in lobby,
+// behind the box of a refused reconnection: the lobby asks whether the
+// login waits (771), asks it to leave (1024) and asks whether a round runs
+// (1125). The questions are answered (1126, then 1024 for no round); the
+// leave is not done: no leave frame, and the score history stays byte for
+// byte. A signal then runs the box's end: exit 5.
+TEST(SessionEndToEnd, BehindARefusalBoxTheLobbysLeaveTouchesNoFile) {
+  OwnFolder folder;
+  ASSERT_TRUE(folder.Make());
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QString::fromLatin1(kAcceptedThenLost) + QStringLiteral(R"(
+accept timeout=20000
+expect 28 timeout=20000
+send 29 seat=1 v=0,0,0,0
+expect-close timeout=60000
+)")));
+  test::LobbyStandin lobby;
+  const QString caption = QStringLiteral("Game centre %1").arg(server.port);
+  ASSERT_TRUE(lobby.Start(caption));
+  ClientProcess client;
+  QProcessEnvironment env = client.proc.processEnvironment();
+  env.remove(QStringLiteral("MJ_TEST_AUTOCLOSE_BOXES"));  // the box waits for an OK
+  client.proc.setProcessEnvironment(env);
+  client.proc.start(folder.Path(QStringLiteral("mj-table")),
+                    {QStringLiteral("amy$t$127.0.0.1$%1$Room$0$$0$$$1$%2$Table$0$0$").arg(server.port).arg(caption)});
+  ASSERT_TRUE(client.proc.waitForStarted(5000));
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("login accepted"), 20000)) << client.lines.join('\n').toStdString();
+  // The table's score history, as a round's result leaves it.
+  const QByteArray history = QByteArrayLiteral("\x01\x02history of this table\xff\n");
+  {
+    QFile f(folder.History());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(history);
+  }
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("box shown:"), 30000)) << client.lines.join('\n').toStdString();
+  ASSERT_GE(client.IndexOf(QStringLiteral("重连服务器失败，退出后请重新入座！")), 0);
+
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("send 771"));
+  lobby.Command(QStringLiteral("send 1024"));
+  lobby.Command(QStringLiteral("send 1125"));
+  // Handled in order: once the 1125's answer is in, so are the others.
+  const QString received = QStringLiteral("LOBBY RECV msg=");
+  const auto answers = [&] {
+    QStringList out;
+    for (qsizetype i = mark; i < lobby.lines.size(); ++i) {
+      if (lobby.lines[i].startsWith(received)) out << lobby.lines[i].mid(received.size()).section(' ', 0, 0);
+    }
+    return out;
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { return answers().size() >= 2; }, 10000)) << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(answers(), (QStringList{"1126", "1024"})) << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(ReadAll(folder.History()), history);
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 5) << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16")), -1) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(ReadAll(folder.History()), history);
+}
+
 }  // namespace
 }  // namespace mj

@@ -107,6 +107,91 @@ TEST(ClientEnd, ARefusedReconnectionActsOnNothingBehindItsBox) {
   EXPECT_EQ(f.ended, std::vector<int>{5});
 }
 
+// Behind a box that ends the program the lobby's questions are still
+// answered, as they would be at any time: 1125 by whether a round runs,
+// 771 by 1126 while the login waits or 1125 while a round runs. What asks
+// for more than an answer (a 771 that would leave, 1024, 22) is not acted
+// on: no leave frame, no table reset, no connection, nothing told. The OK
+// then ends with the box's code.
+TEST(ClientEnd, BehindAnEndingBoxTheLobbysQuestionsAreAnsweredAndNothingIsDone) {
+  struct Box {
+    const char *name;
+    std::function<void(SessionFixture &)> open;
+    int code;
+  };
+  const Box boxes[] = {
+      {"refused reconnection",
+       [](SessionFixture &f) {
+         ReconnectAfterALoss(f);
+         f.Receive(ServerFrame(29, {{15, 0}}));
+       },
+       5},
+      {"watching ends",
+       [](SessionFixture &f) {
+         f.LogIn();
+         f.session->EndAfterBox(BoxMessage{QStringLiteral("有用户退出，旁观结束！"), QString()}, 0,
+                                [&f] { f.session->EndProgram(0); });
+       },
+       0},
+  };
+  struct Ask {
+    int message;
+    bool loginWait, roundRunning;
+    std::vector<int> answer;
+  };
+  const Ask asks[] = {
+      {lobby_msg::kRoundQuery, false, false, {lobby_msg::kLeft}},
+      {lobby_msg::kRoundQuery, false, true, {lobby_msg::kRoundQuery}},
+      {lobby_msg::kRoundQuery, true, false, {lobby_msg::kLeft}},
+      {lobby_msg::kLoggedIn, true, false, {lobby_msg::kLoginAwaited}},
+      {lobby_msg::kLoggedIn, true, true, {lobby_msg::kLoginAwaited}},
+      {lobby_msg::kLoggedIn, false, true, {lobby_msg::kRoundQuery}},
+      {lobby_msg::kLoggedIn, false, false, {}},
+      {lobby_msg::kLeft, false, false, {}},
+      {lobby_msg::kLeft, false, true, {}},
+      {lobby_msg::kConnect, false, false, {}},
+  };
+  for (const Box &box : boxes) {
+    for (const Ask &ask : asks) {
+      SCOPED_TRACE(std::string(box.name) + ", the lobby's " + std::to_string(ask.message) +
+                   (ask.loginWait ? ", login awaited" : "") + (ask.roundRunning ? ", round running" : ""));
+      SessionFixture f;
+      f.view.holdBoxes = true;
+      box.open(f);
+      ASSERT_TRUE(f.session->Ending());
+      ASSERT_EQ(f.view.held.Size(), 1u);
+      f.d.session.LoginWait = ask.loginWait;
+      f.d.RoundRunning = ask.roundRunning ? 1 : 0;
+      const std::size_t sent = f.Sent().size();
+      const qsizetype connects = f.socket.connects.size();
+      const int closes = f.socket.closes;
+      const std::vector<int> told = f.lobby.posted;
+      const std::int16_t joined = f.d.session.TableJoined;
+
+      f.session->OnLobbyMessage(ask.message);
+      f.Tick(10);
+
+      const std::vector<int> answers(f.lobby.posted.begin() + static_cast<std::ptrdiff_t>(told.size()),
+                                     f.lobby.posted.end());
+      EXPECT_EQ(answers, ask.answer);
+      for (std::size_t i = told.size(); i < f.lobby.kinds.size(); ++i) {
+        EXPECT_EQ(f.lobby.kinds[i], LobbyRecordKind::kAnswer);
+      }
+      EXPECT_EQ(f.Sent().size(), sent) << "no leave frame";
+      EXPECT_EQ(f.hooks.tableLeft, 0) << "the table is not reset";
+      EXPECT_EQ(f.view.minimized, 0);
+      EXPECT_EQ(f.d.session.TableJoined, joined);
+      EXPECT_EQ(f.socket.connects.size(), connects);
+      EXPECT_EQ(f.socket.closes, closes);
+      EXPECT_EQ(f.view.held.Size(), 1u) << "the box stays";
+      EXPECT_TRUE(f.ended.empty());
+
+      f.view.AnswerBox();
+      EXPECT_EQ(f.ended, std::vector<int>{box.code});
+    }
+  }
+}
+
 // Whatever asks to end after the first announced end joins it: the first
 // end's code and steps run, once.
 TEST(ClientEnd, ALaterRequestToEndJoinsTheFirst) {

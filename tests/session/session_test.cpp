@@ -208,6 +208,78 @@ TEST(Reconnect, GivesUpAfter2001AttemptsWithOneMessage) {
   }
 }
 
+// Once the reconnection has given up (2001 attempts, 3 s apart on the
+// clock), nothing says a login is awaited: the lobby gets no 22 while the
+// box is open nor after its OK, and nothing connects. The lobby's next 22
+// connects again and sends the frame held since the loss, the reconnect
+// frame. Directly and through the proxy.
+TEST(Reconnect, AfterTheGiveUpTheLobbyIsToldNothingUntilItsNextConnectAgain) {
+  for (const int proxyType : {0, 5}) {
+    SCOPED_TRACE(proxyType == 0 ? "direct" : "through the proxy");
+    SessionFixture f;
+    f.view.holdBoxes = true;
+    f.LogIn();
+    int proxyConnects = 0, proxyCancels = 0;
+    f.ports.connectViaProxy = [&proxyConnects] { ++proxyConnects; };
+    f.ports.cancelProxy = [&proxyCancels] { ++proxyCancels; };
+    f.d.ProxyType = proxyType;
+    f.socket.DropConnection();
+    f.Tick(40);
+    f.session->ReconnectCountdownTimer();
+    while (f.view.held.Empty()) {
+      ASSERT_LE(f.d.session.ReconnectTries, kMaxReconnectTries);
+      const int cancels = proxyCancels;
+      f.Tick(60);  // one attempt period; no attempt connects
+      f.session->ReconnectAttemptTimer();
+      if (!f.view.held.Empty()) {
+        EXPECT_GT(proxyCancels, cancels) << "the last handshake goes";
+      }
+    }
+    EXPECT_EQ(f.socket.state, kSockClosed) << "the last attempt's connection goes";
+    ASSERT_EQ(f.d.session.ReconnectTries, kMaxReconnectTries);
+    ASSERT_EQ(f.view.held.Front().text, QStringLiteral("重连失败，请检查您的网络！"));
+    EXPECT_FALSE(f.d.session.LoginPending);
+    EXPECT_FALSE(f.d.session.LoginWait);
+
+    const std::size_t told = f.lobby.posted.size();
+    const qsizetype connects = f.socket.connects.size();
+    const int viaProxy = proxyConnects;
+    // Seconds of the main loop, with the reconnection's timers firing when
+    // they run.
+    const auto runFor = [&f](int seconds) {
+      for (int second = 1; second <= seconds; ++second) {
+        f.Tick(20);
+        if (f.timers.IsRunning(SessionTimer::ReconnectCountdown)) f.session->ReconnectCountdownTimer();
+        if (second % 3 == 0 && f.timers.IsRunning(SessionTimer::ReconnectAttempt)) f.session->ReconnectAttemptTimer();
+      }
+    };
+    runFor(14);  // behind the box
+    f.view.AnswerBox();
+    EXPECT_EQ(f.lobby.restores, 1);
+    runFor(14);  // at the lobby
+    EXPECT_EQ(f.lobby.posted.size(), told) << "the lobby is told nothing of a login";
+    EXPECT_EQ(f.socket.connects.size(), connects);
+    EXPECT_EQ(proxyConnects, viaProxy);
+    EXPECT_TRUE(f.ended.empty());
+
+    // The lobby asks for a connection again.
+    f.socket.sent.clear();
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+    EXPECT_TRUE(f.d.session.LoginWait);
+    if (proxyType == 5) {
+      EXPECT_EQ(proxyConnects, viaProxy + 1) << "the proxy's handshake sends the held frame";
+      continue;
+    }
+    ASSERT_EQ(f.socket.connects.size(), connects + 1);
+    f.socket.MakeConnected();
+    f.Tick(4);
+    ASSERT_EQ(f.Sent().size(), 1u);
+    EXPECT_EQ(f.Sent()[0][3], 28) << "the reconnect frame, held since the loss";
+    EXPECT_EQ(f.lobby.posted.size(), told + 1);
+    EXPECT_EQ(f.lobby.posted.back(), lobby_msg::kConnect);
+  }
+}
+
 // A server that takes the reconnection but never answers it: each such
 // attempt fails after one reconnect period and the next follows on the
 // same count, until the attempts run out.
@@ -477,6 +549,92 @@ TEST(TableWindow, RestoringUndoesTheBossKeyAndMinimisesTheLobby) {
 
 namespace mj {
 namespace {
+
+// The ways a logged-in client leaves its table with a wait for the leave
+// frame inside.
+struct LeaveRoad {
+  const char *name;
+  std::function<void(testing::SessionFixture &)> leave;
+};
+const LeaveRoad kLeaveRoads[] = {
+    {"the exit's confirm", [](testing::SessionFixture &f) { f.session->ConfirmExit(); }},
+    {"the lobby's leave", [](testing::SessionFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLeft); }},
+    {"the lobby's 771", [](testing::SessionFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLoggedIn); }},
+};
+
+// The lobby's connect-again comes inside a leave's wait for its leave
+// frame: it waits until the leave is done, then connects, and the login
+// frame goes out on the new connection, which stays. A 1125 in the same
+// wait is answered at once.
+TEST(LobbyMessages, AConnectAgainInsideALeavesWaitConnectsOnceTheLeaveIsDone) {
+  for (const LeaveRoad &road : kLeaveRoads) {
+    SCOPED_TRACE(road.name);
+    testing::SessionFixture f;
+    f.LogIn();
+    const qsizetype connects = f.socket.connects.size();
+    std::vector<int> toldInTheWait;
+    bool connectedInTheWait = false;
+    f.waits.duringDelay = [&] {
+      f.session->OnLobbyMessage(lobby_msg::kRoundQuery);
+      f.session->OnLobbyMessage(lobby_msg::kConnect);
+      toldInTheWait = f.lobby.posted;
+      connectedInTheWait = f.socket.connects.size() != connects;
+    };
+    const std::vector<int> toldBefore = f.lobby.posted;
+    road.leave(f);
+    f.waits.RunAfter();
+    ASSERT_FALSE(f.waits.delays.empty());
+    std::vector<int> answered = toldBefore;
+    answered.push_back(lobby_msg::kLeft);  // no round runs
+    EXPECT_EQ(toldInTheWait, answered) << "the question is answered inside the wait";
+    EXPECT_FALSE(connectedInTheWait);
+    EXPECT_EQ(f.SentCount(16), 1);
+    ASSERT_EQ(f.socket.connects.size(), connects + 1) << "the connect-again is kept";
+    EXPECT_EQ(f.socket.state, kSockConnecting);
+    f.socket.sent.clear();
+    f.socket.MakeConnected();
+    f.Tick(4);
+    ASSERT_EQ(f.Sent().size(), 1u);
+    EXPECT_EQ(f.Sent()[0][3], 18);
+    f.Tick(200);
+    EXPECT_EQ(f.socket.state, kSockConnected) << "the new connection stays";
+    EXPECT_TRUE(f.ended.empty());
+  }
+}
+
+// What the lobby asks for inside a leave's wait is done in the order it
+// came once the leave is done: a connect-again then a leave ends idle, a
+// leave then a connect-again ends connecting. At most a bounded number
+// wait; what comes beyond them is dropped.
+TEST(LobbyMessages, WhatALeaveHoldsIsDoneInOrderWithinABound) {
+  const struct {
+    const char *name;
+    std::vector<int> inTheWait;
+    int connects;  // connections opened after the leave
+    bool connecting;
+    int leaves;  // table resets, the exit's own included
+  } cases[] = {
+      {"22, then 1024", {lobby_msg::kConnect, lobby_msg::kLeft}, 1, false, 2},
+      {"1024, then 22", {lobby_msg::kLeft, lobby_msg::kConnect}, 1, true, 2},
+      {"a flood of 22", std::vector<int>(Session::kHeldLobbyMessages + 5, lobby_msg::kConnect),
+       int(Session::kHeldLobbyMessages), true, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SessionFixture f;
+    f.LogIn();
+    const qsizetype connects = f.socket.connects.size();
+    f.waits.duringDelay = [&] {
+      for (int m : c.inTheWait) f.session->OnLobbyMessage(m);
+    };
+    f.session->ConfirmExit();
+    EXPECT_EQ(f.SentCount(16), 1);
+    EXPECT_EQ(f.socket.connects.size(), connects + c.connects);
+    EXPECT_EQ(f.socket.state, c.connecting ? kSockConnecting : kSockClosed);
+    EXPECT_EQ(f.d.session.LoginPending, c.connecting);
+    EXPECT_EQ(f.hooks.tableLeft, c.leaves);
+  }
+}
 
 TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
   testing::SessionFixture f;

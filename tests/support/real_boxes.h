@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace mj::test {
@@ -63,6 +64,19 @@ inline void ClickOk() {
   QAbstractButton *ok = boxes.front()->button(QMessageBox::Ok);
   ASSERT_NE(ok, nullptr);
   Click(ok);
+}
+
+// The program's loop runs, the player clicks the box's OK, and the loop's
+// exit code comes back (-100 when nothing ends it within 10 s).
+inline int ClickOkAndRunToTheEnd() {
+  QTimer click, limit;
+  click.setSingleShot(true);
+  limit.setSingleShot(true);
+  QObject::connect(&click, &QTimer::timeout, [] { ClickOk(); });
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
+  click.start(0);
+  limit.start(10000 * kWaitStretch);
+  return QCoreApplication::exec();
 }
 
 }  // namespace mj::test

@@ -255,6 +255,13 @@ struct SessionRig {
     return out;
   }
 
+  // How many frames of command 'cmd' the client wrote to the socket.
+  int SentCount(int cmd) const {
+    int n = 0;
+    for (const Frame &f : Sent()) n += f[frame_pos::kCmd] == cmd ? 1 : 0;
+    return n;
+  }
+
   // Delivers a server frame and ticks until it has been handled.
   void Receive(const Frame &f) {
     socket.Deliver(QByteArray(reinterpret_cast<const char *>(f.data()), kFrameSize));

@@ -19,19 +19,6 @@
 namespace mj {
 namespace {
 
-// The program's loop runs, the player clicks the box's OK, and the loop's
-// exit code comes back (-100 when nothing ends it within 10 s).
-int ClickOkAndRunToTheEnd() {
-  QTimer click, limit;
-  click.setSingleShot(true);
-  limit.setSingleShot(true);
-  QObject::connect(&click, &QTimer::timeout, [] { test::ClickOk(); });
-  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
-  click.start(0);
-  limit.start(10000 * test::kWaitStretch);
-  return QCoreApplication::exec();
-}
-
 TEST(ClientAppEnd, ClosingTheWindowWhileConnectedEndsCleanly) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -67,7 +54,9 @@ TEST(ClientAppEnd, AStartUpBoxEndsTheProgramAtItsOk) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QDir().mkpath(runtime);
     InstanceLock first(runtime + QStringLiteral("/mj-table.lock"));
-    if (c.secondCopy) ASSERT_EQ(first.Acquire(), InstanceLock::Result::Held);
+    if (c.secondCopy) {
+      ASSERT_EQ(first.Acquire(), InstanceLock::Result::Held);
+    }
     auto client = std::make_unique<ClientApp>();
     ASSERT_EQ(client->Start(c.secondCopy ? test::DirectLine(QStringLiteral("amy"), QStringLiteral("t"), 1)
                                          : QStringLiteral("   ")),
@@ -75,7 +64,7 @@ TEST(ClientAppEnd, AStartUpBoxEndsTheProgramAtItsOk) {
     ASSERT_TRUE(test::PumpUntil([&] { return test::OneBoxSays(c.text, QStringLiteral("警告")); }));
     EXPECT_FALSE(client->session().Ended());
     // The program's loop runs until the OK ends it.
-    EXPECT_EQ(ClickOkAndRunToTheEnd(), c.code);
+    EXPECT_EQ(test::ClickOkAndRunToTheEnd(), c.code);
     EXPECT_TRUE(client->session().Ended());
     client.reset();
     EXPECT_TRUE(test::BoxesOnScreen().isEmpty());
@@ -155,7 +144,7 @@ accept timeout=10000
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/reconnect-refused.png")));
   }
 
-  EXPECT_EQ(ClickOkAndRunToTheEnd(), 5);
+  EXPECT_EQ(test::ClickOkAndRunToTheEnd(), 5);
   EXPECT_TRUE(client->session().Ended());
   client.reset();
   EXPECT_TRUE(test::BoxesOnScreen().isEmpty());
