@@ -11,6 +11,7 @@
 #include "platform/app_folders.h"
 #include "support/client_on_standin.h"
 #include "support/match_room_script.h"
+#include "support/still_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ class MatchPanelsEndToEnd : public ::testing::Test {
   void Snap(const QString &name, QWidget *over = nullptr) {
     if (snapDir.isEmpty()) return;
     ASSERT_TRUE(QDir().mkpath(snapDir));
+    test::SettleForPicture(client.data().table, client.form().surface());
     EXPECT_TRUE(TableWith(client.form(), over).save(snapDir + u'/' + name));
   }
 };
