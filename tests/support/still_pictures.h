@@ -84,9 +84,8 @@ inline void SettleForPicture(TableState &t, TableSurface &surface) {
 }
 
 // Runs 'action' once, at the first timer event the application delivers
-// once 'when' holds: right after the step of the client that made it hold
-// (inside a wait of the client's too), before a later step changes what
-// that one drew.
+// once 'when' holds: right after the client's step that made it hold, or
+// inside a wait of that step's, before a later step changes what it drew.
 class AtFirstTimerEvent : public QObject {
  public:
   AtFirstTimerEvent(std::function<bool()> when, std::function<void()> action)

@@ -83,8 +83,9 @@ TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
   const auto snap = [&] {
     // Mid-round: some discards lie in the rows and the second claim's word
     // shows. The picture is taken right after the client's step that shows
-    // it, before the frames after it move any tile, however busy the
-    // machine is.
+    // it, before the next frame moves any tile, however busy the machine
+    // is. (The claimed tile in the new meld shows or not by the blink of
+    // the table's last discard at that moment.)
     EXPECT_TRUE(QDir().mkpath(snapDir));
     const int w = QGuiApplication::primaryScreen()->size().width();
     test::AtFirstTimerEvent at([&] { return d.claim.OpCount >= 2 && t.Words()->isVisibleTo(&t); },
