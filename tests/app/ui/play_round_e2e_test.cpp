@@ -84,8 +84,9 @@ TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
     // Mid-round: some discards lie in the rows and the second claim's word
     // shows. The picture is taken right after the client's step that shows
     // it, before the next frame moves any tile, however busy the machine
-    // is. (The claimed tile in the new meld shows or not by the blink of
-    // the table's last discard at that moment.)
+    // is. (The claimed tile in the new meld shows or not as the blink of
+    // the last discard left it: its last step hides the tile until the
+    // step after it.)
     EXPECT_TRUE(QDir().mkpath(snapDir));
     const int w = QGuiApplication::primaryScreen()->size().width();
     test::AtFirstTimerEvent at([&] { return d.claim.OpCount >= 2 && t.Words()->isVisibleTo(&t); },
