@@ -1,12 +1,16 @@
 // What the documentation snapshots share: the offscreen application's font
 // and output folder, saving a picture, and the table window with the
-// client's own pictures (when they are there) at 1040 x 796, and a side
-// window drawn over it.
+// client's own pictures (when they are there) at 1040 x 796, with the prize
+// bar and the prize-list button every table shows, and a side window drawn
+// over it.
 #pragma once
 
 #include "app/app_pictures.h"
 #include "app/main_form.h"
 #include "media/picture_format.h"
+#include "rewards/table_rewards.h"
+#include "rewards/ui/stake_area_widgets.h"
+#include "session/session_ports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +42,13 @@ inline bool Save(const QImage &img, const QString &path) {
   return true;
 }
 
+// A clock that stands at midnight: the pictures do not depend on the time.
+class StillClock : public Clock {
+ public:
+  double SecondsSinceMidnight() override { return 0; }
+  std::int64_t MonotonicMs() override { return 0; }
+};
+
 struct Table {
   bool realPictures = RegisterPictureResources(QCoreApplication::applicationDirPath());
   AppPictures pictures;
@@ -45,6 +56,9 @@ struct Table {
   ClientData data;
   ChromePictures chrome = realPictures ? pictures.ForChrome() : ChromePictures{};
   std::unique_ptr<MainForm> main;
+  StillClock clock;
+  std::unique_ptr<TableRewards> rewards;
+  std::unique_ptr<StakeAreaWidgets> stakeArea;
 
   explicit Table(QSize screen = QSize(1280, 1024)) {
     const WindowFit fit = FitWindowToScreen(screen);
@@ -58,6 +72,11 @@ struct Table {
     main->surface().LayoutTableControls();
     main->surface().LayoutTableControls2();
     main->WatchTableInput();
+    // The prize bar under the table and the prize-list button in the
+    // location strip, as the client attaches them at every table.
+    rewards = std::make_unique<TableRewards>(data, clock);
+    if (realPictures)
+      stakeArea = AttachStakeArea(*rewards, data, main->surface(), pictures, pictures.loader(), main->inputView());
   }
 };
 

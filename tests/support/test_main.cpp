@@ -7,11 +7,13 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #ifdef MJ_TEST_GUI
 #include "session/ui/web_ad_pane.h"
+#include "support/still_pictures.h"
 
 #include <QApplication>
 using TestApp = QApplication;
@@ -59,6 +61,12 @@ int main(int argc, char **argv) {
     mj::WebAdPane::PrepareBeforeApplication();
 #endif
     TestApp app(argc, argv);
+#ifdef MJ_TEST_GUI
+    // A run that takes pictures for docs/ holds the blinking and scrolling
+    // parts still, so its pictures come out the same every time.
+    std::unique_ptr<mj::test::StillPictures> still;
+    if (mj::test::TakesPictures()) still = std::make_unique<mj::test::StillPictures>();
+#endif
     rc = RUN_ALL_TESTS();
   }
   std::error_code ec;

@@ -1,6 +1,7 @@
 // Renders the table offscreen at 1024 x 768 and at 800 x 600, with the wall
-// built, the start dice thrown and the four seat panels filled, into
-// table-<w>x<h>.png in the folder given on the command line.
+// built, the start dice thrown, the four seat panels filled and the prize bar
+// under the table, into table-<w>x<h>.png in the folder given on the command
+// line.
 //
 //   mj-tablesnap <folder> looks   also, on 1280 x 1024, 1024 x 768 and
 //                                 800 x 600 screens: the wind tile turned up
@@ -9,8 +10,13 @@
 //                                 (table-discards-<w>.png), to judge the
 //                                 tiles' looks where they overlap.
 #include "app/app_pictures.h"
+#include "hands/ui/table_input_view.h"
 #include "media/picture_format.h"
 #include "media/picture_ids.h"
+#include "rewards/table_rewards.h"
+#include "rewards/ui/stake_area_widgets.h"
+#include "session/session_ports.h"
+#include "snapshot_table.h"
 #include "session/client_data.h"
 #include "sketch_pictures.h"
 #include "table/discard_rows.h"
@@ -52,7 +58,6 @@ mj::SeatProfile Profile(const char *name, const char *nick, const char *face, do
 
 bool Snap(QSize screen, const QString &file, bool realPictures) {
   mj::ClientData data;
-  mj::TableState table;
   SketchPictures sketches;
   mj::AppPictures real;
   mj::PictureIds ids;
@@ -68,12 +73,19 @@ bool Snap(QSize screen, const QString &file, bool realPictures) {
     r = std::fmod(r * 7.13 + 0.29, 1.0);
     return r;
   };
-  mj::TableSurface surface(data, table, ports);
+  mj::TableSurface surface(data, data.table, ports);
   surface.ApplyWindowFit(fit);
   surface.LayoutTableControls();
   surface.ShowLocation(QStringLiteral("云雀麻将 · 雀友1号房"));
   surface.show();
   surface.LayoutTableControls2();
+  // The prize bar under the table and the prize-list button in the location
+  // strip, as the client attaches them at every table.
+  mj::snap::StillClock clock;
+  mj::TableRewards rewards(data, clock);
+  mj::TableInputView input(surface, surface, real, ids);
+  std::unique_ptr<mj::StakeAreaWidgets> stakeArea;
+  if (realPictures) stakeArea = mj::AttachStakeArea(rewards, data, surface, real, real.loader(), input);
 
   data.custom[0].seat = 2;
   surface.ClearTableTiles();

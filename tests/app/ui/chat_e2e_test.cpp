@@ -5,6 +5,7 @@
 #include "app/client_app.h"
 #include "session/chat_relay.h"
 #include "support/client_on_standin.h"
+#include "support/still_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,10 @@ TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
 
   const QByteArray dir = qgetenv("MJ_SNAP_DIR");
   if (!dir.isEmpty()) {
-    PumpUntil([] { return false; }, 400);  // a few frames of the emoticon
+    // The emoticon at its third frame.
+    ASSERT_GE(place->FrameCount(), 3);
+    ASSERT_TRUE(PumpUntil([&] { return place->CurrentFrame() == 3; }, 3000));
+    test::SettleForPicture(d.table, t);
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
     EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-chat.png")));
   }

@@ -11,6 +11,7 @@
 #include "platform/app_folders.h"
 #include "support/client_on_standin.h"
 #include "support/match_room_script.h"
+#include "support/still_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cstdio>
 
 namespace mj {
 namespace {
@@ -52,6 +55,30 @@ QImage TableWith(QWidget &form, QWidget *over) {
   }
   return image;
 }
+
+// The seconds of the day of the clock line ("yyyy-MM-dd HH:mm:ss").
+int ClockSecond(const QString &line) {
+  const QStringList hms = line.section(u' ', 1, 1).split(u':');
+  if (hms.size() != 3) return -1;
+  return hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt();
+}
+
+// The countdown text of a round starting at `start` seconds of the day, seen
+// at `now`.
+QString CountdownAt(int start, int now) {
+  const int left = start - now;
+  QString d;
+  if (left >= 3600) d += QString::number(left / 3600) + QStringLiteral("小时");
+  if (left % 3600 >= 60) d += QString::number(left % 3600 / 60) + QStringLiteral("分");
+  if (left % 60 >= 1) d += QString::number(left % 60) + QStringLiteral("秒");
+  return QStringLiteral("距离开赛时间：") + d;
+}
+
+// The second of the day at which the match panel's picture is taken: the
+// clock line and the countdowns then read the same in every run (the room's
+// server time is 11:58:00, and the panel is open a few seconds later; on a
+// machine so busy that it opens later still, the picture says so).
+constexpr int kPictureSecond = 11 * 3600 + 58 * 60 + 20;
 
 class MatchPanelsEndToEnd : public ::testing::Test {
  protected:
@@ -111,6 +138,26 @@ class MatchPanelsEndToEnd : public ::testing::Test {
   void Snap(const QString &name, QWidget *over = nullptr) {
     if (snapDir.isEmpty()) return;
     ASSERT_TRUE(QDir().mkpath(snapDir));
+    if (c->Pic_matchDetail->isVisible()) {
+      // The clock at its stated second and the coming round's countdown
+      // written for it.
+      const MatchPanelWidgets::Line *coming = nullptr;
+      for (const MatchPanelWidgets::Line &line : c->lines) {
+        if (line.LblMathStart->isVisible() && line.LblMathStart->text() == QStringLiteral("13:00:00")) coming = &line;
+      }
+      ASSERT_NE(coming, nullptr);
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            return ClockSecond(c->LblServerTime->text()) >= kPictureSecond &&
+                   coming->LblMathLeft->text() == CountdownAt(13 * 3600, ClockSecond(c->LblServerTime->text()));
+          },
+          30000));
+      if (ClockSecond(c->LblServerTime->text()) != kPictureSecond) {
+        std::fprintf(stderr, "%s is taken at %s, past its stated second: its clock and countdown differ\n",
+                     qPrintable(name), qPrintable(c->LblServerTime->text()));
+      }
+    }
+    test::SettleForPicture(client.data().table, client.form().surface());
     EXPECT_TRUE(TableWith(client.form(), over).save(snapDir + u'/' + name));
   }
 };
@@ -195,24 +242,6 @@ TEST_F(MatchPanelsEndToEnd, EscOnTheTableClosesThePanelsThroughTheClientsInput) 
   Key(&table, Qt::Key_Escape);
   EXPECT_FALSE(c->Pic_sortDetail->isVisible());
   Key(&table, Qt::Key_Escape);
-}
-
-// The seconds of the day of the clock line ("yyyy-MM-dd HH:mm:ss").
-int ClockSecond(const QString &line) {
-  const QStringList hms = line.section(u' ', 1, 1).split(u':');
-  if (hms.size() != 3) return -1;
-  return hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt();
-}
-
-// The countdown text of a round starting at `start` seconds of the day, seen
-// at `now`.
-QString CountdownAt(int start, int now) {
-  const int left = start - now;
-  QString d;
-  if (left >= 3600) d += QString::number(left / 3600) + QStringLiteral("小时");
-  if (left % 3600 >= 60) d += QString::number(left % 3600 / 60) + QStringLiteral("分");
-  if (left % 60 >= 1) d += QString::number(left % 60) + QStringLiteral("秒");
-  return QStringLiteral("距离开赛时间：") + d;
 }
 
 // While the panel stays open the coming round's countdown follows the

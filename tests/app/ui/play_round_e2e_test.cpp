@@ -10,6 +10,7 @@
 #include "app/client_app.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
+#include "support/still_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +81,20 @@ TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
   TableSurface &t = client.form().surface();
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
   const auto snap = [&] {
-    // Mid-round: some discards lie in the rows and a claim word shows.
-    const bool claimShown = PumpUntil(
-        [&] { return d.claim.OpCount >= 2 && d.session.WordTick < 20 && t.Words()->isVisibleTo(&t); }, 100000);
-    if (claimShown) {
-      EXPECT_TRUE(QDir().mkpath(snapDir));
-      const int w = QGuiApplication::primaryScreen()->size().width();
-      EXPECT_TRUE(client.form().grab().save(snapDir + QStringLiteral("/table-round-%1.png").arg(w)));
-    }
+    // Mid-round: some discards lie in the rows and the second claim's word
+    // shows. The picture is taken right after the client's step that shows
+    // it, before the next frame moves any tile, however busy the machine
+    // is. (The claimed tile in the new meld shows or not as the blink of
+    // the last discard left it: its last step hides the tile until the
+    // step after it.)
+    EXPECT_TRUE(QDir().mkpath(snapDir));
+    const int w = QGuiApplication::primaryScreen()->size().width();
+    test::AtFirstTimerEvent at([&] { return d.claim.OpCount >= 2 && t.Words()->isVisibleTo(&t); },
+                               [&] {
+                                 EXPECT_TRUE(client.form().grab().save(
+                                     snapDir + QStringLiteral("/table-round-%1.png").arg(w)));
+                               });
+    EXPECT_TRUE(PumpUntil([&] { return at.done(); }, 100000));
   };
   const QString played = PlayRound(run, kWonSeed, snapDir.isEmpty() ? std::function<void()>{} : snap);
   ASSERT_TRUE(played.contains(QStringLiteral("win"))) << played.toStdString() << "\n"

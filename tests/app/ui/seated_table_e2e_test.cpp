@@ -4,6 +4,7 @@
 // also saved there as table-seated.png.
 #include "app/client_app.h"
 #include "support/client_on_standin.h"
+#include "support/still_pictures.h"
 #include "table/seat_profile.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(SeatedTableEndToEnd, FourNamedSeatedPlayersWithTheirAvatars) {
   const QByteArray dir = qgetenv("MJ_SNAP_DIR");
   if (!dir.isEmpty()) {
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
+    test::SettleForPicture(d.table, t);
     EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-seated.png")));
   }
 }

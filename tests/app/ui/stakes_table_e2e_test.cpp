@@ -9,6 +9,7 @@
 #include "platform/app_folders.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "support/client_on_standin.h"
+#include "support/still_pictures.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
 
@@ -60,6 +61,7 @@ void Snap(ClientApp &client, const char *file) {
   const QByteArray dir = qgetenv("MJ_SNAP_DIR");
   if (dir.isEmpty()) return;
   ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
+  test::SettleForPicture(client.data().table, client.form().surface());
   EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(file)));
 }
 

@@ -10,6 +10,7 @@
 #include "social/video_chat.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
+#include "support/still_pictures.h"
 #include "support/video_relay.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,7 @@ TEST(VideoSeatsEndToEnd, TwoPatternCamerasSeeEachOther) {
   const QByteArray dir = qgetenv("MJ_SNAP_DIR");
   if (!dir.isEmpty()) {
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
+    test::SettleForPicture(amy.client.data().table, ta);
     EXPECT_TRUE(amy.client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/video-seats.png")));
   }
 

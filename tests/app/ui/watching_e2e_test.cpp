@@ -7,6 +7,7 @@
 // table-watching.png.
 #include "hands/claim_state.h"
 #include "support/client_on_standin.h"
+#include "support/still_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ TEST(WatchingEndToEnd, DealDrawsDiscardsAndClaimsOfAWatchedTable) {
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
   if (!snapDir.isEmpty()) {
     EXPECT_TRUE(QDir().mkpath(snapDir));
+    test::SettleForPicture(d.table, t);
     EXPECT_TRUE(client.form().grab().save(snapDir + QStringLiteral("/table-watching.png")));
   }
   // The last discard, dongfang's, after his kong.
