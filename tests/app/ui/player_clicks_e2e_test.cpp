@@ -16,12 +16,14 @@
 #include "session/hand_helpers.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
+#include "table/wall.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -310,6 +312,58 @@ TEST_F(PlayerClicks, TheExitConfirmationOpenedAgainAfterACancelShowsTheLinesOfTh
 
   ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning == 0 && d().session.RestartOn; }, 20000)) << Log();
   for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, false, false}, "round's end");
+  EXPECT_TRUE(Done()) << Log();
+}
+
+// Esc while the wall is being built: the window keeps taking its keys
+// through the build's waits, so the confirmation opens there and then, with
+// the lines of that moment (the round runs), and stays open over the deal.
+TEST_F(PlayerClicks, EscWhileTheWallIsBuiltOpensTheExitConfirmationThereAndThen) {
+  // Eve the banker: the round start, its countdown, the deal (in the order
+  // of the stand-in's play), then a pause.
+  const QByteArray dealt(test::kEveBankerDealt);
+  const qsizetype deal = dealt.indexOf("send 1 ");
+  const QByteArray play = dealt.left(deal) + "send 13 v=2,0,0,0\n" + dealt.mid(deal) + "wait 2500\n";
+  ASSERT_TRUE(Start({play.constData()}));
+  ExitDialog *dlg = run.client.form().exitDialog();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return d().session.LoggedIn != 0 && d().ProfileCount == 0; }, 20000)) << Log();
+  t().setFocus();
+  const auto wallShown = [&] {
+    int n = 0;
+    for (int i = 0; i < kWallTiles; ++i) n += t().MJ_Image(i) != nullptr && t().MJ_Image(i)->isVisibleTo(&t());
+    return n;
+  };
+  // The key goes in as the window system's keys do: queued, taken by the
+  // first wait that handles the window's events.
+  bool pressed = false;
+  int wallAtPress = -1;
+  int wallWhenOpen = -1;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const int wall = wallShown();
+    if (!pressed && d().RoundRunning != 0 && d().custom[0].count == 0 && wall > 0 && wall < kWallTiles / 2) {
+      pressed = true;
+      wallAtPress = wall;
+      QCoreApplication::postEvent(&t(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    } else if (pressed && wallWhenOpen < 0 && dlg->isVisible()) {
+      wallWhenOpen = d().custom[0].count == 0 ? wall : kWallTiles + 1;
+    }
+  });
+  poll.start();
+  ASSERT_TRUE(PumpUntil([&] { return d().custom[0].count == 14; }, 20000)) << Log();
+  poll.stop();
+  ASSERT_TRUE(pressed) << "the wall was never seen half built";
+  EXPECT_GE(wallWhenOpen, wallAtPress) << "opened only after the deal";
+  EXPECT_LT(wallWhenOpen, kWallTiles) << "opened after the wall was built";
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->question()->isHidden());
+  EXPECT_FALSE(dlg->runningWarning()->isHidden());
+  EXPECT_EQ(dlg->runningWarning()->text(), QStringLiteral("游戏正在进行，逃跑会扣分！"));
+  EXPECT_TRUE(dlg->startingWarning()->isHidden());
+  ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
+  EXPECT_FALSE(dlg->isVisible());
   EXPECT_TRUE(Done()) << Log();
 }
 
