@@ -350,6 +350,8 @@ TEST_P(OwnVideoStrip, AMemberReachesEachButtonTheBadgeAndEachTip) {
 
 // The pointer that leaves a button in one quick move, with no stop on the
 // strip around it: the tip and the lit picture go at once, wherever it went.
+// With MJ_SNAP_DIR set the window after each move to the table's middle is
+// saved there (strip-WxH-leftN.png).
 TEST_P(OwnVideoStrip, ATipAndTheLitButtonGoWhenThePointerLeavesQuickly) {
   OwnStripFixture f(GetParam());
   TableSurface &t = f.t();
@@ -370,6 +372,9 @@ TEST_P(OwnVideoStrip, ATipAndTheLitButtonGoWhenThePointerLeavesQuickly) {
                 f.ids.VideoBtnPicId[static_cast<std::size_t>(VideoButtonPictureEntry(i, true))]);
       ASSERT_FALSE(strip.contains(away));
       f.MoveTo(away);
+      if (away == middle) {
+        f.Snap(QStringLiteral("strip-%1x%2-left%3").arg(GetParam().width()).arg(GetParam().height()).arg(i));
+      }
       EXPECT_FALSE(f.Shows(f.tip())) << away.x() << "," << away.y();
       for (int j = 0; j < 4; ++j) {
         EXPECT_EQ(t.ImCmd(j)->picId(),
