@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QRegion>
 
+#include <functional>
+
 namespace mj {
 namespace {
 
@@ -72,6 +74,16 @@ void StartStakesRound(test::ClientOnStandin &run) {
   ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
                                {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
   ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+}
+
+// Pumps until the stand-in has played the round, with 'look' at every step.
+bool PlayTheRoundLooking(test::ClientOnStandin &run, const std::function<void()> &look) {
+  return PumpUntil(
+      [&] {
+        look();
+        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
+      },
+      210000);
 }
 
 TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
@@ -194,13 +206,7 @@ TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
       Snap(client, "stakes-drawn-tile.png");
     }
   };
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        look();
-        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
-      },
-      210000))
-      << run.server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PlayTheRoundLooking(run, look)) << run.server.lines.join('\n').toStdString();
   // The client works through the frames one a tick after the stand-in: the
   // round's end lays the hands down.
   EXPECT_TRUE(PumpUntil(
@@ -264,13 +270,7 @@ TEST(StakesTableEndToEnd, ThePurchasePanelLeavesTheOwnRowReadable) {
       Snap(client, "stakes-purchase-claims.png");
     }
   };
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        look();
-        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
-      },
-      210000))
-      << run.server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PlayTheRoundLooking(run, look)) << run.server.lines.join('\n').toStdString();
   EXPECT_TRUE(buy->isVisibleTo(&table));
   EXPECT_GE(mostInRow, 14) << "the own hand held its drawn tile";
   EXPECT_TRUE(covered.empty()) << covered.front();
