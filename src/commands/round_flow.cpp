@@ -71,10 +71,6 @@ void RoundFlow::RoundStart() {
   d.ResultShown = 0;
   st.RoundStartSeen = 1;
   c.ContinueQuery = 0;
-  // A start countdown the server sent before the round has done its work:
-  // left running, its last picture would stand over the middle of the table
-  // all round.
-  StopCountdownAni(table_, c.CountdownAniOn);
   st.RoundPlayed = -1;
   view_.CloseExitDialog();
   st.SessionClosed = 0;
@@ -139,7 +135,6 @@ void RoundFlow::RoundStart() {
 void RoundFlow::Deal() {
   ClientData &d = s_.data();
   const DealRecord rec = DecodeDeal(d.Msg);
-  StopCountdownAni(table_, d.commands.CountdownAniOn);
   d.claim.isMyClickMJ = 0;
   if (d.custom[0].count == 0 && props_.State() > 0) view_.HidePropButtons();
   view_.HideBirdMarkers();

@@ -4,12 +4,11 @@
 #include "session/client_data.h"
 #include "session/hand_helpers.h"
 #include "table/tile_moves.h"
+#include "table/wall.h"
 
 namespace mj {
 
 namespace {
-
-constexpr double kRaise = 10;
 
 std::size_t I(int i) { return static_cast<std::size_t>(i); }
 
@@ -93,17 +92,17 @@ bool HoverTilePicture(ClientData &d, int img) {
   TilePictures &tp = d.table.tiles;
   const TilePicture *p = tp.at(img);
   if (p == nullptr) return false;
-  const bool live = d.IsWatching == 0 && d.table.ButtonFlags[2] && p->rect.top() >= me.y0 - kRaise;
+  const bool live = d.IsWatching == 0 && d.table.ButtonFlags[2] && p->rect.top() >= me.y0 - kChosenTileRise;
   if (!live || !IsHandImage(me, img)) return false;
   if (p->rect.top() == me.y0) {
     for (int j = me.first; j <= me.first + me.count - 1 && j < kHandEntries; ++j) {
       const int other = me.hand[I(j)].img;
-      if (const TilePicture *o = tp.at(other); o != nullptr && o->rect.top() == me.y0 - kRaise) {
+      if (const TilePicture *o = tp.at(other); o != nullptr && o->rect.top() == me.y0 - kChosenTileRise) {
         tp.Move(other, o->rect.left(), me.y0, o->rect.width(), o->rect.height());
       }
     }
     const QRectF r = tp.at(img)->rect;
-    tp.Move(img, r.left(), me.y0 - kRaise, r.width(), r.height());
+    tp.Move(img, r.left(), me.y0 - kChosenTileRise, r.width(), r.height());
   }
   return true;
 }

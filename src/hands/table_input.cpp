@@ -2,6 +2,7 @@
 
 #include "social/chat_line.h"
 #include "social/video_chat.h"
+#include "table/wall.h"
 
 #include <QLoggingCategory>
 #include <array>
@@ -12,8 +13,6 @@ Q_LOGGING_CATEGORY(lcInput, "mj.hands.input")
 namespace mj {
 
 namespace {
-
-constexpr double kRaise = 10;
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -375,8 +374,9 @@ void TableInput::LowerRaisedTile(double x, double y) {
     // An entry without a picture (none laid yet) is passed over.
     if (p == nullptr) continue;
     const QRectF r = p->rect;
-    if (r.top() != me.y0 - kRaise) continue;
-    const bool inside = x > r.left() && x < r.left() + r.width() && y > r.top() && y < r.top() + r.height() + kRaise;
+    if (r.top() != me.y0 - kChosenTileRise) continue;
+    const bool inside =
+        x > r.left() && x < r.left() + r.width() && y > r.top() && y < r.top() + r.height() + kChosenTileRise;
     if (inside) continue;
     tp.Move(img, r.left(), me.y0, r.width(), r.height());
     p_.TilesMoved();

@@ -1,6 +1,7 @@
 #include "rewards/stake_layout.h"
 
 #include "session/twips.h"
+#include "table/wall.h"
 
 #include <QtMath>
 
@@ -49,18 +50,20 @@ StakeAreaLayout PlanStakeArea(double sx, double sy) {
   // On a shrunk bar the texts shrink to fit the stake field less its margins.
   if (sy < 1.0) l.barTextPx = l.Txt_chip.height() - 3;
 
-  // The purchase panel keeps its size (it fits the small table); its left
-  // follows the table's scale and it stays above the bar by the scaled
-  // design gap, so it never covers the bar's controls.
-  constexpr int kBuyW = 276, kBuyH = 232, kBuyGap = 654 - (376 + kBuyH);
-  l.Pic_buy = QRect(qRound(408 * sx), l.Pic_prize.top() - qRound(kBuyGap * sy) - kBuyH, kBuyW, kBuyH);
+  // The purchase panel keeps its size (it fits the small table) and stands
+  // above the own hand's row, a raised tile included, so the faces of the
+  // tiles stay readable while it is open: at design size that is at 408,
+  // 376; on the small table its left follows the scale.
+  constexpr int kBuyW = 276, kBuyH = 184, kBuyGap = 4;
+  const int buyBottom = OwnRowTop(sy) - qCeil(kChosenTileRise) - kBuyGap;
+  l.Pic_buy = QRect(qRound(408 * sx), buyBottom - kBuyH, kBuyW, kBuyH);
 
-  l.Txt_buy_num = QRect(164, 56, 68, 22);
-  l.Img_buy_reduce_bt = QRect(160, 88, 45, 24);
-  l.Img_buy_add_bt = QRect(209, 88, 45, 24);
-  l.Lb_buy_all = QRect(24, 122, 228, 20);
-  l.Lb_buy_my = QRect(24, 146, 228, 20);
-  l.Img_buy_buy_bt = QRect(102, 186, 72, 28);
+  l.Txt_buy_num = QRect(164, 46, 68, 22);
+  l.Img_buy_reduce_bt = QRect(160, 74, 45, 24);
+  l.Img_buy_add_bt = QRect(209, 74, 45, 24);
+  l.Lb_buy_all = QRect(24, 108, 228, 20);
+  l.Lb_buy_my = QRect(24, 128, 228, 20);
+  l.Img_buy_buy_bt = QRect(102, 153, 72, 28);
   l.Img_buy_close_bt = QRect(250, 8, 18, 18);
 
   l.Pic_chipinfo = Scaled(300, 170, 440, 370, sx, sy);

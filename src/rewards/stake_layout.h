@@ -43,7 +43,7 @@ struct StakeAreaLayout {
 
 // The places at a layout scale (1.0, or 0.78125 on small screens). The bar
 // and everything it holds shrink with the table; the purchase panel keeps
-// its size and content and moves with the bar.
+// its size and content and stands above the own hand's row.
 StakeAreaLayout PlanStakeArea(double scaleX, double scaleY);
 
 }  // namespace mj

@@ -33,6 +33,8 @@ int WallSideOf(int position, int stackShift) {
   return 0;
 }
 
+int OwnRowTop(double scaleY) { return static_cast<int>(tablemath::RoundHalfEven(kOrigin[0][1] * scaleY)); }
+
 void SetTileSizes(TableState &t) {
   for (std::size_t s = 0; s < 4; ++s) {
     t.TileW[s] = static_cast<std::int16_t>(tablemath::RoundHalfEven(kDesignW[s] * t.scale.x));

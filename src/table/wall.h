@@ -23,6 +23,11 @@ int WallSideOf(int position, int stackShift);
 // First wall position of a side.
 int WallSideFirst(int side, int stackShift);
 
+// The top edge of the own hand's row (the seat's y0) at a vertical layout
+// scale, and how far a tile the pointer chose rises above it.
+int OwnRowTop(double scaleY);
+constexpr double kChosenTileRise = 10;
+
 // Per-side tile sizes: 36 x 50, 48 x 35, 30 x 36, 48 x 35 design pixels,
 // scaled and rounded halves to even.
 void SetTileSizes(TableState &t);

@@ -254,20 +254,20 @@ TEST(Deal, SilentWithSoundOffAndPropButtonsOnlyBeforeTheFirstTiles) {
   EXPECT_EQ(f.round.calls.count("props"), 1);
 }
 
-// A server may send the start countdown (13) before the round: the round's
-// start or its deal takes its last picture off the middle of the table.
-TEST(RoundStartAndDeal, StopTheStartCountdownAThirteenLeftRunning) {
+// A start countdown (13) sent before the round's start or its deal plays on
+// through them: its warning stays with the exit keys until it has shown its
+// pictures (or a round's end, a reconnection or the exit stops it).
+TEST(RoundStartAndDeal, LeaveAStartCountdownPlaying) {
   struct Case {
     const char *what;
     Frame frame;
     bool countdownFirst;
-    int stops;
   };
   const Case cases[] = {
-      {"round start", WithValues(4, 1, {3, 5, 2, 6}), true, 1},
-      {"deal", DealFrame(12), true, 1},
-      {"round start, no countdown", WithValues(4, 1, {3, 5, 2, 6}), false, 0},
-      {"deal, no countdown", DealFrame(12), false, 0},
+      {"round start", WithValues(4, 1, {3, 5, 2, 6}), true},
+      {"deal", DealFrame(12), true},
+      {"round start, no countdown", WithValues(4, 1, {3, 5, 2, 6}), false},
+      {"deal, no countdown", DealFrame(12), false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,8 +278,8 @@ TEST(RoundStartAndDeal, StopTheStartCountdownAThirteenLeftRunning) {
       ASSERT_EQ(f.d.commands.CountdownAniOn, -1);
     }
     f.Handle(c.frame);
-    EXPECT_EQ(f.table.aniStops, c.stops);
-    EXPECT_EQ(f.d.commands.CountdownAniOn, 0);
+    EXPECT_EQ(f.table.aniStops, 0);
+    EXPECT_EQ(f.d.commands.CountdownAniOn, c.countdownFirst ? -1 : 0);
   }
 }
 

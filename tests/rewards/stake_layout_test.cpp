@@ -1,6 +1,7 @@
 #include "rewards/stake_layout.h"
 
 #include "table/table_layout.h"
+#include "table/wall.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(StakeLayout, PlacesAtBothScales) {
   };
   const std::vector<Case> cases = {
       // The bar shrinks with the table; the purchase panel keeps its size
-      // and stays above the bar.
+      // and stays above the own hand's row.
       {"Pic_prize", big.Pic_prize, small.Pic_prize},
       {"Pic_buy", big.Pic_buy, small.Pic_buy},
       {"Pic_chipinfo", big.Pic_chipinfo, small.Pic_chipinfo},
@@ -28,7 +29,7 @@ TEST(StakeLayout, PlacesAtBothScales) {
   };
   const std::vector<std::pair<QRect, QRect>> expected = {
       {QRect(104, 654, 528, 33), QRect(81, 511, 412, 25)},
-      {QRect(408, 376, 276, 232), QRect(319, 243, 276, 232)},
+      {QRect(408, 376, 276, 184), QRect(319, 250, 276, 184)},
       {QRect(300, 170, 440, 370), QRect(234, 133, 344, 289)},
       {QRect(150, 200, 720, 297), QRect(117, 156, 563, 232)},
       {QRect(200, 280, 603, 115), QRect(156, 219, 603, 115)},
@@ -46,6 +47,34 @@ TEST(StakeLayout, PlacesAtBothScales) {
   EXPECT_EQ(small.bt_prizesort, QRect(651, 513, 76, 26));
   EXPECT_EQ(big.locationRight, 830);
   EXPECT_EQ(small.locationRight, 646);
+}
+
+// Open on the own turn, the purchase panel leaves the own hand's row whole
+// (a tile the pointer raised included), so every face reads; its controls
+// lie inside it, clear of one another.
+TEST(StakeLayout, ThePurchasePanelLeavesTheOwnRowFree) {
+  for (const Scale s : {Scale{1.0, 1.0}, Scale{0.78125, 0.78125}}) {
+    SCOPED_TRACE(s.x);
+    const StakeAreaLayout l = PlanStakeArea(s.x, s.y);
+    TableState t;
+    t.scale = s;
+    SetTileSizes(t);
+    const SeatRows own = PlanWall(t, 1).origins[0];
+    // The row from its first tile to a drawn tile set apart, raised.
+    const QRectF row(own.x0, own.y0 - kChosenTileRise, 15 * t.TileW[0], t.TileH[0] + kChosenTileRise);
+    // It stands over the row's columns, wholly above it.
+    ASSERT_LT(l.Pic_buy.left(), row.right());
+    ASSERT_GT(l.Pic_buy.right(), row.left());
+    EXPECT_LT(l.Pic_buy.bottom(), row.top());
+    const QRect panel(QPoint(0, 0), l.Pic_buy.size());
+    const std::vector<QRect> controls = {l.Txt_buy_num, l.Img_buy_reduce_bt, l.Img_buy_add_bt, l.Lb_buy_all,
+                                         l.Lb_buy_my,   l.Img_buy_buy_bt,    l.Img_buy_close_bt};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_TRUE(panel.contains(controls[i])) << i;
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(controls[i].intersects(controls[j])) << i << " and " << j;
+    }
+  }
 }
 
 TEST(StakeLayout, AwardDigitsOverlapOnSmallScreens) {

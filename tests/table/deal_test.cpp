@@ -91,6 +91,15 @@ TEST_F(DealTest, TheBankersFourteenthIsSetApartThenTheHandTurnsAndSorts) {
   EXPECT_DOUBLE_EQ(leftAtWait, 39 + 17 * 38 + 19);
   EXPECT_EQ(d.custom[0].count, 14);
   EXPECT_EQ(d.custom[0].hand[4].tile, 0x81);  // the tile set apart takes part in the sort
+  // The pictures keep their places: the one set apart now shows the last
+  // tile in the sorted order, here the 9 tiao drawn first, and the 14th
+  // drawn stands at the row's start.
+  const HandEntry &apart = d.custom[0].hand[17];
+  EXPECT_EQ(apart.tile, 0x29);
+  EXPECT_DOUBLE_EQ(Pic(apart.img).rect.left(), 39 + 17 * 38 + 19);
+  EXPECT_EQ(Pic(apart.img).face, PicIndex(kOwnHandBlock, 0x29));
+  EXPECT_EQ(Pic(d.custom[0].hand[4].img).face, PicIndex(kOwnHandBlock, 0x81));
+  EXPECT_DOUBLE_EQ(Pic(d.custom[0].hand[4].img).rect.left(), 39 + 4 * 38);
   EXPECT_EQ(d.table.DrawCount, 5);
   // From the fifth draw on no hand turns.
   d.custom[0].count = 13;

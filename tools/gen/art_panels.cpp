@@ -280,17 +280,16 @@ void CigarettePack(QPainter &p, const QRectF &r) {
 }
 
 void Buy(QPainter &p, QSizeF s) {
-  TitledPanel(p, s, 276, 232, 8, QRectF(10, 6, 256, 32), "购买香烟", 17);
+  TitledPanel(p, s, 276, 184, 8, QRectF(10, 6, 256, 28), "购买香烟", 17);
   // The count with its buttons, beside the pack.
-  Box(p, QRectF(14, 46, 248, 64), 110);
-  CigarettePack(p, QRectF(20, 50, 56, 56));
-  Print(p, QStringLiteral("购买数量："), 160, 67, 12, Align::Right, kCaption);
-  Well(p, QRectF(164, 56, 68, 22));
-  Print(p, QStringLiteral("支"), 245, 67, 12, Align::Centre, kCaption);
+  Box(p, QRectF(14, 40, 248, 62), 110);
+  CigarettePack(p, QRectF(20, 43, 56, 56));
+  Print(p, QStringLiteral("购买数量："), 160, 57, 12, Align::Right, kCaption);
+  Well(p, QRectF(164, 46, 68, 22));
+  Print(p, QStringLiteral("支"), 245, 57, 12, Align::Centre, kCaption);
   // The total and the free amount.
-  Box(p, QRectF(14, 116, 248, 58), 110);
-  Hairline(p, QPointF(22, 144.5), QPointF(254, 144.5), 50);
-  Rule(p, QPointF(20, 180.5), QPointF(256, 180.5));
+  Box(p, QRectF(14, 106, 248, 44), 110);
+  Hairline(p, QPointF(22, 128.5), QPointF(254, 128.5), 50);
 }
 
 // ---- the stake rules panel (440 x 370) --------------------------------
@@ -469,7 +468,7 @@ const std::vector<PanelPicture> &PanelPictures() {
       {{"LMatchShow", {324, 176}}, LastRound},
       {{"GoodsBg", {296, 220}}, Goods},
       {{"Pic_prize", {528, 33}}, PrizeBar},
-      {{"Pic_buy", {276, 232}}, Buy},
+      {{"Pic_buy", {276, 184}}, Buy},
       {{"Pic_chipinfo", {440, 370}}, ChipInfo},
       {{"Pic_prizesort", {720, 297}}, PrizeSort},
       {{"Pic_Jadetask", {200, 70}}, JadeTaskPanel},

@@ -43,12 +43,12 @@ struct PanelPicture {
 //                              button at 312,3), cigarettes box (香烟, count
 //                              well 403-459, the unit 支, room for the
 //                              purchase button at 477)
-//   Pic_buy         276 x 232  purchase panel: title 购买香烟, pack picture,
-//                              购买数量 with the count field at (164,56)
+//   Pic_buy         276 x 184  purchase panel: title 购买香烟, pack picture,
+//                              购买数量 with the count field at (164,46)
 //                              68 x 22 and 支, the -100/+100 buttons at
-//                              (160,88) and (209,88), the two total lines at
-//                              (24,122) and (24,146) 228 x 20, the buy button
-//                              at (102,186), the close button at (250,8)
+//                              (160,74) and (209,74), the two total lines at
+//                              (24,108) and (24,128) 228 x 20, the buy button
+//                              at (102,153), the close button at (250,8)
 //   Pic_chipinfo    440 x 370  stake rules panel: title 押注规则, the text box
 //                              (10,72)-(430,354) around the rules text
 //   Pic_prizesort   720 x 297  prize list: title 奖池排行, the six column

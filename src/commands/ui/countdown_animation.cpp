@@ -30,7 +30,10 @@ void CountdownAnimation::Start(const AniRect &r) {
   ani_->Play(true, 1500, false);
 }
 
-void CountdownAnimation::Render() { ani_->Render(); }
+void CountdownAnimation::Render() {
+  // 2: the three pictures have had their time.
+  if (ani_->Render() == 2 && ended) ended();
+}
 
 void CountdownAnimation::Stop() { ani_->Play(false, 1000, false); }
 

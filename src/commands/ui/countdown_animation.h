@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace mj {
@@ -23,8 +24,10 @@ class CountdownAnimation {
   // 1.5 s a picture; the last one stays until Stop.
   void Start(const AniRect &r);
   void Stop();
-  // The tick of Timer_ani: the next picture.
+  // The tick of Timer_ani: the next picture; the tick after the third
+  // picture's time runs 'ended'.
   void Render();
+  std::function<void()> ended;
 
   QTimer &Timer_ani() { return timer_; }
   PicLabel *Picture_ani(int i) const {

@@ -10,7 +10,12 @@ namespace mj {
 
 SurfaceTableView::SurfaceTableView(ClientData &data, TableWindow &window, PictureSource &pictures,
                                    const PictureIds &ids)
-    : data_(data), window_(window), pictures_(pictures), ids_(ids), countdown_(&window.surface(), pictures) {}
+    : data_(data), window_(window), pictures_(pictures), ids_(ids), countdown_(&window.surface(), pictures) {
+  // The start countdown plays its three pictures once, over the round's
+  // start and its deal, and then goes with its warning: left standing, its
+  // last picture would cover the middle of the table all round.
+  countdown_.ended = [this] { StopCountdownAni(*this, data_.commands.CountdownAniOn); };
+}
 
 void SurfaceTableView::LoadBtn(PicLabel *target, int index) {
   if (target == nullptr) return;

@@ -169,6 +169,17 @@ TableVideoChat::~TableVideoChat() {
 }
 
 bool TableVideoChat::eventFilter(QObject *watched, QEvent *e) {
+  if (e->type() == QEvent::Leave) {
+    // The pointer off a button or off the strip, however fast it went: the
+    // tip and the lit pictures go as they do over the strip between them.
+    for (int i = 0; i < 16; ++i) {
+      if (watched == t_.ImCmd(i)) rules_->PicLocal_MouseMove();
+    }
+    for (int k = 0; k < 4; ++k) {
+      if (watched == t_.PicLocal(k)) rules_->PicLocal_MouseMove();
+    }
+    return false;
+  }
   const bool move = e->type() == QEvent::MouseMove;
   const bool press = e->type() == QEvent::MouseButtonPress;
   if (!move && !press) return false;

@@ -16,12 +16,15 @@
 #include "session/hand_helpers.h"
 #include "support/client_on_standin.h"
 #include "support/standin_scripts.h"
+#include "table/wall.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -266,11 +269,12 @@ TEST_F(PlayerClicks, AfterTheBankersCommandSendChatLogAndContinueAreLiveButtons)
 
 // ------------------------------------------------------------ the exit confirmation
 
-// Between rounds, the start countdown, a round, and its end.
+// Between rounds, the start countdown (its three pictures take 6 s), a
+// round, and its end.
 const char *kCountdown = R"(
 wait 2500
 send 13 v=2,0,0,0
-wait 2500
+wait 7500
 )";
 const char *kPause = R"(
 wait 2500
@@ -305,11 +309,104 @@ TEST_F(PlayerClicks, TheExitConfirmationOpenedAgainAfterACancelShowsTheLinesOfTh
   ASSERT_TRUE(PumpUntil([&] { return d().commands.CountdownAniOn != 0; }, 20000)) << Log();
   for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {false, false, true}, "start countdown");
 
-  ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning != 0 && d().custom[0].count == 12; }, 20000)) << Log();
+  // The countdown has shown its pictures.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return d().RoundRunning != 0 && d().custom[0].count == 12 && d().commands.CountdownAniOn == 0; }, 20000))
+      << Log();
   for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, true, false}, "round");
 
   ASSERT_TRUE(PumpUntil([&] { return d().RoundRunning == 0 && d().session.RestartOn; }, 20000)) << Log();
   for (Open how : {Open::Button, Open::Esc}) openAndCancel(how, {true, false, false}, "round's end");
+  EXPECT_TRUE(Done()) << Log();
+}
+
+// Esc while the wall is being built: the window keeps taking its keys
+// through the build's waits, so the confirmation opens there and then, with
+// the lines of that moment (the round runs), and stays open over the deal.
+// The start countdown that follows plays on over the deal: Esc then warns
+// of the start, until the countdown has shown its pictures. With MJ_SNAP_DIR
+// set the table and the confirmation that warns of the start are saved.
+TEST_F(PlayerClicks, EscWhileTheWallIsBuiltOpensTheExitConfirmationThereAndThen) {
+  // Eve the banker: the round start, its countdown, the deal (in the order
+  // of the stand-in's play), then a pause while the countdown ends.
+  const QByteArray dealt(test::kEveBankerDealt);
+  const qsizetype deal = dealt.indexOf("send 1 ");
+  const QByteArray play = dealt.left(deal) + "send 13 v=2,0,0,0\n" + dealt.mid(deal) + "wait 8000\n";
+  ASSERT_TRUE(Start({play.constData()}));
+  ExitDialog *dlg = run.client.form().exitDialog();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return d().session.LoggedIn != 0 && d().ProfileCount == 0; }, 20000)) << Log();
+  t().setFocus();
+  const auto wallShown = [&] {
+    int n = 0;
+    for (int i = 0; i < kWallTiles; ++i) n += t().MJ_Image(i) != nullptr && t().MJ_Image(i)->isVisibleTo(&t());
+    return n;
+  };
+  // The key goes in as the window system's keys do: queued, taken by the
+  // first wait that handles the window's events.
+  bool pressed = false;
+  int wallAtPress = -1;
+  int wallWhenOpen = -1;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const int wall = wallShown();
+    if (!pressed && d().RoundRunning != 0 && d().custom[0].count == 0 && wall > 0 && wall < kWallTiles / 2) {
+      pressed = true;
+      wallAtPress = wall;
+      QCoreApplication::postEvent(&t(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    } else if (pressed && wallWhenOpen < 0 && dlg->isVisible()) {
+      wallWhenOpen = d().custom[0].count == 0 ? wall : kWallTiles + 1;
+    }
+  });
+  poll.start();
+  ASSERT_TRUE(PumpUntil([&] { return d().custom[0].count == 14; }, 20000)) << Log();
+  poll.stop();
+  ASSERT_TRUE(pressed) << "the wall was never seen half built";
+  EXPECT_GE(wallWhenOpen, wallAtPress) << "opened only after the deal";
+  EXPECT_LT(wallWhenOpen, kWallTiles) << "opened after the wall was built";
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->question()->isHidden());
+  EXPECT_FALSE(dlg->runningWarning()->isHidden());
+  EXPECT_EQ(dlg->runningWarning()->text(), QStringLiteral("游戏正在进行，逃跑会扣分！"));
+  EXPECT_TRUE(dlg->startingWarning()->isHidden());
+  ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
+  EXPECT_FALSE(dlg->isVisible());
+
+  // The countdown, sent after the round start, still runs with the tiles
+  // dealt and shows its pictures over the table: Esc warns of the start.
+  ASSERT_NE(d().commands.CountdownAniOn, 0) << "the deal cut the start countdown";
+  const auto countdownPicture = [&] {
+    for (int i = 1; i <= 3; ++i) {
+      const QWidget *pic = run.client.form().findChild<QWidget *>(QStringLiteral("Picture_ani%1").arg(i));
+      if (pic != nullptr && pic->isVisible()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(countdownPicture, 10000));
+  ASSERT_NE(d().commands.CountdownAniOn, 0);
+  Key(&t(), Qt::Key_Escape);
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(dlg->question()->isHidden());
+  EXPECT_TRUE(dlg->runningWarning()->isHidden());
+  EXPECT_FALSE(dlg->startingWarning()->isHidden());
+  EXPECT_EQ(dlg->startingWarning()->text(), QStringLiteral("游戏马上开始，请不要退出，退出会被托管扣分！"));
+  // With MJ_SNAP_DIR set the table and the confirmation are saved there
+  // (esc-countdown-table.png, esc-countdown-dialog.png).
+  if (const QString dir = qEnvironmentVariable("MJ_SNAP_DIR"); !dir.isEmpty()) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(run.client.form().grab().save(dir + QStringLiteral("/esc-countdown-table.png")));
+    EXPECT_TRUE(dlg->grab().save(dir + QStringLiteral("/esc-countdown-dialog.png")));
+  }
+  ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
+  // Its pictures shown, it goes; Esc warns of the running round again.
+  ASSERT_TRUE(PumpUntil([&] { return d().commands.CountdownAniOn == 0; }, 20000)) << Log();
+  EXPECT_FALSE(countdownPicture());
+  Key(&t(), Qt::Key_Escape);
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->runningWarning()->isHidden());
+  EXPECT_TRUE(dlg->startingWarning()->isHidden());
+  ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
   EXPECT_TRUE(Done()) << Log();
 }
 

@@ -12,6 +12,7 @@
 #include "support/still_pictures.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/table_surface.h"
+#include "table/wall.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegion>
+
+#include <functional>
 
 namespace mj {
 namespace {
@@ -73,6 +76,16 @@ void StartStakesRound(test::ClientOnStandin &run) {
   ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
                                {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
   ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
+}
+
+// Pumps until the stand-in has played the round, with 'look' at every step.
+bool PlayTheRoundLooking(test::ClientOnStandin &run, const std::function<void()> &look) {
+  return PumpUntil(
+      [&] {
+        look();
+        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
+      },
+      210000);
 }
 
 TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
@@ -195,13 +208,7 @@ TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
       Snap(client, "stakes-drawn-tile.png");
     }
   };
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        look();
-        return run.server.IndexOf(QStringLiteral("PLAYED")) >= 0;
-      },
-      210000))
-      << run.server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PlayTheRoundLooking(run, look)) << run.server.lines.join('\n').toStdString();
   // The client works through the frames one a tick after the stand-in: the
   // round's end lays the hands down.
   EXPECT_TRUE(PumpUntil(
@@ -213,6 +220,61 @@ TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
   for (int i = 0; i < 10; ++i) PumpUntil([&] { look(); return false; }, 20);
   Snap(client, "stakes-round-end.png");
   EXPECT_GE(mostInHand, 14) << "the own hand held its drawn tile";
+  EXPECT_TRUE(covered.empty()) << covered.front();
+}
+
+// The purchase panel opened before the deal and left open through the round:
+// at every moment it covers no tile of the own hand's row (a raised one
+// included), so each face reads whole. With MJ_SNAP_DIR set the table with
+// the panel open is saved there with the drawn tile
+// (stakes-purchase-own-turn.png) and with the claim buttons
+// (stakes-purchase-claims.png).
+TEST(StakesTableEndToEnd, ThePurchasePanelLeavesTheOwnRowReadable) {
+  test::ClientOnStandin run(4.0);
+  ASSERT_NO_FATAL_FAILURE(StartStakesRound(run));
+  ClientApp &client = run.client;
+  TableSurface &table = client.form().surface();
+  QLabel *owned = Find<QLabel>(client, "Lb_mysmoke");
+  QWidget *buy = Find<QWidget>(client, "Pic_buy");
+  ASSERT_NE(owned, nullptr);
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return owned->text() == QStringLiteral("10"); }, 30000));
+  Click(Find<QWidget>(client, "Img_buy_bt"));
+  ASSERT_TRUE(buy->isVisibleTo(&table));
+  std::vector<std::string> covered;
+  int mostInRow = 0;
+  bool snapped = false;
+  bool claimsSnapped = false;
+  const auto look = [&] {
+    const ClientData &d = client.data();
+    const QSize own(d.table.TileW[0], d.table.TileH[0]);
+    int inRow = 0;
+    for (int i = 0; i < kTableTiles; ++i) {
+      PicLabel *tile = table.MJ_Image(i);
+      if (tile == nullptr || !tile->isVisibleTo(&table)) continue;
+      const QRect r = tile->geometry();
+      // The own row: upright tiles of the own size, standing in the row or
+      // raised above it.
+      if (r.size() != own || r.top() < d.custom[0].y0 - kChosenTileRise) continue;
+      ++inRow;
+      if (buy->isVisibleTo(&table) && r.intersects(buy->geometry()) && covered.size() < 8)
+        covered.push_back("tile " + std::to_string(i) + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()));
+    }
+    mostInRow = std::max(mostInRow, inRow);
+    if (inRow == 14 && !snapped) {
+      snapped = true;
+      Snap(client, "stakes-purchase-own-turn.png");
+    }
+    for (int i = 0; i <= 5 && !claimsSnapped; ++i) {
+      PicLabel *b = table.Operation(i);
+      if (b == nullptr || !b->isVisibleTo(&table)) continue;
+      claimsSnapped = true;
+      Snap(client, "stakes-purchase-claims.png");
+    }
+  };
+  ASSERT_TRUE(PlayTheRoundLooking(run, look)) << run.server.lines.join('\n').toStdString();
+  EXPECT_TRUE(buy->isVisibleTo(&table));
+  EXPECT_GE(mostInRow, 14) << "the own hand held its drawn tile";
   EXPECT_TRUE(covered.empty()) << covered.front();
 }
 

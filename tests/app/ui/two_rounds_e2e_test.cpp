@@ -37,12 +37,13 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   ClientData &d = client.data();
   auto has = [&](const char *prefix) { return server.IndexOf(QString::fromLatin1(prefix)) >= 0; };
 
-  // The start countdown the stand-in sends before each deal is gone once
-  // the tiles are dealt: its last picture does not stand over the table.
+  // The start countdown the stand-in sends before each deal plays on over
+  // the deal and goes once it has shown its pictures: its last picture does
+  // not stand over the table.
   ASSERT_TRUE(PumpUntil([&] { return has("SEND cmd=13 "); }, 60000)) << server.lines.join('\n').toStdString();
   ASSERT_TRUE(PumpUntil([&] { return d.RoundRunning != 0 && d.custom[0].count >= 12; }, 60000));
   EXPECT_LT(server.IndexOf(QStringLiteral("SEND cmd=13 ")), server.IndexOf(QStringLiteral("SEND cmd=1 ")));
-  EXPECT_EQ(d.commands.CountdownAniOn, 0);
+  ASSERT_TRUE(PumpUntil([&] { return d.commands.CountdownAniOn == 0; }, 20000));
   // The seats' level titles, as their profiles give them.
   TableSurface &surface = client.form().surface();
   std::array<QString, 4> titles;

@@ -21,11 +21,10 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
     f.view->StartCountdownAnimation();
     EXPECT_TRUE(ani.Timer_ani().isActive());
     EXPECT_EQ(ani.Timer_ani().interval(), 1500);
-    for (int tick = 1; tick <= 4; ++tick) {
+    for (int tick = 1; tick <= 3; ++tick) {
       ani.Render();  // a tick of Timer_ani
-      const int shown = std::min(tick, 3);  // the third stays
       for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(f.Shown(ani.Picture_ani(i)), i == shown) << tick << " " << i;
+        EXPECT_EQ(f.Shown(ani.Picture_ani(i)), i == tick) << tick << " " << i;
         EXPECT_EQ(ani.Picture_ani(i)->geometry(), c.place);
       }
     }
@@ -33,6 +32,25 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
     EXPECT_FALSE(ani.Timer_ani().isActive());
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.Shown(ani.Picture_ani(i)));
   }
+}
+
+// The tick after the third picture's 1.5 s ends the countdown: its pictures
+// go and the exit keys no longer warn of a start.
+TEST(TableViews, TheCountdownGoesWithItsWarningOnceItHasShownItsPictures) {
+  ViewFixture f(QSize(1024, 768));
+  CountdownAnimation &ani = f.view->countdown();
+  f.view->StartCountdownAnimation();
+  f.data.commands.CountdownAniOn = -1;
+  for (int tick = 1; tick <= 3; ++tick) {
+    ani.Render();
+    EXPECT_TRUE(f.Shown(ani.Picture_ani(tick))) << tick;
+    EXPECT_EQ(f.data.commands.CountdownAniOn, -1) << tick;
+    EXPECT_TRUE(ani.Timer_ani().isActive()) << tick;
+  }
+  ani.Render();
+  EXPECT_EQ(f.data.commands.CountdownAniOn, 0);
+  EXPECT_FALSE(ani.Timer_ani().isActive());
+  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.Shown(ani.Picture_ani(i))) << i;
 }
 
 TEST(TableViews, CountdownPicturesAreDecodedWhenTheAnimationFirstPlays) {

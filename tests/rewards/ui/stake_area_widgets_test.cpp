@@ -134,7 +134,7 @@ TEST_F(StakeAreaWidgetsTest, TypingMoreThanOwnedOpensThePurchasePanelAtOne) {
   Type(area->Txt_chip(), QStringLiteral("30"));
   EXPECT_EQ(area->Txt_chip()->text(), QStringLiteral("20"));
   ASSERT_TRUE(area->Pic_buy()->isVisible());
-  EXPECT_EQ(area->Pic_buy()->geometry(), QRect(408, 376, 276, 232));
+  EXPECT_EQ(area->Pic_buy()->geometry(), QRect(408, 376, 276, 184));
   EXPECT_EQ(area->Txt_buy_num()->text(), QStringLiteral("1"));
   EXPECT_EQ(area->Lb_buy_all()->text(), QStringLiteral("合计：100"));
   EXPECT_EQ(area->Lb_buy_my()->text(), QStringLiteral("可用金额：800金"));
@@ -447,7 +447,7 @@ TEST_F(StakeAreaWidgetsTest, BarAndPurchasePanelOnASmallTable) {
   ASSERT_TRUE(panel->isVisible());
   EXPECT_TRUE(surface.rect().contains(panel->geometry()));
   EXPECT_FALSE(panel->geometry().intersects(bar->geometry()));
-  EXPECT_EQ(panel->size(), QSize(276, 232));
+  EXPECT_EQ(panel->size(), QSize(276, 184));
   EXPECT_EQ(small.Txt_buy_num()->geometry(), area->layout().Txt_buy_num);
 }
 

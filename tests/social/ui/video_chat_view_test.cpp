@@ -348,6 +348,43 @@ TEST_P(OwnVideoStrip, AMemberReachesEachButtonTheBadgeAndEachTip) {
   EXPECT_EQ(f.camera.calls.back(), QStringLiteral("stop"));
 }
 
+// The pointer that leaves a button in one quick move, with no stop on the
+// strip around it: the tip and the lit picture go at once, wherever it went.
+// With MJ_SNAP_DIR set the window after each move to the table's middle is
+// saved there (strip-WxH-leftN.png).
+TEST_P(OwnVideoStrip, ATipAndTheLitButtonGoWhenThePointerLeavesQuickly) {
+  OwnStripFixture f(GetParam());
+  TableSurface &t = f.t();
+  ASSERT_TRUE(f.Shows(t.PicLocal(0)));
+  const QRect strip = f.InWindow(t.PicLocal(0));
+  const QPoint middle = f.form->rect().center();
+  // The pointer comes in over the table.
+  f.MoveTo(middle);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const QRect b = f.InWindow(t.ImCmd(i));
+    // Off to the table's middle, and just above the strip over the button.
+    for (const QPoint away : {middle, QPoint(b.center().x(), strip.top() - 3)}) {
+      f.MoveTo(b.center());
+      ASSERT_EQ(f.On(b.center()), t.ImCmd(i));
+      ASSERT_TRUE(f.Shows(f.tip()));
+      ASSERT_EQ(t.ImCmd(i)->picId(),
+                f.ids.VideoBtnPicId[static_cast<std::size_t>(VideoButtonPictureEntry(i, true))]);
+      ASSERT_FALSE(strip.contains(away));
+      f.MoveTo(away);
+      if (away == middle) {
+        f.Snap(QStringLiteral("strip-%1x%2-left%3").arg(GetParam().width()).arg(GetParam().height()).arg(i));
+      }
+      EXPECT_FALSE(f.Shows(f.tip())) << away.x() << "," << away.y();
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(t.ImCmd(j)->picId(),
+                  f.ids.VideoBtnPicId[static_cast<std::size_t>(VideoButtonPictureEntry(j, false))])
+            << j << " after " << away.x() << "," << away.y();
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, OwnVideoStrip,
                          ::testing::Values(QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)),
                          [](const ::testing::TestParamInfo<QSize> &p) {
