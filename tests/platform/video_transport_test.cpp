@@ -117,6 +117,18 @@ class VideoRelayLink : public ::testing::Test {
     t->SetPeerCount(3);
     return t;
   }
+  // Retries after 40 ms, the pauses growing to 160 ms.
+  static VideoRelayOptions ShortPauses() {
+    VideoRelayOptions opts;
+    opts.retryFirstMs = 40;
+    opts.retryMaxMs = 160;
+    return opts;
+  }
+  // The same options for a port where nothing listens.
+  static VideoRelayOptions NoRelay(VideoRelayOptions opts) {
+    opts.portOverride = test::QuietLoopbackPort();
+    return opts;
+  }
   static bool Result(Events &ev) {
     return PumpUntil([&] { return !ev.results.empty(); }, 10000);
   }
@@ -200,15 +212,11 @@ TEST_F(VideoRelayLink, ARefusedOrLostRelayIsAFailedLogin) {
 // A refused or failed login is tried again, the pauses growing to their
 // limit; a login that succeeds ends the tries, and a logout stops them.
 TEST_F(VideoRelayLink, AFailedLoginIsTriedAgainWithGrowingPauses) {
-  VideoRelayOptions opts;
-  opts.retryFirstMs = 40;
-  opts.retryMaxMs = 160;
+  const VideoRelayOptions opts = ShortPauses();
   // Nothing listens: each try fails, the pause doubles up to its limit.
   {
     Events ev;
-    VideoRelayOptions quiet = opts;
-    quiet.portOverride = test::QuietLoopbackPort();
-    auto t = Transport(ev, quiet);
+    auto t = Transport(ev, NoRelay(opts));
     t->Login(QStringLiteral("ann"));
     std::vector<int> pauses;
     for (std::size_t n = 1; n <= 4; ++n) {
@@ -241,14 +249,10 @@ TEST_F(VideoRelayLink, AFailedLoginIsTriedAgainWithGrowingPauses) {
 // that waits goes, a login still on its way never reaches the relay, and a
 // login the relay has accepted stays until the logout.
 TEST_F(VideoRelayLink, StoppedRetriesTryNoLogin) {
-  VideoRelayOptions opts;
-  opts.retryFirstMs = 40;
-  opts.retryMaxMs = 160;
+  const VideoRelayOptions opts = ShortPauses();
   {
     Events ev;
-    VideoRelayOptions quiet = opts;
-    quiet.portOverride = test::QuietLoopbackPort();
-    auto t = Transport(ev, quiet);
+    auto t = Transport(ev, NoRelay(opts));
     t->Login(QStringLiteral("ann"));
     ASSERT_TRUE(Result(ev));
     ASSERT_TRUE(t->RetryPending());

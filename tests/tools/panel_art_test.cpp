@@ -18,7 +18,7 @@ struct PanelCase {
 
 constexpr PanelCase kPanels[] = {
     {"Pic_matchDetail", 620, 400, 10}, {"Pic_sortDetail", 620, 400, 10}, {"LMatchShow", 324, 176, 9},
-    {"GoodsBg", 296, 220, 10},         {"Pic_prize", 528, 33, 8},         {"Pic_buy", 276, 232, 10},
+    {"GoodsBg", 296, 220, 10},         {"Pic_prize", 528, 33, 8},         {"Pic_buy", 276, 184, 10},
     {"Pic_chipinfo", 440, 370, 12},    {"Pic_prizesort", 720, 297, 12},
 };
 
