@@ -1,7 +1,7 @@
 // The sanitizer tree's client ends a played table with code 0 and no leak
-// report, offscreen and on an X display (a virtual one, Xvfb), where Qt and
-// the GL driver hold memory of their own: only what the project makes can
-// fail the leak check.
+// report, offscreen and on an X display (a virtual one, Xvfb, without GL),
+// where Qt and the system's libraries hold memory of their own: only what
+// the project makes can fail the leak check.
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,12 @@ TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
     if (c.x11) {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), xvfb.display);
+      // No GL on the virtual display: the software GL driver its GLX loads
+      // keeps a block of its own in its globals and is unloaded when the
+      // display connection closes, so the leak check would report that
+      // block with no module left to name or suppress it by. Everything
+      // the client makes on the X display is still checked.
+      env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     }
     client.proc.setProcessEnvironment(env);
     ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));

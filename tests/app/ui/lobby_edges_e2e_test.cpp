@@ -121,7 +121,7 @@ expect-close timeout=10000
 accept timeout=10000
 expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
-wait 3000
+wait 8000
 )")));
   LobbyStandin lobby;
   ASSERT_TRUE(lobby.Start(Caption(server)));
@@ -152,10 +152,11 @@ wait 3000
       << server.lines.join('\n').toStdString();
   EXPECT_EQ(Count(server.lines, QStringLiteral("RECV cmd=16 ")), 1) << server.lines.join('\n').toStdString();
   ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
-  // It stays while the server holds the table.
+  // It stays while the server holds the table (8 s; the wait below is
+  // 4.5 s at most in the slower sanitizer tree).
   EXPECT_FALSE(PumpUntil([&] { return !client.session().Connected(); }, 1500));
   EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
   server.Stop();
   PumpUntil([&] { return !client.session().Connected(); }, 5000);
 }
