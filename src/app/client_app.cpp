@@ -513,6 +513,9 @@ void ClientApp::RunShutdown(int code) {
   if (shutdownDone_) return;
   shutdownDone_ = true;
   if (beforeOrderlyEnd) beforeOrderlyEnd();
+  // What the lobby has not taken yet gets its bounded while here, so the
+  // orderly end's line stays the program's last.
+  if (lobby_) lobby_->FlushBeforeEnd();
   qCInfo(lcStart) << "orderly end";
   // Boxes still open or waiting go without what was to follow them.
   form_->DropMessages();

@@ -8,6 +8,11 @@
 #include <QStringList>
 
 int main(int argc, char **argv) {
+  // The end signals are heard from the first step: a request to end that
+  // comes while the application and the client are still being made waits
+  // in the handlers' pipe and ends the program through its orderly end once
+  // the event loop reads it.
+  mj::EndSignals::InstallEarly();
   // The client's debug lines (the tournament records, the ticker and system
   // lines and the like) stay off unless QT_LOGGING_RULES switches them on,
   // for example "mj.match*=true"; its rules come after this one.
@@ -18,20 +23,16 @@ int main(int argc, char **argv) {
   args.removeFirst();
   // A request to end is read by the event loop: at a start-up box it ends
   // the program as the box's OK would; at a table it leaves the table first.
-  // The handlers are installed before the client is made and outlive it:
-  // once its orderly end begins the signals are ignored until the process
-  // has exited, so none can cut the exit short or change its code.
-  mj::ClientApp *running = nullptr;
-  mj::EndSignals endSignals([&running](int) {
-    if (running != nullptr) running->session().EndOnRequest();
-  });
+  // The reader outlives the client: once its orderly end begins the signals
+  // are ignored until the process has exited, so none can cut the exit
+  // short or change its code.
+  mj::EndSignals endSignals;
   mj::ClientApp client;
-  running = &client;
+  endSignals.SetOnEnd([&client](int) { client.session().EndOnRequest(); });
   client.beforeOrderlyEnd = [&endSignals] { endSignals.IgnoreFromNow(); };
   // The lobby's line may arrive split into several arguments.
   const int early = client.Start(args.join(QLatin1Char(' ')));
   const int code = early >= 0 ? early : app.exec();
   endSignals.IgnoreFromNow();
-  running = nullptr;
   return code;
 }

@@ -1,6 +1,7 @@
 #include "platform/end_signals.h"
 
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -16,9 +17,12 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// The write end of the pipe: a signal handler can reach nothing but a
-// process-wide value. Set while an EndSignals object lives.
+// The pipe's ends: a signal handler can reach nothing but a process-wide
+// value. Set from InstallEarly until the object that read them goes.
 volatile std::sig_atomic_t gWriteFd = -1;
+int gReadFd = -1;
+// An EndSignals object reads the pipe.
+bool gTaken = false;
 
 void OnSignal(int sig) {
   const int saved = errno;
@@ -29,33 +33,57 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
-void SetAction(void (*action)(int)) {
+void SetAction(void (*action)(int), int flags = 0) {
   struct sigaction sa {};
   sa.sa_handler = action;
+  sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
 
+bool EndSignals::InstallEarly() {
+  if (gWriteFd >= 0) return true;
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
+    return false;
+  }
+  gReadFd = fds[0];
+  gWriteFd = fds[1];
+  SetAction(OnSignal, SA_RESTART);
+  // Only now that each has its handler: one waiting since the start comes
+  // in here and is written to the pipe.
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kSignals) sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  return true;
+}
+
 EndSignals::EndSignals(std::function<void(int)> onEnd, QObject *parent) : QObject(parent), onEnd_(std::move(onEnd)) {
-  if (gWriteFd >= 0) {
+  if (gTaken) {
     qCWarning(lcEndSignals) << "the end signals are already handled";
     return;
   }
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds_) != 0) {
+  if (!InstallEarly()) {
     qCWarning(lcEndSignals) << "no pipe for the end signals; they end the program at once";
-    fds_[0] = fds_[1] = -1;
     return;
   }
-  gWriteFd = fds_[1];
-  notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
+  gTaken = true;
+  // A signal already in the pipe makes it readable: it is read at the
+  // event loop's first pass.
+  notifier_ = new QSocketNotifier(gReadFd, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
+}
+
+void EndSignals::SetOnEnd(std::function<void(int)> onEnd) {
+  onEnd_ = std::move(onEnd);
+  if (pendingSignal_ != 0 && onEnd_ && !fired_ && !ignoring_) {
+    // Read before anything could act on it: it runs from the event loop,
+    // not inside the caller.
+    QMetaObject::invokeMethod(this, [this] { Fire(pendingSignal_); }, Qt::QueuedConnection);
+  }
 }
 
 void EndSignals::IgnoreFromNow() {
@@ -63,17 +91,22 @@ void EndSignals::IgnoreFromNow() {
   ignoring_ = true;
   SetAction(SIG_IGN);
   notifier_->setEnabled(false);
-  onEnd_ = nullptr;
+  // onEnd_ stays: the end may be running inside it. ignoring_ keeps it from
+  // running again.
 }
 
 EndSignals::~EndSignals() {
   if (notifier_ == nullptr) return;
   if (!ignoring_) SetAction(SIG_DFL);
+  // The handler stops writing before the write end closes.
+  const int writeFd = gWriteFd;
   gWriteFd = -1;
   delete notifier_;
   notifier_ = nullptr;
-  ::close(fds_[0]);
-  ::close(fds_[1]);
+  ::close(gReadFd);
+  ::close(writeFd);
+  gReadFd = -1;
+  gTaken = false;
 }
 
 void EndSignals::Read() {
@@ -83,16 +116,28 @@ void EndSignals::Read() {
   unsigned char buf[16];
   int first = 0;
   ssize_t n;
-  while ((n = ::read(fds_[0], buf, sizeof buf)) > 0) {
+  while ((n = ::read(gReadFd, buf, sizeof buf)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
       qCInfo(lcEndSignals) << "signal" << buf[i] << "asks the program to end";
       if (first == 0) first = buf[i];
     }
   }
-  if (first == 0 || fired_) return;
+  if (first == 0 || fired_ || pendingSignal_ != 0) return;
+  if (!onEnd_) {
+    qCInfo(lcEndSignals) << "the end waits until the program can act on it";
+    pendingSignal_ = first;
+    return;
+  }
+  Fire(first);
+}
+
+void EndSignals::Fire(int sig) {
+  if (fired_ || ignoring_ || !onEnd_) return;
   // Set first: the end runs waits of its own, in which this is read again.
   fired_ = true;
-  if (onEnd_) onEnd_(first);
+  // A copy: the end may clear or replace onEnd_ while it runs.
+  const std::function<void(int)> onEnd = onEnd_;
+  onEnd(sig);
 }
 
 }  // namespace mj

@@ -93,7 +93,13 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int conn
 // link. What the lobby has not taken yet (the last records before the end,
 // such as the request to restore its window) gets a bounded while to leave;
 // a busy lobby is tried again within it, with pauses between the tries.
-LocalLobbyLink::~LocalLobbyLink() {
+LocalLobbyLink::~LocalLobbyLink() { FlushBeforeEnd(); }
+
+void LocalLobbyLink::FlushBeforeEnd() {
+  if (flushed_) {
+    return;
+  }
+  flushed_ = true;
   socket_.disconnect(this);
   retry_.stop();
   const std::int64_t end = clock_.MonotonicMs() + kEndFlushMs;

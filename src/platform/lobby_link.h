@@ -26,6 +26,10 @@ class LobbyLink : public QObject, public LobbyPort {
   // lobby answers.
   bool RequestRestore() { return Send({lobby_msg::kSysCommand, lobby_msg::kRestore, 0}); }
   bool RequestMinimise() { return Send({lobby_msg::kSysCommand, lobby_msg::kMinimise, 0}); }
+  // The program is ending: what the lobby has not taken yet gets a bounded
+  // while to leave (logged when some is still left); nothing is read any
+  // more. Runs before the program's last line.
+  virtual void FlushBeforeEnd() = 0;
 
  signals:
   // A message from the lobby: only 22, 771, 1024 and 1125 are passed on.
@@ -39,6 +43,7 @@ class NullLobbyLink : public LobbyLink {
   using LobbyLink::LobbyLink;
   bool Exists() override { return false; }
   bool Send(const LobbyRecord &, LobbyRecordKind = LobbyRecordKind::kNews) override { return false; }
+  void FlushBeforeEnd() override {}  // nothing is ever held
 };
 
 // The private folder the endpoint lives in: the user's runtime folder,
@@ -98,6 +103,9 @@ class LocalLobbyLink : public LobbyLink {
   // never dropped for an answer). Each drop is logged. False only when no
   // lobby answers.
   bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override;
+  // At most kEndFlushMs; once. The link's destructor runs it when nothing
+  // did before.
+  void FlushBeforeEnd() override;
   QString path() const { return path_; }
   // Bytes the lobby has not taken yet: those the system did not take and
   // those the link still holds back.
@@ -133,6 +141,7 @@ class LocalLobbyLink : public LobbyLink {
   RepeatCounter repeated_;
   bool busy_ = false;
   bool reading_ = false;  // OnReadyRead runs
+  bool flushed_ = false;  // FlushBeforeEnd ran
   QTimer retry_;
   QLocalSocket socket_;
 };

@@ -9,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSession, "mj.session")
 
@@ -775,9 +776,8 @@ class Session::LeaveUnderWay {
  public:
   explicit LeaveUnderWay(Session &s) : s_(s) { ++s_.leaving_; }
   ~LeaveUnderWay() {
-    if (--s_.leaving_ == 0) {
-      s_.HandleHeldLobbyMessages();
-    }
+    --s_.leaving_;
+    s_.HandleHeldLobbyMessages();
   }
   LeaveUnderWay(const LeaveUnderWay &) = delete;
   LeaveUnderWay &operator=(const LeaveUnderWay &) = delete;
@@ -847,11 +847,22 @@ void Session::StopConnecting() {
   }
 }
 
+bool Session::ConnectionUnderWay() const {
+  const SessionState &s = d_.session;
+  return (s.LoginPending || s.LoginWait) && !ConnectionFailed();
+}
+
 void Session::ConnectAgain() {
   if (Ending()) {
     return;
   }
   SessionState &s = d_.session;
+  if (ConnectionUnderWay()) {
+    // Asked again before the last one was answered: the same frame would
+    // go to the same server, so the connection under way serves both.
+    qCInfo(lcSession) << "connect again: the connection under way is kept";
+    return;
+  }
   s.ProxyReady = true;
   s.LoginWait = true;
   // A failed connection to the next table is tried again as at start-up.
@@ -874,22 +885,14 @@ void Session::OnLobbyMessage(int message) {
     return;
   }
   const LobbyMessageState st{d_.session.LoginWait, d_.RoundRunning != 0};
-  if (leaving_ > 0) {
-    // A leave is under way (inside its wait): what the lobby asks is
-    // answered now, what it wants done waits until the leave is done.
+  if (LeaveAsked()) {
+    // A leave is asked for or under way (inside its wait): what the lobby
+    // asks is answered now, what it wants done waits until the leave is done.
     if (message == lobby_msg::kRoundQuery) {
       AnswerLobbyQuestion(message, st, *p_.lobby);
       return;
     }
-    if (heldLobby_.size() >= kHeldLobbyMessages) {
-      if (const std::int64_t n = lobbyDropped_.Note(message); n > 0) {
-        qCWarning(lcSession) << "the lobby's message" << message << "is dropped: already" << heldLobby_.size()
-                             << "wait for the leave under way (dropped" << n << "times)";
-      }
-      return;
-    }
-    qCInfo(lcSession) << "the lobby's message" << message << "waits for the leave under way";
-    heldLobby_.push_back(message);
+    HoldLobbyMessage(message);
     return;
   }
   if (message == lobby_msg::kLoggedIn || message == lobby_msg::kLeft) {
@@ -902,12 +905,35 @@ void Session::OnLobbyMessage(int message) {
   HandleLobbyMessage(message, st, *p_.lobby, leave());
 }
 
+void Session::HoldLobbyMessage(int message) {
+  const auto repeat = std::find(heldLobby_.begin(), heldLobby_.end(), message);
+  if (repeat != heldLobby_.end()) {
+    // The same request again: one copy, now the latest.
+    heldLobby_.erase(repeat);
+    ++heldFolded_;
+  } else {
+    if (heldLobby_.size() >= kHeldLobbyMessages) {
+      // The oldest goes: the lobby's latest request is kept.
+      heldLobby_.pop_front();
+      ++heldDropped_;
+    }
+    qCInfo(lcSession) << "the lobby's message" << message << "waits for the leave";
+  }
+  heldLobby_.push_back(message);
+}
+
 void Session::HandleHeldLobbyMessages() {
-  if (handlingHeld_) {
-    return;  // the loop below takes them
+  if (handlingHeld_ || LeaveAsked()) {
+    return;  // the loop below takes them, or the leave is not done yet
+  }
+  if (heldFolded_ > 0 || heldDropped_ > 0) {
+    qCInfo(lcSession) << "while the leave was under way, the lobby's repeats folded:" << heldFolded_
+                      << "older messages dropped:" << heldDropped_;
+    heldFolded_ = 0;
+    heldDropped_ = 0;
   }
   const QScopedValueRollback handling(handlingHeld_, true);
-  while (leaving_ == 0 && !heldLobby_.empty()) {
+  while (!LeaveAsked() && !heldLobby_.empty()) {
     const int message = heldLobby_.front();
     heldLobby_.pop_front();
     qCInfo(lcSession) << "the lobby's message" << message << "is handled now that the leave is done";
@@ -940,16 +966,20 @@ void Session::ConfirmExit() {
     qCInfo(lcSession) << "the exit is under way already";
     return;
   }
+  // From here until the exit is done the lobby's messages wait for it.
   confirmPending_ = true;
   RunAfterWaits([this] {
     if (Ending()) {
       confirmPending_ = false;
       RunAnnouncedEnd();
-      return;
+    } else {
+      {
+        const LeaveUnderWay underWay(*this);
+        mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave());
+      }
+      confirmPending_ = false;
     }
-    const LeaveUnderWay underWay(*this);
-    mj::ConfirmExit(d_.LobbyCaption, d_.session.LeaveRequested, *p_.lobby, leave());
-    confirmPending_ = false;
+    HandleHeldLobbyMessages();
   });
 }
 

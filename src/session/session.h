@@ -7,6 +7,7 @@
 #include "session/session_ports.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -59,13 +60,21 @@ class Session {
   void CloseGameSession();
   void LeaveTableReset();
   // The lobby's messages 22, 771, 1024 and 1125. While the client ends,
-  // only the lobby's questions are answered. While a leave runs (its
-  // session close, its wait, the table's reset), 1125 is answered at once
-  // and the others wait, in order, until the leave is done; at most
-  // kHeldLobbyMessages of them, further ones are dropped and logged.
+  // only the lobby's questions are answered. From the moment a leave is
+  // asked for (the exit's confirm waiting for a handler's wait included)
+  // until it is done, 1125 is answered at once and the others wait, in
+  // order, until the leave is done. A repeat of a held request folds into
+  // it: the earlier copy goes and the request takes its place as the
+  // latest. At most kHeldLobbyMessages wait; beyond them the oldest goes, so
+  // the lobby's latest request is never the one dropped. What was folded or
+  // dropped is logged once, with its count, when the leave is done.
   void OnLobbyMessage(int message);
   static constexpr std::size_t kHeldLobbyMessages = 8;
-  // The lobby's message 22: connect to the game server again.
+  // A leave is asked for or under way: the lobby's messages wait for it.
+  bool LeaveAsked() const { return leaving_ > 0 || confirmPending_; }
+  // The lobby's message 22: connect to the game server again. A connection
+  // already under way (connecting, or its login frame awaiting the answer)
+  // is joined: nothing is closed or opened again.
   void ConnectAgain();
   // The exit dialog's confirmation and the other-exit dialog's buttons.
   void ConfirmExit();
@@ -175,7 +184,11 @@ class Session {
   // Marks a leave under way for as long as it lives; the last one to go
   // hands on the lobby's messages held meanwhile.
   class LeaveUnderWay;
+  void HoldLobbyMessage(int message);
   void HandleHeldLobbyMessages();
+  // A connection opened for the lobby's 22 or the start-up is on its way
+  // to its login answer.
+  bool ConnectionUnderWay() const;
 
   ClientData &d_;
   SessionPorts &p_;
@@ -195,11 +208,13 @@ class Session {
   // The session's close (its leave frame and wait) is under way.
   bool closing_ = false;
   bool lobbyIgnoreLogged_ = false;
-  // Leaves under way, and the lobby's messages held until they are done.
+  // Leaves under way, and the lobby's messages held until they are done,
+  // with the counts of repeats folded and of messages dropped meanwhile.
   int leaving_ = 0;
   bool handlingHeld_ = false;
   std::deque<int> heldLobby_;
-  RepeatCounter lobbyDropped_;
+  std::int64_t heldFolded_ = 0;
+  std::int64_t heldDropped_ = 0;
   std::unique_ptr<LeaveAdapter> leave_;
 };
 

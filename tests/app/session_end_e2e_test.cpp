@@ -311,6 +311,33 @@ TEST(SessionEndToEnd, ASignalDuringTheStartUpEndsItInOrder) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << client.lines.join('\n').toStdString();
 }
 
+// A signal sent at the very start of the process, before the program's
+// first step: the client starts with the end signals blocked, as a parent
+// may start it, so the signal waits until the program takes them over. The
+// program's first step does, and the signal then ends it through its own
+// end with 0, as the last line says, instead of killing it.
+TEST(SessionEndToEnd, ASignalBeforeTheFirstStepEndsItInOrder) {
+  ClientProcess client;
+  client.proc.setChildProcessModifier([] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  });
+  ASSERT_TRUE(client.Start(BobDirect(test::QuietLoopbackPort())));
+  ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  const std::string all = client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << all;
+  EXPECT_EQ(client.proc.exitCode(), 0) << all;
+  EXPECT_GE(client.IndexOf(QStringLiteral("signal 15 asks the program to end")), 0) << all;
+  const qsizetype end = client.IndexOf(QStringLiteral("orderly end"));
+  ASSERT_GE(end, 0) << all;
+  for (qsizetype i = end + 1; i < client.lines.size(); ++i) {
+    EXPECT_FALSE(client.lines[i].contains(QStringLiteral("mj."))) << "after the end: " << client.lines[i].toStdString();
+  }
+}
+
 // The real client, from its own folder and started by the stand-in lobby,
 // behind the box of a refused reconnection: the lobby asks whether the
 // login waits (771), asks it to leave (1024) and asks whether a round runs

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <csignal>
+#include <string>
 #include <vector>
 
 namespace mj {
@@ -82,6 +83,52 @@ TEST(EndSignals, IgnoredOnTheWayOut) {
     EXPECT_EQ(CurrentAction(sig), SIG_IGN);
     ::signal(sig, SIG_DFL);
   }
+}
+
+// The handlers go in before anything can read them, at the program's first
+// step: a signal then, blocked since the process began or not, waits in the
+// pipe, and the reader made later runs the end for it once set.
+TEST(EndSignals, ASignalBeforeTheReaderWaitsForIt) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  ASSERT_EQ(::sigprocmask(SIG_BLOCK, &set, nullptr), 0);
+  ASSERT_EQ(::raise(SIGTERM), 0);  // pending while blocked
+  ASSERT_TRUE(EndSignals::InstallEarly());
+  ASSERT_EQ(::raise(SIGHUP), 0);  // would end this test program if not handled
+  std::vector<int> calls;
+  {
+    EndSignals handler;
+    ASSERT_TRUE(handler.Installed());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.empty());
+    handler.SetOnEnd([&](int s) { calls.push_back(s); });
+    EXPECT_TRUE(calls.empty()) << "the end ran inside the caller";
+    EXPECT_TRUE(test::PumpUntil([&] { return !calls.empty(); }, 5000));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(calls, std::vector<int>{SIGTERM});
+  EXPECT_EQ(CurrentAction(SIGTERM), SIG_DFL);
+}
+
+// The end may stop the signals from inside its own call (the whole end can
+// run there): the call goes on with what it holds.
+TEST(EndSignals, TheEndMayIgnoreTheSignalsInsideItsOwnCall) {
+  const std::string words(200, 'w');  // held on the heap by the call
+  std::string said;
+  EndSignals *self = nullptr;
+  {
+    EndSignals handler([&self, &said, words](int) {
+      self->IgnoreFromNow();
+      said = words;
+    });
+    self = &handler;
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(test::PumpUntil([&] { return !said.empty(); }, 5000));
+    EXPECT_EQ(said, words);
+    EXPECT_EQ(CurrentAction(SIGTERM), SIG_IGN);
+  }
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::signal(sig, SIG_DFL);
 }
 
 TEST(EndSignals, OnlyOneHandlerPerProcess) {

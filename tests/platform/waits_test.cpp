@@ -144,6 +144,21 @@ TEST(Waits, AStepAskedForInsideADelayRunsOnceTheHandlerHasReturned) {
 // The client's end waits in a slot of its own: steps that fill the bound
 // cannot drop it, it runs after them, and a step that begins a wait of its
 // own holds it until that wait is over.
+// An end asked for inside a wait, with no other step waiting, runs once
+// the handler that waited has returned, and only then.
+TEST(Waits, AnEndAloneInsideADelayRunsOnceTheHandlerHasReturned) {
+  SteppingClock clock;
+  EventLoopWaits waits(clock);
+  int ends = 0;
+  QTimer::singleShot(0, [&] { waits.EndAfterWaits([&] { ++ends; }); });
+  waits.Delay(0.05);
+  EXPECT_EQ(ends, 0) << "the end ran under the handler";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ends, 1);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(ends, 1);
+}
+
 TEST(Waits, TheEndIsHeldApartFromTheBoundAndRunsLast) {
   SteppingClock clock;
   EventLoopWaits waits(clock);

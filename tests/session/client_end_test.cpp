@@ -326,6 +326,24 @@ TEST(ClientEnd, AConfirmInsideAWaitRunsOnceTheHandlerHasReturned) {
   EXPECT_TRUE(f.ended.empty());
 }
 
+// The exit confirmed twice inside one handler's wait is one exit: one
+// leave frame, one lobby restore, one table reset, once the handler has
+// returned.
+TEST(ClientEnd, TwoConfirmsInsideOneWaitAreOneExit) {
+  SessionFixture f;
+  f.LogIn();
+  f.waits.duringDelay = [&f] {
+    f.session->ConfirmExit();
+    f.session->ConfirmExit();
+  };
+  f.waits.Delay(2.0);  // a handler's wait
+  f.waits.RunAfter();
+  EXPECT_EQ(CountSent(f, 16), 1);
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_EQ(f.hooks.tableLeft, 1);
+  EXPECT_TRUE(f.ended.empty());
+}
+
 // A clock whose time passes a little at every reading, so the real waits
 // end without the test sleeping for them.
 class SteppingClock : public Clock {
@@ -341,7 +359,8 @@ class SteppingClock : public Clock {
 // confirms fold into one exit and the end is held apart from the steps that
 // wait, so no bound on them drops it. Then the end runs once, with 0.
 TEST(ClientEnd, ManyConfirmsAndASignalInsideOneWaitEndOnce) {
-  for (int confirms : {1, 16, 17, 40}) {
+  // None: the end alone inside the wait reaches the program's end too.
+  for (int confirms : {0, 1, 16, 17, 40}) {
     SCOPED_TRACE(confirms);
     SessionFixture f;
     SteppingClock waitClock;

@@ -1,3 +1,4 @@
+#include "support/category_log.h"
 #include "support/session_fixture.h"
 
 #include <gtest/gtest.h>
@@ -562,6 +563,18 @@ const LeaveRoad kLeaveRoads[] = {
     {"the lobby's 771", [](testing::SessionFixture &f) { f.session->OnLobbyMessage(lobby_msg::kLoggedIn); }},
 };
 
+// The new connection is made: the login frame goes on it, alone, and the
+// connection stays.
+void ExpectTheLoginGoesAndTheConnectionStays(testing::SessionFixture &f) {
+  f.socket.sent.clear();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.Sent().size(), 1u);
+  EXPECT_EQ(f.Sent()[0][3], 18);
+  f.Tick(200);
+  EXPECT_EQ(f.socket.state, kSockConnected) << "the new connection stays";
+}
+
 // The lobby's connect-again comes inside a leave's wait for its leave
 // frame: it waits until the leave is done, then connects, and the login
 // frame goes out on the new connection, which stays. A 1125 in the same
@@ -591,22 +604,83 @@ TEST(LobbyMessages, AConnectAgainInsideALeavesWaitConnectsOnceTheLeaveIsDone) {
     EXPECT_EQ(f.SentCount(16), 1);
     ASSERT_EQ(f.socket.connects.size(), connects + 1) << "the connect-again is kept";
     EXPECT_EQ(f.socket.state, kSockConnecting);
-    f.socket.sent.clear();
-    f.socket.MakeConnected();
-    f.Tick(4);
-    ASSERT_EQ(f.Sent().size(), 1u);
-    EXPECT_EQ(f.Sent()[0][3], 18);
-    f.Tick(200);
-    EXPECT_EQ(f.socket.state, kSockConnected) << "the new connection stays";
+    ExpectTheLoginGoesAndTheConnectionStays(f);
     EXPECT_TRUE(f.ended.empty());
   }
 }
 
+// Messages the link never passes on; the session holds them like any other.
+std::vector<int> OtherMessages(std::size_t n) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(5000 + int(i));
+  return out;
+}
+
+std::vector<int> Then(std::vector<int> first, const std::vector<int> &second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The exit confirmed inside another handler's wait (the wall being built)
+// is a leave from that moment: the lobby's connect-again that comes before
+// the exit has run waits for it, and its question is answered at once. The
+// exit's leave frame goes to the table being left, then the connect-again
+// opens a connection whose login frame goes and which stays.
+TEST(LobbyMessages, AConfirmWaitingForItsHandlerHoldsTheLobbysMessagesUntilTheExitIsDone) {
+  testing::SessionFixture f;
+  f.LogIn();
+  const qsizetype connects = f.socket.connects.size();
+  const std::vector<int> toldBefore = f.lobby.posted;
+  f.waits.duringDelay = [&] {
+    f.session->ConfirmExit();
+    f.session->OnLobbyMessage(lobby_msg::kRoundQuery);
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+  };
+  f.waits.Delay(0.7);  // the handler's wait
+  std::vector<int> answered = toldBefore;
+  answered.push_back(lobby_msg::kLeft);  // no round runs
+  EXPECT_EQ(f.lobby.posted, answered) << "the question is answered inside the wait";
+  EXPECT_EQ(f.socket.connects.size(), connects) << "the connect-again ran before the exit";
+  EXPECT_EQ(f.SentCount(16), 0);
+  // The handler has returned: the exit, then what waited for it.
+  f.waits.RunAfter();
+  EXPECT_EQ(f.SentCount(16), 1) << "the table being left got no leave frame";
+  EXPECT_EQ(f.hooks.tableLeft, 1);
+  EXPECT_EQ(f.lobby.restores, 1);
+  ASSERT_EQ(f.socket.connects.size(), connects + 1);
+  ExpectTheLoginGoesAndTheConnectionStays(f);
+  EXPECT_EQ(f.SentCount(16), 0) << "the new connection got a leave frame";
+  EXPECT_TRUE(f.ended.empty());
+}
+
+// What was folded or dropped while a leave held the lobby's messages is
+// said once, with its whole count, when the leave is done.
+TEST(LobbyMessages, WhatALeaveFoldedOrDroppedIsSaidOnceWithItsCount) {
+  const test::CategoryLog log("mj.session");
+  testing::SessionFixture f;
+  f.LogIn();
+  f.waits.duringDelay = [&] {
+    for (int i = 0; i < 992; ++i) f.session->OnLobbyMessage(lobby_msg::kConnect);
+    for (int m : OtherMessages(Session::kHeldLobbyMessages + 2)) f.session->OnLobbyMessage(m);
+  };
+  f.session->ConfirmExit();
+  QStringList said;
+  for (const QString &line : log.lines()) {
+    if (line.contains(QStringLiteral("folded"))) said << line;
+  }
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral("folded: 991"))) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral("dropped: 3"))) << said[0].toStdString();
+}
+
 // What the lobby asks for inside a leave's wait is done in the order it
 // came once the leave is done: a connect-again then a leave ends idle, a
-// leave then a connect-again ends connecting. At most a bounded number
-// wait; what comes beyond them is dropped.
+// leave then a connect-again ends connecting. Repeats fold into one, which
+// takes the place of the latest; beyond a bound the oldest go, never the
+// latest request.
 TEST(LobbyMessages, WhatALeaveHoldsIsDoneInOrderWithinABound) {
+  using lobby_msg::kConnect;
+  using lobby_msg::kLeft;
   const struct {
     const char *name;
     std::vector<int> inTheWait;
@@ -614,10 +688,14 @@ TEST(LobbyMessages, WhatALeaveHoldsIsDoneInOrderWithinABound) {
     bool connecting;
     int leaves;  // table resets, the exit's own included
   } cases[] = {
-      {"22, then 1024", {lobby_msg::kConnect, lobby_msg::kLeft}, 1, false, 2},
-      {"1024, then 22", {lobby_msg::kLeft, lobby_msg::kConnect}, 1, true, 2},
-      {"a flood of 22", std::vector<int>(Session::kHeldLobbyMessages + 5, lobby_msg::kConnect),
-       int(Session::kHeldLobbyMessages), true, 1},
+      {"22, then 1024", {kConnect, kLeft}, 1, false, 2},
+      {"1024, then 22", {kLeft, kConnect}, 1, true, 2},
+      {"a flood of 22", std::vector<int>(Session::kHeldLobbyMessages + 5, kConnect), 1, true, 1},
+      {"a flood of 1024", std::vector<int>(Session::kHeldLobbyMessages + 5, kLeft), 0, false, 2},
+      {"22, 1024, 22: the last 22 wins", {kConnect, kLeft, kConnect}, 1, true, 2},
+      {"1024, 22, 1024: the last 1024 wins", {kLeft, kConnect, kLeft}, 1, false, 2},
+      {"the bound full, then 22", Then(OtherMessages(Session::kHeldLobbyMessages + 3), {kConnect}), 1, true, 1},
+      {"22, then more than the bound", Then({kConnect}, OtherMessages(Session::kHeldLobbyMessages)), 0, false, 1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -636,7 +714,11 @@ TEST(LobbyMessages, WhatALeaveHoldsIsDoneInOrderWithinABound) {
   }
 }
 
-TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
+// A second connect-again before the first is answered joins it: the
+// connection under way is neither closed nor opened again, and the login
+// frame held since start-up goes once. A connection lost before its answer
+// is connected anew.
+TEST(LobbyMessages, ConnectAgainJoinsTheConnectionUnderWayAndSendsTheHeldFrame) {
   testing::SessionFixture f;
   f.LogIn();
   f.session->OnLobbyMessage(1024);  // leave
@@ -644,14 +726,22 @@ TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
   const int closesBefore = f.socket.closes;
   f.session->OnLobbyMessage(22);
   f.session->OnLobbyMessage(22);
-  EXPECT_EQ(f.socket.connects.size(), 3u);
-  EXPECT_EQ(f.socket.closes, closesBefore + 1);  // the second closes what the first opened
+  EXPECT_EQ(f.socket.connects.size(), 2u);
+  EXPECT_EQ(f.socket.closes, closesBefore);
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
   f.socket.sent.clear();
   f.socket.MakeConnected();
   f.Tick(4);
   ASSERT_EQ(f.socket.sent.size(), 1);
   EXPECT_EQ(f.Sent()[0][3], 18);  // the login frame held since start-up
+  // Its answer awaited: joined still.
+  f.session->OnLobbyMessage(22);
+  EXPECT_EQ(f.socket.connects.size(), 2u);
+  EXPECT_EQ(f.socket.state, kSockConnected);
+  // The connection lost before the answer: a connect-again connects anew.
+  f.socket.DropConnection();
+  f.session->OnLobbyMessage(22);
+  EXPECT_EQ(f.socket.connects.size(), 3u);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class FakeLobbyLink : public LobbyLink {
     return true;
   }
 
+  void FlushBeforeEnd() override { ++flushes; }
+
   // Test side.
   void Deliver(std::int32_t message, std::int32_t wParam = 0, std::int32_t lParam = 0) {
     const LobbyRecord r{message, wParam, lParam};
@@ -39,6 +41,7 @@ class FakeLobbyLink : public LobbyLink {
   }
 
   bool present = true;
+  int flushes = 0;  // FlushBeforeEnd calls
   QList<LobbyRecord> sent;
   QList<LobbyRecordKind> kinds;  // beside each record sent
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace mj {
 namespace {
@@ -54,6 +55,32 @@ qsizetype Count(const QStringList &lines, const QString &prefix) {
   qsizetype n = 0;
   for (const QString &l : lines) n += l.startsWith(prefix) ? 1 : 0;
   return n;
+}
+
+// The server takes the client's leave frame and the close, then the next
+// connection's login, and holds that table for 8 s.
+const QString kLeftThenTakenAgain = QStringLiteral(R"(
+expect 16 timeout=30000
+expect-close timeout=10000
+accept timeout=10000
+expect 18 timeout=10000
+send 18 seat=1 v=0,0,0,1
+wait 8000
+)");
+
+// The table being left got one leave frame; then the new connection logged
+// in, and it stays while the server holds the table (8 s; the wait below
+// is 4.5 s at most in the slower sanitizer tree).
+void ExpectOneLeaveThenALoginThatStays(StandinProcess &server, ClientApp &client) {
+  ASSERT_TRUE(PumpUntil([&] { return Count(server.lines, QStringLiteral("SEND cmd=18")) == 2; }, 20000))
+      << server.lines.join('\n').toStdString();
+  EXPECT_EQ(Count(server.lines, QStringLiteral("RECV cmd=16 ")), 1) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
+  EXPECT_FALSE(PumpUntil([&] { return !client.session().Connected(); }, 1500));
+  EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
+  server.Stop();
+  PumpUntil([&] { return !client.session().Connected(); }, 5000);
 }
 
 // The server refuses the reconnection: behind its box the lobby asks
@@ -115,14 +142,7 @@ expect-close timeout=60000
 // frame, then a new connection that logs in, and it stays.
 TEST(LobbyEdges, TheLobbysConnectAgainInsideTheExitsWaitConnectsOnceTheExitIsDone) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(kSeated + QStringLiteral(R"(
-expect 16 timeout=30000
-expect-close timeout=10000
-accept timeout=10000
-expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
-wait 8000
-)")));
+  ASSERT_TRUE(server.Start(kSeated + kLeftThenTakenAgain));
   LobbyStandin lobby;
   ASSERT_TRUE(lobby.Start(Caption(server)));
   ClientApp client;
@@ -144,21 +164,54 @@ wait 8000
   ASSERT_NE(lobby.IndexOf(QStringLiteral("LOBBY SENT msg=22 w=0 l=0 to=1")), -1)
       << lobby.lines.join('\n').toStdString();
   test::Click(dialog->acceptButton());
-  EXPECT_GE(log.lines().indexOf(QRegularExpression(QStringLiteral(".*22.*waits for the leave under way"))), 0)
+  EXPECT_GE(log.lines().indexOf(QRegularExpression(QStringLiteral(".*22.*waits for the leave"))), 0)
       << log.lines().join('\n').toStdString();
 
-  // One leave frame, then the new connection logs in.
-  ASSERT_TRUE(PumpUntil([&] { return Count(server.lines, QStringLiteral("SEND cmd=18")) == 2; }, 20000))
-      << server.lines.join('\n').toStdString();
-  EXPECT_EQ(Count(server.lines, QStringLiteral("RECV cmd=16 ")), 1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
-  // It stays while the server holds the table (8 s; the wait below is
-  // 4.5 s at most in the slower sanitizer tree).
-  EXPECT_FALSE(PumpUntil([&] { return !client.session().Connected(); }, 1500));
-  EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
-  server.Stop();
-  PumpUntil([&] { return !client.session().Connected(); }, 5000);
+  ExpectOneLeaveThenALoginThatStays(server, client);
+}
+
+// The player confirms the exit (确定) while a round starts, inside the
+// waits of the wall being built, so the exit runs once the round start has
+// returned; the lobby's connect-again comes right after the click. It
+// waits for the exit: the table being left gets its one leave frame, then a
+// new connection logs in and stays.
+TEST(LobbyEdges, TheLobbysConnectAgainAfterAConfirmDuringTheWallBuildConnectsOnceTheExitIsDone) {
+  StandinProcess server;
+  // A round starts: the wall is built.
+  ASSERT_TRUE(server.Start(kSeated + QStringLiteral("wait 300\nsend 4 seat=1 v=3,4,2,5\n") + kLeftThenTakenAgain));
+  LobbyStandin lobby;
+  ASSERT_TRUE(lobby.Start(Caption(server)));
+  ClientApp client;
+  ASSERT_EQ(client.Start(LobbyLine(server, QStringLiteral("amy"))), -1);
+  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 20000));
+  const test::CategoryLog log("mj.session");
+  const auto held = [&log] {
+    return log.lines().indexOf(QRegularExpression(QStringLiteral(".*message 22 waits for the leave"))) >= 0;
+  };
+
+  // The round's number goes up as its start begins, before the wall.
+  bool asked = false, heldInsideTheRoundStart = false, noLeaveYet = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (asked || client.data().session.RoundNo < 1) return;
+    asked = true;
+    client.form().AskExit();
+    ExitDialog *dialog = client.form().exitDialog();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    test::Click(dialog->acceptButton());
+    lobby.Command(QStringLiteral("send 22"));
+    // Still inside the round start: the 22 arrives and is held.
+    heldInsideTheRoundStart = PumpUntil(held, 5000) && client.data().session.RoundNo == 1;
+    noLeaveYet = server.IndexOf(QStringLiteral("RECV cmd=16 ")) < 0 && client.data().session.TableJoined != 0;
+  });
+  poll.start();
+  ASSERT_TRUE(PumpUntil([&] { return asked; }, 20000)) << server.lines.join('\n').toStdString();
+  poll.stop();
+  EXPECT_TRUE(heldInsideTheRoundStart) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(noLeaveYet) << "the exit ran under the round start";
+
+  ExpectOneLeaveThenALoginThatStays(server, client);
 }
 
 }  // namespace
