@@ -161,6 +161,18 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   done
   exit "$status"
 else
+  # The terminal's Ctrl+C reaches the client itself (it is in this script's
+  # process group); SIGTERM and SIGHUP to this script are passed on to it,
+  # so that it leaves the table before the stand-in and the relay end.
   echo "Ctrl+C here, or the exit button of the table, ends the client, the stand-in and the relay."
-  build/bin/mj-table "$line" 9>&-
+  build/bin/mj-table "$line" 9>&- &
+  client=$!
+  trap : INT
+  trap 'kill -TERM "$client" 2>/dev/null || true' TERM HUP
+  status=0
+  while :; do
+    wait "$client" && status=0 || status=$?
+    kill -0 "$client" 2>/dev/null || break
+  done
+  exit "$status"
 fi
