@@ -132,6 +132,7 @@ class LocalLobbyLink : public LobbyLink {
   RepeatCounter dropped_;
   RepeatCounter repeated_;
   bool busy_ = false;
+  std::int64_t tries_ = 0;  // connections attempted
   bool reading_ = false;  // OnReadyRead runs
   QTimer retry_;
   QLocalSocket socket_;
