@@ -1,13 +1,13 @@
 // The dynamic emoticons 668 to 685, every frame decoded: the animated-GIF
 // control's load (frames as colour indices) with and without colouring each
 // frame, against Qt's image reader and QMovie.
+#include "bench_app.h"
 #include "media/gif_player.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMovie>
@@ -72,13 +72,7 @@ BENCHMARK(BM_QImageReaderFrames)->Unit(benchmark::kMillisecond);
 
 void BM_QMovieFrames(benchmark::State &state) {
   // QMovie keeps its frames as pixmaps, which need a GUI application.
-  if (QGuiApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "mj-bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-  }
+  mj::bench::App();
   std::int64_t frames = 0;
   for (auto _ : state) {
     for (const QByteArray &bytes : Emoticons()) {

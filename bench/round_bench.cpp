@@ -2,6 +2,7 @@
 // dispatcher and the offscreen table window: the time per frame, against
 // the main loop's 50 ms tick that hands one frame to the dispatcher.
 #include "app/main_form.h"
+#include "bench_app.h"
 #include "commands/ui/surface_result_view.h"
 #include "commands/ui/surface_table_view.h"
 #include "session/frame_reader.h"
@@ -10,24 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
-
-QApplication &App() {
-  static int argc = 1;
-  static char name[] = "mj-bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("mj.*.info=false\nmj.*.warning=false"));
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 // Every frame the stand-in's table sends in one settled round, the client's
 // prompts left to run out.
@@ -50,7 +37,7 @@ std::vector<mj::Frame> RecordedRound() {
 }
 
 void BM_RoundThroughDispatcherAndTable(benchmark::State &state) {
-  App();
+  mj::bench::App();
   const std::vector<mj::Frame> frames = RecordedRound();
   mj::testing::SessionFixture s;
   s.d.custom[0].seat = 2;

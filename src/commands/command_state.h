@@ -18,7 +18,9 @@ struct ScoreSeatRec {
 };
 
 struct CommandState {
-  // The start countdown animation runs (command 13 until 16, 21, 29).
+  // The start countdown animation runs: from command 13 until it has played
+  // its pictures, unless command 16, 21 or an accepted 29, or the table
+  // handed back to the lobby, stops it before.
   std::int16_t CountdownAniOn = 0;
   // Command 41: the banker's seat bit (0 when the command named none), the
   // two values for the seat display and the tile on the wall's tail.

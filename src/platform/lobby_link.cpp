@@ -105,7 +105,9 @@ void LocalLobbyLink::FlushBeforeEnd() {
   const std::int64_t end = clock_.MonotonicMs() + kEndFlushMs;
   const auto remaining = [&] { return static_cast<int>(std::clamp<std::int64_t>(end - clock_.MonotonicMs(), 0, kEndFlushMs)); };
   if (busy_ && !hold_.empty()) {
+    const std::int64_t before = tries_;
     TryConnect(remaining());
+    qCInfo(lcLobby) << "the busy lobby was tried" << tries_ - before << "times before the end";
   }
   if (socket_.state() == QLocalSocket::ConnectedState) {
     QByteArray rest;
@@ -129,6 +131,7 @@ void LocalLobbyLink::Forget() {
 }
 
 LocalLobbyLink::Reach LocalLobbyLink::ConnectOnce() {
+  ++tries_;
   socket_.abort();
   // A local endpoint takes a connection at once or not at all: the socket
   // is connected on return, or still connecting when the backlog is full.

@@ -140,6 +140,7 @@ class LocalLobbyLink : public LobbyLink {
   RepeatCounter dropped_;
   RepeatCounter repeated_;
   bool busy_ = false;
+  std::int64_t tries_ = 0;  // connections attempted
   bool reading_ = false;  // OnReadyRead runs
   bool flushed_ = false;  // FlushBeforeEnd ran
   QTimer retry_;

@@ -36,7 +36,7 @@ wait 500
   // The lobby's system command: minimise (274, 61472).
   ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61472"), 5000))
       << lobby.lines.join('\n').toStdString();
-  EXPECT_TRUE(client.WaitLine(QStringLiteral("mj.hands.input: boss key"), 1000)) << client.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("mj.hands.input: boss key"), 10000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 

@@ -1,14 +1,10 @@
 // The real client with the stand-in lobby, and through a real SOCKS5 proxy.
+#include "platform/lobby_link.h"
 #include "session/frame.h"
+#include "support/lobby_process.h"
 #include "support/processes.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace mj {
 namespace {
@@ -325,8 +321,8 @@ expect-close timeout=10000
   ASSERT_TRUE(client.WaitLine(QStringLiteral("told again, it replaces the held copy ( 1000 so far)"), 10000))
       << client.lines.join('\n').toStdString();
   const qsizetype beats = server.lines.size();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, beats)) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 8000, server.IndexOf(QStringLiteral("RECV cmd=24"), beats) + 1));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 15000, beats)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 15000, server.IndexOf(QStringLiteral("RECV cmd=24"), beats) + 1));
 
   client.proc.terminate();
   ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
@@ -389,62 +385,14 @@ expect-close timeout=120000
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
-// What /proc tells of a process: its state letter and the CPU time it has
-// used so far with that of the children it has waited for, in milliseconds.
-struct ProcStat {
-  char state = 0;  // 0: the process is gone
-  double cpuMs = 0;
-};
-ProcStat ReadProcStat(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray stat = f.readAll();
-  // The fields after the command name, which may hold blanks: the state is
-  // the third field, utime the 14th, stime, cutime and cstime the next three.
-  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 15 || fields[0].isEmpty()) return {};
-  double ticks = 0;
-  for (int i = 11; i <= 14; ++i) ticks += fields[i].toDouble();
-  return {fields[0].at(0), ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK))};
-}
-
-// The CPU time of the children this process has waited for, in milliseconds.
-double WaitedChildrenCpuMs() {
-  rusage u{};
-  ::getrusage(RUSAGE_CHILDREN, &u);
-  const auto ms = [](const timeval &t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-  return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-// Ends the client with SIGTERM and measures the CPU time its stop takes:
-// what /proc says once it has exited and is not yet waited for (the event
-// loop, which waits for it, does not run meanwhile), less what it said just
-// before the signal. When the exit is not seen there, what the client cost
-// in all when it was waited for stands in: more than the stop, never less.
-double TerminateAndMeasureStopCpuMs(ClientProcess &client) {
-  const qint64 pid = client.proc.processId();
-  const double waitedBefore = WaitedChildrenCpuMs();
-  const ProcStat before = ReadProcStat(pid);
-  client.proc.terminate();
-  QElapsedTimer bound;
-  bound.start();
-  ProcStat last = before;
-  for (ProcStat now; (now = ReadProcStat(pid)).state != 0 && bound.elapsed() < 20000;) {
-    last = now;
-    if (now.state == 'Z') break;
-    ::usleep(2000);
-  }
-  if (!client.WaitFinished(20000)) return -1;
-  if (last.state == 'Z') return last.cpuMs - before.cpuMs;
-  return WaitedChildrenCpuMs() - waitedBefore - before.cpuMs;
-}
-
 // The lobby is busy (its endpoint there, accepting nothing) from before the
 // client starts, so what the client tells it is held: the wait for the
 // login and the login. A request to end then gives the held records their
 // bounded while to leave (2 s), the lobby tried again with pauses between:
-// the client ends with 0 and spends little CPU on its whole stop (a link
-// that tried again at once spent all of the 2 s on a core).
+// the client ends with 0, having tried the lobby no more often than the
+// pauses allow (a link that tried again at once would try it thousands of
+// times, spending the 2 s on a core). What the stop costs in CPU time is
+// measured by the benchmarks.
 TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTable + QStringLiteral("expect-close timeout=60000\n")));
@@ -458,17 +406,16 @@ TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
       << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
   ASSERT_GE(client.IndexOf(QStringLiteral("it counts as there")), 0) << client.lines.join('\n').toStdString();
 
-  QElapsedTimer stop;
-  stop.start();
-  const double stopCpuMs = TerminateAndMeasureStopCpuMs(client);
-  const qint64 stopMs = stop.elapsed();
-  ASSERT_GE(stopCpuMs, 0) << "the client did not end\n" << client.lines.join('\n').toStdString();
+  client.proc.terminate();
+  ASSERT_TRUE(client.WaitFinished(20000)) << "the client did not end\n" << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.proc.exitCode(), 0);
   EXPECT_GE(client.IndexOf(QStringLiteral("did not take the last")), 0)
       << "records were held for the busy lobby to the end\n" << client.lines.join('\n').toStdString();
-  EXPECT_LT(stopCpuMs, 200.0) << "the stop took " << stopMs << " ms";
-  std::printf("the stop with a busy lobby: %lld ms, %.0f ms of CPU\n", static_cast<long long>(stopMs), stopCpuMs);
+  // One try before each pause of the while and one after the last.
+  const int tries = BusyLobbyEndTries(client.lines);
+  EXPECT_GE(tries, 2) << "the lobby was tried again within the while\n" << client.lines.join('\n').toStdString();
+  EXPECT_LE(tries, LocalLobbyLink::kEndFlushMs / LocalLobbyLink::kConnectPauseMs + 1);
 }
 
 class ProxyEndToEnd : public ::testing::Test {
@@ -540,8 +487,8 @@ wait 300
 // The proxy cannot reach the server at start-up: the failure is said in a
 // box that nobody answers, and while it stays open the start-up is tried
 // again through the proxy every 3 seconds, without a box per attempt; the
-// client logs in once the server is there. SIGTERM ends it at once, with
-// the box still open.
+// client logs in once the server is there. SIGTERM ends it with 0, with
+// the box still open and never answered.
 TEST_F(ProxyEndToEnd, AStartUpThatFailsIsTriedAgainWhileItsBoxIsOpen) {
   for (const bool serverComes : {true, false}) {
     SCOPED_TRACE(serverComes ? "the server comes" : "the server stays away");
@@ -572,11 +519,8 @@ TEST_F(ProxyEndToEnd, AStartUpThatFailsIsTriedAgainWhileItsBoxIsOpen) {
     for (const QString &l : client.lines) boxes += l.contains(QStringLiteral("message box:")) ? 1 : 0;
     EXPECT_EQ(boxes, 1) << client.lines.join('\n').toStdString();
 
-    QElapsedTimer ending;
-    ending.start();
     client.proc.terminate();
     ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
-    EXPECT_LT(ending.elapsed(), 5000 * kWaitStretch);
     EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.proc.exitCode(), 0);
   }

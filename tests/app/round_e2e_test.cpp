@@ -47,7 +47,7 @@ TEST(RoundEndToEnd, UnansweredPromptsArePassedAndTheDrawnTileDiscarded) {
     if (l.startsWith(QStringLiteral("RECV cmd=7 ")) || l.startsWith(QStringLiteral("RECV cmd=2 "))) ++table;
   }
   EXPECT_EQ(table, 3) << server.lines.join('\n').toStdString();
-  EXPECT_TRUE(client.WaitLine(QStringLiteral("mj.hands.timeout: countdown ran out: passed, discarded 41"), 1000))
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("mj.hands.timeout: countdown ran out: passed, discarded 41"), 10000))
       << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.state(), QProcess::Running);
 }

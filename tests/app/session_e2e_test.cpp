@@ -48,8 +48,9 @@ wait 500
   const qint64 first = t.elapsed();
   ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=24"), 10000, server.IndexOf(QStringLiteral("RECV cmd=24")) + 1));
   const qint64 gap = t.elapsed() - first;
-  EXPECT_GT(gap, 4000);  // the heartbeat's period is 5 s
-  EXPECT_LT(gap, 7000);
+  // The heartbeat's period is 5 s: not much sooner (a slower one runs out
+  // the script's 8 s wait for it).
+  EXPECT_GT(gap, 4000);
 
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << server.lines.join('\n').toStdString();
   ASSERT_TRUE(client.WaitLine(QStringLiteral("reconnection accepted"), 5000)) << client.lines.join('\n').toStdString();

@@ -63,7 +63,10 @@ void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
 
 class DeliberateEnd : public ::testing::TestWithParam<EndCase> {};
 
-// Each end exits with its code, never with a signal.
+// Each end exits with its code, never with a signal. These clients exit as
+// soon as their end is announced, so what the video relay's login would do
+// behind it is seen where the end's box stays open longer than a retry's
+// pause: ClientAppEnd.ARefusedReconnectionActsOnNothingBehindItsBoxAndItsOkEndsWith5.
 TEST_P(DeliberateEnd, ExitsWithItsCode) {
   const EndCase &c = GetParam();
   StandinProcess server;
@@ -74,12 +77,6 @@ TEST_P(DeliberateEnd, ExitsWithItsCode) {
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitCode(), c.code) << client.lines.join('\n').toStdString();
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code %1").arg(c.code)), 0);
-  // Nothing is tried behind the announced end, the video relay's login
-  // included (no relay listens for these clients).
-  const qsizetype ending = client.IndexOf(QStringLiteral("the client is ending"));
-  ASSERT_GE(ending, 0);
-  EXPECT_EQ(client.IndexOf(QStringLiteral("the video login is tried again"), ending), -1)
-      << client.lines.join('\n').toStdString();
 }
 
 // The server refuses the reconnection that follows the loss.

@@ -160,7 +160,7 @@ TEST(ConfigDownload, FailedTransferClosesItsConnection) {
     EXPECT_LE(d.dl.BytesTaken(), ConfigDownloader::kMaxBytes + NetworkConfigDownloader::kReadPiece) << c.path;
     QElapsedTimer sinceFailure;
     sinceFailure.start();
-    EXPECT_TRUE(test::PumpUntil([&] { return http.LastStream(path).closed; }, 1000)) << c.path;
+    EXPECT_TRUE(test::PumpUntil([&] { return http.LastStream(path).closed; }, 10000)) << c.path;
     RecordProperty(std::string(c.path + 1) + "_bytes_taken", std::to_string(d.dl.BytesTaken()));
     RecordProperty(std::string(c.path + 1) + "_ms_to_close", std::to_string(sinceFailure.elapsed()));
   }

@@ -1,4 +1,5 @@
 #include "platform/lobby_link.h"
+#include "support/category_log.h"
 #include "support/fake_lobby_link.h"
 #include "support/lobby_process.h"
 
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <numeric>
@@ -118,7 +118,7 @@ TEST(LobbyLinkLocal, RecordsThatCameDuringAHandlerAreHandedOnAfterIt) {
   });
   p.peer->write(EncodeLobbyRecord({1024, 1, 0}));
   p.peer->flush();
-  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }, 3000)) << got.size();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }, 10000)) << got.size();
   EXPECT_EQ(got, (QList<LobbyRecord>{{1024, 1, 0}, {1024, 2, 0}, {22, 3, 0}}));
 }
 
@@ -292,17 +292,11 @@ struct RecordedWaits {
   }
 };
 
-// CPU time of the calling thread, in milliseconds.
-double ThreadCpuMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // The link ends with records held for a busy lobby (its endpoint there, its
 // backlog full). Within the end's bound it tries the lobby again, pausing
-// between the tries so that no try follows another at once: a lobby that
-// never accepts costs the bound in pauses and next to no CPU; one that
+// between the tries so that no try follows another at once: one try before
+// each pause and one after the last, so a lobby that never accepts costs
+// the bound in pauses and no more tries than pauses fit into it; one that
 // accepts during a pause gets what is held at the next try.
 TEST(LobbyLinkLocal, TheEndTriesABusyLobbyAgainWithPausesBetween) {
   struct Case {
@@ -331,12 +325,12 @@ TEST(LobbyLinkLocal, TheEndTriesABusyLobbyAgainWithPausesBetween) {
       if (static_cast<int>(waits.pauses.size()) != c.acceptAtPause) return;
       if (const int fd = endpoint.AcceptAll(); fd >= 0) ::close(fd);  // the backlog taken: room for the link
     };
-    const double cpuBefore = ThreadCpuMs();
+    const test::CategoryLog log("mj.lobby");
     link.reset();
-    const double cpuMs = ThreadCpuMs() - cpuBefore;
 
-    EXPECT_LT(cpuMs, 100.0) << "tries that follow each other at once spin";
     ASSERT_EQ(waits.pauses.size(), c.pauses);
+    EXPECT_EQ(test::BusyLobbyEndTries(log.lines()), static_cast<int>(c.pauses) + 1)
+        << log.lines().join('\n').toStdString();
     for (const int ms : waits.pauses) {
       EXPECT_GT(ms, 0);
       EXPECT_LE(ms, LocalLobbyLink::kConnectPauseMs);

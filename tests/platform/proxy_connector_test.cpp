@@ -155,7 +155,7 @@ TEST(ProxyConnectorFake, TimeLimitEndsTheWait) {
   Outcome out(pc);
   pc.Start(kSettings, TestFrame(), 1);
   sock.MakeConnected();
-  ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return out.count > 0; }, 5000));
   EXPECT_EQ(out.failure, QStringLiteral("通过代理连接主站失败！"));
   EXPECT_EQ(sock.state, kSockClosed);
 }

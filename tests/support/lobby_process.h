@@ -4,6 +4,7 @@
 #include "support/pump.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace mj::test {
@@ -67,5 +68,15 @@ class LobbyProcess {
  private:
   QByteArray buf_;
 };
+
+// How many times a lobby link's end tried a busy lobby, as the first line
+// among 'lines' that says so gives it; -1 when none does.
+inline int BusyLobbyEndTries(const QStringList &lines) {
+  static const QRegularExpression said(QStringLiteral("the busy lobby was tried (\\d+) times before the end"));
+  for (const QString &l : lines) {
+    if (const QRegularExpressionMatch m = said.match(l); m.hasMatch()) return m.captured(1).toInt();
+  }
+  return -1;
+}
 
 }  // namespace mj::test

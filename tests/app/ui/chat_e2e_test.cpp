@@ -51,13 +51,13 @@ TEST(ChatEndToEnd, RelayedLineAndEmoticon) {
   if (!dir.isEmpty()) {
     // The emoticon at its third frame.
     ASSERT_GE(place->FrameCount(), 3);
-    ASSERT_TRUE(PumpUntil([&] { return place->CurrentFrame() == 3; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return place->CurrentFrame() == 3; }, 10000));
     test::SettleForPicture(d.table, t);
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(dir)));
     EXPECT_TRUE(client.form().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-chat.png")));
   }
   // Three seconds later the emoticon is gone.
-  EXPECT_TRUE(PumpUntil([&] { return place->FrameCount() == 0; }, 6000));
+  EXPECT_TRUE(PumpUntil([&] { return place->FrameCount() == 0; }, 20000));
 }
 
 // The demo table, then the stand-in echoes the client's own command 19

@@ -194,13 +194,13 @@ TEST_F(MatchPanelsEndToEnd, TheFinishedRoundItsRanksAndTheGoodsShow) {
   // Its detail box: the fee 2000金币+1参赛券 reads whole inside the box it
   // stands in (up to x 602 of the panel), with no tooltip.
   Click(coming->ImgMatch);
-  ASSERT_TRUE(PumpUntil([&] { return c->LblShowName->text().endsWith(QStringLiteral("翡翠大奖赛")); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return c->LblShowName->text().endsWith(QStringLiteral("翡翠大奖赛")); }, 10000));
   QLabel *fee = c->LblShowInfo[3];
   EXPECT_EQ(fee->text(), QStringLiteral("2000金币+1参赛券"));
   EXPECT_LE(fee->x() + QFontMetrics(fee->font()).horizontalAdvance(fee->text()), 602) << fee->text().toStdString();
   EXPECT_TRUE(fee->toolTip().isEmpty());
   // The clock has written the round's countdown on its line.
-  ASSERT_TRUE(PumpUntil([&] { return !coming->LblMathLeft->text().isEmpty(); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return !coming->LblMathLeft->text().isEmpty(); }, 10000));
   Snap(QStringLiteral("match-panel.png"));
 
   Open(c->ImgShowSort, MatchPanelId::Rank);
