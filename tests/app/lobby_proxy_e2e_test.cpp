@@ -392,7 +392,8 @@ expect-close timeout=120000
 // the client ends with 0, having tried the lobby no more often than the
 // pauses allow (a link that tried again at once would try it thousands of
 // times, spending the 2 s on a core). What the stop costs in CPU time is
-// measured by the benchmarks.
+// measured by the benchmarks. The while and its line come before the
+// orderly end, the last line.
 TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTable + QStringLiteral("expect-close timeout=60000\n")));
@@ -410,8 +411,17 @@ TEST(LobbyEndToEnd, TheEndWithABusyLobbySpinsNothing) {
   ASSERT_TRUE(client.WaitFinished(20000)) << "the client did not end\n" << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.proc.exitCode(), 0);
-  EXPECT_GE(client.IndexOf(QStringLiteral("did not take the last")), 0)
-      << "records were held for the busy lobby to the end\n" << client.lines.join('\n').toStdString();
+  const qsizetype notTaken = client.IndexOf(QStringLiteral("did not take the last"));
+  EXPECT_GE(notTaken, 0) << "records were held for the busy lobby to the end\n"
+                         << client.lines.join('\n').toStdString();
+  // The lobby's while and its line come before the orderly end, which is
+  // the last line the client writes.
+  const qsizetype end = client.IndexOf(QStringLiteral("orderly end"));
+  ASSERT_GE(end, 0) << client.lines.join('\n').toStdString();
+  EXPECT_LT(notTaken, end) << client.lines.join('\n').toStdString();
+  for (qsizetype i = end + 1; i < client.lines.size(); ++i) {
+    EXPECT_FALSE(client.lines[i].startsWith(QStringLiteral("mj."))) << "after the end: " << client.lines[i].toStdString();
+  }
   // One try before each pause of the while and one after the last.
   const int tries = BusyLobbyEndTries(client.lines);
   EXPECT_GE(tries, 2) << "the lobby was tried again within the while\n" << client.lines.join('\n').toStdString();
