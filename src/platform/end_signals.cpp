@@ -71,6 +71,9 @@ EndSignals::EndSignals(std::function<void(int)> onEnd, QObject *parent) : QObjec
     return;
   }
   gTaken = true;
+  // Set again: what the application object installed meanwhile does not
+  // take them over.
+  SetAction(OnSignal, SA_RESTART);
   // A signal already in the pipe makes it readable: it is read at the
   // event loop's first pass.
   notifier_ = new QSocketNotifier(gReadFd, QSocketNotifier::Read, this);
