@@ -10,6 +10,9 @@
 //   chat log opens and closes, continue waits for the round's end.
 // - The exit confirmation, cancelled and opened again across the moments of
 //   the game, always shows the lines of that moment.
+// - Esc while the start dice roll opens it before the deal, whether the key
+//   goes in during a throw or during a wait that holds the thread, and it
+//   stays until the player closes it.
 // - After the automatic play's discard every own tile shows its own face,
 //   and a click on a tile discards the tile it shows.
 #include "app/client_app.h"
@@ -24,9 +27,16 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 namespace mj {
 namespace {
@@ -100,6 +110,21 @@ class PlayerClicks : public ::testing::Test {
   }
   bool Done() {
     return run.server.WaitLine(QStringLiteral("DONE"), 30000) && run.server.IndexOf(QStringLiteral("FAIL")) < 0;
+  }
+  // Eve seated and logged in, the table holding the keyboard; then eve the
+  // banker (dice 3, 4 and 2, 5): the round start, its countdown, the deal
+  // (in the order of the stand-in's play), and a pause while the countdown
+  // ends.
+  ::testing::AssertionResult StartEveBankerWithCountdown() {
+    const QByteArray dealt(test::kEveBankerDealt);
+    const qsizetype deal = dealt.indexOf("send 1 ");
+    const QByteArray play = dealt.left(deal) + "send 13 v=2,0,0,0\n" + dealt.mid(deal) + "wait 8000\n";
+    if (auto started = Start({play.constData()}); !started) return started;
+    if (!PumpUntil([&] { return d().session.LoggedIn != 0 && d().ProfileCount == 0; }, 20000)) {
+      return ::testing::AssertionFailure() << "no login\n" << Log();
+    }
+    t().setFocus();
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -327,16 +352,9 @@ TEST_F(PlayerClicks, TheExitConfirmationOpenedAgainAfterACancelShowsTheLinesOfTh
 // of the start, until the countdown has shown its pictures. With MJ_SNAP_DIR
 // set the table and the confirmation that warns of the start are saved.
 TEST_F(PlayerClicks, EscWhileTheWallIsBuiltOpensTheExitConfirmationThereAndThen) {
-  // Eve the banker: the round start, its countdown, the deal (in the order
-  // of the stand-in's play), then a pause while the countdown ends.
-  const QByteArray dealt(test::kEveBankerDealt);
-  const qsizetype deal = dealt.indexOf("send 1 ");
-  const QByteArray play = dealt.left(deal) + "send 13 v=2,0,0,0\n" + dealt.mid(deal) + "wait 8000\n";
-  ASSERT_TRUE(Start({play.constData()}));
+  ASSERT_TRUE(StartEveBankerWithCountdown());
   ExitDialog *dlg = run.client.form().exitDialog();
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return d().session.LoggedIn != 0 && d().ProfileCount == 0; }, 20000)) << Log();
-  t().setFocus();
   const auto wallShown = [&] {
     int n = 0;
     for (int i = 0; i < kWallTiles; ++i) n += t().MJ_Image(i) != nullptr && t().MJ_Image(i)->isVisibleTo(&t());
@@ -409,6 +427,160 @@ TEST_F(PlayerClicks, EscWhileTheWallIsBuiltOpensTheExitConfirmationThereAndThen)
   ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
   EXPECT_TRUE(Done()) << Log();
 }
+
+// Esc while the banker's start dice roll. Each throw's frames pause with
+// the window's events handled; the pauses after a throw hold the thread, so
+// a key pressed then waits for the next frame pause, or for the round
+// start's return to the main loop, which handles the window's events before
+// its next tick hands on the next frame. So the confirmation opens before
+// the deal whenever the key goes in, with the lines of that moment (the
+// round runs, the start countdown has not come yet), and nothing but the
+// player closes it: it stays over the deal and the start countdown.
+enum class DiceMoment { Throw, AfterFirstThrow, AfterLastThrow };
+
+struct EscAtDice {
+  const char *name;
+  DiceMoment moment;
+  int openThrow;        // the throw under way or last shown when it opens
+  bool openOverDice;    // the dice are on the table when it opens
+};
+
+void PrintTo(const EscAtDice &c, std::ostream *os) { *os << c.name; }
+
+class EscWhileTheStartDiceRoll : public PlayerClicks, public ::testing::WithParamInterface<EscAtDice> {};
+
+TEST_P(EscWhileTheStartDiceRoll, OpensTheExitConfirmationBeforeTheDealAndLeavesItToThePlayer) {
+  const EscAtDice c = GetParam();
+  ASSERT_TRUE(StartEveBankerWithCountdown());
+  ExitDialog *dlg = run.client.form().exitDialog();
+  ASSERT_NE(dlg, nullptr);
+  QWindow *window = run.client.form().windowHandle();
+  ASSERT_NE(window, nullptr);
+  // The key is pressed from another thread, as a keyboard presses it: it
+  // goes into the window system's queue, which the window takes in when its
+  // events are next handled, and on to the control holding the keyboard
+  // (the table). The press returns once the window has taken it.
+  std::thread presser;
+  std::atomic<bool> pressing{false};
+  std::atomic<bool> presserDone{false};
+  std::atomic<int> beats{0};
+  const auto pressEsc = [&](bool inWait) {
+    presser = std::thread([&, inWait] {
+      // In a wait that holds the thread: the window's events have stopped
+      // being handled ('beats' counts the looks below, which run whenever
+      // they are handled).
+      for (int seen = beats, quiet = 0; inWait && quiet < 50; ++quiet) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (beats != seen) {
+          seen = beats;
+          quiet = 0;
+        }
+      }
+      pressing = true;
+      QTest::keyPress(window, Qt::Key_Escape);
+      presserDone = true;
+    });
+    // A key pressed during a frame pause goes in before the pause goes on.
+    while (!inWait && !pressing) std::this_thread::yield();
+  };
+  const std::array<std::array<int, 2>, 2> faces = {{{3, 4}, {2, 5}}};
+  const auto showsFaces = [&](int throwNo) {
+    for (int i = 0; i < 2; ++i) {
+      const int face = faces[static_cast<std::size_t>(throwNo - 1)][static_cast<std::size_t>(i)];
+      if (t().Sai_Image(i)->picId() != t().SZ_Image(face - 1)->picId()) return false;
+    }
+    return true;
+  };
+
+  // What the player sees, looked at whenever the window's events are
+  // handled: inside the frame pauses too, never inside the waits that hold
+  // the thread.
+  int throwNo = 0;
+  bool firstDone = false;
+  bool pressed = false;
+  int openThrow = -1;
+  bool openOverDice = false;
+  int openTiles = -1;
+  int openCountdown = -1;
+  bool closedMeanwhile = false;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    ++beats;
+    // The dice are hidden between the throws inside the waits, unseen
+    // here: the second throw is known by its frames after the first one's
+    // last faces.
+    const bool shown = t().Sai_Image(0)->isVisibleTo(&t());
+    if (shown && d().custom[0].count == 0) {
+      if (throwNo == 0) throwNo = 1;
+      if (throwNo == 1 && firstDone && !showsFaces(1)) throwNo = 2;
+      if (throwNo == 1 && showsFaces(1)) firstDone = true;
+    }
+    if (!pressed && shown) {
+      if (c.moment == DiceMoment::Throw && throwNo == 1 && !showsFaces(1)) {
+        pressed = true;
+        pressEsc(false);
+      } else if ((c.moment == DiceMoment::AfterFirstThrow && throwNo == 1 && showsFaces(1)) ||
+                 (c.moment == DiceMoment::AfterLastThrow && throwNo == 2 && showsFaces(2))) {
+        // The last faces are up: the wait that follows holds the thread.
+        pressed = true;
+        pressEsc(true);
+      }
+    }
+    if (openThrow < 0 && dlg->isVisible()) {
+      openThrow = throwNo;
+      openOverDice = shown;
+      openTiles = d().custom[0].count;
+      openCountdown = d().commands.CountdownAniOn;
+    } else if (openThrow >= 0 && !dlg->isVisible()) {
+      closedMeanwhile = true;
+    }
+  });
+  poll.start();
+  // The deal, the draws (eve holds 14) and the start countdown's three
+  // pictures, gone again.
+  bool countdownSeen = false;
+  const bool over = PumpUntil(
+      [&] {
+        countdownSeen = countdownSeen || d().commands.CountdownAniOn != 0;
+        return d().custom[0].count == 14 && countdownSeen && d().commands.CountdownAniOn == 0;
+      },
+      20000);
+  poll.stop();
+  if (presser.joinable()) {
+    EXPECT_TRUE(PumpUntil([&] { return presserDone.load(); }, 5000)) << "the window never took the key";
+    presser.join();
+  }
+  ASSERT_TRUE(over) << Log();
+  ASSERT_TRUE(pressed) << "the dice were never seen at that moment";
+  ASSERT_GE(openThrow, 0) << "the confirmation never opened";
+  EXPECT_EQ(openTiles, 0) << "opened only after the deal";
+  EXPECT_EQ(openThrow, c.openThrow);
+  EXPECT_EQ(openOverDice, c.openOverDice);
+  // The round runs; the start countdown comes after the round start.
+  EXPECT_EQ(openCountdown, 0);
+  EXPECT_FALSE(closedMeanwhile) << "the confirmation closed with no key or click";
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->question()->isHidden());
+  EXPECT_FALSE(dlg->runningWarning()->isHidden());
+  EXPECT_TRUE(dlg->startingWarning()->isHidden());
+  ASSERT_TRUE(ClickAt(dlg->rejectButton(), Qt::LeftButton));
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_TRUE(Done()) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, EscWhileTheStartDiceRoll,
+    ::testing::Values(
+        // Taken by the frame pause under way: it opens over the rolling dice.
+        EscAtDice{"DuringTheFirstThrow", DiceMoment::Throw, 1, true},
+        // Held by the waits between the throws: the second throw's first
+        // frame pause takes it.
+        EscAtDice{"InTheWaitAfterTheFirstThrow", DiceMoment::AfterFirstThrow, 2, true},
+        // Held by the wait after the last throw: taken once the round start
+        // has returned, with the dice gone and before the next frame.
+        EscAtDice{"InTheWaitAfterTheLastThrow", DiceMoment::AfterLastThrow, 2, false}),
+    [](const ::testing::TestParamInfo<EscAtDice> &info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ the automatic play
 
