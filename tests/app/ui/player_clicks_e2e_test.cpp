@@ -466,15 +466,18 @@ TEST_P(EscWhileTheStartDiceRoll, OpensTheExitConfirmationBeforeTheDealAndLeavesI
   std::atomic<int> beats{0};
   const auto pressEsc = [&](bool inWait) {
     presser = std::thread([&, inWait] {
-      // In a wait that holds the thread: the window's events have stopped
-      // being handled ('beats' counts the looks below, which run whenever
-      // they are handled).
-      for (int seen = beats, quiet = 0; inWait && quiet < 50; ++quiet) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (beats != seen) {
-          seen = beats;
-          quiet = 0;
+      // In a wait that holds the thread (0.6 s): the window's events have
+      // stopped being handled for 0.2 s ('beats' counts the looks below,
+      // which run whenever they are handled). A frame pause that a loaded
+      // machine holds up for a moment is not taken for the wait.
+      using Clock = std::chrono::steady_clock;
+      for (int seen = beats; inWait;) {
+        const Clock::time_point since = Clock::now();
+        while (beats == seen && Clock::now() - since < std::chrono::milliseconds(200)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (beats == seen) break;
+        seen = beats;
       }
       pressing = true;
       QTest::keyPress(window, Qt::Key_Escape);
