@@ -1,6 +1,7 @@
 // mj-table: the table client the lobby starts.
 #include "app/client_app.h"
 #include "platform/end_signals.h"
+#include "platform/log_sink.h"
 #include "session/ui/web_ad_pane.h"
 
 #include <QApplication>
@@ -8,6 +9,11 @@
 #include <QStringList>
 
 int main(int argc, char **argv) {
+  // The log lines leave through a thread of their own from the first one
+  // on: a reader of standard error that stops reading never holds the
+  // window. Made first, so it takes the last lines of every object below.
+  mj::LogSink logSink(mj::WriteToStandardError);
+  const mj::QtMessagesToSink logToSink(logSink);
   // The client's debug lines (the tournament records, the ticker and system
   // lines and the like) stay off unless QT_LOGGING_RULES switches them on,
   // for example "mj.match*=true"; its rules come after this one.
