@@ -1,6 +1,7 @@
 // mj-table: the table client the lobby starts.
 #include "app/client_app.h"
 #include "platform/end_signals.h"
+#include "platform/log_sink.h"
 #include "session/ui/web_ad_pane.h"
 
 #include <QApplication>
@@ -13,6 +14,11 @@ int main(int argc, char **argv) {
   // in the handlers' pipe and ends the program through its orderly end once
   // the event loop reads it.
   mj::EndSignals::InstallEarly();
+  // The log lines leave through a thread of their own from the first one
+  // on: a reader of standard error that stops reading never holds the
+  // window. Made before the objects below, so it takes their last lines.
+  mj::LogSink logSink(mj::WriteToStandardError);
+  const mj::QtMessagesToSink logToSink(logSink);
   // The client's debug lines (the tournament records, the ticker and system
   // lines and the like) stay off unless QT_LOGGING_RULES switches them on,
   // for example "mj.match*=true"; its rules come after this one.

@@ -19,12 +19,7 @@ TEST(BossKeyEndToEnd, TimeoutLimitOneMinimisesTheLobbyAndPasses) {
   ASSERT_TRUE(seated.contains(QStringLiteral("send 18 seat=1 v=0,8,0,1")));
   seated.replace(QStringLiteral("send 18 seat=1 v=0,8,0,1"), QStringLiteral("send 18 seat=1 v=1,8,0,1"));
   StandinProcess server;
-  ASSERT_TRUE(server.Start(seated + QStringLiteral(R"(
-send 4 seat=1 v=3,4,2,5
-send 6 seat=1 aux=5 v=1,0,0,0 @100=1
-expect 7 seat=1 aux=5 v=1,0,0,0 tag=held timeout=15000
-wait 500
-)")));
+  ASSERT_TRUE(server.Start(seated + QString::fromUtf8(test::kEvePromptRunsOut)));
   LobbyStandin lobby;
   const QString caption = QStringLiteral("Game centre %1").arg(server.port);
   ASSERT_TRUE(lobby.Start(caption));

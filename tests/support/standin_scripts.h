@@ -25,6 +25,15 @@ send 20 seat=8 @16=text:"dan" @48=text:"w2" @168=text:"dan" @255=1
 wait 1500
 )";
 
+// After kSeatedEve: a round starts and eve is prompted with a one-second
+// countdown; her client's pass when it runs out is expected.
+inline constexpr const char *kEvePromptRunsOut = R"(
+send 4 seat=1 v=3,4,2,5
+send 6 seat=1 aux=5 v=1,0,0,0 @100=1
+expect 7 seat=1 aux=5 v=1,0,0,0 tag=held timeout=15000
+wait 500
+)";
+
 // After kSeatedEve: a round with eve the banker. She is dealt four 1 tiao,
 // 7 and 8 tiao, two 5 wan, 9 wan and three 3 tong, and draws 6 tiao and 8
 // tong (14 tiles); the other seats draw unseen tiles.
