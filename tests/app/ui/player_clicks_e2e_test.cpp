@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QInputDevice>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -460,6 +461,10 @@ TEST_P(EscWhileTheStartDiceRoll, OpensTheExitConfirmationBeforeTheDealAndLeavesI
   // goes into the window system's queue, which the window takes in when its
   // events are next handled, and on to the control holding the keyboard
   // (the table). The press returns once the window has taken it.
+  // The keyboard the press comes from is made here, on the window's
+  // thread, as the window system makes it: made on the presser's thread it
+  // could have no parent there and would never go.
+  ASSERT_NE(QInputDevice::primaryKeyboard(), nullptr);
   std::thread presser;
   std::atomic<bool> pressing{false};
   std::atomic<bool> presserDone{false};
