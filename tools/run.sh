@@ -135,6 +135,17 @@ if [ "$room" = watch ]; then
 else
   line="player1\$token123\$127.0.0.1\$${port}\$Table 1\$0\$\$0\$\$\$1\$\$Mahjong table 1\$0\$0\$"
 fi
+# Waits for the process PID and exits with its status. A signal's trap ends
+# a wait early, so it waits again until the process is gone.
+wait_until_gone() {
+  local status=0
+  while :; do
+    wait "$1" && status=0 || status=$?
+    kill -0 "$1" 2>/dev/null || break
+  done
+  exit "$status"
+}
+
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # A virtual screen of 1280 x 1024: the table window at its full size. The
   # client runs inside xvfb-run, which knows the display it took, in a
@@ -153,13 +164,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   pass_on() { [ -s "$clientpid" ] && kill -"$1" "$(cat "$clientpid")" 2>/dev/null || true; }
   trap 'pass_on INT' INT
   trap 'pass_on TERM' TERM HUP
-  status=0
-  # A signal's trap ends the wait early; wait again until the client is gone.
-  while :; do
-    wait "$xvfb" && status=0 || status=$?
-    kill -0 "$xvfb" 2>/dev/null || break
-  done
-  exit "$status"
+  wait_until_gone "$xvfb"
 else
   # The terminal's Ctrl+C reaches the client itself (it is in this script's
   # process group); SIGTERM and SIGHUP to this script are passed on to it,
@@ -169,10 +174,5 @@ else
   client=$!
   trap : INT
   trap 'kill -TERM "$client" 2>/dev/null || true' TERM HUP
-  status=0
-  while :; do
-    wait "$client" && status=0 || status=$?
-    kill -0 "$client" 2>/dev/null || break
-  done
-  exit "$status"
+  wait_until_gone "$client"
 fi

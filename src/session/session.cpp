@@ -849,7 +849,10 @@ void Session::StopConnecting() {
 
 bool Session::ConnectionUnderWay() const {
   const SessionState &s = d_.session;
-  return (s.LoginPending || s.LoginWait) && !ConnectionFailed();
+  const int state = p_.socket->State();
+  // A socket closing (its peer gone) is no longer on its way anywhere.
+  const bool live = state == kSockResolving || state == kSockConnecting || state == kSockConnected;
+  return (s.LoginPending || s.LoginWait) && live;
 }
 
 void Session::ConnectAgain() {

@@ -58,19 +58,20 @@ qsizetype Count(const QStringList &lines, const QString &prefix) {
 }
 
 // The server takes the client's leave frame and the close, then the next
-// connection's login, and holds that table for 8 s.
+// connection's login, and holds that table for 15 s.
 const QString kLeftThenTakenAgain = QStringLiteral(R"(
 expect 16 timeout=30000
 expect-close timeout=10000
 accept timeout=10000
 expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
-wait 8000
+wait 15000
 )");
 
 // The table being left got one leave frame; then the new connection logged
-// in, and it stays while the server holds the table (8 s; the wait below
-// is 4.5 s at most in the slower sanitizer tree).
+// in, and it stays while the server holds the table (15 s; the wait below
+// is 4.5 s at most in the slower sanitizer tree, which leaves a loaded
+// machine ample time between the login and the wait).
 void ExpectOneLeaveThenALoginThatStays(StandinProcess &server, ClientApp &client) {
   ASSERT_TRUE(PumpUntil([&] { return Count(server.lines, QStringLiteral("SEND cmd=18")) == 2; }, 20000))
       << server.lines.join('\n').toStdString();
@@ -78,7 +79,7 @@ void ExpectOneLeaveThenALoginThatStays(StandinProcess &server, ClientApp &client
   ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
   EXPECT_FALSE(PumpUntil([&] { return !client.session().Connected(); }, 1500));
   EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 15000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << server.lines.join('\n').toStdString();
   server.Stop();
   PumpUntil([&] { return !client.session().Connected(); }, 5000);
 }
