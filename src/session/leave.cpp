@@ -133,7 +133,7 @@ void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &op
     }
   }
   ops.ClearVideoFrames();
-  if (ops.SocketConnected()) {
+  if (ops.SocketConnected() && ops.LoginFrameCarried()) {
     ops.SendRaw(leave);
   }
   ops.ResetLoopFlags();

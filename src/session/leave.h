@@ -89,6 +89,9 @@ class CloseSessionOps {
   virtual void DropVideoSeat(int seat) = 0;  // remote seats 1..3
   virtual void ClearVideoFrames() = 0;
   virtual bool SocketConnected() = 0;
+  // The connection has carried its login or reconnect frame: a connection
+  // that has not seats nobody, so no leave frame goes on it.
+  virtual bool LoginFrameCarried() = 0;
   virtual void SendRaw(const Frame &frame) = 0;  // straight to the socket
   virtual void ResetLoopFlags() = 0;             // as start-up sets them
   virtual void StopTimersAndEmoticons() = 0;     // TimerBong, TimerKeepAlive, emoticon counters
@@ -100,8 +103,9 @@ class CloseSessionOps {
 // reconnection.
 constexpr int CloseSessionDelayMs(bool reconnected) { return reconnected ? 800 : 400; }
 
-// Sends the leave frame (own seat bit from custom[0]) when connected and
-// closes down the session's activity. 'reconnected' is the Reconnected flag.
+// Sends the leave frame (own seat bit from custom[0]) when connected on a
+// connection that has carried its login or reconnect frame, and closes down
+// the session's activity. 'reconnected' is the Reconnected flag.
 void CloseGameSession(const ClientData &d, bool reconnected, CloseSessionOps &ops);
 
 // The data steps of resetting the table on leaving: the round flags and the

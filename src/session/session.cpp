@@ -206,6 +206,8 @@ void Session::OpenConnection(bool startTick) {
     return;  // no connection once the client is ending
   }
   SessionState &s = d_.session;
+  // A new connection: nothing has gone on it yet.
+  loginFrameOnConnection_ = false;
   if (d_.ProxyType == 0) {
     // The main loop sends ReconnectBuf once the socket is connected.
     p_.socket->Connect(d_.ServerIP, d_.ServerPort);
@@ -257,6 +259,8 @@ void Session::OnProxyConnected(const QByteArray &leftover) {
   }
   SessionState &s = d_.session;
   s.ProxyReady = true;
+  // The handshake sent ReconnectBuf as its last step.
+  loginFrameOnConnection_ = true;
   // What the earlier attempts said of the proxy is no longer so.
   p_.view->TakeDownMessages(BoxKind::ProxyFailure);
   PostToLobby(lobby_msg::kLoggedIn);
@@ -428,6 +432,7 @@ void Session::LoginStep() {
       s.LoginWait = true;
       StampTag(d_.ReconnectBuf, d_.SessionTag);
       WriteStraight(d_.ReconnectBuf);
+      loginFrameOnConnection_ = true;
       NoteLoginFrameSent();
       if (p_.loginFrameSent) p_.loginFrameSent();
       s.WatchdogOn = true;
@@ -725,6 +730,7 @@ class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
 
   // LeaveOps and CloseSessionOps.
   bool SocketConnected() override { return s_.Connected(); }
+  bool LoginFrameCarried() override { return s_.loginFrameOnConnection_; }
   void StopWatchdog() override {
     s_.d_.session.WatchdogOn = false;
     s_.d_.session.WatchdogTick = 0;
@@ -804,6 +810,9 @@ void Session::CloseGameSession() {
     return;
   }
   closing_ = true;
+  if (Connected() && !loginFrameOnConnection_) {
+    qCInfo(lcSession) << "no leave frame: this connection has carried no login yet";
+  }
   mj::CloseGameSession(d_, d_.session.Reconnected != 0, leave());
   closing_ = false;
 }
@@ -847,25 +856,11 @@ void Session::StopConnecting() {
   }
 }
 
-bool Session::ConnectionUnderWay() const {
-  const SessionState &s = d_.session;
-  const int state = p_.socket->State();
-  // A socket closing (its peer gone) is no longer on its way anywhere.
-  const bool live = state == kSockResolving || state == kSockConnecting || state == kSockConnected;
-  return (s.LoginPending || s.LoginWait) && live;
-}
-
 void Session::ConnectAgain() {
   if (Ending()) {
     return;
   }
   SessionState &s = d_.session;
-  if (ConnectionUnderWay()) {
-    // Asked again before the last one was answered: the same frame would
-    // go to the same server, so the connection under way serves both.
-    qCInfo(lcSession) << "connect again: the connection under way is kept";
-    return;
-  }
   s.ProxyReady = true;
   s.LoginWait = true;
   // A failed connection to the next table is tried again as at start-up.

@@ -72,9 +72,9 @@ class Session {
   static constexpr std::size_t kHeldLobbyMessages = 8;
   // A leave is asked for or under way: the lobby's messages wait for it.
   bool LeaveAsked() const { return leaving_ > 0 || confirmPending_; }
-  // The lobby's message 22: connect to the game server again. A connection
-  // already under way (connecting, or its login frame awaiting the answer)
-  // is joined: nothing is closed or opened again.
+  // The lobby's message 22: connect to the game server again. Whatever the
+  // socket holds (a connection under way included) is closed first, then
+  // the frame held in ReconnectBuf goes on the new connection.
   void ConnectAgain();
   // The exit dialog's confirmation and the other-exit dialog's buttons.
   void ConfirmExit();
@@ -181,14 +181,13 @@ class Session {
   // While ending: the lobby's questions are answered, anything else is
   // not acted on (logged once).
   void LobbyMessageWhileEnding(int message);
-  // Marks a leave under way for as long as it lives; the last one to go
-  // hands on the lobby's messages held meanwhile.
+  // Marks a leave under way for as long as it lives; when the last one
+  // goes and no confirmed exit is pending, the lobby's messages held
+  // meanwhile are handed on (with an exit pending, its deferred step hands
+  // them on once it is done).
   class LeaveUnderWay;
   void HoldLobbyMessage(int message);
   void HandleHeldLobbyMessages();
-  // A connection opened for the lobby's 22 or the start-up is on its way
-  // to its login answer.
-  bool ConnectionUnderWay() const;
 
   ClientData &d_;
   SessionPorts &p_;
@@ -207,6 +206,9 @@ class Session {
   bool confirmPending_ = false;
   // The session's close (its leave frame and wait) is under way.
   bool closing_ = false;
+  // The present connection has carried its login or reconnect frame: the
+  // server may have seated the player on it, so a leave frame may follow.
+  bool loginFrameOnConnection_ = false;
   bool lobbyIgnoreLogged_ = false;
   // Leaves under way, and the lobby's messages held until they are done,
   // with the counts of repeats folded and of messages dropped meanwhile.

@@ -344,6 +344,29 @@ TEST(ClientEnd, TwoConfirmsInsideOneWaitAreOneExit) {
   EXPECT_TRUE(f.ended.empty());
 }
 
+// The exit dialog stays open during the exit's own wait after its leave
+// frame: a second 确定 there joins the exit under way. One leave frame, one
+// table reset, one lobby restore, and the lobby's 22 that came in the same
+// wait connects once the exit is done, on a connection nothing closes.
+TEST(ClientEnd, ASecondConfirmInsideTheExitsOwnWaitJoinsIt) {
+  SessionFixture f;
+  f.LogIn();
+  const auto connects = f.socket.connects.size();
+  f.waits.duringDelay = [&f] {  // the wait after the leave frame
+    f.session->ConfirmExit();
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+  };
+  f.session->ConfirmExit();
+  f.waits.RunAfter();
+  EXPECT_EQ(CountSent(f, 16), 1);
+  EXPECT_EQ(f.lobby.restores, 1);
+  EXPECT_EQ(f.hooks.tableLeft, 1);
+  EXPECT_EQ(f.socket.connects.size(), connects + 1) << "the lobby's 22 connects once the exit is done";
+  EXPECT_EQ(f.socket.state, kSockConnecting) << "nothing cut the lobby's 22";
+  EXPECT_TRUE(f.d.session.LoginPending);
+  EXPECT_TRUE(f.ended.empty());
+}
+
 // A clock whose time passes a little at every reading, so the real waits
 // end without the test sleeping for them.
 class SteppingClock : public Clock {

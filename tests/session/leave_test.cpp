@@ -13,6 +13,7 @@ using Log = QStringList;
 struct Ops : ExitOps, CloseSessionOps, ShutdownOps {
   Log log;
   bool connected = false;
+  bool loginCarried = true;
   bool props = false;
   bool video = false;
   bool music = false, sound = false, capture = false;
@@ -37,6 +38,7 @@ struct Ops : ExitOps, CloseSessionOps, ShutdownOps {
   void StopCountdownAnimation() override { Do("StopCountdownAnimation"); }
   // CloseSessionOps
   bool VideoOn() override { return video; }
+  bool LoginFrameCarried() override { return loginCarried; }
   void DropVideoSeat(int seat) override { Do(QStringLiteral("DropVideoSeat%1").arg(seat)); }
   void ClearVideoFrames() override { Do("ClearVideoFrames"); }
   void SendRaw(const Frame &f) override {
@@ -234,11 +236,19 @@ TEST(CloseSession, LeaveFrameOnlyWhileConnectedAndTheWaitAfterIt) {
   EXPECT_EQ((*ops.sentFrame)[3], 16);
   EXPECT_EQ((*ops.sentFrame)[6], 4);
 
-  Ops closed;
-  CloseGameSession(d, false, closed);
-  EXPECT_EQ(closed.log, (Log{"ClearVideoFrames", "ResetLoopFlags", "StopTimersAndEmoticons", "Delay400",
-                             "MarkTableLeft"}));
-  EXPECT_FALSE(closed.sentFrame);
+  // Not connected, or connected on a connection that has carried no login
+  // or reconnect frame yet (nobody is seated by it): no leave frame, the
+  // rest as always.
+  for (const bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "connected before its login" : "not connected");
+    Ops closed;
+    closed.connected = connected;
+    closed.loginCarried = false;
+    CloseGameSession(d, false, closed);
+    EXPECT_EQ(closed.log, (Log{"ClearVideoFrames", "ResetLoopFlags", "StopTimersAndEmoticons", "Delay400",
+                               "MarkTableLeft"}));
+    EXPECT_FALSE(closed.sentFrame);
+  }
 }
 
 TEST(CloseSession, ResetDataEmptiesSeatsAndRoundFlags) {

@@ -714,11 +714,11 @@ TEST(LobbyMessages, WhatALeaveHoldsIsDoneInOrderWithinABound) {
   }
 }
 
-// A second connect-again before the first is answered joins it: the
-// connection under way is neither closed nor opened again, and the login
-// frame held since start-up goes once. A connection lost before its answer
-// is connected anew.
-TEST(LobbyMessages, ConnectAgainJoinsTheConnectionUnderWayAndSendsTheHeldFrame) {
+// Two connect-agains in a row on a direct connection: the second closes the
+// socket the first opened before connecting again, and the login frame held
+// since start-up goes once, on the second connection. A connect-again while
+// the login's answer is awaited starts over the same way.
+TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
   testing::SessionFixture f;
   f.LogIn();
   f.session->OnLobbyMessage(1024);  // leave
@@ -726,22 +726,52 @@ TEST(LobbyMessages, ConnectAgainJoinsTheConnectionUnderWayAndSendsTheHeldFrame) 
   const int closesBefore = f.socket.closes;
   f.session->OnLobbyMessage(22);
   f.session->OnLobbyMessage(22);
-  EXPECT_EQ(f.socket.connects.size(), 2u);
-  EXPECT_EQ(f.socket.closes, closesBefore);
+  EXPECT_EQ(f.socket.connects.size(), 3u);
+  EXPECT_EQ(f.socket.closes, closesBefore + 1) << "the second closes what the first opened";
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
   f.socket.sent.clear();
   f.socket.MakeConnected();
   f.Tick(4);
   ASSERT_EQ(f.socket.sent.size(), 1);
   EXPECT_EQ(f.Sent()[0][3], 18);  // the login frame held since start-up
-  // Its answer awaited: joined still.
+  // Its answer awaited: the connection is closed and made again, and the
+  // frame goes on the new one.
   f.session->OnLobbyMessage(22);
-  EXPECT_EQ(f.socket.connects.size(), 2u);
-  EXPECT_EQ(f.socket.state, kSockConnected);
-  // The connection lost before the answer: a connect-again connects anew.
-  f.socket.DropConnection();
-  f.session->OnLobbyMessage(22);
-  EXPECT_EQ(f.socket.connects.size(), 3u);
+  EXPECT_EQ(f.socket.connects.size(), 4u);
+  EXPECT_EQ(f.socket.closes, closesBefore + 2);
+  f.socket.sent.clear();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  EXPECT_EQ(f.Sent()[0][3], 18);
+}
+
+// The lobby's connect-again taken just before the exit's 确定: the exit
+// finds a connection that has carried no login frame. The server at its end
+// has seated nobody, so no leave frame goes on it; the connection is closed
+// and the lobby handed back all the same. Once the login frame has gone, the
+// leave frame goes as always.
+TEST(LobbyMessages, NoLeaveFrameGoesOnAConnectionBeforeItsLoginFrame) {
+  for (const bool loginSent : {false, true}) {
+    SCOPED_TRACE(loginSent ? "the login frame has gone" : "before the login frame");
+    testing::SessionFixture f;
+    f.LogIn();
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+    f.socket.sent.clear();
+    f.socket.MakeConnected();
+    if (loginSent) {
+      f.Tick(4);
+      ASSERT_EQ(f.SentCount(18), 1);
+    }
+    f.session->ConfirmExit();
+    EXPECT_EQ(f.SentCount(16), loginSent ? 1 : 0);
+    if (!loginSent) {
+      EXPECT_TRUE(f.Sent().empty()) << "nothing goes on the new connection before its login frame";
+    }
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    EXPECT_EQ(f.hooks.tableLeft, 1);
+    EXPECT_EQ(f.lobby.restores, 1);
+  }
 }
 
 }  // namespace
