@@ -4,6 +4,7 @@
 // connect-again that comes while the exit waits for its leave frame is kept
 // and connects once the exit is done.
 #include "app/client_app.h"
+#include "session/lobby.h"
 #include "session/ui/exit_dialogs.h"
 #include "support/category_log.h"
 #include "support/processes.h"
@@ -116,14 +117,22 @@ expect-close timeout=60000
   ASSERT_NE(joined, 0);
 
   const qsizetype mark = lobby.lines.size();
+  // What the lobby receives from here on. The client said 22 (its login
+  // waits) until the refusal; on a loaded machine the last of those may
+  // reach the lobby only now, ahead of everything said after it: those
+  // are passed over, a 22 after the answers is not.
+  const auto received = [&] {
+    QList<int> out = LobbyReceived(lobby, mark);
+    while (!out.isEmpty() && out.first() == lobby_msg::kConnect) out.removeFirst();
+    return out;
+  };
   lobby.Command(QStringLiteral("send 771"));
   lobby.Command(QStringLiteral("send 1024"));
   lobby.Command(QStringLiteral("send 1125"));
   // The lobby's messages are handled in order: once the 1125's answer is
   // in, the 771 and the 1024 have been handled too.
-  ASSERT_TRUE(PumpUntil([&] { return LobbyReceived(lobby, mark).size() >= 2; }, 10000))
-      << lobby.lines.join('\n').toStdString();
-  EXPECT_EQ(LobbyReceived(lobby, mark), (QList<int>{1126, 1024})) << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return received().size() >= 2; }, 30000)) << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(received(), (QList<int>{1126, 1024})) << lobby.lines.join('\n').toStdString();
   EXPECT_EQ(client->data().session.TableJoined, joined) << "the table is not left";
   EXPECT_FALSE(client->form().isMinimized());
   EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
@@ -134,9 +143,9 @@ expect-close timeout=60000
   client.reset();
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
   EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16")), -1) << server.lines.join('\n').toStdString();
-  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 5000, mark))
+  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 30000, mark))
       << lobby.lines.join('\n').toStdString();
-  EXPECT_EQ(LobbyReceived(lobby, mark), (QList<int>{1126, 1024, 274}));
+  EXPECT_EQ(received(), (QList<int>{1126, 1024, 274}));
 }
 
 // The player confirms the exit (确定) and the lobby's connect-again comes
