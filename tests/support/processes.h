@@ -113,7 +113,8 @@ class StandinProcess : public LineProcess {
     proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), QStringList{QStringLiteral("--port"), QString::number(listenPort),
                                                                      QStringLiteral("--script"), path} +
                                                              extra);
-    if (!proc.waitForStarted(5000) || !WaitLine(QStringLiteral("PORT "))) return false;
+    // A generous limit: a loaded machine may take long to start a process.
+    if (!proc.waitForStarted(30000) || !WaitLine(QStringLiteral("PORT "), 30000)) return false;
     port = lines[IndexOf(QStringLiteral("PORT "))].mid(5).toInt();
     return port > 0;
   }

@@ -20,9 +20,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -430,6 +432,114 @@ send 29 v=0,0,0,1
   EXPECT_EQ(run.Starting("(ACCEPT|CLOSED)"), (QStringList{QStringLiteral("ACCEPT 1"), QStringLiteral("CLOSED 1 by=standin"),
                                                           QStringLiteral("ACCEPT 2")}));
   EXPECT_EQ(run.Starting("RECV cmd=24").size(), 1);
+}
+
+// A client sends the heartbeats it queued while it was away once it is
+// connected again, before or after its login or reconnect frame: an expect
+// of either passes over the heartbeats that came first on the connection.
+// A heartbeat anywhere else, or before any other expected command, is
+// still what the step takes.
+TEST(StandinRun, HeartbeatsAheadOfALoginOrReconnectFrameArePassedOver) {
+  Frame reconnect = Login();
+  MakeReconnectFrame(reconnect, {0, 0}, 7);
+  const Frame beat = Encode(HeartbeatMsg(1), {});
+  const Frame leave = LeaveFrame(1);
+  struct Case {
+    const char *script;
+    std::vector<Frame> sent;
+    const char *last;
+  };
+  const Case cases[] = {
+      {"expect 18 @14=1", {beat, beat, Login()}, "DONE"},
+      {"expect 28 @14=1", {beat, reconnect}, "DONE"},
+      {"expect 24\nexpect 18", {beat, Login()}, "DONE"},
+      {"expect 18\nexpect 28", {Login(), beat, reconnect}, "FAIL line 3: expected command 28, got command 24"},
+      {"expect 16", {beat, leave}, "FAIL line 2: expected command 16, got command 24"},
+      {"expect 18", {leave, Login()}, "FAIL line 2: expected command 18, got command 16"},
+  };
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.script);
+    ScriptRun run(QStringLiteral("accept timeout=3000\n") + QString::fromLatin1(cs.script));
+    Client c;
+    ASSERT_TRUE(c.Connect(run.server->Port()));
+    for (const Frame &f : cs.sent) c.Send(f);
+    ASSERT_TRUE(run.WaitFinished());
+    EXPECT_EQ(run.Last(), QString::fromLatin1(cs.last));
+  }
+}
+
+// After may-leave the client's leave frame, and its close that follows,
+// end the script as done, whatever step waits; a close without the leave
+// frame, a leave that is never closed, or a leave before may-leave still
+// fail. The continue (command 16 with value 3 = 1) is no leave.
+TEST(StandinRun, ALeaveAfterMayLeaveEndsTheScriptAsDone) {
+  const Frame leave = LeaveFrame(1);
+  const Frame cont = Encode(ContinueMsg(1), {});
+  struct Case {
+    const char *script;
+    std::vector<Frame> sent;
+    bool close;
+    const char *last;
+  };
+  const Case cases[] = {
+      {"may-leave\nexpect 7 timeout=5000", {leave}, true, "DONE"},
+      {"may-leave\nplay seed=3 pace=5 timeout=5000", {leave}, true, "DONE"},
+      {"may-leave\nwait 5000", {leave}, true, "DONE"},
+      {"may-leave\nplay seed=3 pace=5 timeout=5000", {}, true, "FAIL line 3: the connection closed during play"},
+      {"may-leave timeout=50\nexpect 7 timeout=5000", {leave}, false,
+       "FAIL line 2: the client left the table but did not close within 50 ms"},
+      {"expect 7 timeout=5000\nmay-leave", {leave}, true, "FAIL line 2: expected command 7, got command 16"},
+      {"may-leave\nexpect 16 v=*,*,*,1\nexpect-close", {cont}, true, "DONE"},
+  };
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.script);
+    ScriptRun run(QStringLiteral("accept timeout=3000\n") + QString::fromLatin1(cs.script));
+    Client c;
+    ASSERT_TRUE(c.Connect(run.server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return run.lines.contains(QStringLiteral("ACCEPT 1")); }));
+    for (const Frame &f : cs.sent) c.Send(f);
+    if (cs.close) {
+      c.socket.flush();
+      c.socket.disconnectFromHost();
+    }
+    ASSERT_TRUE(run.WaitFinished());
+    // The script's end (a close is still logged after it).
+    EXPECT_EQ(run.Starting("(DONE|FAIL)").value(0).toStdString(), cs.last) << run.lines.join('\n').toStdString();
+    const bool left = std::find(cs.sent.begin(), cs.sent.end(), leave) != cs.sent.end() &&
+                      QString::fromLatin1(cs.script).startsWith(QLatin1String("may-leave"));
+    EXPECT_EQ(run.lines.contains(QStringLiteral("LEFT")), left);
+  }
+}
+
+// The tables tools/run.sh plays: a client that leaves them (the exit button,
+// Ctrl+C) ends the stand-in with DONE; one whose connection drops without
+// leaving still makes it fail.
+TEST(StandinRun, TheRunTablesEndAsDoneWhenTheClientLeaves) {
+  struct Table {
+    const char *script;
+    const char *seated;  // a frame the stand-in sends once the client sits at the table
+  };
+  for (const Table &t : {Table{"play.script", "SEND cmd=4 "}, Table{"stakes.script", "SEND cmd=80 "}}) {
+    for (const bool leaves : {true, false}) {
+      SCOPED_TRACE(std::string(t.script) + (leaves ? " leaving" : " dropping"));
+      QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + QLatin1String(t.script));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      ScriptRun run(QString::fromUtf8(f.readAll()).replace(QStringLiteral("wait 2000"), QStringLiteral("wait 200")));
+      QString error;
+      ASSERT_TRUE(run.server->Serve(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data"), &error)) << error.toStdString();
+      Client c;
+      ASSERT_TRUE(c.Connect(run.server->Port()));
+      c.Send(Login());
+      ASSERT_TRUE(WaitUntil([&] { return !run.Starting(QString::fromLatin1(t.seated)).isEmpty(); }, 10000))
+          << run.lines.join('\n').toStdString();
+      if (leaves) c.Send(LeaveFrame(1));
+      c.socket.flush();
+      c.socket.disconnectFromHost();
+      ASSERT_TRUE(run.WaitFinished());
+      EXPECT_EQ(run.succeeded, leaves) << run.Last().toStdString();
+      EXPECT_EQ(run.Last().startsWith(QLatin1String("FAIL ")), !leaves) << run.Last().toStdString();
+    }
+  }
 }
 
 TEST(StandinRun, WaitsForTheClientToCloseAndLogsAPartialFrame) {

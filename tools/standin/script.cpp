@@ -483,6 +483,11 @@ const QHash<QString, StepParser> &StepParsers() {
       {QStringLiteral("expect"),
        [](LineParser &p, int line, const Args &a) { return p.Frame(line, a, true); }},
       {QStringLiteral("play"), [](LineParser &p, int line, const Args &a) { return p.Play(line, a); }},
+      {QStringLiteral("may-leave"),
+       [](LineParser &p, int line, const Args &a) -> std::unique_ptr<Step> {
+         int t = kDefaultTimeoutMs;
+         return p.NoBare(a) && p.TimeoutOnly(a, &t) ? MakeMayLeave(line, t) : nullptr;
+       }},
       {QStringLiteral("send"),
        [](LineParser &p, int line, const Args &a) { return p.Frame(line, a, false); }},
       {QStringLiteral("expect-close"),

@@ -138,6 +138,13 @@ void Standin::Advance() {
   do {
     again_ = false;
     while (running_) {
+      if (leaving_) {
+        // The client has left the table: its close ends the script.
+        if (!connected_) {
+          Finish(true, {});
+        }
+        break;
+      }
       if (stack_.empty()) {
         Finish(true, {});
         break;
@@ -188,6 +195,12 @@ void Standin::StepFinished() {
 }
 
 void Standin::OnDeadline() {
+  if (running_ && leaving_) {
+    Finish(false, QStringLiteral("line %1: the client left the table but did not close within %2 ms")
+                      .arg(state_.leaveLine)
+                      .arg(state_.leaveCloseMs));
+    return;
+  }
   Step *step = CurrentStep();
   if (!running_ || step == nullptr) {
     return;
@@ -232,6 +245,7 @@ bool Standin::AcceptNext() {
   partial_.clear();
   frames_.clear();
   lastArrivalMs_ = -1;
+  onlyHeartbeats_ = true;
   connect(s, &QTcpSocket::readyRead, this, &Standin::ReadSocket);
   connect(s, &QTcpSocket::disconnected, this, &Standin::OnDisconnected);
   emit Output(QStringLiteral("ACCEPT %1").arg(connectionNo_));
@@ -281,12 +295,12 @@ void Standin::Send(const WireFrame &f, int length) {
   emit Output(QStringLiteral("SEND ") + DescribeFrame(f));
 }
 
-std::optional<WireFrame> Standin::TakeFrame() {
+std::optional<WireFrame> Standin::TakeFrame(bool passOpeningHeartbeats) {
   while (!frames_.empty()) {
-    const WireFrame f = frames_.front().frame;
+    const ReceivedFrame r = frames_.front();
     frames_.pop_front();
-    if (!state_.ignored.contains(CommandOf(f))) {
-      return f;
+    if (!state_.ignored.contains(CommandOf(r.frame)) && !(passOpeningHeartbeats && r.opening)) {
+      return r.frame;
     }
   }
   return std::nullopt;
@@ -333,16 +347,36 @@ void Standin::ReadSocket() {
     std::copy_n(reinterpret_cast<const std::uint8_t *>(partial_.constData()) + used, kFrameLen, f.begin());
     used += kFrameLen;
     state_.clientTag = TagOf(f);
-    if (running_) {  // after the script nothing takes frames: log them only
-      frames_.push_back(ReceivedFrame{f, now, lastArrivalMs_ < 0 ? -1 : now - lastArrivalMs_, steady});
+    onlyHeartbeats_ = onlyHeartbeats_ && CommandOf(f) == wire_cmd::kHeartbeat;
+    // After the script, and once the client has left, nothing takes frames:
+    // they are logged only.
+    if (running_ && !leaving_) {
+      frames_.push_back(
+          ReceivedFrame{f, now, lastArrivalMs_ < 0 ? -1 : now - lastArrivalMs_, steady, onlyHeartbeats_});
     }
     lastArrivalMs_ = now;
     emit Output(QStringLiteral("RECV ") + DescribeFrame(f));
+    if (running_ && !leaving_ && state_.mayLeave && IsLeaveFrame(f)) {
+      Leave();
+    }
   }
   partial_.remove(0, used);
   if (used > 0) {
     Advance();
   }
+}
+
+// The client's leave frame after may-leave: the step under way is given
+// up, and the script ends as done once the client closes.
+void Standin::Leave() {
+  leaving_ = true;
+  frames_.clear();
+  wake_.stop();
+  deadline_.stop();
+  if (state_.leaveCloseMs > 0) {
+    deadline_.start(state_.leaveCloseMs);
+  }
+  emit Output(QStringLiteral("LEFT"));
 }
 
 void Standin::OnDisconnected() {

@@ -50,7 +50,7 @@ class Standin : public QObject, private Context {
   bool AcceptNext() override;
   void CloseConnection() override;
   void Send(const WireFrame &f, int length = kFrameLen) override;
-  std::optional<WireFrame> TakeFrame() override;
+  std::optional<WireFrame> TakeFrame(bool passOpeningHeartbeats) override;
   void DropFrames() override;
   std::optional<ReceivedFrame> TakeReceived() override;
   qint64 NowMs() const override { return clock_.elapsed(); }
@@ -71,6 +71,7 @@ class Standin : public QObject, private Context {
   void OnNewConnection();
   void ReadSocket();
   void OnDisconnected();
+  void Leave();
   void OnHttpConnection();
   Step *CurrentStep() const;
 
@@ -84,6 +85,10 @@ class Standin : public QObject, private Context {
   QByteArray partial_;
   std::deque<ReceivedFrame> frames_;
   qint64 lastArrivalMs_ = -1;  // the current connection's latest frame
+  bool onlyHeartbeats_ = true;  // the current connection has carried nothing else yet
+  // The client's leave frame came after may-leave: no step runs any more,
+  // the script ends once the client has closed.
+  bool leaving_ = false;
   // A short pulse tells whether the stand-in keeps up: frames read just
   // after a late pulse are not judged by their gaps.
   QTimer pulse_;

@@ -80,7 +80,10 @@ class ExpectStep : public Step {
       : Step(line), cmd_(cmd), checks_(std::move(checks)), timeoutMs_(timeoutMs) {}
 
   StepOutcome Run(Context &ctx) override {
-    const std::optional<WireFrame> f = ctx.TakeFrame();
+    // Heartbeats the client queued while it was away may go out on the new
+    // connection before its login or reconnect frame.
+    const bool opening = cmd_ == wire_cmd::kLogin || cmd_ == wire_cmd::kReconnect;
+    const std::optional<WireFrame> f = ctx.TakeFrame(opening);
     if (!f) {
       if (!ctx.Connected()) {
         return StepOutcome::Fail(QStringLiteral("connection closed while waiting for command %1").arg(cmd_));
@@ -215,6 +218,23 @@ class WaitStep : public Step {
 
  private:
   int ms_;
+};
+
+// From here on the client may leave the table at any time: its leave frame
+// ends the script (the engine waits for the close that follows it).
+class MayLeaveStep : public Step {
+ public:
+  MayLeaveStep(int line, int closeTimeoutMs) : Step(line), closeTimeoutMs_(closeTimeoutMs) {}
+  StepOutcome Run(Context &ctx) override {
+    RunState &s = ctx.State();
+    s.mayLeave = true;
+    s.leaveLine = line();
+    s.leaveCloseMs = closeTimeoutMs_;
+    return StepOutcome::Done();
+  }
+
+ private:
+  int closeTimeoutMs_;
 };
 
 class LoopStep : public Step {
@@ -443,6 +463,9 @@ std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes,
 std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed) { return std::make_unique<TagStep>(line, fixed); }
 std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds) { return std::make_unique<IgnoreStep>(line, std::move(cmds)); }
 std::unique_ptr<Step> MakeWait(int line, int ms) { return std::make_unique<WaitStep>(line, ms); }
+std::unique_ptr<Step> MakeMayLeave(int line, int closeTimeoutMs) {
+  return std::make_unique<MayLeaveStep>(line, closeTimeoutMs);
+}
 std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body) {
   return std::make_unique<LoopStep>(line, passes, std::move(body));
 }

@@ -33,17 +33,25 @@ struct RunState {
   // ("http://127.0.0.1:PORT/"); empty when nothing is served.
   QHash<QString, QByteArray> served;
   QString httpBase;
+  // Set by may-leave: from then on the client's leave frame ends the script
+  // once the client has closed (within leaveCloseMs); leaveLine is the
+  // line of that step, for the failure when it does not close.
+  bool mayLeave = false;
+  int leaveLine = 0;
+  int leaveCloseMs = 0;
 };
 
 // A received frame with when it arrived: gapMs is the time since the
 // connection's previous frame (-1 for its first); steady is false when the
 // stand-in itself was held up just before reading it, so that the gap may
-// be the stand-in's delay rather than the client's.
+// be the stand-in's delay rather than the client's. opening is true for a
+// heartbeat that no other frame of its connection came before.
 struct ReceivedFrame {
   WireFrame frame{};
   qint64 atMs = 0;
   qint64 gapMs = -1;
   bool steady = true;
+  bool opening = false;
 };
 
 // The session tag the stand-in writes into a frame it sends now.
@@ -62,8 +70,12 @@ class Context {
   // Writes a frame, or its first 'length' bytes, to the current connection
   // (the caller checks Connected()).
   virtual void Send(const WireFrame &f, int length = kFrameLen) = 0;
-  // The oldest received frame not yet taken, passing over ignored commands.
-  virtual std::optional<WireFrame> TakeFrame() = 0;
+  // The oldest received frame not yet taken, passing over ignored commands
+  // and, with passOpeningHeartbeats, the heartbeats that came on the
+  // connection before any other frame (a client sends those it queued while
+  // it was away once it is connected again, before or after its login or
+  // reconnect frame).
+  virtual std::optional<WireFrame> TakeFrame(bool passOpeningHeartbeats) = 0;
   // Drops every received frame not yet taken.
   virtual void DropFrames() = 0;
   // The oldest received frame not yet taken, whatever its command.
@@ -150,6 +162,7 @@ std::unique_ptr<Step> MakeSend(int line, int cmd, std::vector<ByteField> writes,
 std::unique_ptr<Step> MakeTag(int line, std::optional<TagBytes> fixed);
 std::unique_ptr<Step> MakeIgnore(int line, QSet<int> cmds);
 std::unique_ptr<Step> MakeWait(int line, int ms);
+std::unique_ptr<Step> MakeMayLeave(int line, int closeTimeoutMs);
 std::unique_ptr<Step> MakeLoop(int line, int passes, StepList body);
 
 // How the play step paces the table and judges the client.

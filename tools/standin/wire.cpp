@@ -23,6 +23,11 @@ void Put16(WireFrame &f, int at, int v) {
 
 TagBytes TagOf(const WireFrame &f) { return {f[wire_at::kTag], f[wire_at::kTag + 1]}; }
 
+bool IsLeaveFrame(const WireFrame &f) {
+  return CommandOf(f) == wire_cmd::kLeave && ValueOf(f, 0) == 0 && ValueOf(f, 1) == 0 && ValueOf(f, 2) == 0 &&
+         ValueOf(f, 3) == 0;
+}
+
 bool ClientTakesTag(int cmdLow) { return cmdLow != 29 && (cmdLow < 71 || cmdLow > 99); }
 
 QByteArray BigEndian16(int v) {

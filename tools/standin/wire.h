@@ -27,6 +27,14 @@ constexpr int kValue0 = 8;  // four 16-bit values, high byte first
 constexpr int kTag = 260;
 }  // namespace wire_at
 
+// Commands the engine itself knows of the client's frames.
+namespace wire_cmd {
+constexpr int kLeave = 16;      // with its four values 0; 16 with value 3 = 1 is the continue
+constexpr int kLogin = 18;
+constexpr int kHeartbeat = 24;
+constexpr int kReconnect = 28;
+}  // namespace wire_cmd
+
 // The command number as the sender wrote it in bytes 2 (high) and 3 (low).
 int CommandOf(const WireFrame &f);
 // A frame of zeros with the command in bytes 2 and 3.
@@ -39,6 +47,8 @@ void Put16(WireFrame &f, int at, int v);
 inline int ValueOf(const WireFrame &f, int k) { return Get16(f, 8 + 2 * k); }
 inline void PutValue(WireFrame &f, int k, int v) { Put16(f, 8 + 2 * k, v); }
 TagBytes TagOf(const WireFrame &f);
+// The client's leave frame: command 16 with its four values 0.
+bool IsLeaveFrame(const WireFrame &f);
 
 // True when the client takes over the tag of a frame the server sends with
 // this low command byte: every command except 29 and 71 to 99.

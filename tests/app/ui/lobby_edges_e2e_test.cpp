@@ -4,6 +4,7 @@
 // connect-again that comes while the exit waits for its leave frame is kept
 // and connects once the exit is done.
 #include "app/client_app.h"
+#include "session/lobby.h"
 #include "session/ui/exit_dialogs.h"
 #include "support/category_log.h"
 #include "support/processes.h"
@@ -58,28 +59,29 @@ qsizetype Count(const QStringList &lines, const QString &prefix) {
 }
 
 // The server takes the client's leave frame and the close, then the next
-// connection's login, and holds that table for 15 s.
+// connection's login, and holds that table until the test ends it. The
+// steps' limits are only a safety net for a client that never comes.
 const QString kLeftThenTakenAgain = QStringLiteral(R"(
-expect 16 timeout=30000
-expect-close timeout=10000
-accept timeout=10000
-expect 18 timeout=10000
+expect 16 timeout=60000
+expect-close timeout=60000
+accept timeout=60000
+expect 18 timeout=60000
 send 18 seat=1 v=0,0,0,1
-wait 15000
+expect-close timeout=0
 )");
 
 // The table being left got one leave frame; then the new connection logged
-// in, and it stays while the server holds the table (15 s; the wait below
-// is 4.5 s at most in the slower sanitizer tree, which leaves a loaded
-// machine ample time between the login and the wait).
+// in, and it stays while the server holds the table (which it does until
+// the test has looked, however slow a loaded machine makes the looking).
 void ExpectOneLeaveThenALoginThatStays(StandinProcess &server, ClientApp &client) {
-  ASSERT_TRUE(PumpUntil([&] { return Count(server.lines, QStringLiteral("SEND cmd=18")) == 2; }, 20000))
+  ASSERT_TRUE(PumpUntil([&] { return Count(server.lines, QStringLiteral("SEND cmd=18")) == 2; }, 60000))
       << server.lines.join('\n').toStdString();
   EXPECT_EQ(Count(server.lines, QStringLiteral("RECV cmd=16 ")), 1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 30000));
   EXPECT_FALSE(PumpUntil([&] { return !client.session().Connected(); }, 1500));
   EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 30000)) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("CLOSED 2")), -1) << server.lines.join('\n').toStdString();
+  EXPECT_EQ(server.proc.state(), QProcess::Running) << server.lines.join('\n').toStdString();
   server.Stop();
   PumpUntil([&] { return !client.session().Connected(); }, 5000);
 }
@@ -115,14 +117,22 @@ expect-close timeout=60000
   ASSERT_NE(joined, 0);
 
   const qsizetype mark = lobby.lines.size();
+  // What the lobby receives from here on. The client said 22 (its login
+  // waits) until the refusal; on a loaded machine the last of those may
+  // reach the lobby only now, ahead of everything said after it: those
+  // are passed over, a 22 after the answers is not.
+  const auto received = [&] {
+    QList<int> out = LobbyReceived(lobby, mark);
+    while (!out.isEmpty() && out.first() == lobby_msg::kConnect) out.removeFirst();
+    return out;
+  };
   lobby.Command(QStringLiteral("send 771"));
   lobby.Command(QStringLiteral("send 1024"));
   lobby.Command(QStringLiteral("send 1125"));
   // The lobby's messages are handled in order: once the 1125's answer is
   // in, the 771 and the 1024 have been handled too.
-  ASSERT_TRUE(PumpUntil([&] { return LobbyReceived(lobby, mark).size() >= 2; }, 10000))
-      << lobby.lines.join('\n').toStdString();
-  EXPECT_EQ(LobbyReceived(lobby, mark), (QList<int>{1126, 1024})) << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return received().size() >= 2; }, 30000)) << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(received(), (QList<int>{1126, 1024})) << lobby.lines.join('\n').toStdString();
   EXPECT_EQ(client->data().session.TableJoined, joined) << "the table is not left";
   EXPECT_FALSE(client->form().isMinimized());
   EXPECT_TRUE(test::OneBoxSays(QStringLiteral("重连服务器失败，退出后请重新入座！")));
@@ -133,9 +143,9 @@ expect-close timeout=60000
   client.reset();
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 10000)) << server.lines.join('\n').toStdString();
   EXPECT_EQ(server.IndexOf(QStringLiteral("RECV cmd=16")), -1) << server.lines.join('\n').toStdString();
-  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 5000, mark))
+  EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 30000, mark))
       << lobby.lines.join('\n').toStdString();
-  EXPECT_EQ(LobbyReceived(lobby, mark), (QList<int>{1126, 1024, 274}));
+  EXPECT_EQ(received(), (QList<int>{1126, 1024, 274}));
 }
 
 // The player confirms the exit (确定) and the lobby's connect-again comes
@@ -203,11 +213,11 @@ TEST(LobbyEdges, TheLobbysConnectAgainAfterAConfirmDuringTheWallBuildConnectsOnc
     test::Click(dialog->acceptButton());
     lobby.Command(QStringLiteral("send 22"));
     // Still inside the round start: the 22 arrives and is held.
-    heldInsideTheRoundStart = PumpUntil(held, 5000) && client.data().session.RoundNo == 1;
+    heldInsideTheRoundStart = PumpUntil(held, 20000) && client.data().session.RoundNo == 1;
     noLeaveYet = server.IndexOf(QStringLiteral("RECV cmd=16 ")) < 0 && client.data().session.TableJoined != 0;
   });
   poll.start();
-  ASSERT_TRUE(PumpUntil([&] { return asked; }, 20000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return asked; }, 60000)) << server.lines.join('\n').toStdString();
   poll.stop();
   EXPECT_TRUE(heldInsideTheRoundStart) << log.lines().join('\n').toStdString();
   EXPECT_TRUE(noLeaveYet) << "the exit ran under the round start";

@@ -457,26 +457,35 @@ TEST_P(EscWhileTheStartDiceRoll, OpensTheExitConfirmationBeforeTheDealAndLeavesI
   ASSERT_NE(dlg, nullptr);
   QWindow *window = run.client.form().windowHandle();
   ASSERT_NE(window, nullptr);
-  // The key is pressed from another thread, as a keyboard presses it: it
-  // goes into the window system's queue, which the window takes in when its
-  // events are next handled, and on to the control holding the keyboard
-  // (the table). The press returns once the window has taken it.
+  // The key goes in through the window system, as a keyboard presses it,
+  // and on to the control holding the keyboard (the table). During a frame
+  // pause it is pressed on the window's own thread, at the moment the look
+  // below sees the throw's frame: it is taken then, whatever a loaded
+  // machine does to other threads. Inside a wait that holds the window's
+  // thread it can only come from another thread: it goes into the window
+  // system's queue, which the window takes in when its events are next
+  // handled; that press returns once the window has taken it.
   // The keyboard the press comes from is made here, on the window's
   // thread, as the window system makes it: made on the presser's thread it
   // could have no parent there and would never go.
   ASSERT_NE(QInputDevice::primaryKeyboard(), nullptr);
   std::thread presser;
-  std::atomic<bool> pressing{false};
   std::atomic<bool> presserDone{false};
   std::atomic<int> beats{0};
   const auto pressEsc = [&](bool inWait) {
-    presser = std::thread([&, inWait] {
+    if (!inWait) {
+      // Delivered at once, inside the frame pause that shows this frame.
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      presserDone = true;
+      return;
+    }
+    presser = std::thread([&] {
       // In a wait that holds the thread (0.6 s): the window's events have
       // stopped being handled for 0.2 s ('beats' counts the looks below,
       // which run whenever they are handled). A frame pause that a loaded
       // machine holds up for a moment is not taken for the wait.
       using Clock = std::chrono::steady_clock;
-      for (int seen = beats; inWait;) {
+      for (int seen = beats;;) {
         const Clock::time_point since = Clock::now();
         while (beats == seen && Clock::now() - since < std::chrono::milliseconds(200)) {
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -484,12 +493,9 @@ TEST_P(EscWhileTheStartDiceRoll, OpensTheExitConfirmationBeforeTheDealAndLeavesI
         if (beats == seen) break;
         seen = beats;
       }
-      pressing = true;
       QTest::keyPress(window, Qt::Key_Escape);
       presserDone = true;
     });
-    // A key pressed during a frame pause goes in before the pause goes on.
-    while (!inWait && !pressing) std::this_thread::yield();
   };
   const std::array<std::array<int, 2>, 2> faces = {{{3, 4}, {2, 5}}};
   const auto showsFaces = [&](int throwNo) {
