@@ -2,6 +2,7 @@
 
 #include "hands/bar_buttons.h"
 #include "media/picture_format.h"
+#include "media/ui/client_fonts.h"
 #include "platform/app_folders.h"
 #include "session/command_line.h"
 #include "session/ini_file.h"
@@ -38,6 +39,9 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
             start.param = data_.PropParam;
             return start;
           }) {
+  // Every window draws with the fonts the client installs, whatever else
+  // the machine has; the windows made below inherit them.
+  UseClientDefaultFont();
   if (screen.isEmpty()) {
     const QScreen *primary = QGuiApplication::primaryScreen();
     screen = primary != nullptr ? primary->size() : QSize(1024, 768);

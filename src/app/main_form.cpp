@@ -277,6 +277,11 @@ void MainForm::WatchTableInput() {
   }
   watch(surface_->Chat(), false);
   if (QLineEdit *chat = surface_->Chat()) new ChatFocusTracker(chat, data_.whisper);
+  // The table the player sees has the keyboard from the moment it shows,
+  // so its keys (Esc among them) work without a click on it first: the
+  // window gives its focus back to the surface whenever it is activated,
+  // until a typed letter or a click moves the focus elsewhere.
+  surface_->setFocus(Qt::OtherFocusReason);
   if (handInput_ == nullptr) {
     handInput_ = new OwnHandInput(data_, *surface_, pictures_.Named(QStringLiteral("HandCursor")), this);
     handInput_->hideZhahu = [this] { zhahu_->hide(); };

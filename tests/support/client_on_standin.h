@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSize>
 #include <QStringList>
 
 namespace mj::test {
@@ -30,6 +31,8 @@ class ClientOnStandin : private detail::BoxesCloseThemselves {
   // system's.
   ClientOnStandin(double clockRate, ClientApp::SoundDeviceMaker makeSoundDevice)
       : client(clockRate, std::move(makeSoundDevice)) {}
+  // ... on a screen of this size, which chooses the table window's size.
+  explicit ClientOnStandin(QSize screen) : client(1.0, {}, screen) {}
   ClientOnStandin(const ClientOnStandin &) = delete;
   ClientOnStandin &operator=(const ClientOnStandin &) = delete;
   ~ClientOnStandin() {

@@ -4,6 +4,7 @@
 #include "match/match_table_hover.h"
 #include "match/zoom_plan.h"
 #include "media/ui/canvas_widget.h"
+#include "media/ui/client_fonts.h"
 #include "media/ui/elided_text.h"
 #include "media/ui/inode_pic.h"
 #include "table/ui/table_surface.h"
@@ -36,7 +37,7 @@ QLabel *NewLabel(QWidget *parent, QColor colour, double pointSize, bool bold = f
   l->setAutoFillBackground(false);
   l->setAlignment(align);
   QFont f = l->font();
-  if (!family.isEmpty()) f.setFamily(family);
+  if (!family.isEmpty()) SetDrawingFamily(f, family);
   f.setPointSizeF(pointSize);
   f.setBold(bold);
   l->setFont(f);
@@ -135,7 +136,7 @@ void PanelSurface::paintEvent(QPaintEvent *) {
   const double rowHeight =
       drawing_->rows.empty() ? 28.0 : std::max(1.0, drawing_->rows.front().top - drawing_->headTop);
   QFont f = font();
-  f.setFamily(kSongTi);
+  SetDrawingFamily(f, kSongTi);
   f.setPointSize(12);
   p.setFont(f);
   p.setPen(ColourFromBgr(drawing_->headColor));

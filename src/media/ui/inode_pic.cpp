@@ -1,6 +1,7 @@
 #include "media/ui/inode_pic.h"
 
 #include "media/picture_widget_rules.h"
+#include "media/ui/client_fonts.h"
 #include "media/ui/elided_text.h"
 
 #include <QFontMetrics>
@@ -93,7 +94,7 @@ void inode_pic::refresh() {
   }
   if (picture != nullptr) PaintStretched(*picture);
   if (!fontName_.isEmpty() && !caption_.isEmpty() && fontSize_ >= 1) {
-    QFont f(fontName_);
+    QFont f = DrawingFont(fontName_);
     f.setPointSize(fontSize_);
     const QFontMetrics metrics(f);
     // A caption wider than the button is cut with "…" (a few pixels of

@@ -1,6 +1,7 @@
 #include "media/ui/move_word.h"
 
 #include "media/picture_widget_rules.h"
+#include "media/ui/client_fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,7 +13,7 @@ const QColor kTickerBackground(255, 0, 0);
 
 moveWord::moveWord(QWidget *parent) : CanvasWidget(parent) {
   QFont f = font();
-  f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+  SetDrawingFamily(f, QStringLiteral("宋体"));
   f.setPointSize(18);
   setFont(f);
   ClearCanvas(kTickerBackground);

@@ -1,6 +1,7 @@
 #include "rewards/ui/reward_windows.h"
 
 #include "hands/ui/table_input_view.h"
+#include "media/ui/client_fonts.h"
 #include "media/ui/elided_text.h"
 #include "session/client_data.h"
 #include "session/ui/picture_button.h"
@@ -32,7 +33,7 @@ QLabel *PlainLabel(QWidget *parent, const QColor &colour, int pointSize, bool bo
   pal.setColor(QPalette::WindowText, colour);
   l->setPalette(pal);
   QFont f = l->font();
-  if (!family.isEmpty()) f.setFamily(family);
+  if (!family.isEmpty()) SetDrawingFamily(f, family);
   f.setPointSize(pointSize);
   f.setBold(bold);
   l->setFont(f);
@@ -115,7 +116,7 @@ ExchangeWindow::ExchangeWindow(PictureSource &pictures, QWidget *parent)
   pageUp_->setGeometry(l.pageUp);
   SetButtonPicture(pageUp_, pictures.Named(QStringLiteral("ExchangeNext")), l.pageUp.size());
   pageUp_->onClick = [this] { PageUp(); };
-  page_ = PlainLabel(this, Qt::white, 15, true, QStringLiteral("SimSun"));
+  page_ = PlainLabel(this, Qt::white, 15, true, QStringLiteral("宋体"));
   page_->move(l.page);
 
   exchange_ = new PictureButton(this, QString::fromUtf8("去兑换"));
@@ -129,7 +130,7 @@ ExchangeWindow::ExchangeWindow(PictureSource &pictures, QWidget *parent)
   exchange_->onRelease = [this] {
     SetButtonPicture(exchange_, pictures_.Picture(exchange_pic::kExchange), exchange_->size());
   };
-  help_ = PlainLabel(this, QColor(255, 128, 0), 9, true, QStringLiteral("SimSun"));
+  help_ = PlainLabel(this, QColor(255, 128, 0), 9, true, QStringLiteral("宋体"));
   help_->setText(QString::fromUtf8("还有更多奖品,请浏览官网兑换页面!"));
   help_->adjustSize();
   help_->move(l.exchange.left() - help_->width(), l.exchange.bottom() + 1 - help_->height());

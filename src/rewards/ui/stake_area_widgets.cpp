@@ -2,15 +2,16 @@
 
 #include "hands/ui/table_input_view.h"
 #include "media/ui/apng.h"
+#include "media/ui/client_fonts.h"
 #include "media/ui/picture_loader.h"
 #include "media/ui/shape_only.h"
 #include "rewards/stake_rules.h"
 #include "rewards/ui/badge_tips.h"
 #include "rewards/ui/sprite_widgets.h"
-#include "table/ui/table_surface.h"
 #include "session/twips.h"
 #include "table/ui/pic_label.h"
 #include "table/ui/picture_source.h"
+#include "table/ui/table_surface.h"
 
 #include <QEvent>
 #include <QFont>
@@ -106,8 +107,7 @@ void PrizeListPopup::paintEvent(QPaintEvent *) {
   if (!bg.isNull()) p.drawPixmap(rect(), bg);
   // The rows in the pop-up's own pixels, each text centred in its column
   // and cut to the column's width.
-  QFont font(QStringLiteral("SimSun"));
-  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
+  QFont font = DrawingFont(QStringLiteral("宋体"));
   font.setPixelSize(places_.fontPixels);
   p.setFont(font);
   const QFontMetrics fm(font);

@@ -1,5 +1,6 @@
 #include "session/ui/window_chrome.h"
 
+#include "media/ui/client_fonts.h"
 #include "session/twips.h"
 
 #include <QLinearGradient>
@@ -92,8 +93,7 @@ WindowChrome::WindowChrome(QWidget *host, ChromePictures pictures)
   caption_ = new QLabel(kMainCaption, host_);
   caption_->setTextFormat(Qt::PlainText);
   QFont f = caption_->font();
-  f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
-                 QStringLiteral("WenQuanYi Micro Hei")});
+  SetDrawingFamily(f, QStringLiteral("宋体"));
   f.setPixelSize(12);
   caption_->setFont(f);
   caption_->adjustSize();

@@ -1,5 +1,6 @@
 #include "social/ui/quick_reply_window.h"
 
+#include "media/ui/client_fonts.h"
 #include "media/ui/tip_text.h"
 
 namespace mj {
@@ -9,7 +10,7 @@ namespace {
 QListWidget *PhraseList(QWidget *parent, const QStringList &phrases) {
   auto *list = new QListWidget(parent);
   list->setGeometry(8, 32, 305, 137);
-  QFont f(QStringLiteral("华文新魏"));
+  QFont f = DrawingFont(QStringLiteral("华文新魏"));
   f.setPointSizeF(14.25);
   list->setFont(f);
   list->setFrameShape(QFrame::NoFrame);

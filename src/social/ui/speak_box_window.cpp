@@ -1,5 +1,7 @@
 #include "social/ui/speak_box_window.h"
 
+#include "media/ui/client_fonts.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -15,7 +17,7 @@ frmSpeakBox::frmSpeakBox(const std::array<QPixmap, 4> &pictures, QWidget *parent
   label_->setTextFormat(Qt::PlainText);
   label_->setWordWrap(true);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont f(QStringLiteral("宋体"));
+  QFont f = DrawingFont(QStringLiteral("宋体"));
   f.setPointSizeF(10.5);
   label_->setFont(f);
   label_->resize(140, 50);

@@ -1,6 +1,7 @@
 #include "rewards/ui/reward_windows.h"
 
 #include "hands/table_input.h"
+#include "media/font_families.h"
 #include "media/ui/elided_text.h"
 #include "session/md5.h"
 #include "session/ui/picture_button.h"
@@ -93,6 +94,11 @@ TEST_F(RewardWindowsTest, TheJadeExchangeButtonOpensTheWindowAndItsPageOnAPress)
   EXPECT_EQ(w->pos(), QPoint(m.left() + (m.width() - 524) / 2, m.top() + (m.height() - 492) / 2));
   // What the player sees on the first page.
   EXPECT_EQ(w->pageLabel()->text(), QStringLiteral("1/3"));
+  // The page number and the help line name the Song face: drawn with the
+  // installed family, whatever else the machine has.
+  for (const QLabel *l : {w->pageLabel(), w->help()}) {
+    EXPECT_EQ(l->font().families(), DrawingFamilies(QStringLiteral("宋体")));
+  }
   EXPECT_EQ(w->title1(1)->text(), QString::fromUtf8("手机话费-10元"));
   EXPECT_EQ(w->title2(1)->text(), QString::fromUtf8("翡翠200个\n1张手机充值卡10元\n"));
   EXPECT_EQ(w->goods(7)->picId(), 817);
