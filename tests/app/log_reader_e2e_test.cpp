@@ -1,8 +1,8 @@
-// The real client's log lines on standard error. Whose standard error goes
+// The real client's log lines on standard error. When standard error goes
 // to a pipe that nobody reads (a script or terminal that has stopped taking
-// lines): with every debug line switched on, far more is logged than the
+// lines), with every debug line switched on, far more is logged than the
 // pipe holds, and the client still logs in and answers its prompt when the
-// countdown runs out. And a fatal line reaches standard error before the
+// countdown runs out. A fatal line reaches standard error before the
 // process stops.
 #include "support/processes.h"
 #include "support/standin_scripts.h"
@@ -38,6 +38,7 @@ TEST(StoppedLogReaderEndToEnd, TheClientAnswersWhileNothingReadsItsLog) {
 
   ClientProcess client;
   QProcessEnvironment env = client.proc.processEnvironment();
+  env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
   client.proc.setProcessEnvironment(env);
   client.proc.setStandardErrorFile(QString::fromLocal8Bit(fifo));
   ASSERT_TRUE(client.Start(test::DirectLine(QStringLiteral("eve"), QStringLiteral("t"), server.port)));
