@@ -2,6 +2,7 @@
 #include "app/client_app.h"
 #include "platform/end_signals.h"
 #include "platform/log_sink.h"
+#include "platform/standard_descriptors.h"
 #include "session/ui/web_ad_pane.h"
 
 #include <QApplication>
@@ -9,6 +10,11 @@
 #include <QStringList>
 
 int main(int argc, char **argv) {
+  // Before anything makes a descriptor: standard input, output and error
+  // closed by the parent are opened on /dev/null, so no pipe or socket of
+  // the program takes their numbers (the log lines written to standard
+  // error would otherwise go into it).
+  mj::OpenClosedStandardDescriptors();
   // The end signals are heard from the first step: a request to end that
   // comes while the application and the client are still being made waits
   // in the handlers' pipe and ends the program through its orderly end once

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mj {
 namespace {
@@ -308,6 +312,20 @@ TEST(SessionEndToEnd, ASignalDuringTheStartUpEndsItInOrder) {
   EXPECT_GE(client.IndexOf(QStringLiteral("the program ends with code 0")), 0) << client.lines.join('\n').toStdString();
 }
 
+// The client ended through its orderly end with 0 on a SIGTERM, and said
+// nothing after "orderly end".
+void ExpectSigtermsOrderlyEnd(const ClientProcess &client) {
+  const std::string all = client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << all;
+  EXPECT_EQ(client.proc.exitCode(), 0) << all;
+  EXPECT_GE(client.IndexOf(QStringLiteral("signal 15 asks the program to end")), 0) << all;
+  const qsizetype end = client.IndexOf(QStringLiteral("orderly end"));
+  ASSERT_GE(end, 0) << all;
+  for (qsizetype i = end + 1; i < client.lines.size(); ++i) {
+    EXPECT_FALSE(client.lines[i].contains(QStringLiteral("mj."))) << "after the end: " << client.lines[i].toStdString();
+  }
+}
+
 // A signal sent at the very start of the process, before the program's
 // first step: the client starts with the end signals blocked, as a parent
 // may start it, so the signal waits until the program takes them over. The
@@ -324,15 +342,76 @@ TEST(SessionEndToEnd, ASignalBeforeTheFirstStepEndsItInOrder) {
   ASSERT_TRUE(client.Start(BobDirect(test::QuietLoopbackPort())));
   ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
   ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
-  const std::string all = client.lines.join('\n').toStdString();
-  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit) << all;
-  EXPECT_EQ(client.proc.exitCode(), 0) << all;
-  EXPECT_GE(client.IndexOf(QStringLiteral("signal 15 asks the program to end")), 0) << all;
-  const qsizetype end = client.IndexOf(QStringLiteral("orderly end"));
-  ASSERT_GE(end, 0) << all;
-  for (qsizetype i = end + 1; i < client.lines.size(); ++i) {
-    EXPECT_FALSE(client.lines[i].contains(QStringLiteral("mj."))) << "after the end: " << client.lines[i].toStdString();
+  ExpectSigtermsOrderlyEnd(client);
+}
+
+// Whether /proc/PID/status shows a handler for each end signal (SigCgt: bit
+// n-1 for signal n).
+bool EndSignalsCaught(pid_t pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray &line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool ok = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+    const qulonglong wanted = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+    return ok && (caught & wanted) == wanted;
   }
+  return false;
+}
+
+// The end signals are caught from the program's first step, before the
+// application object is made (it loads the platform's plugin, which takes
+// a while). Here the making is held: the offscreen platform reads its
+// configuration from a named pipe, which the test writes only once it has
+// seen the three signals caught and has sent SIGTERM. Signals caught only
+// from the application object on would never show while it is held. The
+// signal sent then waits and ends the client through its orderly end.
+TEST(SessionEndToEnd, TheEndSignalsAreCaughtBeforeTheApplicationIsMade) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("screens.json")));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  ClientProcess client;
+  QProcessEnvironment env = client.proc.processEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + QString::fromLocal8Bit(fifo));
+  client.proc.setProcessEnvironment(env);
+  ASSERT_TRUE(client.Start(BobDirect(test::QuietLoopbackPort())));
+  const auto pid = static_cast<pid_t>(client.proc.processId());
+
+  // Polled tightly until the three are caught, or until the client is
+  // held inside the application's making (it has opened the pipe): then
+  // they either are caught by now or are not caught before it is made.
+  QElapsedTimer waited;
+  waited.start();
+  bool caught = false;
+  int writer = -1;
+  while (waited.elapsed() < 30000) {
+    if ((caught = EndSignalsCaught(pid))) break;
+    if ((writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0) {
+      caught = EndSignalsCaught(pid);
+      break;
+    }
+    ::usleep(100);
+  }
+  if (!caught && writer >= 0) ::close(writer);
+  ASSERT_TRUE(caught) << "the end signals were not caught while the application was being made";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+
+  // Now the application is let be made: the configuration, once the client
+  // reads the pipe.
+  while (writer < 0 && waited.elapsed() < 60000) {
+    writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) ::usleep(1000);
+  }
+  ASSERT_GE(writer, 0) << "the client never read its platform's configuration";
+  const QByteArray screens =
+      R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  EXPECT_EQ(::write(writer, screens.constData(), static_cast<std::size_t>(screens.size())), screens.size());
+  ::close(writer);
+
+  ASSERT_TRUE(client.WaitFinished(30000)) << client.lines.join('\n').toStdString();
+  ExpectSigtermsOrderlyEnd(client);
 }
 
 // The real client, from its own folder and started by the stand-in lobby,

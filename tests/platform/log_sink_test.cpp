@@ -152,5 +152,50 @@ TEST(LogSink, QtMessagesGoToTheSinkWhileItIsInstalled) {
   EXPECT_EQ(reader.taken(), taken);
 }
 
+// Lines still held when the end comes leave before it returns, to a reader
+// slower than the program's last steps: it takes nothing until the end has
+// begun.
+TEST(LogSink, LinesHeldAtTheEndAllReachASlowReader) {
+  auto reader = std::make_shared<Reader>();
+  reader->Hold();
+  auto sink = std::make_unique<LogSink>(reader->Writer(), LogSink::kHeldBytes, 60000);
+  sink->Add("first\n");
+  ASSERT_TRUE(reader->AWriterWaits());
+  QByteArray all = "first\n";
+  for (int i = 0; i < 100; ++i) {
+    const QByteArray line = "last " + QByteArray::number(i) + '\n';
+    sink->Add(line);
+    all += line;
+  }
+  std::thread slow([reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    reader->Release();
+  });
+  sink.reset();
+  // Taken by the time the end returned.
+  const QByteArray taken = reader->taken();
+  slow.join();
+  EXPECT_EQ(taken, all);
+}
+
+// A fatal message is written at once, after what the sink holds, although
+// the writer is slow: the process aborts right after it, which would cut
+// off a line left to the writer. Standard error is what the death test
+// reads of the child.
+TEST(LogSinkDeathTest, AFatalMessageIsWrittenAtOnceAfterTheLinesHeld) {
+  EXPECT_DEATH(
+      {
+        LogSink sink([](const char *data, std::size_t size) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return WriteToStandardError(data, size);
+        });
+        const QtMessagesToSink install(sink);
+        qCInfo(lcSinkTest) << "held 1";
+        qCInfo(lcSinkTest) << "held 2";
+        qFatal("the end of it");
+      },
+      "mj.test.logsink: held 1\nmj.test.logsink: held 2\n(.|\n)*the end of it");
+}
+
 }  // namespace
 }  // namespace mj
