@@ -128,7 +128,14 @@ void RelayServer::Incoming(qintptr descriptor) {
   connect(s, &QAbstractSocket::errorOccurred, this, [this, id] { EndHandshake(id, "ended in its handshake"); });
   connect(s, &QAbstractSocket::disconnected, this, [this, id] { EndHandshake(id, "ended in its handshake"); });
   QTimer::singleShot(limits_.silentMs, s, [this, id] {
-    if (gate_.Silent(id)) EndHandshake(id, "closed: sent nothing in time", true);
+    if (!gate_.Silent(id)) return;
+    // On a busy relay the limit can come before the notice of bytes that
+    // are there already: such a peer has spoken.
+    if (HasSpoken(handshaking_.value(id))) {
+      StartHandshake(id);
+      return;
+    }
+    EndHandshake(id, "closed: sent nothing in time", true);
   });
   QTimer::singleShot(limits_.handshakeMs, s, [this, id] { EndHandshake(id, "closed: handshake not finished in time"); });
 }

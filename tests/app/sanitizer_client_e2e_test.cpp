@@ -8,7 +8,6 @@
 
 #include <QStandardPaths>
 #include <csignal>
-#include <cstdio>
 
 namespace mj::test {
 namespace {
@@ -36,6 +35,30 @@ struct DisplayCase {
   bool x11;
 };
 
+// The client carries the tree's sanitizer options itself, so a run started
+// from a shell, with no options in its environment, has them too: among
+// them the leak checker's tracer not following dynamic TLS blocks, whose
+// garbage bounds crashed it at the exit.
+TEST(SanitizerClientEndToEnd, CarriesTheTreesSanitizerOptions) {
+#ifndef MJ_SANITIZER_TREE
+  GTEST_SKIP() << "the client is built with the sanitizers in the sanitizer tree only";
+#else
+  ClientProcess client;
+  QProcessEnvironment env = client.proc.processEnvironment();
+  // The runtime lists its options with their values as it starts; the
+  // empty command line then ends the client at once.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("help=1:detect_leaks=0"));
+  client.proc.setProcessEnvironment(env);
+  ASSERT_TRUE(client.Start(QString()));
+  ASSERT_TRUE(client.WaitFinished(60000));
+  const qsizetype at = client.IndexOf(QStringLiteral("intercept_tls_get_addr"));
+  ASSERT_GE(at, 0) << client.lines.join('\n').toStdString();
+  ASSERT_LT(at + 1, client.lines.size());
+  EXPECT_TRUE(client.lines[at + 1].contains(QStringLiteral("(Current Value: false)")))
+      << client.lines[at + 1].toStdString();
+#endif
+}
+
 TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
 #ifndef MJ_SANITIZER_TREE
   GTEST_SKIP() << "the leak check runs in the sanitizer tree only";
@@ -51,59 +74,36 @@ TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
       ASSERT_TRUE(xvfb.Start());
     }
     // One run of the client at a played table, ended by SIGTERM.
-    struct Run {
-      QProcess::ExitStatus status = QProcess::CrashExit;
-      int code = -1;
-      QString output;
-    };
-    const auto runClient = [&](Run &r) {
-      StandinProcess standin;
-      ASSERT_TRUE(standin.Start(BoundedRoomScript(QStringLiteral("play.script"))));
-      ClientProcess client;
-      QProcessEnvironment env = client.proc.processEnvironment();
-      // The test programs switch the check off for the programs they start;
-      // here it is what is checked.
-      env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
-      // The test pattern stands in for a camera: its frames are converted as
-      // a camera's are, while the table plays.
-      env.insert(QStringLiteral("MJ_TEST_CAMERA"), QStringLiteral("pattern"));
-      if (c.x11) {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), xvfb.display);
-        // No GL on the virtual display: the software GL driver its GLX loads
-        // keeps a block of its own in its globals and is unloaded when the
-        // display connection closes, so the leak check would report that
-        // block with no module left to name or suppress it by. Everything
-        // the client makes on the X display is still checked.
-        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-      }
-      client.proc.setProcessEnvironment(env);
-      ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));
-      ASSERT_TRUE(client.WaitLine(QStringLiteral("round 1 started"), 60000)) << client.lines.join('\n').toStdString();
-      ASSERT_TRUE(client.WaitLine(QStringLiteral("the first frame since the capture opened"), 30000))
-          << client.lines.join('\n').toStdString();
-      ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
-      ASSERT_TRUE(client.WaitFinished(60000));
-      r.status = client.proc.exitStatus();
-      r.code = client.proc.exitCode();
-      r.output = client.lines.join('\n');
-    };
-    // The leak checker's own tracer can crash as it stops the process's
-    // threads at the exit ("LeakSanitizer has encountered a fatal error"),
-    // which says nothing of leaks: such a run is made once more. A leak
-    // report, or anything else, counts at once.
-    Run r;
-    runClient(r);
-    if (r.output.contains(QStringLiteral("LeakSanitizer has encountered a fatal error")) &&
-        !r.output.contains(QStringLiteral("detected memory leaks"))) {
-      std::printf("the leak checker's tracer crashed at the exit (%s); the run is made once more\n", c.name);
-      r = Run{};
-      runClient(r);
+    StandinProcess standin;
+    ASSERT_TRUE(standin.Start(BoundedRoomScript(QStringLiteral("play.script"))));
+    ClientProcess client;
+    QProcessEnvironment env = client.proc.processEnvironment();
+    // The test programs switch the check off for the programs they start;
+    // here it is what is checked.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    // The test pattern stands in for a camera: its frames are converted as
+    // a camera's are, while the table plays.
+    env.insert(QStringLiteral("MJ_TEST_CAMERA"), QStringLiteral("pattern"));
+    if (c.x11) {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      env.insert(QStringLiteral("DISPLAY"), xvfb.display);
+      // No GL on the virtual display: the software GL driver its GLX loads
+      // keeps a block of its own in its globals and is unloaded when the
+      // display connection closes, so the leak check would report that
+      // block with no module left to name or suppress it by. Everything
+      // the client makes on the X display is still checked.
+      env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     }
-    if (::testing::Test::HasFatalFailure()) return;
-    const QString &output = r.output;
-    EXPECT_EQ(r.status, QProcess::NormalExit);
-    EXPECT_EQ(r.code, 0) << output.toStdString();
+    client.proc.setProcessEnvironment(env);
+    ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("round 1 started"), 60000)) << client.lines.join('\n').toStdString();
+    ASSERT_TRUE(client.WaitLine(QStringLiteral("the first frame since the capture opened"), 30000))
+        << client.lines.join('\n').toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(client.proc.processId()), SIGTERM), 0);
+    ASSERT_TRUE(client.WaitFinished(60000));
+    const QString output = client.lines.join('\n');
+    EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.proc.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("LeakSanitizer"))) << output.toStdString();
   }
 #endif

@@ -25,17 +25,10 @@ using TestApp = QCoreApplication;
 #ifdef MJ_SANITIZER_TREE
 #include "lsan_suppressions.h"
 
-// The tree's suppressions, the same list the client carries.
+// The tree's suppressions and options, the same the client carries.
 extern "C" const char *__lsan_default_suppressions() { return MJ_LSAN_SUPPRESSIONS; }
 extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
-// The leak checker's own record of the threads' dynamic TLS blocks (what
-// libraries loaded at run time keep per thread: the media back end, the
-// camera and sound plug-ins) can hold a block whose bounds are garbage; at
-// the exit check its tracer then reads from them and crashes (about one run
-// in forty of a test that loads the camera, more on a busy machine). The
-// blocks themselves stay in reach through each thread's own TLS area, which
-// is still scanned, so the check loses nothing it needs.
-extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+extern "C" const char *__asan_default_options() { return MJ_ASAN_DEFAULT_OPTIONS; }
 #endif
 
 int main(int argc, char **argv) {

@@ -853,26 +853,40 @@ void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag, int r
 // Silent plain connections from 200 addresses, and 256 TLS connections from
 // one address that never log in, do not keep two players from the relay:
 // with its own limits, and with fewer handshake places than silent peers.
+// A peer is silent until its first bytes come, a player's too: on a busy
+// machine a player's client may not send them within the relay's silent
+// limit, and is then closed as the silent peers are, so the players log in
+// with their client's retry. For the same reason, where the handshake places
+// are all taken the idle address's TLS peers may each give way before they
+// speak; where there are places left they get in.
 TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
-  const QStringList configs[] = {
-      {QStringLiteral("--login-limit"), QStringLiteral("2")},
-      {QStringLiteral("--login-limit"), QStringLiteral("2"), QStringLiteral("--handshakes"), QStringLiteral("64")},
+  struct Config {
+    QStringList args;
+    bool placesLeft;  // more handshake places than the floods can fill
   };
-  for (const QStringList &args : configs) {
-    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+  const Config configs[] = {
+      {{QStringLiteral("--login-limit"), QStringLiteral("2")}, true},
+      {{QStringLiteral("--login-limit"), QStringLiteral("2"), QStringLiteral("--handshakes"), QStringLiteral("64")},
+       false},
+  };
+  for (const Config &c : configs) {
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
     test::VideoRelayProcess relay;
-    ASSERT_TRUE(relay.Start(args)) << relay.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(relay.Start(c.args)) << relay.lines.join(QLatin1Char('\n')).toStdString();
     Flood silent(200, [](int i) { return QHostAddress(0x7f000000u + 10u + static_cast<quint32>(i)); }, relay.port, {});
     Flood idle(256, [](int) { return QHostAddress(QStringLiteral("127.0.0.2")); }, relay.port, relay.cert);
     // The floods in full swing: silent peers have been closed and come back.
     ASSERT_TRUE(test::PumpUntil([&] { return silent.opened > 200; }, 30000));
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE(round);
-      TwoPlayersMeet(relay.port, relay.cert, QString::number(round));
-      if (HasFatalFailure()) return;
+      TwoPlayersMeet(relay.port, relay.cert, QString::number(round), 100);
+      if (HasFatalFailure()) {
+        ADD_FAILURE() << "the relay's log:\n" << relay.lines.join(QLatin1Char('\n')).toStdString();
+        return;
+      }
     }
     // The idle address had its share, and was turned away past it.
-    EXPECT_GT(idle.encrypted, 0);
+    if (c.placesLeft) EXPECT_GT(idle.encrypted, 0);
     EXPECT_GT(idle.opened, 256);
   }
 }
