@@ -47,6 +47,8 @@ TEST(LobbyBurstEndToEnd, AnEndSignalIsReadDuringABurstAgainstAServerThatNeverAns
   ASSERT_GE(asked, 0) << client.lines.join('\n').toStdString();
   EXPECT_GT(ended, asked);
   EXPECT_EQ(ended, client.lines.size() - 1) << "nothing after the orderly end";
+  // No close waited for a connection the server never answered.
+  EXPECT_EQ(client.IndexOf(QStringLiteral("did not close in")), -1) << client.lines.join('\n').toStdString();
 }
 
 }  // namespace
