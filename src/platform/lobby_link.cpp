@@ -82,8 +82,17 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int conn
   connect(&socket_, &QLocalSocket::bytesWritten, this, &LocalLobbyLink::Pass);
   connect(&socket_, &QLocalSocket::disconnected, this, [this] {
     qCInfo(lcLobby) << "the lobby closed the link";
+    // What it sent before it went is still handed on: the socket keeps no
+    // more than its read bound, so the records waiting stay bounded too.
+    TakeIn(true);
     Forget();
   });
+  // What the socket reads beyond the records waiting stays with the system
+  // (and the lobby) until there is room.
+  socket_.setReadBufferSize(qint64{kWaitingRecords} * kLobbyRecordSize);
+  nextPass_.setSingleShot(true);
+  nextPass_.setInterval(0);
+  connect(&nextPass_, &QTimer::timeout, this, &LocalLobbyLink::HandOn);
   retry_.setSingleShot(true);
   retry_.setInterval(kBusyRetryMs);
   connect(&retry_, &QTimer::timeout, this, &LocalLobbyLink::RetryBusy);
@@ -102,6 +111,11 @@ void LocalLobbyLink::FlushBeforeEnd() {
   flushed_ = true;
   socket_.disconnect(this);
   retry_.stop();
+  nextPass_.stop();
+  if (!incoming_.empty()) {
+    qCInfo(lcLobby) << "the end drops" << incoming_.size() << "records from the lobby not handed on yet";
+    incoming_.clear();
+  }
   const std::int64_t end = clock_.MonotonicMs() + kEndFlushMs;
   const auto remaining = [&] { return static_cast<int>(std::clamp<std::int64_t>(end - clock_.MonotonicMs(), 0, kEndFlushMs)); };
   if (busy_ && !hold_.empty()) {
@@ -125,6 +139,8 @@ void LocalLobbyLink::FlushBeforeEnd() {
   }
 }
 
+// A new link starts a new stream: a record's start read on the old one has
+// no rest to come. Whole records read before are still the lobby's word.
 void LocalLobbyLink::Forget() {
   pending_.clear();
   hold_.Clear();
@@ -271,30 +287,55 @@ void LocalLobbyLink::Pass() {
   }
 }
 
-// A record's handler may run a nested event loop (the session's close waits
-// for its peer): what arrives meanwhile is not signalled again, so it is
-// read here once the handler returns, and in order.
 void LocalLobbyLink::OnReadyRead() {
-  if (reading_) {
-    return;  // the call below takes what has come
+  if (nextPass_.isActive()) {
+    return;  // the pass to come reads it, after what came before
   }
-  const QScopedValueRollback reading(reading_, true);
+  HandOn();
+}
+
+void LocalLobbyLink::TakeIn(bool all) {
   for (;;) {
-    pending_ += socket_.readAll();
-    const qsizetype whole = pending_.size() / kLobbyRecordSize * kLobbyRecordSize;
-    if (whole == 0) {
+    const qsizetype room = kWaitingRecords - static_cast<qsizetype>(incoming_.size());
+    if (!all && room <= 0) {
       return;
     }
-    const QByteArray batch = pending_.left(whole);
-    pending_.remove(0, whole);
+    const qint64 want = all ? socket_.bytesAvailable() : room * kLobbyRecordSize - pending_.size();
+    if (want <= 0 || socket_.bytesAvailable() == 0) {
+      return;
+    }
+    pending_ += socket_.read(want);
+    const qsizetype whole = pending_.size() / kLobbyRecordSize * kLobbyRecordSize;
     for (qsizetype pos = 0; pos < whole; pos += kLobbyRecordSize) {
-      const LobbyRecord r = DecodeLobbyRecord(batch.constData() + pos);
+      const LobbyRecord r = DecodeLobbyRecord(pending_.constData() + pos);
       if (IsLobbyToClientMessage(r.message)) {
-        emit MessageReceived(r);
+        incoming_.push_back(r);
       } else if (const std::int64_t n = ignored_.Note(r.message); n > 0) {
         qCInfo(lcLobby) << "ignoring lobby message" << r.message << "(seen" << n << "times)";
       }
     }
+    pending_.remove(0, whole);
+  }
+}
+
+// A record's handler may run a nested event loop (the session's close waits
+// for its peer): what arrives meanwhile is not handed on inside it, but
+// after it has returned, in order. A pass that finds one under way leaves
+// the records to it.
+void LocalLobbyLink::HandOn() {
+  if (reading_ || flushed_) {
+    return;
+  }
+  const QScopedValueRollback reading(reading_, true);
+  TakeIn();
+  for (int i = 0; i < kRecordsPerPass && !incoming_.empty() && !flushed_; ++i) {
+    const LobbyRecord r = incoming_.front();
+    incoming_.pop_front();
+    emit MessageReceived(r);
+    TakeIn();  // room again: what the lobby sent meanwhile joins the queue behind
+  }
+  if (!incoming_.empty() && !flushed_) {
+    nextPass_.start();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -104,12 +105,25 @@ class LocalLobbyLink : public LobbyLink {
   // lobby answers.
   bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override;
   // At most kEndFlushMs; once. The link's destructor runs it when nothing
-  // did before.
+  // did before. Records from the lobby not handed on yet are dropped (and
+  // counted in the log).
   void FlushBeforeEnd() override;
   QString path() const { return path_; }
   // Bytes the lobby has not taken yet: those the system did not take and
   // those the link still holds back.
   qint64 HeldBytes() const { return socket_.bytesToWrite() + qint64(hold_.size()) * kLobbyRecordSize; }
+
+  // The lobby's records are handed on a few at a time: at most this many in
+  // one pass of the event loop, in the order they came, the rest in later
+  // passes. A burst of records (each may start or drop a connection) so
+  // never holds painting, input or an end signal for long.
+  static constexpr int kRecordsPerPass = 16;
+  // At most this many records wait to be handed on; while that many wait,
+  // nothing more is read from the lobby (it stays with the system and the
+  // lobby until there is room), so nothing is lost and nothing grows.
+  static constexpr int kWaitingRecords = 1024;
+  // Records from the lobby read and not handed on yet.
+  qsizetype WaitingRecords() const { return static_cast<qsizetype>(incoming_.size()); }
 
  private:
   // kNotYet: the endpoint is there and has not taken the connection.
@@ -121,6 +135,13 @@ class LocalLobbyLink : public LobbyLink {
   Reach ConnectOnce();
   void RetryBusy();
   void OnReadyRead();
+  // Reads what there is room for, then hands on at most kRecordsPerPass
+  // records; what is left goes in a later pass of the event loop.
+  void HandOn();
+  // Moves whole records from the socket to incoming_ while there is room
+  // (all: everything the socket holds); the lobby's other messages are
+  // logged and go no further.
+  void TakeIn(bool all = false);
   // Logs what the hold did with a record.
   void Note(const LobbyRecord &record, LobbyHold::Outcome outcome);
   // Moves held records on to the system while it takes them.
@@ -132,7 +153,10 @@ class LocalLobbyLink : public LobbyLink {
   SystemClock systemClock_;
   Clock &clock_;
   std::function<void(int ms)> pause_;
-  QByteArray pending_;
+  QByteArray pending_;  // the start of a record not read whole yet
+  std::deque<LobbyRecord> incoming_;
+  // Runs the next pass of HandOn once the event loop has run.
+  QTimer nextPass_;
   // Records not yet handed to the socket; what the socket holds can no
   // longer be replaced or dropped, so it is given little.
   LobbyHold hold_;
@@ -141,7 +165,7 @@ class LocalLobbyLink : public LobbyLink {
   RepeatCounter repeated_;
   bool busy_ = false;
   std::int64_t tries_ = 0;  // connections attempted
-  bool reading_ = false;  // OnReadyRead runs
+  bool reading_ = false;  // HandOn runs
   bool flushed_ = false;  // FlushBeforeEnd ran
   QTimer retry_;
   QLocalSocket socket_;

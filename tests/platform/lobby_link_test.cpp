@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -120,6 +121,73 @@ TEST(LobbyLinkLocal, RecordsThatCameDuringAHandlerAreHandedOnAfterIt) {
   p.peer->flush();
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }, 10000)) << got.size();
   EXPECT_EQ(got, (QList<LobbyRecord>{{1024, 1, 0}, {1024, 2, 0}, {22, 3, 0}}));
+}
+
+// The lobby's records as it sends them: the messages in turn, each wParam
+// its place in the burst.
+QByteArray Burst(int count, const QList<std::int32_t> &messages, QList<LobbyRecord> &records) {
+  QByteArray bytes;
+  for (int i = 0; i < count; ++i) {
+    records.append({messages[i % messages.size()], i, 0});
+    bytes += EncodeLobbyRecord(records.last());
+  }
+  return bytes;
+}
+
+// The lobby sends 20,000 records in one write. They are handed on in its
+// order, a few in each pass of the event loop, so whatever else waits for
+// the loop (painting, input, an end signal) runs between them; the records
+// read and not yet handed on stay within their bound all along.
+TEST(LobbyLinkLocal, ABurstIsHandedOnAFewAtATimeInOrder) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  const QByteArray burst = Burst(20000, {22, 1024, 771, 1125}, sent);
+
+  // A turn of the event loop notes how many records came since the last.
+  QList<LobbyRecord> got;
+  qsizetype lastTurnAt = 0;
+  qsizetype mostInOneTurn = 0;
+  qsizetype mostWaiting = 0;
+  std::function<void()> turn = [&] {
+    mostInOneTurn = std::max(mostInOneTurn, got.size() - lastTurnAt);
+    lastTurnAt = got.size();
+    if (got.size() < sent.size()) QTimer::singleShot(0, turn);
+  };
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    mostWaiting = std::max(mostWaiting, link.WaitingRecords());
+  });
+  QTimer::singleShot(0, turn);
+  p.peer->write(burst);
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 60000)) << got.size();
+  EXPECT_EQ(got, sent);
+  EXPECT_LE(mostInOneTurn, 2 * LocalLobbyLink::kRecordsPerPass);
+  EXPECT_GT(mostWaiting, 0) << "the burst was read ahead";
+  EXPECT_LE(mostWaiting, LocalLobbyLink::kWaitingRecords);
+}
+
+// The lobby sends a burst and closes the link at once; a handler looks for
+// the lobby (as answering does), which finds it gone. Every record it sent
+// before it went is still handed on, in order.
+TEST(LobbyLinkLocal, WhatTheLobbySentBeforeItWentIsHandedOn) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  const QByteArray burst = Burst(3000, {1024, 22}, sent);
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    link.Exists();
+  });
+  p.peer->write(burst);
+  p.peer->disconnectFromServer();
+  p.server.close();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 20000)) << got.size();
+  EXPECT_EQ(got, sent);
+  EXPECT_FALSE(link.Exists());
 }
 
 // The peer reads nothing while the link sends (the test's event loop does

@@ -208,6 +208,18 @@ void StandInLobby::Run() {
       }
       Print(QStringLiteral("SENT ") + Show(r) + QStringLiteral(" to=%1").arg(clients_.size()) +
             (times > 1 ? QStringLiteral(" times=%1").arg(times) : QString()));
+    } else if (verb == QLatin1String("burst")) {
+      // N records, the listed messages in turn, all in one write.
+      const int count = std::clamp(f.value(1).toInt(), 0, 1000000);
+      QList<qint32> msgs;
+      for (qsizetype i = 2; i < f.size(); ++i) msgs.append(f[i].toInt());
+      QByteArray bytes;
+      for (int i = 0; i < count && !msgs.isEmpty(); ++i) bytes += Encode({msgs[i % msgs.size()], 0, 0});
+      for (QLocalSocket *s : std::as_const(clients_)) {
+        s->write(bytes);
+        s->flush();
+      }
+      Print(QStringLiteral("SENT burst records=%1 to=%2").arg(bytes.size() / kRecordSize).arg(clients_.size()));
     } else if (verb == QLatin1String("hold")) {
       holding_ = true;
       for (QLocalSocket *s : std::as_const(clients_)) {

@@ -36,6 +36,8 @@ class StandInLobby : public QObject {
 
   // Queues one command line:
   //   send MSG [W L [N]]  send a record (N times) to every connected client
+  //   burst N MSG...   send N records to every connected client in one
+  //                    write, the listed messages in turn (w and l 0)
   //   expect MSG       hold the following commands until MSG has arrived
   //   hold             stop reading from the clients: what they send stays
   //                    with them once the system's buffers are full
