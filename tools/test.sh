@@ -16,8 +16,8 @@ FUZZ_SECONDS=${MJ_FUZZ_SECONDS:-5}
 export QT_QPA_PLATFORM=offscreen
 
 # Runs the tests of one tree. A test that fails is run once more on its
-# own, and the ones that pass then are named as flaky (the leak checker's
-# own tracer can crash at a process's exit while threads end). When any
+# own, and the ones that pass then are named as flaky: a run that needed
+# this is a fault to find, never a pass to rely on. When any
 # fails again, the script stops there (the later trees do not run) and says
 # which tests failed, after their output.
 run_tests() {
