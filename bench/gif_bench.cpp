@@ -1,6 +1,7 @@
 // The dynamic emoticons 668 to 685, every frame decoded: the animated-GIF
 // control's load (frames as colour indices) with and without colouring each
 // frame, against Qt's image reader and QMovie.
+#include "support/test_paths.h"
 #include "bench_app.h"
 #include "media/gif_player.h"
 
@@ -19,7 +20,7 @@ const std::vector<QByteArray> &Emoticons() {
   static const std::vector<QByteArray> all = [] {
     std::vector<QByteArray> out;
     for (int id = 668; id <= 685; ++id) {
-      QFile f(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/%1.gif").arg(id));
+      QFile f(mj::test::SourcePath(QStringLiteral("resources/pictures/GIF/%1.gif")).arg(id));
       if (f.open(QIODevice::ReadOnly)) out.push_back(f.readAll());
     }
     return out;

@@ -4,6 +4,7 @@
 // own, and after command 46 and a drawn round's four results it grants a
 // chest, which opens by itself when not clicked, before the round's result.
 // Without the plug-in the same table shows the plain result.
+#include "support/test_paths.h"
 #include "support/own_folder.h"
 #include "support/processes.h"
 
@@ -52,8 +53,8 @@ bool StartWithProps(OwnFolder &folder, ClientProcess &client, int port) {
 bool InstallPlugin(OwnFolder &folder) {
   const QString tools = folder.Path(QStringLiteral("plugin/tools"));
   return QDir().mkpath(tools) &&
-         QFile::copy(QStringLiteral(MJ_TEST_PROPS_PLUGIN),
-                     tools + QLatin1Char('/') + QFileInfo(QStringLiteral(MJ_TEST_PROPS_PLUGIN)).fileName());
+         QFile::copy(mj::test::BuiltFile(QStringLiteral("props_plugin")),
+                     tools + QLatin1Char('/') + QFileInfo(mj::test::BuiltFile(QStringLiteral("props_plugin"))).fileName());
 }
 
 TEST(Chests, ThePlugInGrantsAChestThatOpensByItselfThenTheResultShows) {

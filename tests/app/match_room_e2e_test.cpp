@@ -4,6 +4,7 @@
 // what the room sent, the notices reach the system lines and the ticker, the
 // client signs up by itself for the match that starts within the server's
 // lead, and the client's own requests carry the session tag.
+#include "support/test_paths.h"
 #include "support/match_room_script.h"
 #include "support/own_folder.h"
 #include "support/processes.h"
@@ -21,7 +22,7 @@ using test::OwnFolder;
 using test::StandinProcess;
 
 QByteArray ServedFile() {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data/match.xml"));
+  QFile f(mj::test::SourcePath(QStringLiteral("tools/scripts/data/match.xml")));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -3,6 +3,7 @@
 // bring its stake and prize-pool request, the room's prize amount reaches
 // the prize bar and its ticker line the ticker and the system lines, and
 // after a round the restart countdown sends the stake before the continue.
+#include "support/test_paths.h"
 #include "support/own_folder.h"
 #include "support/processes.h"
 
@@ -69,7 +70,7 @@ TEST(StakesEndToEnd, CigarettesBringTheStakeThePrizeNoticesShowAndTheCountdownSt
   OwnFolder folder;
   ASSERT_TRUE(folder.Make());
   StandinProcess server;
-  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), mj::test::SourcePath(QStringLiteral("tools/scripts/data"))}));
   ClientProcess client;
   ASSERT_TRUE(folder.Start(client, server.port));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 120000)) << Lines(server, client);
@@ -134,7 +135,7 @@ TEST_P(HostileStakesFile, TheStakesStillGoOut) {
     ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
   }
   StandinProcess server;
-  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+  ASSERT_TRUE(server.Start(StakesScript(), 0, {QStringLiteral("--serve"), mj::test::SourcePath(QStringLiteral("tools/scripts/data"))}));
   ClientProcess client;
   ASSERT_TRUE(folder.Start(client, server.port));
   ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 120000)) << Lines(server, client);

@@ -2,6 +2,7 @@
 // its own stand-in table where the other joins, and the video relay. Both
 // clients send the camera test pattern; the relay's log shows both logins
 // and each one's pictures reaching the other.
+#include "support/test_paths.h"
 #include "session/video_setting.h"
 #include "support/processes.h"
 #include "support/standin_scripts.h"
@@ -31,7 +32,7 @@ struct VideoClient : ClientProcess {
 };
 
 TEST(VideoSeatsProcesses, TwoClientsSeeEachOtherThroughTheRelay) {
-  if (LoadVideoSetting(QStringLiteral(MJ_BIN_DIR "/vidiosetting.ini")).VideoOn == 0) {
+  if (LoadVideoSetting(mj::test::BinPath(QStringLiteral("vidiosetting.ini"))).VideoOn == 0) {
     GTEST_SKIP() << "vidiosetting.ini beside the client switches video off";
   }
   test::VideoRelayProcess relay;

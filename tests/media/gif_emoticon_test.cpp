@@ -1,5 +1,6 @@
 // The dynamic emoticons, played frame by frame, show what Qt's own GIF
 // reader composes for them.
+#include "support/test_paths.h"
 #include "media/gif_player.h"
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
@@ -15,7 +16,7 @@ namespace mj {
 namespace {
 
 TEST(GifEmoticons, EveryFrameMatchesQtsReader) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   for (int id = 668; id <= 685; ++id) {
     const PictureEntry *entry = FindPicture(id);
     ASSERT_NE(entry, nullptr);

@@ -3,6 +3,7 @@
 // and acts as a closed device until then; without the module (missing, not a
 // library, a library without the entry points) the client gets no sound
 // device, a camera that captures nothing, and one warning.
+#include "support/test_paths.h"
 #include "platform/lazy_sound_device.h"
 #include "platform/multimedia_module.h"
 #include "support/fake_sound_device.h"
@@ -85,7 +86,7 @@ TEST(MultimediaModule, WithoutTheModuleGivesNoSoundNoCameraAndOneWarning) {
   file.write("not a library");
   file.close();
   const QString paths[] = {dir.filePath(QStringLiteral("missing.so")), notALibrary,
-                           QStringLiteral(MJ_TEST_PROPS_PLUGIN)};
+                           mj::test::BuiltFile(QStringLiteral("props_plugin"))};
   for (const QString &path : paths) {
     SCOPED_TRACE(path.toStdString());
     WarningRecorder warnings;
@@ -102,7 +103,7 @@ TEST(MultimediaModule, WithoutTheModuleGivesNoSoundNoCameraAndOneWarning) {
 }
 
 TEST(MultimediaModule, MakesTheSoundDeviceAndTheCamerasFromTheModule) {
-  MultimediaModule module(QStringLiteral(MJ_TEST_MULTIMEDIA_MODULE));
+  MultimediaModule module(mj::test::BuiltFile(QStringLiteral("multimedia_module")));
   ASSERT_TRUE(module.Load());
   auto sound = module.MakeSoundDevice();
   ASSERT_NE(sound, nullptr);

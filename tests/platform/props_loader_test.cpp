@@ -1,5 +1,6 @@
 // The props plug-in is loaded only from plugin/tools/ in the program folder
 // and only when its interface id is the props plug-in's.
+#include "support/test_paths.h"
 #include "platform/props_loader.h"
 #include "rewards/props_link.h"
 
@@ -35,7 +36,7 @@ QStringList CallsOf(PropsPlugin *plugin) {
 }
 
 TEST(PropsLoader, TheTestPlugInLoadsFromTheProgramFolder) {
-  ProgramFolder folder(QStringLiteral(MJ_TEST_PROPS_PLUGIN));
+  ProgramFolder folder(mj::test::BuiltFile(QStringLiteral("props_plugin")));
   PropsLibrary library(folder.dir.path());
   ASSERT_NE(library.plugin(), nullptr);
   EXPECT_TRUE(library.fileName().startsWith(PropsLibrary::Folder(folder.dir.path())));
@@ -86,13 +87,13 @@ TEST(PropsLoader, RefusedLibraries) {
     bool intoTools;
     QString as;
   };
-  const QString props = QStringLiteral(MJ_TEST_PROPS_PLUGIN);
-  const QString foreign = QStringLiteral(MJ_TEST_FOREIGN_PLUGIN);
+  const QString props = mj::test::BuiltFile(QStringLiteral("props_plugin"));
+  const QString foreign = mj::test::BuiltFile(QStringLiteral("foreign_plugin"));
   const std::vector<Case> cases = {
       {"no folder", {}, true, {}},
       {"a library of another interface", foreign, true, {}},
       {"the plug-in beside the program, not in plugin/tools", props, false, {}},
-      {"not a library at all", QStringLiteral(MJ_SOURCE_DIR "/README.md"), true, QStringLiteral("libbroken.so")},
+      {"not a library at all", mj::test::SourcePath(QStringLiteral("README.md")), true, QStringLiteral("libbroken.so")},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "session/rules_window.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ namespace {
 // explain the tiles, the claims, the ways of winning, the birds and the
 // scoring.
 TEST(RulesFile, ShippedRulesExplainTheGame) {
-  const QString text = ReadRulesText(QStringLiteral(MJ_BIN_DIR "/rule.ini"));
+  const QString text = ReadRulesText(mj::test::BinPath(QStringLiteral("rule.ini")));
   ASSERT_FALSE(text.isEmpty());
   EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
   for (const char *word : {"108", "吃", "碰", "暗杠", "补", "起手胡", "板板胡", "清一色", "七对", "中鸟", "黄庄", "底金",

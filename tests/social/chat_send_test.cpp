@@ -1,6 +1,7 @@
 // Quick replies and dynamic emoticons as they leave the client: the
 // phrase lists from chat.ini, the voices, the frames, the coin gate and the
 // cooldown.
+#include "support/test_paths.h"
 #include "social/emoticon_picker.h"
 #include "social/quick_reply.h"
 
@@ -67,8 +68,8 @@ TEST(ChatPhrasesTest, FileVariants) {
 }
 
 TEST(ChatPhrasesTest, ShippedFileFollowsTheVoicedPhrases) {
-  const PhraseLists l = LoadChatPhrases(QStringLiteral(MJ_SOURCE_DIR "/resources/chat/chat.ini"));
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/resources/sounds/phrases.txt"));
+  const PhraseLists l = LoadChatPhrases(mj::test::SourcePath(QStringLiteral("resources/chat/chat.ini")));
+  QFile f(mj::test::SourcePath(QStringLiteral("resources/sounds/phrases.txt")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   QStringList voiced;
   for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {

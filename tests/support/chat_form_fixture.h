@@ -4,6 +4,7 @@
 // p0 to p3.
 #pragma once
 
+#include "support/test_paths.h"
 #include "app/app_hooks.h"
 #include "app/app_pictures.h"
 #include "session/ui/table_chat_view.h"
@@ -34,7 +35,7 @@ struct ChatFormFixture : SessionFixture {
   std::unique_ptr<TableChatView> chatView;
 
   explicit ChatFormFixture(const FormSetup &setup = {}) {
-    EXPECT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+    EXPECT_TRUE(RegisterPictureResources(mj::test::BinDir()));
     const WindowFit fit = FitWindowToScreen(setup.screen);
     InitPictureIds(ids, fit.scale.x);
     TablePorts tablePorts;

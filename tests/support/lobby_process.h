@@ -1,6 +1,7 @@
 // Runs the stand-in lobby (mj-lobby) from a test and reads its event lines.
 #pragma once
 
+#include "support/test_paths.h"
 #include "support/pump.h"
 
 #include <QProcess>
@@ -24,7 +25,7 @@ class LobbyProcess {
   }
   ~LobbyProcess() { Stop(); }
 
-  static QString Program() { return QStringLiteral(MJ_BIN_DIR "/mj-lobby"); }
+  static QString Program() { return mj::test::BinPath(QStringLiteral("mj-lobby")); }
 
   // Starts the lobby and waits until it listens. extra: further options, for
   // example {"--listen-only"} or {"--line", "..."}.

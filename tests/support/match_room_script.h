@@ -4,6 +4,7 @@
 // MatchRoomServeArgs().
 #pragma once
 
+#include "support/test_paths.h"
 #include "support/processes.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ namespace mj::test {
 inline QString MatchRoomScript() { return BoundedRoomScript(QStringLiteral("match.script")); }
 
 inline QStringList MatchRoomServeArgs() {
-  return {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")};
+  return {QStringLiteral("--serve"), mj::test::SourcePath(QStringLiteral("tools/scripts/data"))};
 }
 
 }  // namespace mj::test

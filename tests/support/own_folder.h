@@ -1,6 +1,7 @@
 // A program folder of a test's own for the real client.
 #pragma once
 
+#include "support/test_paths.h"
 #include "support/processes.h"
 
 #include <QFile>
@@ -18,12 +19,12 @@ class OwnFolder {
   bool Make() {
     if (!dir_.isValid()) return false;
     const QString exe = dir_.filePath(QStringLiteral("mj-table"));
-    if (::link(MJ_BIN_DIR "/mj-table", QFile::encodeName(exe).constData()) != 0 &&
-        !QFile::copy(QStringLiteral(MJ_BIN_DIR "/mj-table"), exe)) {
+    if (::link(QFile::encodeName(mj::test::BinPath(QStringLiteral("mj-table"))).constData(), QFile::encodeName(exe).constData()) != 0 &&
+        !QFile::copy(mj::test::BinPath(QStringLiteral("mj-table")), exe)) {
       return false;
     }
     for (const char *name : {"mj-pictures.rcc", "chat.ini", "rule.ini"}) {
-      const QString from = QStringLiteral(MJ_BIN_DIR "/") + QLatin1String(name);
+      const QString from = mj::test::BinPath(QStringLiteral("")) + QLatin1String(name);
       if (QFileInfo::exists(from) && !QFile::link(from, dir_.filePath(QLatin1String(name)))) return false;
     }
     return true;
@@ -36,7 +37,7 @@ class OwnFolder {
   }
 
  private:
-  QTemporaryDir dir_{QStringLiteral(MJ_BIN_DIR "/../own-folder-XXXXXX")};
+  QTemporaryDir dir_{mj::test::BinPath(QStringLiteral("../own-folder-XXXXXX"))};
 };
 
 }  // namespace mj::test

@@ -2,6 +2,7 @@
 // what they print, line by line, without sleeping.
 #pragma once
 
+#include "support/test_paths.h"
 #include "support/pump.h"
 
 #include <QFile>
@@ -14,10 +15,9 @@
 
 namespace mj::test {
 
-#ifdef MJ_SOURCE_DIR
 // A stand-in script of tools/scripts/ by its file name.
 inline QString ToolScript(const QString &name) {
-  QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + name);
+  QFile f(mj::test::SourcePath(QStringLiteral("tools/scripts/")) + name);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
 }
@@ -52,7 +52,6 @@ inline QString SeatedDemoScript() {
   s.truncate(s.indexOf(QStringLiteral("# Keep the table")));
   return s;
 }
-#endif
 
 // A child process whose output lines are collected as they arrive.
 class LineProcess {
@@ -110,7 +109,7 @@ class StandinProcess : public LineProcess {
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(script.toUtf8());
     f.close();
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), QStringList{QStringLiteral("--port"), QString::number(listenPort),
+    proc.start(mj::test::BinPath(QStringLiteral("mj-standin")), QStringList{QStringLiteral("--port"), QString::number(listenPort),
                                                                      QStringLiteral("--script"), path} +
                                                              extra);
     // A generous limit: a loaded machine may take long to start a process.
@@ -148,10 +147,10 @@ class VideoRelayProcess : public LineProcess {
     if (fileLimit > 0) {
       proc.start(QStringLiteral("/bin/sh"),
                  QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(fileLimit),
-                             QStringLiteral(MJ_BIN_DIR "/mj-videorelay")} +
+                             mj::test::BinPath(QStringLiteral("mj-videorelay"))} +
                      args);
     } else {
-      proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), args);
+      proc.start(mj::test::BinPath(QStringLiteral("mj-videorelay")), args);
     }
     if (!WaitLine(QStringLiteral("PORT "), 30000) || IndexOf(QStringLiteral("CERT ")) < 0) return false;
     cert = lines[IndexOf(QStringLiteral("CERT "))].mid(5);
@@ -176,7 +175,7 @@ class ClientProcess : public LineProcess {
     proc.setProcessEnvironment(env);
   }
   bool Start(const QString &commandLine) {
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-table"), {commandLine});
+    proc.start(mj::test::BinPath(QStringLiteral("mj-table")), {commandLine});
     return proc.waitForStarted(5000);
   }
 };
@@ -239,7 +238,7 @@ class MicrosocksProcess : public LineProcess {
 class LobbyStandin : public LineProcess {
  public:
   bool Start(const QString &caption) {
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-lobby"), {QStringLiteral("--caption"), caption,
+    proc.start(mj::test::BinPath(QStringLiteral("mj-lobby")), {QStringLiteral("--caption"), caption,
                                                         QStringLiteral("--listen-only")});
     return proc.waitForStarted(5000) && WaitLine(QStringLiteral("LOBBY LISTEN"));
   }

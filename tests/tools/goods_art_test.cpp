@@ -1,6 +1,7 @@
 // What the generated goods pictures show: every goods of the stand-in's
 // tournament file and every row of the jade exchange catalogue gets a
 // picture of what it is (an entry ticket is no trophy, nor is a microwave).
+#include "support/test_paths.h"
 #include "art_goods.h"
 #include "match/match_config_file.h"
 #include "rewards/exchange_book.h"
@@ -22,7 +23,7 @@ TEST(GoodsArt, EachGoodsOfTheStandinsFileShowsWhatItIs) {
       {QStringLiteral("香烟"), GoodsArt::Cigarettes},
       {QStringLiteral("奖杯"), GoodsArt::Trophy},
   };
-  QFile file(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data/match.xml"));
+  QFile file(mj::test::SourcePath(QStringLiteral("tools/scripts/data/match.xml")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QXmlStreamReader xml(&file);
   int goods = 0;

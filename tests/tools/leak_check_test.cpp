@@ -3,6 +3,7 @@
 // on its stack, while the test programs' own set-up (the application, its
 // event loop, a widget made and deleted) passes. The leaking program is
 // tests/leak_probe/leak_probe.cpp, run here as a child process.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -27,7 +28,7 @@ ProbeRun RunProbe(const QString &testName) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   probe.setProcessEnvironment(env);
   probe.setProcessChannelMode(QProcess::MergedChannels);
-  probe.start(QStringLiteral(MJ_LEAK_PROBE), {QStringLiteral("--gtest_filter=LeakProbe.") + testName});
+  probe.start(mj::test::BuiltFile(QStringLiteral("leak_probe")), {QStringLiteral("--gtest_filter=LeakProbe.") + testName});
   ProbeRun run;
   if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit) {
     probe.kill();

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "platform/lobby_link.h"
 #include "support/lobby_process.h"
 
@@ -17,7 +18,7 @@ TEST(LobbyTool, StartsTheClientAndReportsItsEnd) {
   };
   const Case cases[] = {
       {QStringLiteral("/bin/false"), "LOBBY CLIENT EXITED code=1"},
-      {QStringLiteral(MJ_BIN_DIR "/no-such-client"), "LOBBY CLIENT FAILED"},
+      {mj::test::BinPath(QStringLiteral("no-such-client")), "LOBBY CLIENT FAILED"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,6 +1,7 @@
 // The committed backgrounds of the tournament and stake panels: each at its
 // design size and twice that, and solid everywhere but its rounded corners,
 // so the table never shows through under a panel's controls.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -23,7 +24,7 @@ constexpr PanelCase kPanels[] = {
 };
 
 QImage Committed(const QString &name, int scale) {
-  const QString file = QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/NAMED/") + name +
+  const QString file = mj::test::SourcePath(QStringLiteral("resources/pictures/NAMED/")) + name +
                        (scale == 2 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png");
   return QImage(file).convertToFormat(QImage::Format_ARGB32);
 }
@@ -68,7 +69,7 @@ TEST(PanelArt, JpegButtonsStandOnTheFeltNotOnBlack) {
   for (const char *name : {"581", "582", "1572"}) {
     for (const char *suffix : {"", "@2x"}) {
       SCOPED_TRACE(std::string(name) + suffix);
-      const QImage img(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/") + QLatin1String(name) +
+      const QImage img(mj::test::SourcePath(QStringLiteral("resources/pictures/GIF/")) + QLatin1String(name) +
                        QLatin1String(suffix) + QStringLiteral(".jpg"));
       ASSERT_FALSE(img.isNull());
       for (const QPoint corner : {QPoint(0, 0), QPoint(img.width() - 1, 0), QPoint(0, img.height() - 1),

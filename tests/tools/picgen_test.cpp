@@ -2,6 +2,7 @@
 // regenerate), the generator gives the same bytes on every run, and the
 // comparison behind the first check lets rounding through while a real
 // change to a picture still fails with the picture's name.
+#include "support/test_paths.h"
 #include "support/image_compare.h"
 
 #include "media/gif_fixture.h"
@@ -23,7 +24,7 @@ using mj::test::ComparePictureFiles;
 using mj::test::ComparePictureFolders;
 using mj::test::FilesUnder;
 
-const QString kCommitted = QStringLiteral(MJ_SOURCE_DIR "/resources/pictures");
+const QString kCommitted = mj::test::SourcePath(QStringLiteral("resources/pictures"));
 const char *const kRegenerate = "run tools/gen-pictures.sh";
 
 QByteArray ReadAll(const QString &path) {
@@ -45,7 +46,7 @@ class PictureGenerator : public ::testing::Test {
     QProcess gen[2];
     for (int i = 0; i < 2; ++i) {
       if (!runs_->out[i].isValid()) return;
-      gen[i].start(QStringLiteral(MJ_BIN_DIR "/mj-picgen"), {runs_->out[i].path()});
+      gen[i].start(mj::test::BinPath(QStringLiteral("mj-picgen")), {runs_->out[i].path()});
     }
     for (int i = 0; i < 2; ++i) {
       runs_->ok[i] = gen[i].waitForFinished(180000) && gen[i].exitStatus() == QProcess::NormalExit &&

@@ -1,5 +1,6 @@
 // The stand-in's HTTP serving and the frame fields that name what it serves,
 // read back by the client's own configuration road.
+#include "support/test_paths.h"
 #include "script.h"
 #include "standin.h"
 
@@ -101,12 +102,12 @@ send 80 @48=url:"missing.xml"
 }
 
 TEST(StandinServe, TheTournamentRoomScriptReads) {
-  QFile script(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/match.script"));
+  QFile script(mj::test::SourcePath(QStringLiteral("tools/scripts/match.script")));
   ASSERT_TRUE(script.open(QIODevice::ReadOnly));
   const standin::ParsedScript p = standin::ParseScript(QString::fromUtf8(script.readAll()));
   EXPECT_TRUE(p.ok()) << p.errorLine << ": " << p.error.toStdString();
   MatchRecords m;
-  QFile data(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data/match.xml"));
+  QFile data(mj::test::SourcePath(QStringLiteral("tools/scripts/data/match.xml")));
   ASSERT_TRUE(data.open(QIODevice::ReadOnly));
   ASSERT_TRUE(ReadAllMatch(m, 1, data.readAll()));
   EXPECT_EQ(m.AllMatchNum, 2);

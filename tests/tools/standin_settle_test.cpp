@@ -1,5 +1,6 @@
 // The stand-in table's round ends: results, settlement details, the
 // continue query, the client's continue, the new banker and further rounds.
+#include "support/test_paths.h"
 #include "commands/settlement.h"
 #include "script.h"
 #include "table.h"
@@ -183,7 +184,7 @@ TEST(StandinSettle, TheDetailsCarryTheSeatsTitles) {
 TEST(StandinSettle, TheToolScriptsSettleWithTheProfilesTitles) {
   for (const char *name : {"play.script", "stakes.script"}) {
     SCOPED_TRACE(name);
-    QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + QLatin1String(name));
+    QFile f(mj::test::SourcePath(QStringLiteral("tools/scripts/")) + QLatin1String(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     ASSERT_TRUE(ParseScript(text).ok());

@@ -1,6 +1,7 @@
 // The stand-in's table on its own (deal, wall, claims, winning hands,
 // seeds and the checks of the client's answers), and the play step against
 // a scripted client over loopback.
+#include "support/test_paths.h"
 #include "script.h"
 #include "standin.h"
 #include "table.h"
@@ -656,7 +657,7 @@ TEST(StandinPlay, ScriptOptions) {
   }
   EXPECT_TRUE(ParseScript(QStringLiteral("play wall=hex:") + wall).ok());
 
-  QFile table(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/play.script"));
+  QFile table(mj::test::SourcePath(QStringLiteral("tools/scripts/play.script")));
   ASSERT_TRUE(table.open(QIODevice::ReadOnly));
   const ParsedScript p = ParseScript(QString::fromUtf8(table.readAll()));
   EXPECT_TRUE(p.ok()) << p.errorLine << ": " << p.error.toStdString();

@@ -1,5 +1,6 @@
 // The table-server stand-in against a test client built on the client's own
 // codec: each side checks the other's bytes.
+#include "support/test_paths.h"
 #include "script.h"
 #include "standin.h"
 #include "wire.h"
@@ -183,7 +184,7 @@ close
   EXPECT_TRUE(p.ok()) << p.errorLine << ": " << p.error.toStdString();
   EXPECT_EQ(p.steps.size(), 12u);
 
-  QFile demo(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
+  QFile demo(mj::test::SourcePath(QStringLiteral("tools/scripts/demo.script")));
   ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
   const standin::ParsedScript d = ParseScript(QString::fromUtf8(demo.readAll()));
   EXPECT_TRUE(d.ok()) << d.errorLine << ": " << d.error.toStdString();
@@ -522,11 +523,11 @@ TEST(StandinRun, TheRunTablesEndAsDoneWhenTheClientLeaves) {
   for (const Table &t : {Table{"play.script", "SEND cmd=4 "}, Table{"stakes.script", "SEND cmd=80 "}}) {
     for (const bool leaves : {true, false}) {
       SCOPED_TRACE(std::string(t.script) + (leaves ? " leaving" : " dropping"));
-      QFile f(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/") + QLatin1String(t.script));
+      QFile f(mj::test::SourcePath(QStringLiteral("tools/scripts/")) + QLatin1String(t.script));
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       ScriptRun run(QString::fromUtf8(f.readAll()).replace(QStringLiteral("wait 2000"), QStringLiteral("wait 200")));
       QString error;
-      ASSERT_TRUE(run.server->Serve(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data"), &error)) << error.toStdString();
+      ASSERT_TRUE(run.server->Serve(mj::test::SourcePath(QStringLiteral("tools/scripts/data")), &error)) << error.toStdString();
       Client c;
       ASSERT_TRUE(c.Connect(run.server->Port()));
       c.Send(Login());
@@ -614,7 +615,7 @@ TEST(StandinRun, LingersAfterTheScript) {
 // The tests' demo table (demo.script) seats the client with three other players
 // and takes it back after a reconnection.
 TEST(StandinRun, DemoTableSeatsTheClient) {
-  QFile demo(QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/demo.script"));
+  QFile demo(mj::test::SourcePath(QStringLiteral("tools/scripts/demo.script")));
   ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
   ScriptRun run(QString::fromUtf8(demo.readAll()));
   Client c;
@@ -676,7 +677,7 @@ class Program {
     }
     f.write(script.toUtf8());
     f.close();
-    proc.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"),
+    proc.start(mj::test::BinPath(QStringLiteral("mj-standin")),
                QStringList{"--script", path, "--port", "0", "--port-file", PortFile()} + extra);
     return proc.waitForStarted(kWaitMs);
   }
@@ -741,7 +742,7 @@ TEST(StandinProgram, FailuresEndWithANonZeroStatus) {
   }
 
   QProcess noScript;
-  noScript.start(QStringLiteral(MJ_BIN_DIR "/mj-standin"), {"--port", "0"});
+  noScript.start(mj::test::BinPath(QStringLiteral("mj-standin")), {"--port", "0"});
   ASSERT_TRUE(noScript.waitForStarted(kWaitMs));
   ASSERT_TRUE(WaitUntil([&] { return noScript.state() == QProcess::NotRunning; }));
   EXPECT_EQ(noScript.exitCode(), 2);

@@ -1,4 +1,5 @@
 // The snapshot tool renders both table sizes into PNG files.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,7 +13,7 @@ TEST(TableSnapTest, WritesBothTableSizes) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   QProcess tool;
-  tool.start(QStringLiteral(MJ_BIN_DIR "/mj-tablesnap"), {out.path()});
+  tool.start(mj::test::BinPath(QStringLiteral("mj-tablesnap")), {out.path()});
   ASSERT_TRUE(tool.waitForFinished(60000));
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {

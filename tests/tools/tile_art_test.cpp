@@ -4,6 +4,7 @@
 // column covers a few pixels at one long end. Whatever lies under that cover
 // must be the same on every face, and what stays in view must tell every
 // face apart.
+#include "support/test_paths.h"
 #include "support/image_compare.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ constexpr Cover kCovers[] = {
 
 QImage Face(int side, int offset, int scale) {
   const int id = 201 + 36 * side + offset;
-  const QString file = QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/%1%2.gif")
+  const QString file = mj::test::SourcePath(QStringLiteral("resources/pictures/GIF/%1%2.gif"))
                            .arg(id)
                            .arg(scale == 2 ? QStringLiteral("@2x") : QString());
   return QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);

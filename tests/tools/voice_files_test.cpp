@@ -2,6 +2,7 @@
 // each tile and claim, and every file is a PCM wave file that a sound effect
 // can play (RIFF/WAVE, a PCM format chunk, a non-empty data chunk that lies
 // inside the file).
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,8 +105,8 @@ void ExpectPlayable(const QString &dir, const QStringList &names) {
   }
 }
 
-const QString kSounds = QStringLiteral(MJ_SOURCE_DIR "/resources/sounds");
-const QString kLaidOut = QStringLiteral(MJ_BIN_DIR "/../common");
+const QString kSounds = mj::test::SourcePath(QStringLiteral("resources/sounds"));
+const QString kLaidOut = mj::test::BinPath(QStringLiteral("../common"));
 
 TEST(VoiceFiles, EveryAssignedVoiceSpeaksEveryTileAndClaim) {
   ExpectPlayable(kSounds + "/yqmj", ExpectedVoiceFiles());

@@ -1,5 +1,6 @@
 // The video relay: its pairing rules on a hub without sockets, then the TLS
 // server as a process.
+#include "support/test_paths.h"
 #include "relay_gate.h"
 #include "relay_hub.h"
 #include "relay_server.h"
@@ -582,7 +583,7 @@ TEST(VideoRelayProcess, RefusesLimitsItCannotKeep) {
   for (const QStringList &args : cases) {
     SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
     test::LineProcess bad;
-    bad.proc.start(QStringLiteral(MJ_BIN_DIR "/mj-videorelay"), args);
+    bad.proc.start(mj::test::BinPath(QStringLiteral("mj-videorelay")), args);
     ASSERT_TRUE(bad.WaitFinished(10000));
     EXPECT_EQ(bad.proc.exitCode(), 2);
   }

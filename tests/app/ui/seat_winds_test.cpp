@@ -8,6 +8,7 @@
 // is matched against the outlines of the four wind characters, taken from
 // the font file the pictures were drawn with, each fitted to the ink's
 // bounds; the closest outline names the wind.
+#include "support/test_paths.h"
 #include "commands/ui/surface_table_view.h"
 #include "support/chat_form_fixture.h"
 
@@ -204,7 +205,7 @@ TEST(SeatWinds, TheTurnedTileAndTheCompassShowEachSeatsWind) {
 
     PicLabel *compass = t.ZhiNan();
     ASSERT_TRUE(compass->isVisibleTo(&t));
-    const QString file = QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/%1@2x.gif").arg(compass->picId());
+    const QString file = mj::test::SourcePath(QStringLiteral("resources/pictures/GIF/%1@2x.gif")).arg(compass->picId());
     const QImage committed(file);
     ASSERT_FALSE(committed.isNull()) << file.toStdString();
     const std::array<Reading, 4> read = ReadCompass(committed);

@@ -5,6 +5,7 @@
 // button asks the room and shows its records. With MJ_SNAP_DIR set the
 // three are also saved there (stakes-purchase.png, stakes-rules.png,
 // stakes-prize-list.png).
+#include "support/test_paths.h"
 #include "app/client_app.h"
 #include "platform/app_folders.h"
 #include "rewards/ui/stake_area_widgets.h"
@@ -74,7 +75,7 @@ void StartStakesRound(test::ClientOnStandin &run) {
   for (const char *f : {"match.xml", "tmp.xml", "userinfo.ini"})
     run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
   ASSERT_TRUE(run.server.Start(test::BoundedRoomScript(QStringLiteral("stakes.script")), 0,
-                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+                               {QStringLiteral("--serve"), mj::test::SourcePath(QStringLiteral("tools/scripts/data"))}));
   ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
 }
 
@@ -95,7 +96,7 @@ TEST(StakesTableEndToEnd, TheBarThePurchasePanelTheRulesAndThePrizeList) {
     run.removeAtEnd.append(WritableFolder() + QLatin1Char('/') + QLatin1String(f));
   QFile::remove(WritableFolder() + QStringLiteral("/userinfo.ini"));
   ASSERT_TRUE(run.server.Start(StakesRoomScript(), 0,
-                               {QStringLiteral("--serve"), QStringLiteral(MJ_SOURCE_DIR "/tools/scripts/data")}));
+                               {QStringLiteral("--serve"), mj::test::SourcePath(QStringLiteral("tools/scripts/data"))}));
   ASSERT_EQ(run.client.Start(test::DirectLine(QStringLiteral("player1"), QStringLiteral("t"), run.server.port)), -1);
   ClientApp &client = run.client;
   const auto server = [&] { return run.server.lines.join('\n').toStdString(); };

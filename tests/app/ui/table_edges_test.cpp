@@ -3,6 +3,7 @@
 // (the prize-list button, the bird frame with its two tiles and the special
 // tile) lie wholly on the table surface; the prize-list button lies on no
 // tile and no text, and the room's name ends before it.
+#include "support/test_paths.h"
 #include "app/main_form.h"
 #include "app/app_pictures.h"
 #include "commands/seat_layout.h"
@@ -70,7 +71,7 @@ struct RealTable {
 };
 
 TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   for (const QSize screen : kScreens) {
     SCOPED_TRACE(screen.width());
     RealTable real(screen);
@@ -113,7 +114,7 @@ TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
 // else cut with "…", and the pointer resting on a cut name shows the whole
 // name in plain text.
 TEST(TableEdges, ThePrizeListButtonCoversNoTileAndNoTextAtEveryScreenSize) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   const QString shortName = QStringLiteral("Table 1");
   const QString longName = QStringLiteral("新手练习场第八号好友桌");
   for (const QSize screen : kScreens) {

@@ -1,5 +1,6 @@
 // The tournament panels as a player sees them, offscreen: the real widgets
 // over the panels' logic, the zoom stepped by hand on a fake clock.
+#include "support/test_paths.h"
 #include "match/ui/match_table_ui.h"
 
 #include "../match_panels_fixture.h"
@@ -325,7 +326,7 @@ TEST_F(MatchWidgetsTest, DetailBoxOfAnOpenAndOfASignedUpMatch) {
 class CommittedGifs : public FakePictureSource {
  public:
   QPixmap Picture(int resId) override {
-    const QPixmap own(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/GIF/%1.gif").arg(resId));
+    const QPixmap own(mj::test::SourcePath(QStringLiteral("resources/pictures/GIF/%1.gif")).arg(resId));
     return own.isNull() ? FakePictureSource::Picture(resId) : own;
   }
 };
@@ -389,7 +390,7 @@ TEST_F(MatchStripTest, ItsTooltipGoesAtOnceWhenItsLineFits) {
 class CommittedArt : public FakePictureSource {
  public:
   QPixmap Named(const QString &name) override {
-    return QPixmap(QStringLiteral(MJ_SOURCE_DIR "/resources/pictures/NAMED/") + name + QStringLiteral(".png"));
+    return QPixmap(mj::test::SourcePath(QStringLiteral("resources/pictures/NAMED/")) + name + QStringLiteral(".png"));
   }
 };
 

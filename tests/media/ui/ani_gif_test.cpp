@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "media/gif_fixture.h"
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
@@ -397,7 +398,7 @@ TEST(AniGif, RemoteLoadsThroughTheGivenDownload) {
 }
 
 TEST(AniGif, EmoticonBytesFollowTheDensity) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   for (int scale : {1, 2}) {
     PictureLoader loader(scale);
     ucAniGIF gif;

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "media/ui/picture_cache.h"
 #include "media/ui/picture_loader.h"
 #include "media/picture_format.h"
@@ -83,7 +84,7 @@ TEST(PictureCacheTest, APictureLetGoOfWhileAnEventIsHandledIsReleasedAfterIt) {
 
 class PictureLoaderCacheTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR))); }
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir())); }
 };
 
 TEST_F(PictureLoaderCacheTest, ALabelsPictureIsSharedAndReleasedAfterTheLabelLetsGo) {

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "media/ui/picture_loader.h"
@@ -17,7 +18,7 @@ namespace {
 
 class PictureLoaderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR))); }
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir())); }
 };
 
 TEST_F(PictureLoaderTest, EveryInventoryIdLoadsAtItsSize) {
@@ -92,7 +93,7 @@ TEST_F(PictureLoaderTest, CacheDecodesOnce) {
 }
 
 TEST_F(PictureLoaderTest, NoFilesAreWritten) {
-  const QDir dir(QStringLiteral(MJ_BIN_DIR));
+  const QDir dir(mj::test::BinDir());
   const QStringList before = dir.entryList({QStringLiteral("*.gif")}, QDir::Files);
   PictureLoader loader(1);
   QLabel label;

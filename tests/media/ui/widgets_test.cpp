@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "media/picture_format.h"
 #include "media/ui/animation.h"
 #include "media/ui/apng.h"
@@ -124,7 +125,7 @@ TEST(MoveWordWidget, ShadeOnlyWhenBold) {
 
 class SheetTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR))); }
+  static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir())); }
   PictureLoader loader{1};
 };
 
@@ -256,7 +257,7 @@ TEST(IPicWidget, CaptionOnPicture) {
 }
 
 TEST(IPicWidget, LoaderTarget) {
-  ASSERT_TRUE(RegisterPictureResources(QStringLiteral(MJ_BIN_DIR)));
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   PictureLoader loader(1);
   iPic pic;
   EXPECT_EQ(loader.LoadGifRes(810, QStringLiteral("GIF"), &pic), 1);

@@ -2,6 +2,7 @@
 // replies and their bubbles, the emoticon picker, the chat log and the
 // settings window. With MJ_SNAP_DIR set the windows and a bubble are saved
 // there as pictures.
+#include "support/test_paths.h"
 #include "media/picture_inventory.h"
 #include "session/text.h"
 #include "session/ui/whisper_chat.h"
@@ -50,7 +51,7 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
     cp.peers = &peers;
     cp.camera = &camera;
     cp.nowMs = [this] { return clock.ms; };
-    cp.chatIniPath = QStringLiteral(MJ_SOURCE_DIR "/resources/chat/chat.ini");
+    cp.chatIniPath = mj::test::SourcePath(QStringLiteral("resources/chat/chat.ini"));
     cp.videoSettingPath = dir.filePath(QStringLiteral("vidiosetting.ini"));
     bar = std::make_unique<ChatBarWindows>(d, *form, form->surface(), pictures, cp);
     bar->WatchTable();
