@@ -43,6 +43,10 @@ void EventLoopWaits::Delay(double seconds) {
     QThread::msleep(1);
   }
   if (ticking && !tick_->isActive()) tick_->start();
+  LeaveWait();
+}
+
+void EventLoopWaits::LeaveWait() {
   if (--depth_ == 0 && (!after_.empty() || end_) && !afterPosted_) {
     // Queued: it runs once the handler that waited has returned.
     afterPosted_ = true;
@@ -94,6 +98,15 @@ void EventLoopWaits::WaitSeconds(double seconds) {
     // Only the windows' pending paints are carried out: no timer, socket
     // event, click or queued call of the client runs inside this wait.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (settling_ && settling_()) {
+      // A window shown just before the wait: the window system's word that
+      // it is on screen is taken now, and the window paints. Timers, clicks
+      // and keys, and (where the event loop allows) socket events still wait.
+      ++depth_;
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                      QEventLoop::X11ExcludeTimers);
+      LeaveWait();
+    }
     QThread::msleep(1);
   }
 }
