@@ -549,6 +549,7 @@ void Session::WatchdogStep() {
         s.ReconnectSentMs = -1;
         ContinueReconnecting();
       } else {
+        qCInfo(lcSession) << "connection lost: the reconnect window counts down";
         LoadReconnectWindow();
       }
     } else if (s.LoginWait && !s.FirstConnectPending && s.ProxyReady && OpensConnection()) {

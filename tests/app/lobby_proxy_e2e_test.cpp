@@ -213,24 +213,31 @@ wait 300
 
 // The server refuses the reconnection after the lobby has gone: the box's
 // OK finds no lobby to restore, and the client ends with the refusal's
-// code, 5.
+// code, 5. The lobby goes once the client has found the connection lost
+// (with the lobby there, it reconnects), before its reconnect frame, which
+// its reconnect window's countdown and first attempt hold back for seconds;
+// the server refuses that frame at once (an answer held back would race
+// the client's own bound on the wait for it).
 TEST(LobbyEndToEnd, ARefusedReconnectionWithTheLobbyGoneEndsWith5) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTableThenReconnect + QStringLiteral(R"(
-wait 3000
 send 29 seat=1 v=0,0,0,0
 expect-close timeout=10000
 )")));
   LobbyStandin lobby;
   ClientProcess client;
   ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("jon")));
-  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=28"), 20000)) << server.lines.join('\n').toStdString();
-  // The lobby goes while the server holds its answer back.
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("the reconnect window counts down"), 20000))
+      << client.lines.join('\n').toStdString();
   lobby.Stop();
-  ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(client.WaitLine(QStringLiteral("the lobby closed the link"), 20000))
+      << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(client.WaitFinished(30000)) << client.lines.join('\n').toStdString();
   EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(client.proc.exitCode(), 5) << client.lines.join('\n').toStdString();
-  EXPECT_GE(client.IndexOf(QStringLiteral("reconnection refused")), 0) << client.lines.join('\n').toStdString();
+  EXPECT_GT(client.IndexOf(QStringLiteral("reconnection refused")), client.IndexOf(QStringLiteral("the lobby closed the link")))
+      << client.lines.join('\n').toStdString();
+  EXPECT_GE(server.IndexOf(QStringLiteral("RECV cmd=28")), 0) << server.lines.join('\n').toStdString();
 }
 
 // Once the client has logged in, the lobby stops reading and asks 'times'

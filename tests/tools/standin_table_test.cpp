@@ -501,6 +501,17 @@ class FakeClient {
     socket_.connectToHost(QHostAddress::LocalHost, port);
     return test::PumpUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
   }
+  // The frame the client writes straight to the socket as it connects (a
+  // reconnect frame, 28), and at once, in the same write, the first frame
+  // of its send ring (a heartbeat, 24), as a tick may do.
+  void WriteStraightThenRingFrame() {
+    const WireFrame straight = FrameOf(28);
+    const WireFrame ring = FrameOf(24);
+    QByteArray both(reinterpret_cast<const char *>(straight.data()), kFrameLen);
+    both.append(reinterpret_cast<const char *>(ring.data()), kFrameLen);
+    socket_.write(both);
+    socket_.flush();
+  }
 
  private:
   void Read() {
@@ -607,6 +618,20 @@ TEST(StandinPlay, PlaysARoundWithAClientThatKeepsTheRules) {
   EXPECT_EQ(run.lines.filter(QRegularExpression("^PLAYED (win seat=[1248] by=(self|discard)|drawn) ")).size(), 1);
   EXPECT_FALSE(run.lines.filter(QRegularExpression("^RECV cmd=2 seat=4 ")).isEmpty());
   EXPECT_GT(client.pengs, 0);  // this seed lets the client claim
+}
+
+// The reconnect frame goes straight to the socket, past the send ring:
+// a ring frame right behind it keeps one frame per tick.
+TEST(StandinPlay, ARingFrameRightBehindAStraightFrameKeepsTheRules) {
+  test::ScriptRun run(QStringLiteral("accept\ntag 3,4\nplay seed=11 seat=4 secs=5 pace=0 answer=5000 timeout=60000\n"));
+  FakeClient client(4, false);
+  ASSERT_TRUE(client.Connect(run.server->Port()));
+  client.WriteStraightThenRingFrame();
+  ASSERT_TRUE(run.WaitFinished(60000)) << run.lines.join('\n').toStdString();
+  EXPECT_TRUE(run.succeeded) << run.lines.last().toStdString();
+  EXPECT_TRUE(run.lines.filter(QRegularExpression("^violation:")).isEmpty())
+      << run.lines.filter(QRegularExpression("^violation:")).join('\n').toStdString();
+  EXPECT_FALSE(run.lines.filter(QRegularExpression("^RECV cmd=24 ")).isEmpty());
 }
 
 TEST(StandinPlay, LogsTheFaultsOfASloppyClient) {

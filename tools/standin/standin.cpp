@@ -350,11 +350,15 @@ void Standin::ReadSocket() {
     onlyHeartbeats_ = onlyHeartbeats_ && CommandOf(f) == wire_cmd::kHeartbeat;
     // After the script, and once the client has left, nothing takes frames:
     // they are logged only.
+    // The login, reconnect and leave frames go straight to the socket, past
+    // the client's send ring and its one frame a tick: they are not judged
+    // by their gap, nor is the frame after one judged by its gap to them.
+    const bool straight = CommandOf(f) == 18 || CommandOf(f) == 28 || IsLeaveFrame(f);
     if (running_ && !leaving_) {
-      frames_.push_back(
-          ReceivedFrame{f, now, lastArrivalMs_ < 0 ? -1 : now - lastArrivalMs_, steady, onlyHeartbeats_});
+      frames_.push_back(ReceivedFrame{f, now, straight || lastArrivalMs_ < 0 ? -1 : now - lastArrivalMs_, steady,
+                                      onlyHeartbeats_});
     }
-    lastArrivalMs_ = now;
+    if (!straight) lastArrivalMs_ = now;
     emit Output(QStringLiteral("RECV ") + DescribeFrame(f));
     if (running_ && !leaving_ && state_.mayLeave && IsLeaveFrame(f)) {
       Leave();

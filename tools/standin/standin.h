@@ -84,7 +84,7 @@ class Standin : public QObject, private Context {
   int connectionNo_ = 0;
   QByteArray partial_;
   std::deque<ReceivedFrame> frames_;
-  qint64 lastArrivalMs_ = -1;  // the current connection's latest frame
+  qint64 lastArrivalMs_ = -1;  // the current connection's latest frame from the client's send ring
   bool onlyHeartbeats_ = true;  // the current connection has carried nothing else yet
   // The client's leave frame came after may-leave: no step runs any more,
   // the script ends once the client has closed.

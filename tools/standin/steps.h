@@ -42,7 +42,9 @@ struct RunState {
 };
 
 // A received frame with when it arrived: gapMs is the time since the
-// connection's previous frame (-1 for its first); steady is false when the
+// connection's previous frame from the client's send ring (-1 for the first,
+// and for a login, reconnect or leave frame, which the client writes
+// straight to the socket); steady is false when the
 // stand-in itself was held up just before reading it, so that the gap may
 // be the stand-in's delay rather than the client's. opening is true for a
 // heartbeat that no other frame of its connection came before.
@@ -170,7 +172,11 @@ struct PlayTiming {
   int paceMs = 200;      // between two frames the stand-in sends
   int answerMs = 0;      // the wait for an answer to a prompt; 0: the countdown plus 20 s
   int continueMs = 40000;  // the wait for the client's continue (its restart countdown is 15 s)
-  int tickGapMs = 20;    // two client frames closer than this break one frame per tick
+  // Two frames of the client's send ring closer than this break one frame a
+  // tick. The frames of one tick are written together and arrive together;
+  // those of two ticks leave about 50 ms apart, and only the two programs'
+  // scheduling on a busy machine brings them closer as they arrive.
+  int tickGapMs = 5;
   int timeoutMs = 600000;
   // Before the client's draw with this number (1 the first of the round;
   // 0 never) the connection is cut; the client's reconnection is answered
