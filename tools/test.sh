@@ -34,8 +34,17 @@ run_tests() {
     echo "$failed"
     return 0
   fi
+  # The second run's list holds those that failed again; the others of the
+  # first list passed on their second run and are named as flaky too.
+  local again passed
+  again=$(sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)
+  passed=$(comm -23 <(printf '%s\n' "$failed" | sort) <(printf '%s\n' "$again" | sort) | sed '/^$/d')
+  if [ -n "$passed" ]; then
+    echo "== $label: FLAKY, passed on the second run:"
+    echo "$passed"
+  fi
   echo "== $label: these tests FAILED:"
-  sed 's/^[0-9]*:/  /' "$tree/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "  (see the list above)"
+  echo "${again:-  (see the list above)}"
   echo "stopped after the $label; the later trees did not run"
   exit 1
 }
