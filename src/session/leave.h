@@ -47,6 +47,10 @@ struct LobbyMessageState {
   bool roundRunning = false;
 };
 
+// The lobby's messages that leave the table: 1024, and 771 while neither
+// the login answer is awaited nor a round runs.
+bool LobbyMessageLeaves(std::int32_t message, const LobbyMessageState &st);
+
 // Answers what the lobby asks without acting on anything: its 1125 (a round
 // runs: 1125, else 1024) and a 771 while the login answer is awaited (1126)
 // or a round runs (1125); nothing is posted when the lobby is gone. Returns

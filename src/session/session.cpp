@@ -893,6 +893,9 @@ void Session::OnLobbyMessage(int message) {
     HoldLobbyMessage(message);
     return;
   }
+  if (LobbyMessageLeaves(message, st)) {
+    qCInfo(lcSession) << "the lobby's message" << message << "leaves the table";
+  }
   if (message == lobby_msg::kLoggedIn || message == lobby_msg::kLeft) {
     // The leave these may start holds what comes inside it until the lobby
     // has been told the table is left.

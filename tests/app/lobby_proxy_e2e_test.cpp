@@ -18,6 +18,11 @@ expect 18 timeout=10000
 send 18 seat=1 v=0,0,0,1
 )");
 const QString kTable = QStringLiteral("ignore 24") + kLogin;
+// The client's leave frame, then its close.
+const QString kLeaveFrame = QStringLiteral(R"(
+expect 16 seat=0 v=0,0,0,0 timeout=30000
+expect-close timeout=10000
+)");
 // Seated, then the server drops the connection and takes the reconnection.
 const QString kTableThenReconnect = kTable + QStringLiteral(R"(
 wait 300
@@ -548,6 +553,35 @@ TEST_F(ProxyEndToEnd, WrongPasswordAndClosedTargetAreReported) {
                                        cs.wrongPassword ? QStringLiteral("nope") : QStringLiteral("secret"))));
     EXPECT_TRUE(client.WaitLine(QString::fromUtf8(cs.text), 10000)) << client.lines.join('\n').toStdString();
   }
+}
+
+// The client is seated when the lobby, in one go, asks 3,000 times whether
+// a round runs, asks it to leave, and closes its link: more than the client
+// reads at a time, and its first answer already meets the closed link. Every
+// record is still read: the leave is done (the server gets the leave frame
+// and the close), and the client says so; the answers that found the link
+// closed are dropped, which it says once.
+TEST(LobbyBurstEndToEnd, TheLobbysLeaveAfterABurstIsDoneThoughItClosedTheLinkAtOnce) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + kLeaveFrame));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("lee")));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 20000)) << client.lines.join('\n').toStdString();
+
+  // One write to the lobby: it runs the three at once.
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("burst 3000 1125\nsend 1024\nclose"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY CLOSING links=1"), 10000, mark))
+      << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000))
+      << server.lines.join('\n').toStdString() << client.lines.mid(client.lines.size() - 30).join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("the lobby's message 1024 leaves the table"), 10000))
+      << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.lines.filter(QStringLiteral("the lobby no longer reads the link")).size(), 1)
+      << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running) << "the client waits for the lobby's next table";
 }
 
 }  // namespace

@@ -230,11 +230,12 @@ TEST(LobbyLinkLocal, ALobbyThatTakesNothingIsNotWaitedFor) {
 }
 
 // An endpoint at the lobby's path that the test controls below the local
-// socket: missing, bound but not listening (it refuses), or listening with
-// a backlog the test fills and nothing accepted (busy).
+// socket: missing, bound but not listening (it refuses), listening with a
+// backlog the test fills and nothing accepted (busy), or listening with room
+// for the test to accept the link.
 class RawEndpoint {
  public:
-  enum class Kind { kMissing, kRefuses, kBusy };
+  enum class Kind { kMissing, kRefuses, kBusy, kListens };
 
   explicit RawEndpoint(Kind kind) : path_(LobbyEndpointPath(kCaption).toUtf8()) {
     ::unlink(path_.constData());
@@ -243,6 +244,7 @@ class RawEndpoint {
     const sockaddr_un addr = Address();
     ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
     if (kind == Kind::kBusy) ok_ = ok_ && ::listen(fd_, 0) == 0 && FillBacklog();
+    if (kind == Kind::kListens) ok_ = ok_ && ::listen(fd_, 8) == 0;
   }
   ~RawEndpoint() {
     for (int fd : fds_) ::close(fd);
@@ -338,6 +340,64 @@ TEST(LobbyLinkLocal, ABusyLobbyCountsAsThere) {
     EXPECT_EQ(got, EncodeLobbyRecord({771, 1, 2}) + EncodeLobbyRecord({1024, 0, 0}));
     EXPECT_TRUE(link.Exists());
   }
+}
+
+// A lobby linked through the raw endpoint: the test writes below the local
+// socket, without waiting, and closes its end at once. The lobby goes
+// before the link ends, so the end waits for nothing.
+struct RawPeer {
+  std::unique_ptr<LocalLobbyLink> link;
+  RawEndpoint endpoint{RawEndpoint::Kind::kListens};
+  int fd = -1;
+
+  ~RawPeer() { Close(); }
+  ::testing::AssertionResult Open() {
+    if (!endpoint.ok()) return ::testing::AssertionFailure() << "cannot listen";
+    link = std::make_unique<LocalLobbyLink>(kCaption);
+    if (!link->Exists()) return ::testing::AssertionFailure() << "no link";
+    fd = endpoint.AcceptAll();
+    if (fd < 0) return ::testing::AssertionFailure() << "the link was not taken";
+    return ::testing::AssertionSuccess();
+  }
+  // What the system takes of 'bytes' from 'from' on now; returns how much.
+  qsizetype Write(const QByteArray &bytes, qsizetype from = 0) {
+    const ssize_t n = ::send(fd, bytes.constData() + from, static_cast<size_t>(bytes.size() - from),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n > 0 ? n : 0;
+  }
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// The lobby writes a burst of questions, more than the link reads at once,
+// then asks the client to leave, and closes its end at once. The handler
+// answers every question, as the session does; the first answer already
+// meets the closed link. Every record the lobby wrote is handed on all the
+// same, in order, and what is told to the link that no longer reads is
+// dropped and said once.
+TEST(LobbyLinkLocal, WhatTheLobbyWroteBeforeItClosedIsHandedOnThoughTheAnswersFindItClosed) {
+  RawPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  QByteArray burst = Burst(2 * LocalLobbyLink::kWaitingRecords + 500, {lobby_msg::kRoundQuery}, sent);
+  sent.append({lobby_msg::kLeft, -1, 0});
+  burst += EncodeLobbyRecord(sent.last());
+  ASSERT_EQ(p.Write(burst), burst.size());
+  p.Close();
+
+  const test::CategoryLog log("mj.lobby");
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (r.message == lobby_msg::kRoundQuery) link.Send({lobby_msg::kLeft, r.wParam, 0}, LobbyRecordKind::kAnswer);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 10000)) << got.size() << " of " << sent.size();
+  EXPECT_EQ(got, sent);
+  const QStringList lines = log.lines();
+  EXPECT_EQ(lines.filter(QStringLiteral("no longer reads")).size(), 1) << lines.join('\n').toStdString();
 }
 
 // The link's waits on a clock the test moves: each pause is recorded and
