@@ -150,16 +150,19 @@ TEST(LobbyLinkLocal, ABurstIsHandedOnAFewAtATimeInOrder) {
   qsizetype lastTurnAt = 0;
   qsizetype mostInOneTurn = 0;
   qsizetype mostWaiting = 0;
+  // The turns end with the test, passed or not: a turn still due then
+  // never comes.
+  QObject turns;
   std::function<void()> turn = [&] {
     mostInOneTurn = std::max(mostInOneTurn, got.size() - lastTurnAt);
     lastTurnAt = got.size();
-    if (got.size() < sent.size()) QTimer::singleShot(0, turn);
+    if (got.size() < sent.size()) QTimer::singleShot(0, &turns, turn);
   };
   QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
     got.append(r);
     mostWaiting = std::max(mostWaiting, link.WaitingRecords());
   });
-  QTimer::singleShot(0, turn);
+  QTimer::singleShot(0, &turns, turn);
   p.peer->write(burst);
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 60000)) << got.size();
   EXPECT_EQ(got, sent);
@@ -398,6 +401,79 @@ TEST(LobbyLinkLocal, WhatTheLobbyWroteBeforeItClosedIsHandedOnThoughTheAnswersFi
   EXPECT_EQ(got, sent);
   const QStringList lines = log.lines();
   EXPECT_EQ(lines.filter(QStringLiteral("no longer reads")).size(), 1) << lines.join('\n').toStdString();
+}
+
+// While a handler waits (as the leave's close does), the lobby writes all
+// the system takes. The link reads ahead no more than its bound: the rest
+// stays with the system, and once that is full the lobby's writes are no
+// longer taken, however long the handler waits. After it has returned every
+// record is handed on, in order.
+TEST(LobbyLinkLocal, WhileAHandlerWaitsTheLinkReadsAheadNoMoreThanItsBound) {
+  RawPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  const int sendBuffer = 16 * 1024;  // the system holds little for the lobby
+  ASSERT_EQ(::setsockopt(p.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer), 0);
+  QList<LobbyRecord> sent;
+  const QByteArray bytes = Burst(40000, {lobby_msg::kConnect}, sent);
+  qsizetype written = 0;
+  const auto writeMore = [&] {
+    const qsizetype n = p.Write(bytes, written);
+    written += n;
+    return n > 0;
+  };
+  constexpr qint64 kBound = qint64{LocalLobbyLink::kWaitingRecords} * kLobbyRecordSize;
+
+  QList<LobbyRecord> got;
+  qint64 readAhead = -1;
+  bool heldBack = false;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (got.size() != 1) return;
+    // The lobby writes until the system takes no more, or has taken it all.
+    PumpUntil([&] { return (!writeMore() && link.UnreadBytes() >= kBound) || written == bytes.size(); }, 30000);
+    // More turns of the event loop: the link reads no further.
+    int turns = 0;
+    PumpUntil([&] { return ++turns > 20; });
+    readAhead = link.UnreadBytes();
+    heldBack = !writeMore();
+  });
+  ASSERT_TRUE(writeMore());
+  ASSERT_TRUE(PumpUntil([&] { return readAhead >= 0; }, 30000));
+  EXPECT_LE(readAhead, kBound);
+  EXPECT_TRUE(heldBack) << "the system took on; written: " << written << " of " << bytes.size();
+  EXPECT_LT(written, bytes.size());
+  ASSERT_TRUE(PumpUntil([&] {
+    writeMore();
+    return got.size() >= sent.size();
+  }, 30000)) << got.size() << " of " << sent.size();
+  EXPECT_EQ(got, sent);
+}
+
+// The program ends inside the handler of the lobby's first record, with the
+// other 1,499 of its write read and not handed on: more than wait to be
+// handed on, the rest in the socket. They are dropped, and the end says so
+// once, with their count.
+TEST(LobbyLinkLocal, TheEndSaysOnceHowManyRecordsFromTheLobbyItDrops) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  p.peer->write(Burst(1500, {lobby_msg::kConnect, lobby_msg::kRoundQuery}, sent));
+  p.peer->flush();
+  const test::CategoryLog log("mj.lobby");
+  int handed = 0;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &) {
+    if (++handed != 1) return;
+    PumpUntil([&] { return link.WaitingRecords() + link.UnreadBytes() / kLobbyRecordSize >= 1499; });
+    link.FlushBeforeEnd();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return handed > 0; }));
+  p.link.reset();
+  EXPECT_EQ(handed, 1) << "handed on after the end";
+  const QStringList said = log.lines().filter(QStringLiteral("drops"));
+  ASSERT_EQ(said.size(), 1) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral(" 1499 "))) << said[0].toStdString();
 }
 
 // The link's waits on a clock the test moves: each pause is recorded and
