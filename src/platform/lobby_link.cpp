@@ -391,10 +391,14 @@ void LocalLobbyLink::TakeIn() {
 
 // A record's handler may run a nested event loop (the session's close waits
 // for its peer): what arrives meanwhile is not handed on inside it, but
-// after it has returned, in order. A pass that finds one under way leaves
-// the records to it.
+// after it has returned, in order; only the questions are handed on inside
+// it. A pass that finds a handler under way leaves the other records to it.
 void LocalLobbyLink::HandOn() {
-  if (reading_ || flushed_) {
+  if (flushed_) {
+    return;
+  }
+  if (reading_) {
+    HandOnQuestions();
     return;
   }
   const QScopedValueRollback reading(reading_, true);
@@ -402,6 +406,9 @@ void LocalLobbyLink::HandOn() {
   for (int i = 0; i < kRecordsPerPass && !incoming_.empty() && !flushed_; ++i) {
     const LobbyRecord r = incoming_.front();
     incoming_.pop_front();
+    if (answeredAtOnce_ && (!incoming_.empty() || socket_.bytesAvailable() > 0)) {
+      nextPass_.start();  // a handler that waits still gets the questions behind
+    }
     emit MessageReceived(r);
     TakeIn();  // room again: what the lobby sent meanwhile joins the queue behind
   }
@@ -412,6 +419,27 @@ void LocalLobbyLink::HandOn() {
     nextPass_.start();
   } else {
     nextPass_.stop();
+  }
+}
+
+void LocalLobbyLink::HandOnQuestions() {
+  if (!answeredAtOnce_) {
+    return;
+  }
+  const auto question = [this] { return std::find_if(incoming_.begin(), incoming_.end(), std::cref(answeredAtOnce_)); };
+  TakeIn();
+  for (int i = 0; i < kRecordsPerPass && !flushed_; ++i) {
+    const auto q = question();
+    if (q == incoming_.end()) {
+      return;
+    }
+    const LobbyRecord r = *q;
+    incoming_.erase(q);
+    emit MessageReceived(r);
+    TakeIn();
+  }
+  if (!flushed_ && question() != incoming_.end()) {
+    nextPass_.start();
   }
 }
 

@@ -32,10 +32,18 @@ class LobbyLink : public QObject, public LobbyPort {
   // while to leave (logged when some is still left); nothing is read any
   // more. Runs before the program's last line.
   virtual void FlushBeforeEnd() = 0;
+  // The records the receiver answers at once whatever it is doing (the
+  // lobby's questions): those are handed on even while the handler of an
+  // earlier record waits, in their order; the others wait until it has
+  // returned. None without a test.
+  void SetAnsweredAtOnce(std::function<bool(const LobbyRecord &)> test) { answeredAtOnce_ = std::move(test); }
 
  signals:
   // A message from the lobby: only 22, 771, 1024 and 1125 are passed on.
   void MessageReceived(const mj::LobbyRecord &record);
+
+ protected:
+  std::function<bool(const LobbyRecord &)> answeredAtOnce_;
 };
 
 // The link of a client started without a lobby: nothing answers.
@@ -144,8 +152,10 @@ class LocalLobbyLink : public LobbyLink {
   void RetryBusy();
   void OnReadyRead();
   // Reads what there is room for, then hands on at most kRecordsPerPass
-  // records; what is left goes in a later pass of the event loop.
+  // records; what is left goes in a later pass of the event loop. Inside
+  // the handler of an earlier record it hands on only the questions.
   void HandOn();
+  void HandOnQuestions();
   // Moves whole records from the socket to incoming_ while there is room;
   // the lobby's other messages are logged and go no further. A link the
   // lobby closed is gone once its stream is read to the end.

@@ -38,6 +38,10 @@ void LeaveTable(LeaveOps &ops) {
   ops.LeaveTableReset();
 }
 
+bool IsLobbyQuestion(std::int32_t message, bool loginWait) {
+  return message == lobby_msg::kRoundQuery || (message == lobby_msg::kLoggedIn && loginWait);
+}
+
 bool LobbyMessageLeaves(std::int32_t message, const LobbyMessageState &st) {
   return message == lobby_msg::kLeft || (message == lobby_msg::kLoggedIn && !st.loginWait && !st.roundRunning);
 }

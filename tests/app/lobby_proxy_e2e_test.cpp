@@ -11,12 +11,13 @@ namespace {
 
 using namespace mj::test;
 
-// The server takes the client's login and seats it.
-const QString kLogin = QStringLiteral(R"(
+// The server takes the client's login frame...
+const QString kLoginFrame = QStringLiteral(R"(
 accept timeout=10000
 expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
 )");
+// ... and seats it.
+const QString kLogin = kLoginFrame + QStringLiteral("send 18 seat=1 v=0,0,0,1\n");
 const QString kTable = QStringLiteral("ignore 24") + kLogin;
 // The client's leave frame, then its close.
 const QString kLeaveFrame = QStringLiteral(R"(
@@ -121,6 +122,41 @@ wait 500
     for (const QString &l : server.lines) leaves += l.startsWith(QStringLiteral("RECV cmd=16 ")) ? 1 : 0;
     EXPECT_EQ(leaves, 1) << server.lines.join('\n').toStdString();
   }
+}
+
+// The login frame is in and its answer awaited when the lobby, in one
+// write, asks the client to leave, whether a round runs and whether the
+// login waits. The leave sends its frame and waits for it to go; the two
+// questions behind it are answered inside that wait, in order (1024: no
+// round runs; 1126: the login waits), before the leave is done and told
+// (1024). Answered after the leave, the 771 would be a second leave.
+TEST(LobbyEndToEnd, TheLobbysQuestionsBehindItsLeaveAreAnsweredInsideTheLeavesWait) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral("ignore 24") + kLoginFrame + kLeaveFrame));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("joy")));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=18"), 10000)) << server.lines.join('\n').toStdString();
+  // What the lobby receives from here on, but the 22s said while the login
+  // frame waited for its connection, which a loaded machine may bring late.
+  const qsizetype mark = lobby.lines.size();
+  const auto received = [&] {
+    QList<int> out;
+    const QString prefix = QStringLiteral("LOBBY RECV msg=");
+    for (qsizetype i = mark; i < lobby.lines.size(); ++i) {
+      if (!lobby.lines[i].startsWith(prefix)) continue;
+      const int msg = lobby.lines[i].mid(prefix.size()).section(' ', 0, 0).toInt();
+      if (msg != lobby_msg::kConnect) out.append(msg);
+    }
+    return out;
+  };
+  lobby.Command(QStringLiteral("burst 3 1024 1125 771"));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return received().size() >= 3; }, 20000))
+      << lobby.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  EXPECT_EQ(received(), (QList<int>{lobby_msg::kLeft, lobby_msg::kLoginAwaited, lobby_msg::kLeft}))
+      << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
 // The lobby closes its link and stops accepting (its endpoint is there, its

@@ -476,6 +476,37 @@ TEST(LobbyLinkLocal, TheEndSaysOnceHowManyRecordsFromTheLobbyItDrops) {
   EXPECT_TRUE(said[0].contains(QStringLiteral(" 1499 "))) << said[0].toStdString();
 }
 
+// A handler waits (as a leave the lobby asked for does) while records wait
+// behind its own: some came with it, some come during the wait. The
+// questions among them are handed on inside the wait, in their order; the
+// others after the handler has returned, in theirs.
+TEST(LobbyLinkLocal, QuestionsAreHandedOnInsideAHandlersWait) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  link.SetAnsweredAtOnce([](const LobbyRecord &r) { return r.message == lobby_msg::kRoundQuery; });
+  const auto bytes = [](const QList<LobbyRecord> &records) {
+    QByteArray out;
+    for (const LobbyRecord &r : records) out += EncodeLobbyRecord(r);
+    return out;
+  };
+  QList<LobbyRecord> got;
+  QList<LobbyRecord> inTheWait;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (got.size() != 1) return;
+    p.peer->write(bytes({{1125, 3, 0}, {22, 4, 0}, {1125, 5, 0}}));
+    p.peer->flush();
+    PumpUntil([&] { return got.size() >= 4; });
+    inTheWait = got;
+  });
+  p.peer->write(bytes({{1024, 0, 0}, {22, 1, 0}, {1125, 2, 0}}));
+  p.peer->flush();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 6; }, 10000)) << got.size();
+  EXPECT_EQ(inTheWait, (QList<LobbyRecord>{{1024, 0, 0}, {1125, 2, 0}, {1125, 3, 0}, {1125, 5, 0}}));
+  EXPECT_EQ(got.mid(4), (QList<LobbyRecord>{{22, 1, 0}, {22, 4, 0}}));
+}
+
 // The link's waits on a clock the test moves: each pause is recorded and
 // moves the clock on by its length, and may let the lobby act.
 struct RecordedWaits {
