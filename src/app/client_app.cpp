@@ -253,6 +253,9 @@ void ClientApp::SetLobby(std::unique_ptr<LobbyLink> link) {
   lobbyRelay_.target = lobby_.get();
   wiring_->Link(lobby_.get(), &LobbyLink::MessageReceived,
                 [this](const LobbyRecord &r) { session_->OnLobbyMessage(r.message); });
+  lobby_->SetAnsweredAtOnce([this](const LobbyRecord &r) {
+    return wiring_ != nullptr && !wiring_->Ended() && session_->AnswersLobbyAtOnce(r.message);
+  });
 }
 
 void ClientApp::WireVideoChat() {

@@ -10,6 +10,10 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcLobby, "mj.lobby")
@@ -79,13 +83,17 @@ LocalLobbyLink::LocalLobbyLink(const QString &caption, QObject *parent, int conn
       clock_(waits.clock != nullptr ? *waits.clock : systemClock_),
       pause_(waits.pause ? std::move(waits.pause) : [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {
   connect(&socket_, &QLocalSocket::readyRead, this, &LocalLobbyLink::OnReadyRead);
-  connect(&socket_, &QLocalSocket::bytesWritten, this, &LocalLobbyLink::Pass);
+  connect(&socket_, &QLocalSocket::stateChanged, this, [this](QLocalSocket::LocalSocketState state) {
+    if (state != QLocalSocket::ConnectedState) {
+      DropWriter();  // before anything else can use the descriptor's number
+    }
+  });
   connect(&socket_, &QLocalSocket::disconnected, this, [this] {
     qCInfo(lcLobby) << "the lobby closed the link";
-    // What it sent before it went is still handed on: the socket keeps no
-    // more than its read bound, so the records waiting stay bounded too.
-    TakeIn(true);
-    Forget();
+    // What it wrote before it went is still handed on, read from the
+    // socket as there is room; the link is gone once that is done.
+    streamEnded_ = true;
+    nextPass_.start();
   });
   // What the socket reads beyond the records waiting stays with the system
   // (and the lobby) until there is room.
@@ -112,10 +120,12 @@ void LocalLobbyLink::FlushBeforeEnd() {
   socket_.disconnect(this);
   retry_.stop();
   nextPass_.stop();
-  if (!incoming_.empty()) {
-    qCInfo(lcLobby) << "the end drops" << incoming_.size() << "records from the lobby not handed on yet";
-    incoming_.clear();
+  // Those waiting and those the socket has read.
+  const qint64 unread = qint64(incoming_.size()) + (pending_.size() + socket_.bytesAvailable()) / kLobbyRecordSize;
+  if (unread > 0) {
+    qCInfo(lcLobby) << "the end drops" << unread << "records from the lobby not handed on yet";
   }
+  incoming_.clear();
   const std::int64_t end = clock_.MonotonicMs() + kEndFlushMs;
   const auto remaining = [&] { return static_cast<int>(std::clamp<std::int64_t>(end - clock_.MonotonicMs(), 0, kEndFlushMs)); };
   if (busy_ && !hold_.empty()) {
@@ -123,31 +133,47 @@ void LocalLobbyLink::FlushBeforeEnd() {
     TryConnect(remaining());
     qCInfo(lcLobby) << "the busy lobby was tried" << tries_ - before << "times before the end";
   }
-  if (socket_.state() == QLocalSocket::ConnectedState) {
-    QByteArray rest;
+  if (writable_ && !writeClosed_) {
     for (const LobbyHold::Held &h : hold_) {
-      rest += EncodeLobbyRecord(h.record);
+      outgoing_ += EncodeLobbyRecord(h.record);
     }
     hold_.Clear();
-    socket_.write(rest);
-  }
-  while (socket_.state() == QLocalSocket::ConnectedState && socket_.bytesToWrite() > 0 && remaining() > 0) {
-    socket_.waitForBytesWritten(remaining());
+    while (writable_ && !WriteOut() && remaining() > 0) {
+      pollfd ready{static_cast<int>(socket_.socketDescriptor()), POLLOUT, 0};
+      ::poll(&ready, 1, remaining());
+    }
   }
   if (HeldBytes() > 0) {
     qCWarning(lcLobby) << "the lobby did not take the last" << HeldBytes() << "bytes before the end";
   }
+  DropWriter();
 }
 
 // A new link starts a new stream: a record's start read on the old one has
 // no rest to come. Whole records read before are still the lobby's word.
 void LocalLobbyLink::Forget() {
+  if (droppedTold_ > 0) {
+    qCInfo(lcLobby) << droppedTold_ << "records told to the lobby after it stopped reading the link were dropped";
+  }
+  droppedTold_ = 0;
+  writeClosed_ = false;
+  streamEnded_ = false;
   pending_.clear();
+  outgoing_.clear();
   hold_.Clear();
 }
 
+void LocalLobbyLink::MakeWriter() {
+  writable_ = std::make_unique<QSocketNotifier>(socket_.socketDescriptor(), QSocketNotifier::Write);
+  writable_->setEnabled(false);
+  connect(writable_.get(), &QSocketNotifier::activated, this, &LocalLobbyLink::Pass);
+}
+
+void LocalLobbyLink::DropWriter() { writable_.reset(); }
+
 LocalLobbyLink::Reach LocalLobbyLink::ConnectOnce() {
   ++tries_;
+  DropWriter();
   socket_.abort();
   // A local endpoint takes a connection at once or not at all: the socket
   // is connected on return, or still connecting when the backlog is full.
@@ -155,6 +181,8 @@ LocalLobbyLink::Reach LocalLobbyLink::ConnectOnce() {
   if (socket_.state() == QLocalSocket::ConnectedState) {
     busy_ = false;
     retry_.stop();
+    writeClosed_ = false;
+    MakeWriter();
     return Reach::kLinked;
   }
   if (socket_.state() == QLocalSocket::ConnectingState) {
@@ -189,7 +217,9 @@ LocalLobbyLink::Reach LocalLobbyLink::TryConnect(int waitMs) {
 }
 
 bool LocalLobbyLink::Exists() {
-  if (socket_.state() == QLocalSocket::ConnectedState || busy_) {
+  // A lobby that closed the link is there until what it wrote before is
+  // read: a new link now would drop that.
+  if (socket_.state() == QLocalSocket::ConnectedState || busy_ || streamEnded_) {
     return true;
   }
   if (path_.isEmpty()) {
@@ -260,31 +290,68 @@ bool LocalLobbyLink::Send(const LobbyRecord &record, LobbyRecordKind kind) {
   if (!Exists()) {
     return false;
   }
+  if (writeClosed_ || streamEnded_) {
+    DropTold(1);
+    return true;
+  }
   Note(record, hold_.Add(record, kind, HeldBytes() + kLobbyRecordSize > kHeldBytes));
   Pass();
   return true;
 }
 
+void LocalLobbyLink::DropTold(std::int64_t records) {
+  if (droppedTold_ == 0) {
+    qCInfo(lcLobby) << "the lobby no longer reads the link: what is told to it is dropped until it is linked"
+                    << "again (counted); what it wrote before is still handed on";
+  }
+  droppedTold_ += records;
+}
+
 void LocalLobbyLink::Pass() {
-  if (socket_.state() != QLocalSocket::ConnectedState) {
+  if (!writable_ || writeClosed_) {
     return;
   }
-  // The socket is given a little at a time, and only once it has handed on
-  // all it had: what it holds can no longer be replaced or give way to news.
+  // The system is given a little at a time, and only once it has taken all
+  // it was given: what it holds can no longer be replaced or give way to
+  // news.
   constexpr int kPassRecords = 64;
-  socket_.flush();
-  while (!hold_.empty() && socket_.bytesToWrite() == 0) {
-    QByteArray chunk;
+  while (WriteOut() && !hold_.empty()) {
     for (int i = 0; i < kPassRecords && !hold_.empty(); ++i) {
-      chunk += EncodeLobbyRecord(hold_.front().record);
+      outgoing_ += EncodeLobbyRecord(hold_.front().record);
       hold_.PopFront();
     }
-    if (socket_.write(chunk) != chunk.size()) {
-      qCWarning(lcLobby) << "the link did not take" << chunk.size() / kLobbyRecordSize << "records";
-      return;
-    }
-    socket_.flush();  // what the system takes now leaves at once; the rest is held
   }
+}
+
+bool LocalLobbyLink::WriteOut() {
+  while (!outgoing_.isEmpty()) {
+    const ssize_t n = ::send(static_cast<int>(socket_.socketDescriptor()), outgoing_.constData(),
+                             static_cast<size_t>(outgoing_.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      outgoing_.remove(0, n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      StopWriting(errno);
+      return false;
+    } else {
+      writable_->setEnabled(true);  // the rest once the system takes more
+      return false;
+    }
+  }
+  writable_->setEnabled(false);
+  return true;
+}
+
+void LocalLobbyLink::StopWriting(int error) {
+  if (error != EPIPE && error != ECONNRESET) {
+    qCWarning(lcLobby) << "a write to the lobby failed:" << std::strerror(error);
+  }
+  writeClosed_ = true;
+  DropWriter();
+  DropTold(qint64(hold_.size()) + (outgoing_.size() + kLobbyRecordSize - 1) / kLobbyRecordSize);
+  hold_.Clear();
+  outgoing_.clear();
 }
 
 void LocalLobbyLink::OnReadyRead() {
@@ -294,15 +361,12 @@ void LocalLobbyLink::OnReadyRead() {
   HandOn();
 }
 
-void LocalLobbyLink::TakeIn(bool all) {
+void LocalLobbyLink::TakeIn() {
   for (;;) {
     const qsizetype room = kWaitingRecords - static_cast<qsizetype>(incoming_.size());
-    if (!all && room <= 0) {
-      return;
-    }
-    const qint64 want = all ? socket_.bytesAvailable() : room * kLobbyRecordSize - pending_.size();
-    if (want <= 0 || socket_.bytesAvailable() == 0) {
-      return;
+    const qint64 want = room * kLobbyRecordSize - pending_.size();
+    if (room <= 0 || want <= 0 || socket_.bytesAvailable() == 0) {
+      break;
     }
     pending_ += socket_.read(want);
     const qsizetype whole = pending_.size() / kLobbyRecordSize * kLobbyRecordSize;
@@ -316,14 +380,25 @@ void LocalLobbyLink::TakeIn(bool all) {
     }
     pending_.remove(0, whole);
   }
+  if (streamEnded_ && socket_.bytesAvailable() == 0) {
+    // Read to its end: the link is gone, and a new one may be made.
+    if (!pending_.isEmpty()) {
+      qCInfo(lcLobby) << "the lobby's last" << pending_.size() << "bytes were no whole record";
+    }
+    Forget();
+  }
 }
 
 // A record's handler may run a nested event loop (the session's close waits
 // for its peer): what arrives meanwhile is not handed on inside it, but
-// after it has returned, in order. A pass that finds one under way leaves
-// the records to it.
+// after it has returned, in order; only the questions are handed on inside
+// it. A pass that finds a handler under way leaves the other records to it.
 void LocalLobbyLink::HandOn() {
-  if (reading_ || flushed_) {
+  if (flushed_) {
+    return;
+  }
+  if (reading_) {
+    HandOnQuestions();
     return;
   }
   const QScopedValueRollback reading(reading_, true);
@@ -331,10 +406,39 @@ void LocalLobbyLink::HandOn() {
   for (int i = 0; i < kRecordsPerPass && !incoming_.empty() && !flushed_; ++i) {
     const LobbyRecord r = incoming_.front();
     incoming_.pop_front();
+    if (answeredAtOnce_ && (!incoming_.empty() || socket_.bytesAvailable() > 0)) {
+      nextPass_.start();  // a handler that waits still gets the questions behind
+    }
     emit MessageReceived(r);
     TakeIn();  // room again: what the lobby sent meanwhile joins the queue behind
   }
-  if (!incoming_.empty() && !flushed_) {
+  if (flushed_) {
+    return;
+  }
+  if (!incoming_.empty() || streamEnded_) {
+    nextPass_.start();
+  } else {
+    nextPass_.stop();
+  }
+}
+
+void LocalLobbyLink::HandOnQuestions() {
+  if (!answeredAtOnce_) {
+    return;
+  }
+  const auto question = [this] { return std::find_if(incoming_.begin(), incoming_.end(), std::cref(answeredAtOnce_)); };
+  TakeIn();
+  for (int i = 0; i < kRecordsPerPass && !flushed_; ++i) {
+    const auto q = question();
+    if (q == incoming_.end()) {
+      return;
+    }
+    const LobbyRecord r = *q;
+    incoming_.erase(q);
+    emit MessageReceived(r);
+    TakeIn();
+  }
+  if (!flushed_ && question() != incoming_.end()) {
     nextPass_.start();
   }
 }

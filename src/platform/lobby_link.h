@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QLocalSocket>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <deque>
@@ -31,10 +32,18 @@ class LobbyLink : public QObject, public LobbyPort {
   // while to leave (logged when some is still left); nothing is read any
   // more. Runs before the program's last line.
   virtual void FlushBeforeEnd() = 0;
+  // The records the receiver answers at once whatever it is doing (the
+  // lobby's questions): those are handed on even while the handler of an
+  // earlier record waits, in their order; the others wait until it has
+  // returned. None without a test.
+  void SetAnsweredAtOnce(std::function<bool(const LobbyRecord &)> test) { answeredAtOnce_ = std::move(test); }
 
  signals:
   // A message from the lobby: only 22, 771, 1024 and 1125 are passed on.
   void MessageReceived(const mj::LobbyRecord &record);
+
+ protected:
+  std::function<bool(const LobbyRecord &)> answeredAtOnce_;
 };
 
 // The link of a client started without a lobby: nothing answers.
@@ -101,8 +110,10 @@ class LocalLobbyLink : public LobbyLink {
   // repeats take no room and the lobby still reads the last thing it is
   // told last. With the hold full of different records, the oldest answer
   // held makes room; when none is held, the new record is dropped (news is
-  // never dropped for an answer). Each drop is logged. False only when no
-  // lobby answers.
+  // never dropped for an answer). Each drop is logged. A lobby that has
+  // closed the link (or stopped reading it) is told nothing more on it:
+  // what it sent is still handed on, and what is told to it meanwhile is
+  // dropped and counted. False only when no lobby answers.
   bool Send(const LobbyRecord &record, LobbyRecordKind kind = LobbyRecordKind::kNews) override;
   // At most kEndFlushMs; once. The link's destructor runs it when nothing
   // did before. Records from the lobby not handed on yet are dropped (and
@@ -111,7 +122,7 @@ class LocalLobbyLink : public LobbyLink {
   QString path() const { return path_; }
   // Bytes the lobby has not taken yet: those the system did not take and
   // those the link still holds back.
-  qint64 HeldBytes() const { return socket_.bytesToWrite() + qint64(hold_.size()) * kLobbyRecordSize; }
+  qint64 HeldBytes() const { return outgoing_.size() + qint64(hold_.size()) * kLobbyRecordSize; }
 
   // The lobby's records are handed on a few at a time: at most this many in
   // one pass of the event loop, in the order they came, the rest in later
@@ -124,6 +135,11 @@ class LocalLobbyLink : public LobbyLink {
   static constexpr int kWaitingRecords = 1024;
   // Records from the lobby read and not handed on yet.
   qsizetype WaitingRecords() const { return static_cast<qsizetype>(incoming_.size()); }
+  // Bytes from the lobby that the socket has read and the link not yet
+  // taken in as records: at most kWaitingRecords records' worth (the
+  // socket's read bound), so a lobby that writes faster than its records
+  // are handed on is held back by the system, not kept in memory.
+  qint64 UnreadBytes() const { return socket_.bytesAvailable(); }
 
  private:
   // kNotYet: the endpoint is there and has not taken the connection.
@@ -136,16 +152,27 @@ class LocalLobbyLink : public LobbyLink {
   void RetryBusy();
   void OnReadyRead();
   // Reads what there is room for, then hands on at most kRecordsPerPass
-  // records; what is left goes in a later pass of the event loop.
+  // records; what is left goes in a later pass of the event loop. Inside
+  // the handler of an earlier record it hands on only the questions.
   void HandOn();
-  // Moves whole records from the socket to incoming_ while there is room
-  // (all: everything the socket holds); the lobby's other messages are
-  // logged and go no further.
-  void TakeIn(bool all = false);
+  void HandOnQuestions();
+  // Moves whole records from the socket to incoming_ while there is room;
+  // the lobby's other messages are logged and go no further. A link the
+  // lobby closed is gone once its stream is read to the end.
+  void TakeIn();
   // Logs what the hold did with a record.
   void Note(const LobbyRecord &record, LobbyHold::Outcome outcome);
   // Moves held records on to the system while it takes them.
   void Pass();
+  // Writes outgoing_ while the system takes it: true when all went.
+  bool WriteOut();
+  // The lobby reads no more on this link (errno 'error' on a write).
+  void StopWriting(int error);
+  // Counts records told to a lobby that no longer reads; the first on a
+  // link is logged.
+  void DropTold(std::int64_t records);
+  void MakeWriter();
+  void DropWriter();
   void Forget();
 
   QString path_;
@@ -157,9 +184,19 @@ class LocalLobbyLink : public LobbyLink {
   std::deque<LobbyRecord> incoming_;
   // Runs the next pass of HandOn once the event loop has run.
   QTimer nextPass_;
-  // Records not yet handed to the socket; what the socket holds can no
-  // longer be replaced or dropped, so it is given little.
+  // Records not yet handed to the system; what it was given can no longer
+  // be replaced or dropped, so it is given little at a time.
   LobbyHold hold_;
+  // The link's writes go straight to the system, not through the socket:
+  // a write that finds the lobby's end closed must not end the socket
+  // while what the lobby wrote before is still to be read. The bytes given
+  // to the system in part, and the notice that it takes more.
+  QByteArray outgoing_;
+  std::unique_ptr<QSocketNotifier> writable_;
+  bool writeClosed_ = false;     // the lobby reads no more on this link
+  std::int64_t droppedTold_ = 0; // records told to it since then
+  // The lobby closed the link: what it wrote before is still being read.
+  bool streamEnded_ = false;
   RepeatCounter ignored_;
   RepeatCounter dropped_;
   RepeatCounter repeated_;

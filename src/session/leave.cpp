@@ -38,6 +38,14 @@ void LeaveTable(LeaveOps &ops) {
   ops.LeaveTableReset();
 }
 
+bool IsLobbyQuestion(std::int32_t message, bool loginWait) {
+  return message == lobby_msg::kRoundQuery || (message == lobby_msg::kLoggedIn && loginWait);
+}
+
+bool LobbyMessageLeaves(std::int32_t message, const LobbyMessageState &st) {
+  return message == lobby_msg::kLeft || (message == lobby_msg::kLoggedIn && !st.loginWait && !st.roundRunning);
+}
+
 bool AnswerLobbyQuestion(std::int32_t message, const LobbyMessageState &st, LobbyPort &lobby) {
   using namespace lobby_msg;
   switch (message) {
@@ -47,8 +55,8 @@ bool AnswerLobbyQuestion(std::int32_t message, const LobbyMessageState &st, Lobb
       }
       return true;
     case kLoggedIn:
-      if (!st.loginWait && !st.roundRunning) {
-        return false;  // a leave
+      if (LobbyMessageLeaves(message, st)) {
+        return false;
       }
       if (lobby.Exists()) {
         PostToLobby(lobby, st.loginWait ? kLoginAwaited : kRoundQuery, LobbyRecordKind::kAnswer);

@@ -47,6 +47,15 @@ struct LobbyMessageState {
   bool roundRunning = false;
 };
 
+// The lobby's questions: 1125, and 771 while the login answer is awaited
+// (answered 1126). They are answered at once whatever is under way, a
+// leave or the client's end included: an answer acts on nothing.
+bool IsLobbyQuestion(std::int32_t message, bool loginWait);
+
+// The lobby's messages that leave the table: 1024, and 771 while neither
+// the login answer is awaited nor a round runs.
+bool LobbyMessageLeaves(std::int32_t message, const LobbyMessageState &st);
+
 // Answers what the lobby asks without acting on anything: its 1125 (a round
 // runs: 1125, else 1024) and a 771 while the login answer is awaited (1126)
 // or a round runs (1125); nothing is posted when the lobby is gone. Returns

@@ -887,12 +887,15 @@ void Session::OnLobbyMessage(int message) {
   if (LeaveAsked()) {
     // A leave is asked for or under way (inside its wait): what the lobby
     // asks is answered now, what it wants done waits until the leave is done.
-    if (message == lobby_msg::kRoundQuery) {
+    if (IsLobbyQuestion(message, st.loginWait)) {
       AnswerLobbyQuestion(message, st, *p_.lobby);
       return;
     }
     HoldLobbyMessage(message);
     return;
+  }
+  if (LobbyMessageLeaves(message, st)) {
+    qCInfo(lcSession) << "the lobby's message" << message << "leaves the table";
   }
   if (message == lobby_msg::kLoggedIn || message == lobby_msg::kLeft) {
     // The leave these may start holds what comes inside it until the lobby
@@ -903,6 +906,8 @@ void Session::OnLobbyMessage(int message) {
   }
   HandleLobbyMessage(message, st, *p_.lobby, leave());
 }
+
+bool Session::AnswersLobbyAtOnce(int message) const { return IsLobbyQuestion(message, d_.session.LoginWait); }
 
 void Session::HoldLobbyMessage(int message) {
   const auto repeat = std::find(heldLobby_.begin(), heldLobby_.end(), message);

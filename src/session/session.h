@@ -62,14 +62,19 @@ class Session {
   // The lobby's messages 22, 771, 1024 and 1125. While the client ends,
   // only the lobby's questions are answered. From the moment a leave is
   // asked for (the exit's confirm waiting for a handler's wait included)
-  // until it is done, 1125 is answered at once and the others wait, in
-  // order, until the leave is done. A repeat of a held request folds into
-  // it: the earlier copy goes and the request takes its place as the
-  // latest. At most kHeldLobbyMessages wait; beyond them the oldest goes, so
-  // the lobby's latest request is never the one dropped. What was folded or
-  // dropped is logged once, with its count, when the leave is done.
+  // until it is done, the lobby's questions (AnswersLobbyAtOnce) are
+  // answered at once and the others wait, in order, until the leave is
+  // done. A repeat of a held request folds into it: the earlier copy goes
+  // and the request takes its place as the latest. At most
+  // kHeldLobbyMessages wait; beyond them the oldest goes, so the lobby's
+  // latest request is never the one dropped. What was folded or dropped is
+  // logged once, with its count, when the leave is done.
   void OnLobbyMessage(int message);
   static constexpr std::size_t kHeldLobbyMessages = 8;
+  // The lobby's message is a question, answered at once whatever is under
+  // way: the link hands it on even inside the wait of an earlier message's
+  // handler.
+  bool AnswersLobbyAtOnce(int message) const;
   // A leave is asked for or under way: the lobby's messages wait for it.
   bool LeaveAsked() const { return leaving_ > 0 || confirmPending_; }
   // The lobby's message 22: connect to the game server again. Whatever the

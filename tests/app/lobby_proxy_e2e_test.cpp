@@ -11,13 +11,19 @@ namespace {
 
 using namespace mj::test;
 
-// The server takes the client's login and seats it.
-const QString kLogin = QStringLiteral(R"(
+// The server takes the client's login frame...
+const QString kLoginFrame = QStringLiteral(R"(
 accept timeout=10000
 expect 18 timeout=10000
-send 18 seat=1 v=0,0,0,1
 )");
+// ... and seats it.
+const QString kLogin = kLoginFrame + QStringLiteral("send 18 seat=1 v=0,0,0,1\n");
 const QString kTable = QStringLiteral("ignore 24") + kLogin;
+// The client's leave frame, then its close.
+const QString kLeaveFrame = QStringLiteral(R"(
+expect 16 seat=0 v=0,0,0,0 timeout=30000
+expect-close timeout=10000
+)");
 // Seated, then the server drops the connection and takes the reconnection.
 const QString kTableThenReconnect = kTable + QStringLiteral(R"(
 wait 300
@@ -116,6 +122,41 @@ wait 500
     for (const QString &l : server.lines) leaves += l.startsWith(QStringLiteral("RECV cmd=16 ")) ? 1 : 0;
     EXPECT_EQ(leaves, 1) << server.lines.join('\n').toStdString();
   }
+}
+
+// The login frame is in and its answer awaited when the lobby, in one
+// write, asks the client to leave, whether a round runs and whether the
+// login waits. The leave sends its frame and waits for it to go; the two
+// questions behind it are answered inside that wait, in order (1024: no
+// round runs; 1126: the login waits), before the leave is done and told
+// (1024). Answered after the leave, the 771 would be a second leave.
+TEST(LobbyEndToEnd, TheLobbysQuestionsBehindItsLeaveAreAnsweredInsideTheLeavesWait) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(QStringLiteral("ignore 24") + kLoginFrame + kLeaveFrame));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("joy")));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=18"), 10000)) << server.lines.join('\n').toStdString();
+  // What the lobby receives from here on, but the 22s said while the login
+  // frame waited for its connection, which a loaded machine may bring late.
+  const qsizetype mark = lobby.lines.size();
+  const auto received = [&] {
+    QList<int> out;
+    const QString prefix = QStringLiteral("LOBBY RECV msg=");
+    for (qsizetype i = mark; i < lobby.lines.size(); ++i) {
+      if (!lobby.lines[i].startsWith(prefix)) continue;
+      const int msg = lobby.lines[i].mid(prefix.size()).section(' ', 0, 0).toInt();
+      if (msg != lobby_msg::kConnect) out.append(msg);
+    }
+    return out;
+  };
+  lobby.Command(QStringLiteral("burst 3 1024 1125 771"));
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 20000)) << server.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return received().size() >= 3; }, 20000))
+      << lobby.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+  EXPECT_EQ(received(), (QList<int>{lobby_msg::kLeft, lobby_msg::kLoginAwaited, lobby_msg::kLeft}))
+      << lobby.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running);
 }
 
 // The lobby closes its link and stops accepting (its endpoint is there, its
@@ -555,6 +596,35 @@ TEST_F(ProxyEndToEnd, WrongPasswordAndClosedTargetAreReported) {
                                        cs.wrongPassword ? QStringLiteral("nope") : QStringLiteral("secret"))));
     EXPECT_TRUE(client.WaitLine(QString::fromUtf8(cs.text), 10000)) << client.lines.join('\n').toStdString();
   }
+}
+
+// The client is seated when the lobby, in one go, asks 3,000 times whether
+// a round runs, asks it to leave, and closes its link: more than the client
+// reads at a time, and its first answer already meets the closed link. Every
+// record is still read: the leave is done (the server gets the leave frame
+// and the close), and the client says so; the answers that found the link
+// closed are dropped, which it says once.
+TEST(LobbyBurstEndToEnd, TheLobbysLeaveAfterABurstIsDoneThoughItClosedTheLinkAtOnce) {
+  StandinProcess server;
+  ASSERT_TRUE(server.Start(kTable + kLeaveFrame));
+  LobbyStandin lobby;
+  ClientProcess client;
+  ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("lee")));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 20000)) << client.lines.join('\n').toStdString();
+
+  // One write to the lobby: it runs the three at once.
+  const qsizetype mark = lobby.lines.size();
+  lobby.Command(QStringLiteral("burst 3000 1125\nsend 1024\nclose"));
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY CLOSING links=1"), 10000, mark))
+      << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 40000))
+      << server.lines.join('\n').toStdString() << client.lines.mid(client.lines.size() - 30).join('\n').toStdString();
+  EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
+  EXPECT_TRUE(client.WaitLine(QStringLiteral("the lobby's message 1024 leaves the table"), 10000))
+      << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.lines.filter(QStringLiteral("the lobby no longer reads the link")).size(), 1)
+      << client.lines.join('\n').toStdString();
+  EXPECT_EQ(client.proc.state(), QProcess::Running) << "the client waits for the lobby's next table";
 }
 
 }  // namespace

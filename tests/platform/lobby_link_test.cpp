@@ -150,16 +150,19 @@ TEST(LobbyLinkLocal, ABurstIsHandedOnAFewAtATimeInOrder) {
   qsizetype lastTurnAt = 0;
   qsizetype mostInOneTurn = 0;
   qsizetype mostWaiting = 0;
+  // The turns end with the test, passed or not: a turn still due then
+  // never comes.
+  QObject turns;
   std::function<void()> turn = [&] {
     mostInOneTurn = std::max(mostInOneTurn, got.size() - lastTurnAt);
     lastTurnAt = got.size();
-    if (got.size() < sent.size()) QTimer::singleShot(0, turn);
+    if (got.size() < sent.size()) QTimer::singleShot(0, &turns, turn);
   };
   QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
     got.append(r);
     mostWaiting = std::max(mostWaiting, link.WaitingRecords());
   });
-  QTimer::singleShot(0, turn);
+  QTimer::singleShot(0, &turns, turn);
   p.peer->write(burst);
   ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 60000)) << got.size();
   EXPECT_EQ(got, sent);
@@ -230,11 +233,12 @@ TEST(LobbyLinkLocal, ALobbyThatTakesNothingIsNotWaitedFor) {
 }
 
 // An endpoint at the lobby's path that the test controls below the local
-// socket: missing, bound but not listening (it refuses), or listening with
-// a backlog the test fills and nothing accepted (busy).
+// socket: missing, bound but not listening (it refuses), listening with a
+// backlog the test fills and nothing accepted (busy), or listening with room
+// for the test to accept the link.
 class RawEndpoint {
  public:
-  enum class Kind { kMissing, kRefuses, kBusy };
+  enum class Kind { kMissing, kRefuses, kBusy, kListens };
 
   explicit RawEndpoint(Kind kind) : path_(LobbyEndpointPath(kCaption).toUtf8()) {
     ::unlink(path_.constData());
@@ -243,6 +247,7 @@ class RawEndpoint {
     const sockaddr_un addr = Address();
     ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
     if (kind == Kind::kBusy) ok_ = ok_ && ::listen(fd_, 0) == 0 && FillBacklog();
+    if (kind == Kind::kListens) ok_ = ok_ && ::listen(fd_, 8) == 0;
   }
   ~RawEndpoint() {
     for (int fd : fds_) ::close(fd);
@@ -338,6 +343,168 @@ TEST(LobbyLinkLocal, ABusyLobbyCountsAsThere) {
     EXPECT_EQ(got, EncodeLobbyRecord({771, 1, 2}) + EncodeLobbyRecord({1024, 0, 0}));
     EXPECT_TRUE(link.Exists());
   }
+}
+
+// A lobby linked through the raw endpoint: the test writes below the local
+// socket, without waiting, and closes its end at once. The lobby goes
+// before the link ends, so the end waits for nothing.
+struct RawPeer {
+  std::unique_ptr<LocalLobbyLink> link;
+  RawEndpoint endpoint{RawEndpoint::Kind::kListens};
+  int fd = -1;
+
+  ~RawPeer() { Close(); }
+  ::testing::AssertionResult Open() {
+    if (!endpoint.ok()) return ::testing::AssertionFailure() << "cannot listen";
+    link = std::make_unique<LocalLobbyLink>(kCaption);
+    if (!link->Exists()) return ::testing::AssertionFailure() << "no link";
+    fd = endpoint.AcceptAll();
+    if (fd < 0) return ::testing::AssertionFailure() << "the link was not taken";
+    return ::testing::AssertionSuccess();
+  }
+  // What the system takes of 'bytes' from 'from' on now; returns how much.
+  qsizetype Write(const QByteArray &bytes, qsizetype from = 0) {
+    const ssize_t n = ::send(fd, bytes.constData() + from, static_cast<size_t>(bytes.size() - from),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n > 0 ? n : 0;
+  }
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// The lobby writes a burst of questions, more than the link reads at once,
+// then asks the client to leave, and closes its end at once. The handler
+// answers every question, as the session does; the first answer already
+// meets the closed link. Every record the lobby wrote is handed on all the
+// same, in order, and what is told to the link that no longer reads is
+// dropped and said once.
+TEST(LobbyLinkLocal, WhatTheLobbyWroteBeforeItClosedIsHandedOnThoughTheAnswersFindItClosed) {
+  RawPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  QByteArray burst = Burst(2 * LocalLobbyLink::kWaitingRecords + 500, {lobby_msg::kRoundQuery}, sent);
+  sent.append({lobby_msg::kLeft, -1, 0});
+  burst += EncodeLobbyRecord(sent.last());
+  ASSERT_EQ(p.Write(burst), burst.size());
+  p.Close();
+
+  const test::CategoryLog log("mj.lobby");
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (r.message == lobby_msg::kRoundQuery) link.Send({lobby_msg::kLeft, r.wParam, 0}, LobbyRecordKind::kAnswer);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }, 10000)) << got.size() << " of " << sent.size();
+  EXPECT_EQ(got, sent);
+  const QStringList lines = log.lines();
+  EXPECT_EQ(lines.filter(QStringLiteral("no longer reads")).size(), 1) << lines.join('\n').toStdString();
+}
+
+// While a handler waits (as the leave's close does), the lobby writes all
+// the system takes. The link reads ahead no more than its bound: the rest
+// stays with the system, and once that is full the lobby's writes are no
+// longer taken, however long the handler waits. After it has returned every
+// record is handed on, in order.
+TEST(LobbyLinkLocal, WhileAHandlerWaitsTheLinkReadsAheadNoMoreThanItsBound) {
+  RawPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  const int sendBuffer = 16 * 1024;  // the system holds little for the lobby
+  ASSERT_EQ(::setsockopt(p.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer), 0);
+  QList<LobbyRecord> sent;
+  const QByteArray bytes = Burst(40000, {lobby_msg::kConnect}, sent);
+  qsizetype written = 0;
+  const auto writeMore = [&] {
+    const qsizetype n = p.Write(bytes, written);
+    written += n;
+    return n > 0;
+  };
+  constexpr qint64 kBound = qint64{LocalLobbyLink::kWaitingRecords} * kLobbyRecordSize;
+
+  QList<LobbyRecord> got;
+  qint64 readAhead = -1;
+  bool heldBack = false;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (got.size() != 1) return;
+    // The lobby writes until the system takes no more, or has taken it all.
+    PumpUntil([&] { return (!writeMore() && link.UnreadBytes() >= kBound) || written == bytes.size(); }, 30000);
+    // More turns of the event loop: the link reads no further.
+    int turns = 0;
+    PumpUntil([&] { return ++turns > 20; });
+    readAhead = link.UnreadBytes();
+    heldBack = !writeMore();
+  });
+  ASSERT_TRUE(writeMore());
+  ASSERT_TRUE(PumpUntil([&] { return readAhead >= 0; }, 30000));
+  EXPECT_LE(readAhead, kBound);
+  EXPECT_TRUE(heldBack) << "the system took on; written: " << written << " of " << bytes.size();
+  EXPECT_LT(written, bytes.size());
+  ASSERT_TRUE(PumpUntil([&] {
+    writeMore();
+    return got.size() >= sent.size();
+  }, 30000)) << got.size() << " of " << sent.size();
+  EXPECT_EQ(got, sent);
+}
+
+// The program ends inside the handler of the lobby's first record, with the
+// other 1,499 of its write read and not handed on: more than wait to be
+// handed on, the rest in the socket. They are dropped, and the end says so
+// once, with their count.
+TEST(LobbyLinkLocal, TheEndSaysOnceHowManyRecordsFromTheLobbyItDrops) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  QList<LobbyRecord> sent;
+  p.peer->write(Burst(1500, {lobby_msg::kConnect, lobby_msg::kRoundQuery}, sent));
+  p.peer->flush();
+  const test::CategoryLog log("mj.lobby");
+  int handed = 0;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &) {
+    if (++handed != 1) return;
+    PumpUntil([&] { return link.WaitingRecords() + link.UnreadBytes() / kLobbyRecordSize >= 1499; });
+    link.FlushBeforeEnd();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return handed > 0; }));
+  p.link.reset();
+  EXPECT_EQ(handed, 1) << "handed on after the end";
+  const QStringList said = log.lines().filter(QStringLiteral("drops"));
+  ASSERT_EQ(said.size(), 1) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral(" 1499 "))) << said[0].toStdString();
+}
+
+// A handler waits (as a leave the lobby asked for does) while records wait
+// behind its own: some came with it, some come during the wait. The
+// questions among them are handed on inside the wait, in their order; the
+// others after the handler has returned, in theirs.
+TEST(LobbyLinkLocal, QuestionsAreHandedOnInsideAHandlersWait) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  link.SetAnsweredAtOnce([](const LobbyRecord &r) { return r.message == lobby_msg::kRoundQuery; });
+  const auto bytes = [](const QList<LobbyRecord> &records) {
+    QByteArray out;
+    for (const LobbyRecord &r : records) out += EncodeLobbyRecord(r);
+    return out;
+  };
+  QList<LobbyRecord> got;
+  QList<LobbyRecord> inTheWait;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) {
+    got.append(r);
+    if (got.size() != 1) return;
+    p.peer->write(bytes({{1125, 3, 0}, {22, 4, 0}, {1125, 5, 0}}));
+    p.peer->flush();
+    PumpUntil([&] { return got.size() >= 4; });
+    inTheWait = got;
+  });
+  p.peer->write(bytes({{1024, 0, 0}, {22, 1, 0}, {1125, 2, 0}}));
+  p.peer->flush();
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 6; }, 10000)) << got.size();
+  EXPECT_EQ(inTheWait, (QList<LobbyRecord>{{1024, 0, 0}, {1125, 2, 0}, {1125, 3, 0}, {1125, 5, 0}}));
+  EXPECT_EQ(got.mid(4), (QList<LobbyRecord>{{22, 1, 0}, {22, 4, 0}}));
 }
 
 // The link's waits on a clock the test moves: each pause is recorded and

@@ -621,6 +621,54 @@ std::vector<int> Then(std::vector<int> first, const std::vector<int> &second) {
   return first;
 }
 
+// Inside a leave's wait the lobby sends 22, 771, 1024 and 1125, with the
+// login's answer awaited or given. What the session says it answers at once
+// (the link hands that on even inside the wait of the handler that leaves)
+// it answers there, in order: 1125 (no round runs: 1024), and 771 while the
+// login waits (1126). The rest waits for the leave.
+TEST(LobbyMessages, InsideALeavesWaitTheLobbysQuestionsAreAnsweredAtOnce) {
+  const struct {
+    const char *name;
+    bool loggedIn;
+    std::vector<int> atOnce;
+    std::vector<int> answers;
+  } cases[] = {
+      {"the login's answer awaited", false, {lobby_msg::kLoggedIn, lobby_msg::kRoundQuery},
+       {lobby_msg::kLoginAwaited, lobby_msg::kLeft}},
+      {"logged in", true, {lobby_msg::kRoundQuery}, {lobby_msg::kLeft}},
+  };
+  const LeaveRoad roads[] = {kLeaveRoads[0], kLeaveRoads[1]};  // the exit's confirm, the lobby's leave
+  for (const auto &c : cases) {
+    for (const LeaveRoad &road : roads) {
+      SCOPED_TRACE(std::string(c.name) + ", " + road.name);
+      testing::SessionFixture f;
+      if (c.loggedIn) {
+        f.LogIn();
+      } else {
+        f.session->StartConnection();
+        f.socket.MakeConnected();
+        f.Tick(4);  // the login frame is out
+      }
+      ASSERT_EQ(f.d.session.LoginWait, !c.loggedIn);
+      const std::vector<int> toldBefore = f.lobby.posted;
+      std::vector<int> atOnce;
+      std::vector<int> toldInTheWait;
+      f.waits.duringDelay = [&] {
+        for (const int m : {lobby_msg::kConnect, lobby_msg::kLoggedIn, lobby_msg::kLeft, lobby_msg::kRoundQuery}) {
+          if (f.session->AnswersLobbyAtOnce(m)) atOnce.push_back(m);
+          f.session->OnLobbyMessage(m);
+        }
+        toldInTheWait = f.lobby.posted;
+      };
+      road.leave(f);
+      f.waits.RunAfter();
+      ASSERT_FALSE(f.waits.delays.empty());
+      EXPECT_EQ(atOnce, c.atOnce);
+      EXPECT_EQ(toldInTheWait, Then(toldBefore, c.answers));
+    }
+  }
+}
+
 // The exit confirmed inside another handler's wait (the wall being built)
 // is a leave from that moment: the lobby's connect-again that comes before
 // the exit has run waits for it, and its question is answered at once. The

@@ -49,5 +49,31 @@ TEST(LobbyTool, ScriptWaitsForTheClientThenAnswers) {
   EXPECT_GE(lobby.IndexOf("LOBBY MATCHED msg=1024"), 0);
 }
 
+// The lobby closes its link once what it wrote has gone: the link gets the
+// whole burst and the record after it, then finds the link closed. The
+// endpoint still listens: the client's next record links again.
+TEST(LobbyTool, CloseEndsTheLinksOnceWhatWasWrittenHasGone) {
+  LobbyProcess lobby;
+  ASSERT_TRUE(lobby.Start(QStringLiteral("closing"), {"--listen-only"}));
+  LocalLobbyLink link(QStringLiteral("closing"));
+  QList<LobbyRecord> got;
+  QObject::connect(&link, &LobbyLink::MessageReceived, [&](const LobbyRecord &r) { got.append(r); });
+  ASSERT_TRUE(link.Exists());
+  ASSERT_TRUE(lobby.WaitLine("LOBBY CONNECTED"));
+  lobby.Command("burst 5000 22 1125\nsend 1024\nclose");
+  ASSERT_TRUE(lobby.WaitLine("LOBBY DISCONNECTED"));
+  ASSERT_TRUE(PumpUntil([&] { return got.size() >= 5001; }, 20000)) << got.size();
+  EXPECT_EQ(got.size(), 5001);
+  EXPECT_EQ(got.first(), (LobbyRecord{22, 0, 0}));
+  EXPECT_EQ(got.last(), (LobbyRecord{1024, 0, 0}));
+  // Told to the closed link, a record is dropped; once the link has seen
+  // the end of what the lobby wrote, it links again.
+  ASSERT_TRUE(PumpUntil([&] {
+    PostToLobby(link, 771);
+    return lobby.IndexOf("LOBBY RECV msg=771") >= 0;
+  }));
+  EXPECT_EQ(lobby.Count("LOBBY CONNECTED"), 2);
+}
+
 }  // namespace
 }  // namespace mj

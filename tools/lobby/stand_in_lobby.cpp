@@ -233,6 +233,13 @@ void StandInLobby::Run() {
         s->setReadBufferSize(0);
         OnClientData(s);
       }
+    } else if (verb == QLatin1String("close")) {
+      const QList<QLocalSocket *> links = clients_;
+      clients_.clear();
+      Print(QStringLiteral("CLOSING links=%1").arg(links.size()));
+      for (QLocalSocket *s : links) {
+        s->disconnectFromServer();  // its DISCONNECTED follows once the rest is written
+      }
     } else if (verb == QLatin1String("busy")) {
       DropClients();
       server_.close();

@@ -42,6 +42,8 @@ class StandInLobby : public QObject {
   //   hold             stop reading from the clients: what they send stays
   //                    with them once the system's buffers are full
   //   resume           read from the clients again
+  //   close            close the links to the clients, each once what was
+  //                    written to it has gone; the endpoint still listens
   //   busy             close the links and stop accepting: the endpoint is
   //                    there, its backlog full, so a new connection waits
   //   ready            accept again
