@@ -330,6 +330,33 @@ TEST(ProxySession, TheLobbysConnectAgainLogsInOnANewConnectionThroughTheProxy) {
   }
 }
 
+// Seated through the proxy, the player leaves: by the exit's 确定 or at
+// the lobby's request. The connection the handshake made carried the login
+// frame, so the leave frame goes on it, once, before it is closed.
+TEST(ProxySession, LeavingATableReachedThroughTheProxySendsOneLeaveFrame) {
+  struct Road {
+    const char *name;
+    std::function<void(Session &)> leave;
+  };
+  const Road roads[] = {{"the exit's confirm", [](Session &s) { s.ConfirmExit(); }},
+                        {"the lobby's leave", [](Session &s) { s.OnLobbyMessage(lobby_msg::kLeft); }}};
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    ProxiedSession r;
+    testing::SessionFixture &f = r.f;
+    f.session->StartConnection();
+    r.ProxyConnects();
+    f.Receive(testing::ServerFrame(18, {{15, 1}}));
+    ASSERT_NE(f.d.session.TableJoined, 0);
+    f.socket.sent.clear();
+    road.leave(*f.session);
+    ASSERT_EQ(f.SentCount(16), 1);
+    EXPECT_EQ(f.Sent().back()[3], 16) << "nothing after the leave frame";
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    EXPECT_EQ(f.d.session.TableJoined, 0);
+  }
+}
+
 // The handshake after a connect-again keeps its time limit: a proxy that
 // takes the connection and never answers fails it, and the next attempt
 // follows on the 3-second timer, as the failure's log line says.
