@@ -17,6 +17,11 @@ enum SocketState : int {
   kSockError = 9,
 };
 
+// The socket is making a connection or holds one.
+inline bool ConnectingOrConnected(int state) {
+  return state == kSockResolving || state == kSockConnecting || state == kSockConnected;
+}
+
 class GameSocket : public QObject {
   Q_OBJECT
  public:

@@ -44,6 +44,11 @@ void ProxyConnector::Start(const ProxySettings &s, const Frame &frame, int timeL
   frame_ = frame;
   handshake_ = Socks5Handshake({s.serverHost, s.serverPort, s.user, s.pass});
   running_ = true;
+  // What the socket holds goes before this handshake listens to it: that
+  // connection's close is not this handshake's loss.
+  if (socket_.State() != kSockClosed) {
+    socket_.Abort();
+  }
   links_ << connect(&socket_, &GameSocket::Connected, this, &ProxyConnector::OnConnected)
          << connect(&socket_, &GameSocket::DataArrival, this, &ProxyConnector::OnData)
          << connect(&socket_, &GameSocket::Disconnected, this, &ProxyConnector::OnLost)
@@ -78,6 +83,12 @@ void ProxyConnector::OnData() {
 
 void ProxyConnector::OnLost() {
   if (!running_) {
+    return;
+  }
+  if (ConnectingOrConnected(socket_.State())) {
+    // The socket is on its way to the proxy or there: what ended is a
+    // connection it held before, reported only now.
+    qCDebug(lcProxy) << "the end of an earlier connection is passed over";
     return;
   }
   OnData();  // a reply may have come just before the close

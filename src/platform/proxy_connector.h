@@ -30,9 +30,11 @@ class ProxyConnector : public QObject {
   ~ProxyConnector() override;
 
   // Connects the socket to the proxy and runs the handshake; a handshake
-  // already running is dropped first. Returns at once: the outcome comes as
-  // one of the two signals. 'frame' goes out as it stands once the proxy has
-  // connected to the game server.
+  // already running, and whatever the socket holds, is dropped first. Returns
+  // at once: the outcome comes as one of the two signals. 'frame' goes out as
+  // it stands once the proxy has connected to the game server. The end of a
+  // connection the socket held before, however late the socket reports it,
+  // is not this handshake's loss.
   void Start(const ProxySettings &settings, const Frame &frame, int timeLimitMs = kProxyTimeLimitMs);
   // Stops a running handshake without a signal (the socket is left as is);
   // a failure not yet reported is dropped.

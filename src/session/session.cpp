@@ -308,6 +308,13 @@ void Session::OnSocketClosed() {
   if (Ending()) {
     return;
   }
+  if (ConnectingOrConnected(p_.socket->State())) {
+    // Reported after the socket went on to a new connection: the closed one
+    // was dropped with what it left when the new one began, and nothing of
+    // the new one is touched.
+    qCDebug(lcSession) << "the close of an earlier connection is passed over";
+    return;
+  }
   // What arrived before the close is still taken; a frame the connection
   // never finished cannot be completed by the next one.
   if (d_.session.ProxyReady) {
@@ -867,11 +874,16 @@ void Session::ConnectAgain() {
   // A failed connection to the next table is tried again as at start-up.
   s.FirstConnectPending = OpensConnection();
   s.ReconnectTries = 0;
+  // On either road what the socket holds is closed first: the table's
+  // connection, a connection being made, a proxy handshake under way.
+  if (p_.cancelProxy) {
+    p_.cancelProxy();
+  }
   if (d_.ProxyType == 0) {
     d_.net.ResetNetBuffers();
-    if (p_.socket->State() != kSockClosed) {
-      p_.socket->Close();
-    }
+  }
+  if (p_.socket->State() != kSockClosed) {
+    p_.socket->Close();
   }
   OpenConnection(true);
   p_.hooks->NewRoundButtonReset();

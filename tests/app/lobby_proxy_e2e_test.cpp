@@ -3,6 +3,7 @@
 #include "session/frame.h"
 #include "support/lobby_process.h"
 #include "support/processes.h"
+#include "support/standin_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +582,90 @@ TEST_F(ProxyEndToEnd, AStartUpThatFailsIsTriedAgainWhileItsBoxIsOpen) {
     ASSERT_TRUE(client.WaitFinished(10000)) << client.lines.join('\n').toStdString();
     EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.proc.exitCode(), 0);
+  }
+}
+
+// The lobby's connect-again (22) at a table reached through the proxy:
+// mid-round, while the login waits for its answer, and once more after the
+// login it brought. Each closes the connection held, and exactly one
+// handshake through the proxy follows and carries exactly one login on a
+// new connection to the server: the table is joined again (its heartbeat
+// goes on the new connection) and the round goes on (a prompt is passed).
+TEST_F(ProxyEndToEnd, TheLobbysConnectAgainLogsInOnceOnANewConnectionThroughTheProxy) {
+  // The login after a 22: the next connection's login, accepted.
+  const QString loginAgain = QStringLiteral(R"(
+expect-close timeout=60000
+accept timeout=30000
+expect 18 @14=1 @16=text:"eve" @19=0 timeout=30000
+send 18 seat=1 v=0,8,0,1
+)");
+  // The table joined: the heartbeat comes on the connection (every 5 s).
+  const QString heartbeat = QStringLiteral("ignore none\nexpect 24 timeout=20000\nwait 300\n");
+  struct Case {
+    const char *name;
+    QString script;
+    // When the lobby sends its 22s: after this many of the server's lines
+    // starting with 'before'.
+    QString before;
+    QList<int> after;
+  };
+  const Case cases[] = {
+      {"mid-round",
+       QString::fromUtf8(test::kSeatedEve) + QStringLiteral("send 4 seat=1 v=3,4,2,5\n") + loginAgain +
+           QStringLiteral("send 6 seat=1 aux=5 v=1,0,0,0 @100=1\n"
+                          "expect 7 seat=1 aux=5 v=1,0,0,0 tag=held timeout=15000\n") +
+           heartbeat,
+       QStringLiteral("SEND cmd=4 "), {1}},
+      {"in the login wait",
+       QStringLiteral("ignore 24\naccept timeout=20000\nexpect 18 timeout=20000\n") + loginAgain + heartbeat,
+       QStringLiteral("RECV cmd=18 "), {1}},
+      {"twice, one after the other",
+       QString::fromUtf8(test::kSeatedEve) + loginAgain + loginAgain + heartbeat,
+       QStringLiteral("SEND cmd=18 "), {1, 2}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StandinProcess server;
+    ASSERT_TRUE(server.Start(c.script));
+    MicrosocksProcess proxy;
+    ASSERT_TRUE(proxy.Start());
+    LobbyStandin lobby;
+    const QString caption = QStringLiteral("Game centre %1").arg(server.port);
+    ASSERT_TRUE(lobby.Start(caption));
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(QStringLiteral("eve$tok$127.0.0.1$%1$Room$5$127.0.0.1$%2$$$1$%3$Table$0$0$")
+                                 .arg(server.port)
+                                 .arg(proxy.port)
+                                 .arg(caption)));
+    qsizetype mark = 0;
+    for (const int n : c.after) {
+      ASSERT_TRUE(PumpUntil([&] { return CountLines(server, c.before) >= n; }, 60000))
+          << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+      if (c.before == QStringLiteral("SEND cmd=4 ")) {
+        // The round has started: its wall is built.
+        ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=1127"), 20000)) << lobby.lines.join('\n').toStdString();
+      }
+      mark = client.lines.size();
+      lobby.Command(QStringLiteral("send 22"));
+      ASSERT_TRUE(server.WaitLine(QStringLiteral("ACCEPT %1").arg(n + 1), 30000))
+          << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+    }
+    ASSERT_TRUE(server.WaitLine(QStringLiteral("DONE"), 60000))
+        << server.lines.join('\n').toStdString() << client.lines.join('\n').toStdString();
+    EXPECT_EQ(server.IndexOf(QStringLiteral("FAIL")), -1) << server.lines.join('\n').toStdString();
+    // One connection for each 22 besides the first, and one login on each.
+    EXPECT_EQ(CountLines(server, QStringLiteral("ACCEPT ")), c.after.size() + 1) << server.lines.join('\n').toStdString();
+    EXPECT_EQ(CountLines(server, QStringLiteral("RECV cmd=18 ")), c.after.size() + 1)
+        << server.lines.join('\n').toStdString();
+    // After the last 22: one handshake, which got through, and no failure.
+    EXPECT_EQ(CountLines(client, QStringLiteral("mj.proxy: connecting to the proxy"), mark), 1)
+        << client.lines.mid(mark).join('\n').toStdString();
+    EXPECT_EQ(CountLines(client, QStringLiteral("mj.proxy: the proxy has connected to the game server"), mark), 1)
+        << client.lines.mid(mark).join('\n').toStdString();
+    EXPECT_EQ(client.IndexOf(QStringLiteral("the connection to the proxy ended"), mark), -1)
+        << client.lines.mid(mark).join('\n').toStdString();
+    EXPECT_GE(client.IndexOf(QStringLiteral("login accepted"), mark), 0) << client.lines.mid(mark).join('\n').toStdString();
+    EXPECT_EQ(client.proc.state(), QProcess::Running);
   }
 }
 

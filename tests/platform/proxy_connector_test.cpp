@@ -1,7 +1,10 @@
 #include "platform/proxy_connector.h"
+#include "platform/session_wiring.h"
 #include "platform/tcp_game_socket.h"
+#include "support/category_log.h"
 #include "support/fake_game_socket.h"
 #include "support/pump.h"
+#include "support/session_fixture.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -91,7 +94,12 @@ TEST(ProxyConnectorFake, FailuresCloseTheSocketWithTheirText) {
       {"CONNECT refused",
        [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("0500")), s.Deliver(Hex("05050001000000000000")); },
        "通过代理连接主站失败！"},
-      {"proxy unreachable", [](FakeGameSocket &s) { emit s.Error("refused"); }, "通过代理连接主站失败！"},
+      {"proxy unreachable",
+       [](FakeGameSocket &s) {
+         s.state = kSockClosed;  // the connect was refused
+         emit s.Error("refused");
+       },
+       "通过代理连接主站失败！"},
       {"closed in the middle of a reply",
        [](FakeGameSocket &s) { s.MakeConnected(), s.Deliver(Hex("0500")), s.Deliver(Hex("0500")), s.DropConnection(); },
        "通过代理连接主站失败！"},
@@ -174,6 +182,203 @@ TEST(ProxyConnectorFake, StartAgainDropsTheOldHandshake) {
   EXPECT_TRUE(out.connected);
   pc.Cancel();
   EXPECT_FALSE(pc.Running());
+}
+
+// Runs the event loop a few passes: a failure said from the event loop
+// would have come.
+void RunPendingEvents() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+using CloseReport = FakeGameSocket::CloseReport;
+
+// The socket held a connection when the handshake began (the table's, or
+// one an earlier handshake made). Its end, reported inside the Connect that
+// drops it as the system's socket reports it, or only later (once the new
+// handshake has begun, or once its connection to the proxy is up), is not
+// this handshake's loss: the handshake runs on, its time limit with it, and
+// sends the frame.
+TEST(ProxyConnectorFake, TheEndOfTheConnectionHeldBeforeIsNotTheHandshakesLoss) {
+  struct Case {
+    const char *name;
+    CloseReport report;
+    bool reportOnceConnected;
+  };
+  const Case cases[] = {{"at once", CloseReport::AtOnce, false},
+                        {"after the start", CloseReport::Later, false},
+                        {"once the proxy's connection is up", CloseReport::Later, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeGameSocket sock;
+    sock.closeReport = c.report;
+    sock.MakeConnected();  // the connection held before
+    ProxyConnector pc(sock);
+    Outcome out(pc);
+    pc.Start(kSettings, TestFrame());
+    EXPECT_EQ(sock.closes, 1) << "what the socket held is closed";
+    EXPECT_EQ(sock.connects.size(), 1);
+    if (!c.reportOnceConnected) sock.ReportCloses();
+    RunPendingEvents();
+    EXPECT_EQ(out.count, 0) << out.failure.toStdString();
+    EXPECT_TRUE(pc.Running());
+    EXPECT_EQ(sock.state, kSockConnecting);
+    sock.MakeConnected();
+    sock.ReportCloses();
+    RunPendingEvents();
+    EXPECT_EQ(out.count, 0) << out.failure.toStdString();
+    EXPECT_EQ(sock.state, kSockConnected);
+    sock.Deliver(Hex("0500"));
+    sock.Deliver(Hex("05000001000000000000"));
+    EXPECT_TRUE(out.connected);
+    EXPECT_EQ(out.count, 1);
+    ASSERT_FALSE(sock.sent.isEmpty());
+    EXPECT_EQ(sock.sent.back(), Bytes(TestFrame()));
+    EXPECT_EQ(sock.closes, 1);
+  }
+}
+
+// The session reaching the server through the connector on the fake
+// socket, wired as the client wires them.
+struct ProxiedSession {
+  testing::SessionFixture f;
+  ProxyConnector pc{f.socket};
+  SessionWiring wiring{*f.session, f.socket, f.timers};
+
+  explicit ProxiedSession(int timeLimitMs = kProxyTimeLimitMs) {
+    f.d.ProxyType = 5;
+    f.d.ProxyHost = QStringLiteral("proxy.local");
+    f.d.ProxyPort = 1080;
+    f.ports.connectViaProxy = [this, timeLimitMs] {
+      pc.Start(ProxySettings{f.d.ProxyHost, f.d.ProxyPort, {}, {}, f.d.ServerIP, f.d.ServerPort}, f.d.ReconnectBuf,
+               timeLimitMs);
+    };
+    f.ports.cancelProxy = [this] { pc.Cancel(); };
+    wiring.WireSocket();
+    wiring.Link(&pc, &ProxyConnector::ProxyConnected, [this](const QByteArray &l) { f.session->OnProxyConnected(l); });
+    wiring.Link(&pc, &ProxyConnector::ProxyFailed, [this](const QString &t) { f.session->OnProxyFailed(t); });
+  }
+  // The proxy takes the connection and connects it to the server.
+  void ProxyConnects() {
+    f.socket.MakeConnected();
+    f.socket.Deliver(Hex("0500"));
+    f.socket.Deliver(Hex("05000001000000000000"));
+  }
+  // The login frame went out on the connection as its last frame.
+  bool LoginFrameWent() const {
+    return !f.socket.sent.isEmpty() && f.socket.sent.back().size() == kFrameSize && f.socket.sent.back()[3] == 18;
+  }
+};
+
+// At a table reached through the proxy the lobby's connect-again (22)
+// comes, seated or while the login waits for its answer, or while the
+// handshake it started is still under way: the connection held is closed
+// and its close, reported at once or only after the new handshake began,
+// fails nothing; the one new handshake runs to the login frame, on which
+// the server's answer seats the player again.
+TEST(ProxySession, TheLobbysConnectAgainLogsInOnANewConnectionThroughTheProxy) {
+  struct Case {
+    const char *name;
+    CloseReport report;
+    bool seated;
+    bool handshakeUnderWay;
+  };
+  const Case cases[] = {
+      {"seated, the close reported at once", CloseReport::AtOnce, true, false},
+      {"seated, the close reported later", CloseReport::Later, true, false},
+      {"the login waiting, the close reported later", CloseReport::Later, false, false},
+      {"a handshake under way", CloseReport::AtOnce, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxiedSession r;
+    testing::SessionFixture &f = r.f;
+    f.session->StartConnection();
+    r.ProxyConnects();
+    ASSERT_TRUE(r.LoginFrameWent());
+    if (c.seated) {
+      f.Receive(testing::ServerFrame(18, {{15, 1}}));
+      ASSERT_NE(f.d.session.LoggedIn, 0);
+    }
+    f.socket.closeReport = c.report;
+    if (c.handshakeUnderWay) {
+      f.session->OnLobbyMessage(lobby_msg::kConnect);
+      f.socket.ReportCloses();
+      f.socket.MakeConnected();  // the greeting goes; no answer yet
+    }
+    const test::CategoryLog log("mj.proxy");
+    const qsizetype connects = f.socket.connects.size();
+    const int closes = f.socket.closes;
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+    f.socket.ReportCloses();
+    RunPendingEvents();
+    EXPECT_EQ(f.socket.closes, closes + 1);
+    EXPECT_EQ(f.socket.connects.size(), connects + 1);
+    EXPECT_TRUE(r.pc.Running()) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(f.view.boxes.isEmpty()) << f.view.boxes.join('\n').toStdString();
+    for (const QString &line : log.lines()) {
+      EXPECT_FALSE(line.contains(QStringLiteral("ended"))) << line.toStdString();
+    }
+    f.socket.sent.clear();
+    r.ProxyConnects();
+    EXPECT_TRUE(r.LoginFrameWent());
+    EXPECT_TRUE(f.d.session.ProxyReady);
+    EXPECT_EQ(f.lobby.posted.back(), lobby_msg::kLoggedIn);
+    f.Receive(testing::ServerFrame(18, {{15, 1}}));
+    EXPECT_NE(f.d.session.LoggedIn, 0);
+    EXPECT_NE(f.d.session.TableJoined, 0);
+    EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  }
+}
+
+// Seated through the proxy, the player leaves: by the exit's 确定 or at
+// the lobby's request. The connection the handshake made carried the login
+// frame, so the leave frame goes on it, once, before it is closed.
+TEST(ProxySession, LeavingATableReachedThroughTheProxySendsOneLeaveFrame) {
+  struct Road {
+    const char *name;
+    std::function<void(Session &)> leave;
+  };
+  const Road roads[] = {{"the exit's confirm", [](Session &s) { s.ConfirmExit(); }},
+                        {"the lobby's leave", [](Session &s) { s.OnLobbyMessage(lobby_msg::kLeft); }}};
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    ProxiedSession r;
+    testing::SessionFixture &f = r.f;
+    f.session->StartConnection();
+    r.ProxyConnects();
+    f.Receive(testing::ServerFrame(18, {{15, 1}}));
+    ASSERT_NE(f.d.session.TableJoined, 0);
+    f.socket.sent.clear();
+    road.leave(*f.session);
+    ASSERT_EQ(f.SentCount(16), 1);
+    EXPECT_EQ(f.Sent().back()[3], 16) << "nothing after the leave frame";
+    EXPECT_EQ(f.socket.state, kSockClosed);
+    EXPECT_EQ(f.d.session.TableJoined, 0);
+  }
+}
+
+// The handshake after a connect-again keeps its time limit: a proxy that
+// takes the connection and never answers fails it, and the next attempt
+// follows on the 3-second timer, as the failure's log line says.
+TEST(ProxySession, AHandshakeAfterAConnectAgainThatGetsNoAnswerIsTriedAgain) {
+  ProxiedSession r(50);
+  testing::SessionFixture &f = r.f;
+  f.session->StartConnection();
+  r.ProxyConnects();
+  f.Receive(testing::ServerFrame(18, {{15, 1}}));
+  f.socket.closeReport = CloseReport::AtOnce;
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  f.socket.MakeConnected();
+  const qsizetype connects = f.socket.connects.size();
+  ASSERT_TRUE(test::PumpUntil([&] { return !f.view.boxes.isEmpty(); }, 5000)) << "the time limit ended nothing";
+  EXPECT_EQ(f.view.boxes, QStringList{QStringLiteral("通过代理连接主站失败！")});
+  EXPECT_EQ(f.socket.state, kSockClosed);
+  ASSERT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+  f.session->ReconnectAttemptTimer();
+  EXPECT_EQ(f.socket.connects.size(), connects + 1) << "tried again";
+  r.ProxyConnects();
+  EXPECT_TRUE(r.LoginFrameWent());
+  EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
 }
 
 // --- Against a real SOCKS5 proxy (microsocks) on loopback.

@@ -321,6 +321,60 @@ struct ProxyRig {
   }
 };
 
+// The lobby's connect-again at a table reached through the proxy, seated,
+// while the login waits for its answer, or while the handshake it started
+// is under way: a handshake under way is dropped, then the connection the
+// socket holds is closed, and only then does the one new handshake start.
+TEST(ProxyConnectAgain, ClosesWhatTheSocketHoldsBeforeTheNewHandshake) {
+  struct Case {
+    const char *name;
+    std::function<void(ProxyRig &)> before;
+  };
+  const Case cases[] = {
+      {"seated",
+       [](ProxyRig &r) {
+         r.HandshakeDone();
+         r.f.Receive(ServerFrame(18, {{15, 1}}));
+       }},
+      {"the login waiting", [](ProxyRig &r) { r.HandshakeDone(); }},
+      {"a handshake under way",
+       [](ProxyRig &r) {
+         r.HandshakeDone();
+         r.f.session->OnLobbyMessage(lobby_msg::kConnect);
+         r.f.socket.MakeConnected();  // at the proxy, its answer awaited
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxyRig r;
+    SessionFixture &f = r.f;
+    // What the socket held as each handshake was dropped or started.
+    std::vector<int> closesAtCancel, closesAtStart, stateAtStart;
+    f.ports.cancelProxy = [&] { closesAtCancel.push_back(f.socket.closes); };
+    const auto start = f.ports.connectViaProxy;
+    f.ports.connectViaProxy = [&] {
+      closesAtStart.push_back(f.socket.closes);
+      stateAtStart.push_back(f.socket.state);
+      start();
+    };
+    f.session->StartConnection();
+    c.before(r);
+    ASSERT_EQ(f.socket.state, kSockConnected);
+    const int closes = f.socket.closes;
+    const int starts = r.starts;
+    closesAtCancel.clear();
+    f.session->OnLobbyMessage(lobby_msg::kConnect);
+    ASSERT_EQ(r.starts, starts + 1);
+    EXPECT_EQ(stateAtStart.back(), kSockClosed) << "the handshake started on the connection held";
+    EXPECT_EQ(closesAtStart.back(), closes + 1);
+    ASSERT_FALSE(closesAtCancel.empty()) << "a handshake under way is dropped";
+    EXPECT_EQ(closesAtCancel.front(), closes) << "dropped before the close, which is then not its loss";
+    EXPECT_EQ(f.socket.state, kSockConnecting);
+    r.HandshakeDone();
+    EXPECT_EQ(f.lobby.posted.back(), lobby_msg::kLoggedIn);
+  }
+}
+
 // The lobby's connect-again comes again and again while the proxy closes
 // every connection: each row's first failure asks for the box again, and
 // one box is held, whose text joins the open one. Once an attempt gets

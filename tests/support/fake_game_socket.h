@@ -14,13 +14,32 @@ class FakeGameSocket : public GameSocket {
  public:
   using GameSocket::GameSocket;
 
+  // How the close of a connection the socket held is reported: not at all
+  // (the tests report what they need), at once (as the system's socket
+  // does, inside the Close, Abort or Connect that drops it, after the state
+  // has gone to closed), or later, when the test calls ReportCloses().
+  enum class CloseReport { None, AtOnce, Later };
+
   int State() const override { return state; }
   void Connect(const QString &host, quint16 port) override {
+    if (closeReport != CloseReport::None && Holds()) {
+      Drop();  // a new connection drops the one held, as the system's socket does
+    }
     connects.append({host, port});
     state = kSockConnecting;
   }
-  void Close() override { state = kSockClosed; ++closes; }
-  void Abort() override { state = kSockClosed; ++closes; }
+  void Close() override {
+    if (closeReport != CloseReport::None && Holds()) {
+      Drop();
+      return;
+    }
+    if (closeReport != CloseReport::None && state == kSockClosed) {
+      return;  // nothing to close
+    }
+    state = kSockClosed;
+    ++closes;
+  }
+  void Abort() override { Close(); }
   qint64 SendData(const QByteArray &bytes) override {
     sent.append(bytes);
     return bytes.size();
@@ -48,13 +67,32 @@ class FakeGameSocket : public GameSocket {
     state = kSockClosed;
     emit Disconnected();
   }
+  // With CloseReport::Later: the closes not yet reported are reported now.
+  void ReportCloses() {
+    for (; unreported > 0; --unreported) emit Disconnected();
+  }
 
+  CloseReport closeReport = CloseReport::None;
+  int unreported = 0;
   int state = kSockClosed;
   int closes = 0;
   qint64 readBufferSize = 0;
   QByteArray inbox;
   QList<QByteArray> sent;
   QList<QPair<QString, quint16>> connects;
+
+ private:
+  // Connected, or closing with bytes still to write: a close is reported.
+  bool Holds() const { return state == kSockConnected || state == kSockClosing; }
+  void Drop() {
+    state = kSockClosed;
+    ++closes;
+    if (closeReport == CloseReport::AtOnce) {
+      emit Disconnected();
+    } else {
+      ++unreported;
+    }
+  }
 };
 
 }  // namespace mj

@@ -469,6 +469,47 @@ TEST(StandinRun, HeartbeatsAheadOfALoginOrReconnectFrameArePassedOver) {
   }
 }
 
+// The pass over leading heartbeats starts afresh on each connection: after
+// a login on the first, the stand-in closes it (a reconnection follows) or
+// the client does (it connects again for the next table), and on the second
+// connection a heartbeat comes ahead of the reconnect or login frame, which
+// the expect takes all the same.
+TEST(StandinRun, HeartbeatsAheadOfTheFrameOnALaterConnectionArePassedOver) {
+  Frame reconnect = Login();
+  MakeReconnectFrame(reconnect, {0, 0}, 7);
+  const Frame beat = Encode(HeartbeatMsg(1), {});
+  struct Case {
+    const char *name;
+    bool standinCloses;
+    const char *expectNext;
+    Frame next;
+  };
+  const Case cases[] = {{"the stand-in closes, the client reconnects", true, "expect 28 @14=1", reconnect},
+                        {"the client closes and logs in again", false, "expect 18 @14=1", Login()}};
+  for (const Case &cs : cases) {
+    SCOPED_TRACE(cs.name);
+    ScriptRun run(QStringLiteral("accept timeout=3000\nexpect 18\n") +
+                  QLatin1String(cs.standinCloses ? "close\n" : "expect-close\n") +
+                  QStringLiteral("accept timeout=3000\n") + QString::fromLatin1(cs.expectNext));
+    Client first;
+    ASSERT_TRUE(first.Connect(run.server->Port()));
+    first.Send(Login());
+    if (cs.standinCloses) {
+      ASSERT_TRUE(first.WaitClosed());
+    } else {
+      ASSERT_TRUE(WaitUntil([&] { return !run.Starting("RECV cmd=18 ").isEmpty(); }));
+      first.socket.disconnectFromHost();
+      ASSERT_TRUE(WaitUntil([&] { return !run.Starting("CLOSED 1").isEmpty(); }));
+    }
+    Client second;
+    ASSERT_TRUE(second.Connect(run.server->Port()));
+    second.Send(beat);
+    second.Send(cs.next);
+    ASSERT_TRUE(run.WaitFinished());
+    EXPECT_EQ(run.Last().toStdString(), "DONE") << run.lines.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 // After may-leave the client's leave frame, and its close that follows,
 // end the script as done, whatever step waits; a close without the leave
 // frame, a leave that is never closed, or a leave before may-leave still

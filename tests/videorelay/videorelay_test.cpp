@@ -12,16 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <map>
 #include <set>
 
 #include <csignal>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
 
 namespace mj::relay {
@@ -656,6 +662,117 @@ TEST(VideoRelayProcess, HandshakesHaveDeadlines) {
   EXPECT_TRUE(test::PumpUntil([&] { return stalled.Closed(); }, 10000));
   EXPECT_TRUE(relay.WaitLine(QStringLiteral("1 connection closed: sent nothing in time")));
   EXPECT_TRUE(relay.WaitLine(QStringLiteral("1 connection closed: handshake not finished in time")));
+}
+
+// Whether this process's events run on Qt's own UNIX dispatcher, the one
+// that honours ExcludeSocketNotifiers (the glib one ignores it).
+bool OnUnixDispatcher() {
+  const QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
+  return d != nullptr && d->inherits("QEventDispatcherUNIX");
+}
+
+// Runs the current test again in a child process of this program with
+// Qt's UNIX dispatcher (QT_NO_GLIB=1, read when the application object is
+// made); passes when the test ran there and passed.
+void RunOnUnixDispatcher() {
+  const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+  ASSERT_TRUE(child.waitForFinished(120000 * test::kWaitStretch)) << "the child did not end";
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.toStdString();
+}
+
+// Bytes the socket's peer has not acknowledged yet.
+int Unacknowledged(const QAbstractSocket &s) {
+  int n = -1;
+  return ::ioctl(static_cast<int>(s.socketDescriptor()), SIOCOUTQ, &n) == 0 ? n : -1;
+}
+
+// A peer's first bytes are there, unread, when its silent limit comes: the
+// notice of their arrival has not been handled (on a busy relay the limit's
+// timer may run first). The relay looks before it closes: the peer has
+// spoken, so its handshake starts, and it logs in. To have the timer run
+// first every time, the bytes reach the relay before it accepts the
+// connection, and from the accept until the limit has come the relay runs
+// its timers only, not its sockets' notices.
+TEST(VideoRelaySilentLimit, APeerWhoseBytesWaitUnreadWhenItsLimitComesHasSpoken) {
+  if (!OnUnixDispatcher()) {
+    ASSERT_FALSE(qEnvironmentVariableIsSet("QT_NO_GLIB")) << "QT_NO_GLIB=1 did not give Qt's UNIX dispatcher";
+    RunOnUnixDispatcher();
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString cert, key, error;
+  ASSERT_TRUE(MakeSelfSignedCertificate(dir.path(), &cert, &key, &error)) << error.toStdString();
+  RelayServer relay;
+  ASSERT_TRUE(relay.SetCertificate(cert, key, &error)) << error.toStdString();
+  RelayLimits limits;
+  limits.silentMs = 200;
+  limits.handshakeMs = 600000;  // only the silent limit comes while the test looks
+  relay.SetLimits(limits);
+  ASSERT_TRUE(relay.Listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+  // The peer connects and sends its TLS greeting; nothing of the relay runs
+  // meanwhile (the waits below are the socket's own, not the event loop).
+  QSslSocket peer;
+  peer.setSslConfiguration(Trusting(cert));
+  peer.connectToHost(QHostAddress::LocalHost, relay.Port());
+  ASSERT_TRUE(peer.waitForConnected(10000 * test::kWaitStretch)) << peer.errorString().toStdString();
+  peer.startClientEncryption();
+  ASSERT_TRUE(peer.flush());
+  const QDeadlineTimer sent(10000 * test::kWaitStretch);
+  while (Unacknowledged(peer) != 0) {
+    ASSERT_FALSE(sent.hasExpired()) << "the greeting did not reach the relay's side";
+    QThread::msleep(1);
+  }
+  ASSERT_EQ(relay.gate().Handshakes(), 0) << "accepted before the greeting was there";
+
+  // The accept: the relay's listener is handled, one pass at a time; the
+  // new socket's notice of the bytes is not in the pass that made it.
+  const QDeadlineTimer accepted(10000 * test::kWaitStretch);
+  while (relay.gate().Handshakes() == 0) {
+    ASSERT_FALSE(accepted.hasExpired()) << "the relay took no connection";
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(relay.gate().Silent(1)) << "the relay saw the greeting before its limit";
+
+  // Timers only, until the silent limit has come.
+  const QDeadlineTimer limit(20000 * test::kWaitStretch);
+  while (relay.gate().Silent(1)) {
+    ASSERT_FALSE(limit.hasExpired()) << "the silent limit did not come";
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents);
+  }
+  EXPECT_EQ(relay.gate().Handshakes(), 1) << "closed as silent";
+  EXPECT_EQ(relay.gate().SilentPeersOf(QStringLiteral("127.0.0.1")), 0) << "counted as silent";
+
+  // Everything runs again: the handshake finishes and the peer logs in.
+  std::vector<int> results;
+  VideoWireReader reader;
+  QObject::connect(&peer, &QIODevice::readyRead, [&] {
+    reader.Feed(peer.readAll());
+    VideoMsg m;
+    while (reader.Next(m) == VideoWireReader::Result::Message) {
+      if (m.kind == VideoMsgKind::LoginResult) results.push_back(m.value);
+    }
+  });
+  ASSERT_TRUE(test::PumpUntil(
+      [&] { return peer.isEncrypted() || peer.state() == QAbstractSocket::UnconnectedState; }, 20000));
+  ASSERT_TRUE(peer.isEncrypted()) << peer.errorString().toStdString();
+  VideoMsg login;
+  login.kind = VideoMsgKind::Login;
+  login.name = QStringLiteral("ann");
+  peer.write(EncodeVideoMsg(login));
+  ASSERT_TRUE(test::PumpUntil([&] { return !results.empty(); }, 20000));
+  EXPECT_EQ(results, std::vector<int>{kVideoLoginOk});
 }
 
 // Each address holds a share of the handshakes; when every place is taken,
