@@ -481,12 +481,40 @@ TEST(Tick, WordBubbleAndEmoticonTimes) {
 
 TEST(Tick, BlinkRunsEveryEightTicksOnlyWhileOn) {
   SessionFixture f;
-  f.Tick(32);
+  f.Tick(36);
   EXPECT_EQ(f.hooks.blink, 0);
+  // Its count went back to 0 at tick 32 with the blink off: the first blink
+  // comes eight ticks after that.
   f.d.session.BlinkOn = true;
-  f.Tick(32);
-  EXPECT_EQ(f.hooks.blink, 4);
-  EXPECT_EQ(f.hooks.periodic, 64);
+  std::vector<int> blinks;
+  for (int t = 0; t < 20; ++t) {
+    f.Tick();
+    blinks.push_back(f.hooks.blink);
+  }
+  EXPECT_EQ(blinks, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3}));
+}
+
+TEST(Tick, EveryStepRunsOnEveryTickWhileTheTimerIsStopped) {
+  SessionFixture f;
+  f.LogIn();
+  std::vector<bool> timerDuringTick;
+  f.session->SetDispatcher([&] { timerDuringTick.push_back(f.timers.IsRunning(SessionTimer::Bong)); });
+  const int before = f.hooks.periodic;
+  f.d.session.WordOn = false;
+  f.d.session.WordSeat = 1;
+  f.hooks.wordRaises = f.hooks.propsSteps = f.hooks.badgeSteps = 0;
+  f.socket.Deliver(QByteArray(2 * kFrameSize, '\0'));
+  f.session->OnDataArrival();
+  f.Tick(40);
+  EXPECT_EQ(f.hooks.periodic - before, 40);
+  EXPECT_EQ(f.hooks.propsSteps, 40);
+  EXPECT_EQ(f.hooks.badgeSteps, 40);
+  // No bubble is up: none is taken down, and the anchor is kept in front.
+  EXPECT_EQ(f.hooks.word, 0);
+  EXPECT_EQ(f.hooks.wordRaises, 40);
+  // The frames were handled inside the tick, its timer stopped meanwhile.
+  EXPECT_EQ(timerDuringTick, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
 }
 
 TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {
