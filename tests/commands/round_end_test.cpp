@@ -448,6 +448,35 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   EXPECT_EQ(f.d.RoundRunning, -1);
 }
 
+TEST(RoundEnd, TheRestartCountdownsEndClearsTheTableOnceAndSkipsAStakeSentAlready) {
+  struct Case {
+    const char *what;
+    std::int16_t tableCleared, stakeDone;
+    int resets;
+    std::vector<bool> stakes;
+  };
+  const Case cases[] = {
+      {"neither done yet", 0, 0, 1, {true}},
+      {"the table cleared already", -1, 0, 0, {true}},
+      {"the stake sent already", 0, -1, 1, {}},
+  };
+  for (const Case &cs : cases) {
+    RoundEndFixture f;
+    f.WinRound();
+    f.ContinueQuery(0, 0);
+    f.d.session.TableCleared = cs.tableCleared;
+    f.d.session.StakeDone = cs.stakeDone;
+    f.settleHooks.resets = 0;
+    f.rewards.stakes.clear();
+    f.RunOutRestartCountdown();
+    EXPECT_EQ(f.ContinuesSent(), 1) << cs.what;
+    EXPECT_EQ(f.settleHooks.resets, cs.resets) << cs.what;
+    EXPECT_EQ(f.d.session.TableCleared, -1) << cs.what;
+    EXPECT_EQ(f.rewards.stakes, cs.stakes) << cs.what;
+    EXPECT_EQ(f.d.session.StakeDone, 0) << cs.what;
+  }
+}
+
 TEST(RoundEnd, ContinueButton) {
   RoundEndFixture f;
   f.WinRound();

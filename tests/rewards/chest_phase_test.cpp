@@ -136,7 +136,12 @@ TEST(ChestPhase, TheCountdownFollowsWhatWasOffered) {
     f.Give(0, QStringLiteral("我"), 0);
     f.ports.random = 0.6;
     ASSERT_TRUE(f.Start());
-    f.Seconds(5);
+    // A step every twentieth tick, the last one at the fifth second.
+    for (int i = 0; i < 19; ++i) f.phase.CountdownTick();
+    EXPECT_FALSE(f.LabelTexts().contains(QStringLiteral("请选择一个宝箱打开\n4")));
+    f.phase.CountdownTick();
+    EXPECT_EQ(f.LabelTexts().last(), QStringLiteral("请选择一个宝箱打开\n4"));
+    f.Seconds(4);
     EXPECT_EQ(f.phase.pick(0), 2);
     EXPECT_EQ(f.LabelTexts().last(), QStringLiteral("请选择一个宝箱打开\n0"));
   }

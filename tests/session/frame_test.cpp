@@ -114,7 +114,7 @@ TEST(FrameEncode, ChatTextIsCutAtHundredCharactersAndEmptied) {
 TEST(FrameEncode, DoubleByteChatAndSenderName) {
   // Ten double-byte characters fill bytes 16-35.
   const QString text = QString::fromUtf8("一二三四五六七八九十");
-  for (int kind : {0, 2}) {
+  for (int kind : {0, 2, 3}) {
     Ctx c;
     c.chat = text;
     MsgInfo m;
@@ -126,8 +126,8 @@ TEST(FrameEncode, DoubleByteChatAndSenderName) {
     EXPECT_EQ((*f)[17], 0xBB);
     EXPECT_NE((*f)[35], 0);
     for (int i = 36; i < 217; ++i) EXPECT_EQ((*f)[i], 0) << i;
-    if (kind == 2) {
-      EXPECT_EQ((*f)[217], 'b');
+    if (kind != 0) {
+      EXPECT_EQ((*f)[217], 'b') << kind;
       EXPECT_EQ((*f)[218], 'o');
       EXPECT_EQ((*f)[219], 'b');
     } else {

@@ -95,6 +95,21 @@ TEST(ReceiveStep, SplitFrameIsHandledTwoTicksAfterItsLastPart) {
   EXPECT_EQ(h.handled, std::vector<int>{9});
 }
 
+TEST(ReceiveStep, WholeFramesArrivingEveryTickWaitUntilTheArrivalsStopForTwoTicks) {
+  RecvHarness h;
+  for (int cmd : {1, 2, 3, 4}) {
+    ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(cmd)));
+    EXPECT_EQ(h.Tick(), RecvOutcome::None) << cmd;
+  }
+  EXPECT_EQ(h.Tick(), RecvOutcome::Handled);
+  EXPECT_EQ(h.handled, std::vector<int>{1});
+  // An arrival between two frames of a burst puts the next one off again.
+  ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(5)));
+  EXPECT_EQ(h.Tick(), RecvOutcome::None);
+  EXPECT_EQ(h.Tick(), RecvOutcome::Handled);
+  EXPECT_EQ(h.handled, (std::vector<int>{1, 2}));
+}
+
 TEST(ReceiveStep, ThreeFramesInThreeConsecutiveTicks) {
   RecvHarness h;
   for (int cmd : {1, 2, 3}) ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(cmd)));
@@ -139,6 +154,23 @@ TEST(ReceiveStep, PlayerLeftHoldEndsAfterFifteenSeconds) {
   EXPECT_LE(ticks, 301);
   h.Tick();
   EXPECT_EQ(h.handled, (std::vector<int>{21, 7}));
+  // A later player-left frame behind a pending result has its own 15 s.
+  ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(21, 3)));
+  h.Tick();
+  EXPECT_EQ(h.Tick(), RecvOutcome::HeldPlayerLeft);
+  EXPECT_EQ(h.handled.size(), 2u);
+}
+
+TEST(ReceiveStep, FramesLeftWhenALeaveClearedTheArrivalAreNotHandled) {
+  RecvHarness h;
+  ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(3)));
+  h.d.net.RecvPending = false;  // as the leave paths do
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(h.Tick(), RecvOutcome::None);
+  EXPECT_TRUE(h.handled.empty());
+  ASSERT_TRUE(OnDataArrival(h.d.net, MakeFrame(4)));
+  h.Tick();
+  EXPECT_EQ(h.Tick(), RecvOutcome::Handled);
+  EXPECT_EQ(h.handled, std::vector<int>{3});
 }
 
 TEST(ReceiveStep, FullRingRefusesArrivalWithoutLosingWaitingBytes) {
@@ -203,6 +235,7 @@ TEST(SendStep, HeldPropsFrames) {
     int flag1, flag2, roundRunning, hi, lo;
     bool sent;
     int heldSlot;  // 0 none, 1 or 2
+    int cmd = 45;
   };
   const Case cases[] = {
       {"first value 0x408 held in slot 1", -1, 0, 0, 0x04, 0x08, false, 1},
@@ -211,13 +244,16 @@ TEST(SendStep, HeldPropsFrames) {
       {"0xC10 held in slot 2 between rounds", 0, -1, 0, 0x0C, 0x10, false, 2},
       {"0xC10 during a round is sent", 0, -1, -1, 0x0C, 0x10, true, 0},
       {"byte 8 of 0x80 or more is never held", -1, -1, 0, 0x84, 0x08, true, 0},
+      {"0xC10 without flag 2 is sent", -1, 0, 0, 0x0C, 0x10, true, 0},
+      {"0x408 of another command is sent", -1, -1, 0, 0x04, 0x08, true, 0, 44},
+      {"0xC10 of another command is sent", -1, -1, 0, 0x0C, 0x10, true, 0, 46},
   };
   for (const Case &cs : cases) {
     SendHarness h;
     h.d.net.HoldFlag1 = static_cast<std::int16_t>(cs.flag1);
     h.d.net.HoldFlag2 = static_cast<std::int16_t>(cs.flag2);
     h.d.RoundRunning = static_cast<std::int16_t>(cs.roundRunning);
-    Frame f = MakeFrame(45, 1, cs.hi, cs.lo);
+    Frame f = MakeFrame(cs.cmd, 1, cs.hi, cs.lo);
     ASSERT_TRUE(SendFrame(h.d, f));
     h.Tick();
     EXPECT_EQ(h.wire.size(), cs.sent ? 1u : 0u) << cs.what;

@@ -51,6 +51,21 @@ TEST(LoginStep, TellsTheClientOnceTheLoginFrameIsOnTheSocket) {
   f.Tick(20);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(sentWhenTold, 1);
+  EXPECT_EQ(f.hooks.pluginStates, std::vector<bool>{true});
+}
+
+TEST(LoginStep, TheWatchdogFirstLooksTwoSecondsAfterTheLoginFrame) {
+  SessionFixture f;
+  f.session->StartConnection();
+  f.Tick(8);  // the connection takes a while
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  f.socket.DropConnection();
+  f.Tick(39);
+  EXPECT_EQ(f.hooks.pluginStates, std::vector<bool>{true});
+  f.Tick(1);
+  EXPECT_EQ(f.hooks.pluginStates, (std::vector<bool>{true, false}));
 }
 
 TEST(LoginStep, WaitsWhileReceivedBytesAreWaiting) {
@@ -381,7 +396,15 @@ TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {
   s.PromptCountdown = -1;
   s.PromptPhase = 0;
   s.CountdownClock = f.clock.secs;
-  f.Tick(20 * 9);
+  // Looked at half-way between two steps: one step a second.
+  std::vector<std::size_t> shown;
+  f.Tick(10);
+  for (int sec = 0; sec < 9; ++sec) {
+    shown.push_back(f.view.countdown.size());
+    EXPECT_EQ(f.hooks.timeout, 0) << sec;
+    f.Tick(20);
+  }
+  EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   std::vector<std::pair<int, bool>> expect;
   for (int v = 7; v >= 0; --v) expect.emplace_back(v, v <= 5);
   EXPECT_EQ(f.view.countdown, expect);
@@ -390,6 +413,52 @@ TEST(ClaimCountdown, CountsDownOncePerSecondTurnsRedAndTimesOut) {
   EXPECT_FALSE(s.CountdownOn);
   EXPECT_EQ(s.CountdownSecs, 8);
   EXPECT_EQ(s.PromptPhase, 3);
+}
+
+TEST(ClaimCountdown, NeitherCountdownStepsBeforeTheLogin) {
+  SessionFixture f;
+  auto &s = f.d.session;
+  s.CountdownOn = true;
+  s.RestartOn = true;
+  s.CountdownSecs = 3;
+  s.PromptCountdown = -1;
+  f.Tick(100);
+  EXPECT_TRUE(f.view.countdown.empty());
+  EXPECT_EQ(s.CountdownSecs, 3);
+  EXPECT_EQ(f.hooks.timeout + f.hooks.restartEnded, 0);
+}
+
+TEST(ClaimCountdown, TheRunOutTakesDownWhatTheCountdownShowedAndPicksItsAction) {
+  struct Case {
+    const char *what;
+    int promptCountdown, trustee;
+    int timeouts, autoPlays;
+  };
+  const Case cases[] = {
+      {"own prompt", -1, 0, 1, 0},
+      {"own prompt with the automatic play", -1, -1, 0, 1},
+      {"another seat's countdown", 0, 0, 0, 0},
+  };
+  for (const Case &cs : cases) {
+    SessionFixture f;
+    f.LogIn();
+    auto &s = f.d.session;
+    s.CountdownOn = true;
+    s.CountdownSecs = 0;
+    s.CountdownStart = 6;
+    s.PromptCountdown = static_cast<std::int16_t>(cs.promptCountdown);
+    s.PromptPhase = 0;
+    s.TrusteeFlag = static_cast<std::int16_t>(cs.trustee);
+    s.ZhahuShown = -1;
+    f.Tick(25);
+    EXPECT_EQ(f.view.hides, 1) << cs.what;
+    EXPECT_FALSE(s.CountdownOn) << cs.what;
+    EXPECT_EQ(s.CountdownSecs, 6) << cs.what;
+    EXPECT_EQ(f.hooks.timeout, cs.timeouts) << cs.what;
+    EXPECT_EQ(f.hooks.autoPlays, cs.autoPlays) << cs.what;
+    // The false-win notice goes with a prompt's run-out only.
+    EXPECT_EQ(f.view.falseWinHides, cs.promptCountdown != 0 ? 1 : 0) << cs.what;
+  }
 }
 
 TEST(ClaimCountdown, AnsweredPromptStaysAtZeroWithoutAction) {
@@ -444,11 +513,15 @@ TEST(RestartCountdown, EndsWithOneContinueMessage) {
   f.LogIn();
   auto &s = f.d.session;
   s.RestartOn = true;
-  s.CountdownSecs = 2;
+  s.CountdownSecs = 7;
   s.RestartClock = f.clock.secs;
   f.socket.sent.clear();
-  f.Tick(20 * 5);
+  f.Tick(20 * 10);
+  EXPECT_EQ(f.view.countdown, (std::vector<std::pair<int, bool>>{
+                                  {6, false}, {5, true}, {4, true}, {3, true}, {2, true}, {1, true}, {0, true}}));
+  EXPECT_EQ(f.view.hides, 1);
   EXPECT_EQ(f.hooks.restartEnded, 1);
+  EXPECT_EQ(f.hooks.continueSent, 1);
   EXPECT_FALSE(s.RestartOn);
   int continues = 0;
   for (const Frame &fr : f.Sent()) {
@@ -481,12 +554,40 @@ TEST(Tick, WordBubbleAndEmoticonTimes) {
 
 TEST(Tick, BlinkRunsEveryEightTicksOnlyWhileOn) {
   SessionFixture f;
-  f.Tick(32);
+  f.Tick(36);
   EXPECT_EQ(f.hooks.blink, 0);
+  // Its count went back to 0 at tick 32 with the blink off: the first blink
+  // comes eight ticks after that.
   f.d.session.BlinkOn = true;
-  f.Tick(32);
-  EXPECT_EQ(f.hooks.blink, 4);
-  EXPECT_EQ(f.hooks.periodic, 64);
+  std::vector<int> blinks;
+  for (int t = 0; t < 20; ++t) {
+    f.Tick();
+    blinks.push_back(f.hooks.blink);
+  }
+  EXPECT_EQ(blinks, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3}));
+}
+
+TEST(Tick, EveryStepRunsOnEveryTickWhileTheTimerIsStopped) {
+  SessionFixture f;
+  f.LogIn();
+  std::vector<bool> timerDuringTick;
+  f.session->SetDispatcher([&] { timerDuringTick.push_back(f.timers.IsRunning(SessionTimer::Bong)); });
+  const int before = f.hooks.periodic;
+  f.d.session.WordOn = false;
+  f.d.session.WordSeat = 1;
+  f.hooks.wordRaises = f.hooks.propsSteps = f.hooks.badgeSteps = 0;
+  f.socket.Deliver(QByteArray(2 * kFrameSize, '\0'));
+  f.session->OnDataArrival();
+  f.Tick(40);
+  EXPECT_EQ(f.hooks.periodic - before, 40);
+  EXPECT_EQ(f.hooks.propsSteps, 40);
+  EXPECT_EQ(f.hooks.badgeSteps, 40);
+  // No bubble is up: none is taken down, and the anchor is kept in front.
+  EXPECT_EQ(f.hooks.word, 0);
+  EXPECT_EQ(f.hooks.wordRaises, 40);
+  // The frames were handled inside the tick, its timer stopped meanwhile.
+  EXPECT_EQ(timerDuringTick, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(f.timers.IsRunning(SessionTimer::Bong));
 }
 
 TEST(Receive, FullRingLeavesBytesInTheSocketUntilThereIsRoom) {

@@ -98,12 +98,12 @@ namespace {
 
 TEST(VipBadge, StepsEveryTenthTickThroughItsFourPictures) {
   std::int16_t count = 0, frame = 1;  // as the profile command leaves them
-  std::vector<int> shown;
-  for (int t = 0; t < 40; ++t) {
+  std::vector<std::pair<int, int>> shown;  // (tick, picture)
+  for (int t = 1; t <= 45; ++t) {
     const int r = VipBadgeTick(count, frame, 2);
-    if (r != -1) shown.push_back(r);
+    if (r != -1) shown.emplace_back(t, r);
   }
-  EXPECT_EQ(shown, (std::vector<int>{906, 907, 904, 905}));
+  EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{10, 906}, {20, 907}, {30, 904}, {40, 905}}));
   count = 9;
   EXPECT_EQ(VipBadgeTick(count, frame, 0), 0);  // no member level: hidden
   count = 9;

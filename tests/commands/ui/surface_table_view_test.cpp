@@ -87,6 +87,17 @@ TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
   }
   EXPECT_EQ(pictures, (std::vector<int>{904, 906, 907, 904, 905}));
   EXPECT_FALSE(f.Shown(f.form->surface().img_vip(2)));
+  // Switched off, the badges stand still.
+  f.data.table.VipBlinkOn = false;
+  for (int tick = 0; tick < 20; ++tick) f.view->BadgeStep();
+  EXPECT_EQ(badge->picId(), 905);
+  // A level outside 1 to 6 takes the badge down at its next step.
+  f.data.table.VipBlinkOn = true;
+  f.data.Detail[1].vip = 7;
+  for (int tick = 0; tick < 9; ++tick) f.view->BadgeStep();
+  EXPECT_TRUE(f.Shown(badge));
+  f.view->BadgeStep();
+  EXPECT_FALSE(f.Shown(badge));
 }
 
 // Each blink step leaves the blinking badges above the table's other
