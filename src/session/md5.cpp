@@ -13,6 +13,10 @@ namespace {
 
 QString HexDigest(const QCryptographicHash &hash) { return QString::fromLatin1(hash.result().toHex()); }
 
+// The digest's byte count is 32-bit and its bit length is formed from it:
+// a file of this many bytes or more lies outside what it takes.
+constexpr qint64 kMaxFileBytes = qint64{1} << 28;
+
 }  // namespace
 
 QString Md5OfBytes(qsizetype byteCount, QByteArrayView bytes) {
@@ -32,7 +36,7 @@ QString Md5OfString(QStringView text) {
 
 QString Md5OfFile(const QString &path) {
   QFile file;
-  if (!OpenRegularFile(file, path)) {
+  if (!OpenRegularFile(file, path) || file.size() >= kMaxFileBytes) {
     return QString();
   }
   QCryptographicHash hash(QCryptographicHash::Md5);

@@ -16,7 +16,8 @@ QString Md5OfBytes(qsizetype byteCount, QByteArrayView bytes);
 QString Md5OfString(QStringView text);
 
 // The digest of the whole file at path, read in pieces. A file that cannot be
-// opened or read gives an empty result, which matches no digest.
+// opened or read, or of 256 MiB or more, gives an empty result, which matches
+// no digest.
 QString Md5OfFile(const QString &path);
 
 }  // namespace mj

@@ -45,6 +45,33 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   EXPECT_EQ(f.match.inits, 1);
 }
 
+// The login result's advertisement address opens the first pane and gives
+// the seat change's pane its address; an empty one opens nothing.
+TEST(Dispatcher, LoginAddressOpensTheAdPaneOnlyWhenThereIsOne) {
+  struct Case {
+    const char *url;
+    QStringList opened;
+    const char *second;
+  };
+  const Case cases[] = {
+      {"http://ads.example/p?q=1", {QStringLiteral("http://ads.example/p?q=1")}, "http://ads.example/p?q=1.gamead"},
+      {"", {}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.url);
+    CommandFixture f;
+    f.session->StartConnection();
+    f.socket.MakeConnected();
+    f.Tick(4);
+    Frame ok = ServerFrame(18, {{15, 1}});
+    for (int i = 0; c.url[i] != 0; ++i) ok[16 + i] = static_cast<std::uint8_t>(c.url[i]);
+    f.Receive(ok);
+    ASSERT_EQ(f.d.session.LoggedIn, -1);
+    EXPECT_EQ(f.view.adPages, c.opened);
+    EXPECT_EQ(f.d.session.ShuffleAdUrl, QLatin1String(c.second));
+  }
+}
+
 TEST(Dispatcher, RefusedLoginTellsTheLobbyAndEnds) {
   struct Case { int result; const char *line; };
   const Case cases[] = {{2, "启动游戏失败，请重新在大厅就座后进入游戏！"}, {0, "验证错误，请重新登陆游戏！"},

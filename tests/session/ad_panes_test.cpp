@@ -104,8 +104,11 @@ TEST(AdPanes, EmptyRefusedOrUnavailableAddressLeavesThePanes) {
   }
   Panes noBrowser;
   noBrowser.one.browser = false;
+  noBrowser.two.browser = false;
   noBrowser.panes.ShowLoginPage(QStringLiteral("http://ads.example.com/"));
   EXPECT_FALSE(noBrowser.one.shown);
+  noBrowser.panes.StartShuffle(QStringLiteral("http://ads.example.com/.gamead"));
+  EXPECT_FALSE(noBrowser.two.shown);
 }
 
 TEST(AdPanes, LoadedPagePlacesPaneOneBesideTheBird) {

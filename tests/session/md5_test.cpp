@@ -8,6 +8,16 @@
 namespace mj {
 namespace {
 
+// A new file of size bytes in dir, each of them fill. A file of zeros is
+// sparse, so a large one takes no room on disk.
+QString NewFile(const QTemporaryDir &dir, qint64 size, char fill) {
+  const QString path = dir.filePath(QStringLiteral("f%1_%2").arg(size).arg(int(fill)));
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << size;
+  EXPECT_TRUE(fill == 0 ? f.resize(size) : f.write(QByteArray(size, fill)) == size) << size;
+  return path;
+}
+
 TEST(Md5, Rfc1321Vectors) {
   struct Case {
     QByteArray in;
@@ -57,22 +67,21 @@ TEST(Md5, FilesAtThePaddingBoundaries) {
   };
   const QRegularExpression lowerHex(QStringLiteral("^[0-9a-f]{32}$"));
   for (const Case &c : cases) {
-    const QString path = dir.filePath(QStringLiteral("f%1").arg(c.size));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(c.size, 'a'));
-    f.close();
-    const QString digest = Md5OfFile(path);
+    const QString digest = Md5OfFile(NewFile(dir, c.size, 'a'));
     EXPECT_EQ(digest, QLatin1String(c.digest)) << c.size;
     EXPECT_TRUE(lowerHex.match(digest).hasMatch()) << c.size;
     EXPECT_EQ(Md5OfBytes(c.size, QByteArray(c.size, 'a')), digest) << c.size;
   }
 }
 
-TEST(Md5, MissingFileMatchesNoDigest) {
+TEST(Md5, FilesThatMatchNoDigest) {
   QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
   EXPECT_EQ(Md5OfFile(dir.filePath(QStringLiteral("absent.xml"))), QString());
   EXPECT_EQ(Md5OfFile(dir.path()), QString());  // a folder cannot be read as a file
+  // The digest's 32-bit byte count takes files below 256 MiB only.
+  EXPECT_EQ(Md5OfFile(NewFile(dir, (qint64{1} << 28) - 1, 0)), QLatin1String("11049ccfce66d876d2620c8f53c3762f"));
+  EXPECT_EQ(Md5OfFile(NewFile(dir, qint64{1} << 28, 0)), QString());
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The table window as a player sees it, offscreen.
 #include "app/main_form.h"
 #include "support/real_boxes.h"
+#include "support/stub_props.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <optional>
 
@@ -19,7 +22,7 @@ struct FormFixture {
   PictureIds ids;
   std::unique_ptr<MainForm> form;
 
-  FormFixture() {
+  explicit FormFixture(PropsPort *props = nullptr) {
     InitPictureIds(ids, 1.0);
     TablePorts ports;
     ports.pictures = &pictures;
@@ -28,6 +31,7 @@ struct FormFixture {
     form->Fit(FitWindowToScreen(QSize(1024, 768)));
     form->surface().LayoutTableControls();
     form->surface().LayoutTableControls2();
+    form->SetProps(props);
     form->WatchTableInput();
     form->show();
   }
@@ -206,6 +210,39 @@ TEST(MainForm, AvatarClickStartsAWhisperOnlyWhenLoggedIn) {
   FormFixture::Click(f.form->surface().Tou(2));
   EXPECT_EQ(f.form->surface().Chat()->text(), QStringLiteral("你对老张说: "));
   EXPECT_EQ(f.data.whisper.WhisperSeat, 4);
+}
+
+// The props plug-in's keys, in the order it was told them.
+class KeyProps : public testing::StubProps {
+ public:
+  std::vector<int> keys;
+  void SetKeyDown(std::int16_t &key) override { keys.push_back(key); }
+};
+
+// After a click on an avatar the player types on behind the whisper's
+// prefix. While the chat box has the keys, F2 to F6 reach the props plug-in
+// only through the box's own handler, not the window's as well.
+TEST(MainForm, AvatarClickHandsTheKeysToTheChatBox) {
+  KeyProps props;
+  FormFixture f(&props);
+  f.data.session.LoggedIn = -1;
+  f.data.Detail[1].username = QStringLiteral("A");
+  f.data.custom[1].seat = 1;
+  QLineEdit *chat = f.form->surface().Chat();
+  chat->setText(QStringLiteral("hello"));
+  f.form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+  ASSERT_NE(QApplication::focusWidget(), chat);
+  FormFixture::Click(f.form->surface().Tou(1));
+  ASSERT_EQ(QApplication::focusWidget(), chat);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+  EXPECT_EQ(chat->text(), QStringLiteral("你对A说: hello!"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+  EXPECT_EQ(props.keys, std::vector<int>{114});
+  // On the table the window's handler passes it on.
+  f.form->surface().setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+  EXPECT_EQ(props.keys, (std::vector<int>{114, 114}));
 }
 
 // Boxes asked for over and over open one at a time: an equal one joins the
