@@ -124,6 +124,33 @@ TEST(MoveWordWidget, ShadeOnlyWhenBold) {
   }
 }
 
+// A new ticker is red, draws its text at size 18 and steps every 100 ms; a
+// background picture gives it its size and shows behind the text.
+TEST(MoveWordWidget, CreationDefaultsAndTheBackgroundPicture) {
+  moveWord ticker, told;
+  for (moveWord *t : {&ticker, &told}) t->resize(200, 30);
+  EXPECT_EQ(CountColour(ticker.Canvas(), Qt::red), 200 * 30);
+  told.SetFontSize(18);
+  for (moveWord *t : {&ticker, &told}) {
+    t->Add(QStringLiteral("WWWW"), 0x00FF00);
+    for (int i = 0; i < 10; ++i) t->Tick();
+  }
+  EXPECT_EQ(ticker.Timer().interval(), 100);
+  EXPECT_GT(test::CountInk(ticker.Canvas(), QColor(0, 255, 0), Qt::red), 0);
+  EXPECT_EQ(test::CompareImages(ticker.Canvas(), told.Canvas()), QString());
+
+  moveWord pictured;
+  pictured.resize(200, 30);
+  pictured.SetBackPic(Solid(QSize(120, 24), Qt::blue));
+  EXPECT_EQ(pictured.size(), QSize(120, 24));
+  EXPECT_EQ(CountColour(pictured.Canvas(), Qt::blue), 120 * 24);
+  pictured.Add(QStringLiteral("WWWW"), 0x00FF00);
+  for (int i = 0; i < 10; ++i) pictured.Tick();
+  const QImage &shown = pictured.Canvas();
+  EXPECT_GT(test::CountInk(shown, QColor(0, 255, 0), Qt::blue), 0);
+  EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::blue)) << "behind the text, left of it";
+}
+
 class SheetTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir())); }
