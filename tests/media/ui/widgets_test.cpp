@@ -175,6 +175,8 @@ TEST_F(SheetTest, DigitsAndPausing) {
   sheet.Start(0, 100);
   EXPECT_EQ(sheet.FrameIndex(), 0);
   EXPECT_EQ(sheet.Interval(), 100);
+  sheet.Start(-1, 0);
+  EXPECT_EQ(sheet.Interval(), 100) << "no interval given: the last one stays";
   sheet.Pause(25);
   EXPECT_EQ(sheet.CurrentSourceRect(), QRect(0, 265, 38, 53));
   EXPECT_EQ(sheet.FrameIndex(), 5);
@@ -208,6 +210,21 @@ TEST_F(SheetTest, SheetIsDecodedWhenFirstDrawn) {
   // The drawn cell is the sheet's fourth.
   const QImage cell = own.LoadGifResPicture(801, QStringLiteral("CUSTOM")).toImage().copy(0, 159, 38, 53);
   EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), cell.convertToFormat(QImage::Format_ARGB32));
+
+  // The cell is drawn at the place the sheet was loaded with, nothing else.
+  sheet.resize(50, 70);
+  sheet.LoadAnimation(801, 5, 6, 1, 10);
+  QImage placed(50, 70, QImage::Format_ARGB32_Premultiplied);
+  placed.fill(Qt::transparent);
+  sheet.render(&placed);
+  EXPECT_EQ(placed.copy(5, 6, 38, 53).convertToFormat(QImage::Format_ARGB32),
+            cell.convertToFormat(QImage::Format_ARGB32));
+  {
+    QPainter clear(&placed);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    clear.fillRect(QRect(5, 6, 38, 53), Qt::transparent);
+  }
+  EXPECT_EQ(CountColour(placed, Qt::transparent), 50 * 70);
 }
 
 TEST_F(SheetTest, ZeroIntervalNeverRuns) {
