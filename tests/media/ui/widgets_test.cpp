@@ -301,6 +301,34 @@ TEST(IPicWidget, CaptionOnPicture) {
   EXPECT_EQ(test::CountInk(topLeft, Qt::white, navy), 0);
 }
 
+// Writing the caption or the font size redraws at once, the caption in bold
+// over the picture.
+TEST(IPicWidget, CaptionAndSizeWritesRedrawInBold) {
+  const QColor navy(0, 0, 128);
+  iPic pic;
+  pic.SetBackPic(Solid(QSize(64, 64), navy));
+  pic.setText(QStringLiteral("88"));
+  const int small = test::CountInk(pic.Canvas(), Qt::white, navy);
+  EXPECT_GT(small, 0);
+  EXPECT_EQ(pic.Canvas().pixelColor(0, 0), navy) << "over the picture";
+  pic.SetFontSize(12);
+  const int large = test::CountInk(pic.Canvas(), Qt::white, navy);
+  EXPECT_GT(large, small);
+
+  QImage regular(64, 64, QImage::Format_ARGB32_Premultiplied);
+  regular.fill(navy);
+  QFont font = pic.font();
+  font.setPointSize(12);
+  font.setBold(false);
+  {
+    QPainter p(&regular);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(10, 40), QStringLiteral("88"));
+  }
+  EXPECT_GT(large, test::CountInk(regular, Qt::white, navy)) << "bold";
+}
+
 TEST(IPicWidget, LoaderTarget) {
   ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   PictureLoader loader(1);
