@@ -143,6 +143,22 @@ TEST(GifReader, LoopCountFromTheApplicationBlock) {
     EXPECT_EQ(Parse(Build(g), p), 2) << c.name;
     EXPECT_EQ(p.loops, c.loops) << c.name;
   }
+
+  Gif g = Frames({Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)});
+  g.loops = 5;
+  const QByteArray plain = Build(g);
+  const QByteArray loopBlock("NETSCAPE2.0\x03\x01\x05\x00\x00", 16);
+  const qsizetype at = plain.indexOf(loopBlock);
+  ASSERT_GT(at, 0);
+  // A first sub-block of another size is no loop count: it is skipped whole.
+  QByteArray other = plain;
+  other.replace(at, loopBlock.size(), QByteArray("NETSCAPE2.0\x02\x20\x07\x00", 15));
+  GifParse p;
+  EXPECT_EQ(Parse(other, p), 2);
+  EXPECT_EQ(p.loops, 0);
+  // Data that ends inside the count sets none.
+  EXPECT_EQ(Parse(plain.first(at + 14), p), 0);
+  EXPECT_EQ(p.loops, 0);
 }
 
 TEST(GifReader, ControlFields) {
@@ -170,6 +186,28 @@ TEST(GifReader, ControlFields) {
     EXPECT_EQ(p.frames[1].transparency, 1);
     EXPECT_EQ(p.frames[1].transparentIndex, 3);
   }
+}
+
+// A zero byte between blocks is passed over, and a transparent index written
+// while the transparency bit is clear is not read as a block.
+TEST(GifReader, PaddingAndUnusedFieldsArePassedOver) {
+  Gif g = Frames({Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)});
+  g.frames[1].delayCs = 9;
+  const QByteArray plain = Build(g);
+  GifParse whole;
+  ASSERT_EQ(Parse(plain, whole), 2);
+
+  QByteArray padded = plain;
+  padded.insert(whole.frames[1].start, '\0');
+  GifParse p;
+  ASSERT_EQ(Parse(padded, p), 2);
+  EXPECT_EQ(p.frames[1].delay, 90);
+
+  QByteArray unused = plain;
+  unused[whole.frames[1].start + 6] = '\x05';
+  ASSERT_EQ(Parse(unused, p), 2);
+  EXPECT_EQ(p.frames[1].transparency, 0);
+  EXPECT_EQ(p.spans[1].offset, whole.spans[1].offset);
 }
 
 TEST(GifReader, FrameStartIsItsExtensionOrItsSeparator) {
