@@ -34,9 +34,11 @@ Gif Frames(std::vector<Frame> frames) {
 }
 
 struct FakeHost : GifPlayerHost {
+  const GifPlayer *gif = nullptr;
   int armed = -1;
   int armCount = 0;
   int repaints = 0;
+  std::vector<int> painted;  // the frame on show at each repaint (0: none)
   int loopsEnded = 0;
   int width = 100, height = 100;
   void ArmTimer(int ms) override {
@@ -44,7 +46,10 @@ struct FakeHost : GifPlayerHost {
     ++armCount;
   }
   void StopTimer() override { armed = -1; }
-  void Repaint() override { ++repaints; }
+  void Repaint() override {
+    ++repaints;
+    if (gif != nullptr) painted.push_back(gif->CurrentFrame());
+  }
   void OnLoopsEnded() override { ++loopsEnded; }
   void InnerSize(int &w, int &h) const override {
     w = width;
@@ -61,7 +66,10 @@ struct Player {
   GifPlayer gif{host};
   std::vector<std::uint32_t> out;
 
-  explicit Player(int delayAnimation = 0) { gif.SetDelayAnimation(delayAnimation); }
+  explicit Player(int delayAnimation = 0) {
+    host.gif = &gif;
+    gif.SetDelayAnimation(delayAnimation);
+  }
   int Load(const Gif &g) { return gif.LoadGIF(Build(g)); }
   std::uint32_t Pixel(int x, int y) {
     EXPECT_TRUE(gif.Render(out));
@@ -442,14 +450,41 @@ TEST(GifCompose, MirroringMovesFramesAndTheirPixels) {
   ASSERT_EQ(p.Load(g), 2);
   EXPECT_EQ(p.Pixel(10, 0), kRed);
   p.gif.SetMirrored(1);
+  EXPECT_EQ(p.gif.Action(), 1) << "playing goes on";
   EXPECT_EQ(p.gif.Frame(1)->left, 70);
   EXPECT_EQ(p.Pixel(89, 1), kRed);
   EXPECT_EQ(p.Pixel(70, 1), kGreen);
+  p.gif.SetAction(2);
+  p.host.painted.clear();
   p.gif.SetMirrored(3);
+  EXPECT_EQ(p.host.painted, std::vector<int>{1}) << "paused: repainted";
+  EXPECT_EQ(p.gif.Action(), 2);
   EXPECT_EQ(p.Pixel(89, 0), kRed);
   p.gif.SetMirrored(0);
   EXPECT_EQ(p.gif.Frame(1)->left, 10);
   EXPECT_EQ(p.Pixel(10, 0), kRed);
+
+  // Top to bottom, a frame below the top moves up from the bottom.
+  Gif tall = Frames({Solid(0, 1, 2, 1, 1), Solid(0, 0, 2, 4, 2)});
+  tall.frames[0].disposal = tall.frames[1].disposal = 2;
+  Player v;
+  ASSERT_EQ(v.Load(tall), 2);
+  v.gif.SetMirrored(2);
+  EXPECT_EQ(v.gif.Frame(1)->top, 2);
+  EXPECT_EQ(v.Pixel(0, 2), kRed);
+  EXPECT_EQ(v.Pixel(0, 1), 0u);
+
+  // What the composite holds turns with the frames.
+  Player c;
+  ASSERT_EQ(c.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(2, 0, 2, 2, 2)})), 2);
+  ASSERT_TRUE(c.gif.HasComposite());
+  EXPECT_EQ(c.Pixel(0, 0), kRed);
+  c.gif.AdvanceFrame();
+  EXPECT_EQ(c.Pixel(0, 0), kRed);
+  EXPECT_EQ(c.Pixel(3, 0), kGreen);
+  c.gif.SetMirrored(1);
+  EXPECT_EQ(c.Pixel(0, 0), kGreen);
+  EXPECT_EQ(c.Pixel(3, 0), kRed);
 
   // Mirrored before loading: frames come out mirrored, with or without the
   // delayed build.
@@ -498,6 +533,7 @@ TEST(GifPlayback, LoopsEndByClearing) {
     shown.push_back(p.gif.CurrentFrame());
   }
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2, 3, 0}));
+  EXPECT_EQ(p.host.painted, (std::vector<int>{2, 3, 1, 2, 3, 0, 0})) << "every step is painted, the end cleared";
   EXPECT_EQ(p.host.loopsEnded, 1);
   EXPECT_EQ(p.gif.FrameCount(), 0);
   EXPECT_EQ(p.gif.Action(), 0);
@@ -532,6 +568,17 @@ TEST(GifPlayback, Actions) {
   one.gif.SetAction(1);
   EXPECT_EQ(one.gif.Action(), 0) << "one frame is never animated";
   EXPECT_EQ(one.host.armCount, 0);
+  one.gif.SetAction(2);
+  EXPECT_EQ(one.gif.Action(), 0) << "pausing a stopped control changes nothing";
+  one.gif.AdvanceFrame();
+  EXPECT_EQ(one.host.loopsEnded, 1) << "a step of one frame ends its playback";
+  EXPECT_EQ(one.gif.Action(), 0);
+  EXPECT_EQ(one.host.armed, -1);
+  Player oneLater(1);
+  ASSERT_EQ(oneLater.Load(Frames({Solid(0, 0, 2, 2, 1)})), 1);
+  EXPECT_FALSE(oneLater.gif.BuildPending()) << "one frame has nothing to build later";
+  EXPECT_EQ(oneLater.host.armCount, 0);
+  EXPECT_FALSE(oneLater.gif.HoldsBytes());
 
   Player p;
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
@@ -543,6 +590,7 @@ TEST(GifPlayback, Actions) {
   p.gif.AdvanceFrame();
   p.gif.SetAction(3);
   EXPECT_EQ(p.gif.CurrentFrame(), 1) << "after the last frame comes the first";
+  EXPECT_EQ(p.host.painted.back(), 1);
   EXPECT_EQ(p.gif.Action(), 2);
   EXPECT_EQ(p.host.armed, -1);
   p.gif.SetAction(1);
@@ -553,6 +601,7 @@ TEST(GifPlayback, Actions) {
   EXPECT_EQ(p.gif.CurrentFrame(), 1);
   EXPECT_EQ(p.gif.Action(), 1);
   p.gif.SetAction(0);
+  EXPECT_EQ(p.host.painted.back(), 0) << "stopping shows nothing";
   EXPECT_EQ(p.gif.FrameCount(), 0);
   EXPECT_EQ(p.gif.LoopsRemaining(), -1);
   p.gif.SetAction(1);
@@ -561,6 +610,15 @@ TEST(GifPlayback, Actions) {
   EXPECT_EQ(p.host.armed, -1);
   p.gif.SetAction(2);
   EXPECT_EQ(p.gif.Action(), 0);
+
+  // A restart counts its loops afresh.
+  Player r;
+  ASSERT_EQ(r.Load(ThreeFrames()), 3);
+  r.gif.SetLoops(2);
+  for (int i = 0; i < 3; ++i) r.gif.AdvanceFrame();
+  EXPECT_EQ(r.gif.LoopsRemaining(), 1);
+  r.gif.SetAction(4);
+  EXPECT_EQ(r.gif.LoopsRemaining(), 2);
 }
 
 TEST(GifPlayback, PropertyRanges) {
@@ -624,6 +682,15 @@ TEST(GifPlayback, DelayedBuild) {
 }
 
 TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
+  // A load takes the scale for the control's present size, not resizing it.
+  Player s;
+  s.host.width = s.host.height = 60;
+  s.gif.SetStretch(2);
+  ASSERT_EQ(s.Load(Frames({Solid(0, 0, 100, 50, 1)})), 1);
+  EXPECT_FLOAT_EQ(s.gif.ScaleX(), 0.6f);
+  EXPECT_FLOAT_EQ(s.gif.ScaleY(), 1.2f);
+  EXPECT_EQ(s.host.width, 60);
+
   Player p;
   ASSERT_EQ(p.Load(Frames({Solid(0, 0, 100, 50, 1)})), 1);
   p.host.width = p.host.height = 60;
@@ -639,6 +706,10 @@ TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
   q.host.width = q.host.height = 60;
   q.gif.SetStretch(2);
   EXPECT_FLOAT_EQ(q.gif.ScaleX(), 30.0f);
+  q.gif.SetAction(2);
+  q.host.painted.clear();
+  q.gif.SetStretch(1);
+  EXPECT_EQ(q.host.painted, std::vector<int>{q.gif.CurrentFrame()}) << "paused: repainted";
 }
 
 TEST(GifPlayback, ThePictureIsAOneFrameGifOfTheFrameOnShow) {
@@ -666,9 +737,11 @@ TEST(GifPlayback, FailedLoadsClear) {
   Player p;
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
   EXPECT_EQ(p.gif.ParsedFrameCount(), 3);
+  p.gif.SetLoops(5);
   Gif bad = ThreeFrames();
   bad.signature = "GIF88a";
   EXPECT_EQ(p.Load(bad), 0);
+  EXPECT_EQ(p.gif.Loops(), 0);
   EXPECT_EQ(p.gif.CurrentFrame(), 0);
   EXPECT_EQ(p.gif.LogicalWidth(), 0);
   EXPECT_EQ(p.host.armed, -1);
@@ -677,7 +750,9 @@ TEST(GifPlayback, FailedLoadsClear) {
   EXPECT_FALSE(p.gif.Render(out));
 
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
+  p.host.painted.clear();
   p.gif.ClearPicture();
+  EXPECT_EQ(p.host.painted, std::vector<int>{0}) << "cleared on screen";
   EXPECT_EQ(p.gif.CurrentFrame(), 0);
   EXPECT_EQ(p.gif.ParsedFrameCount(), 3) << "a clear does not parse";
   EXPECT_EQ(p.gif.LoadGIF({}), 0) << "nothing is held after a clear";
