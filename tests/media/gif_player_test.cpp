@@ -328,6 +328,7 @@ TEST(GifCompose, CompositeChoice) {
       {"first transparent", {frame(10, 10, 0, 1), frame(10, 10, 0, 0)}, GifComposite::Masked},
       {"opaque full first", {frame(10, 10, 0, 0), frame(5, 5, 1, 1)}, GifComposite::Opaque},
       {"small opaque first", {frame(5, 10, 0, 0), frame(10, 5, 0, 1)}, GifComposite::Masked},
+      {"low opaque first", {frame(10, 5, 0, 0), frame(10, 10, 0, 1)}, GifComposite::Masked},
       {"small first, none transparent", {frame(5, 10, 0, 0), frame(10, 5, 0, 0)}, GifComposite::Opaque},
   };
   for (const auto &c : cases) EXPECT_EQ(ChooseComposite(c.frames, 10, 10), c.kind) << c.what;
@@ -342,6 +343,7 @@ TEST(GifCompose, FitRule) {
       {1, 100, 50, 60, 60, 0.6f, 0.6f, 60, 30},
       {3, 100, 50, 300, 300, 1, 1, 100, 50},
       {3, 100, 50, 50, 300, 0.5f, 0.5f, 50, 25},
+      {3, 100, 50, 300, 40, 0.8f, 0.8f, 80, 40},
       {0, 100, 50, 40, 40, 1, 1, 40, 40},
       {0, 100, 50, 400, 400, 1, 1, 100, 50},
       {2, 100, 50, 50, 200, 0.5f, 4, 50, 200},
@@ -389,6 +391,17 @@ TEST(GifCompose, OpaqueCompositeIsDrawnOpaque) {
   p.gif.AdvanceFrame();
   EXPECT_EQ(p.Pixel(1, 1), kRed) << "frame 1 shows through the holes";
   EXPECT_EQ(p.Pixel(3, 3), kRed);
+
+  // What no frame covered yet is black, and each loop starts from it.
+  Player q;
+  ASSERT_EQ(q.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(2, 0, 2, 2, 2)})), 2);
+  ASSERT_TRUE(q.gif.HasComposite());
+  EXPECT_EQ(q.Pixel(3, 0), kBlack);
+  q.gif.AdvanceFrame();
+  EXPECT_EQ(q.Pixel(3, 0), kGreen);
+  q.gif.AdvanceFrame();
+  EXPECT_EQ(q.Pixel(0, 0), kRed);
+  EXPECT_EQ(q.Pixel(3, 0), kBlack);
 }
 
 TEST(GifCompose, MaskedCompositeKeepsHolesAndRestores) {
@@ -485,6 +498,14 @@ TEST(GifCompose, MirroringMovesFramesAndTheirPixels) {
   c.gif.SetMirrored(1);
   EXPECT_EQ(c.Pixel(0, 0), kGreen);
   EXPECT_EQ(c.Pixel(3, 0), kRed);
+  Player cv;
+  ASSERT_EQ(cv.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(0, 2, 2, 2, 2)})), 2);
+  EXPECT_EQ(cv.Pixel(0, 0), kRed);
+  cv.gif.AdvanceFrame();
+  EXPECT_EQ(cv.Pixel(0, 3), kGreen);
+  cv.gif.SetMirrored(2);
+  EXPECT_EQ(cv.Pixel(0, 0), kGreen);
+  EXPECT_EQ(cv.Pixel(0, 3), kRed);
 
   // Mirrored before loading: frames come out mirrored, with or without the
   // delayed build.
