@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include <string>
 #include <vector>
 
@@ -487,25 +489,25 @@ TEST(GifCompose, MirroringMovesFramesAndTheirPixels) {
   EXPECT_EQ(v.Pixel(0, 2), kRed);
   EXPECT_EQ(v.Pixel(0, 1), 0u);
 
-  // What the composite holds turns with the frames.
-  Player c;
-  ASSERT_EQ(c.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(2, 0, 2, 2, 2)})), 2);
-  ASSERT_TRUE(c.gif.HasComposite());
-  EXPECT_EQ(c.Pixel(0, 0), kRed);
-  c.gif.AdvanceFrame();
-  EXPECT_EQ(c.Pixel(0, 0), kRed);
-  EXPECT_EQ(c.Pixel(3, 0), kGreen);
-  c.gif.SetMirrored(1);
-  EXPECT_EQ(c.Pixel(0, 0), kGreen);
-  EXPECT_EQ(c.Pixel(3, 0), kRed);
-  Player cv;
-  ASSERT_EQ(cv.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(0, 2, 2, 2, 2)})), 2);
-  EXPECT_EQ(cv.Pixel(0, 0), kRed);
-  cv.gif.AdvanceFrame();
-  EXPECT_EQ(cv.Pixel(0, 3), kGreen);
-  cv.gif.SetMirrored(2);
-  EXPECT_EQ(cv.Pixel(0, 0), kGreen);
-  EXPECT_EQ(cv.Pixel(0, 3), kRed);
+  // What the composite holds turns with the frames: frame 1 (red) beside or
+  // above frame 2 (green), both in the composite once painted.
+  const struct {
+    int mirror;
+    Frame second;
+    QPoint red, green;  // before turning
+  } turns[] = {{1, Solid(2, 0, 2, 2, 2), {0, 0}, {3, 0}}, {2, Solid(0, 2, 2, 2, 2), {0, 0}, {0, 3}}};
+  for (const auto &t : turns) {
+    SCOPED_TRACE(t.mirror);
+    Player c;
+    ASSERT_EQ(c.Load(Frames({Solid(0, 0, 2, 2, 1), t.second})), 2);
+    ASSERT_TRUE(c.gif.HasComposite());
+    EXPECT_EQ(c.Pixel(t.red.x(), t.red.y()), kRed);
+    c.gif.AdvanceFrame();
+    EXPECT_EQ(c.Pixel(t.green.x(), t.green.y()), kGreen);
+    c.gif.SetMirrored(t.mirror);
+    EXPECT_EQ(c.Pixel(t.red.x(), t.red.y()), kGreen);
+    EXPECT_EQ(c.Pixel(t.green.x(), t.green.y()), kRed);
+  }
 
   // Mirrored before loading: frames come out mirrored, with or without the
   // delayed build.
