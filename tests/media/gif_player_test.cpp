@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include <string>
 #include <vector>
 
@@ -34,9 +36,11 @@ Gif Frames(std::vector<Frame> frames) {
 }
 
 struct FakeHost : GifPlayerHost {
+  const GifPlayer *gif = nullptr;
   int armed = -1;
   int armCount = 0;
   int repaints = 0;
+  std::vector<int> painted;  // the frame on show at each repaint (0: none)
   int loopsEnded = 0;
   int width = 100, height = 100;
   void ArmTimer(int ms) override {
@@ -44,7 +48,10 @@ struct FakeHost : GifPlayerHost {
     ++armCount;
   }
   void StopTimer() override { armed = -1; }
-  void Repaint() override { ++repaints; }
+  void Repaint() override {
+    ++repaints;
+    if (gif != nullptr) painted.push_back(gif->CurrentFrame());
+  }
   void OnLoopsEnded() override { ++loopsEnded; }
   void InnerSize(int &w, int &h) const override {
     w = width;
@@ -61,7 +68,10 @@ struct Player {
   GifPlayer gif{host};
   std::vector<std::uint32_t> out;
 
-  explicit Player(int delayAnimation = 0) { gif.SetDelayAnimation(delayAnimation); }
+  explicit Player(int delayAnimation = 0) {
+    host.gif = &gif;
+    gif.SetDelayAnimation(delayAnimation);
+  }
   int Load(const Gif &g) { return gif.LoadGIF(Build(g)); }
   std::uint32_t Pixel(int x, int y) {
     EXPECT_TRUE(gif.Render(out));
@@ -143,6 +153,22 @@ TEST(GifReader, LoopCountFromTheApplicationBlock) {
     EXPECT_EQ(Parse(Build(g), p), 2) << c.name;
     EXPECT_EQ(p.loops, c.loops) << c.name;
   }
+
+  Gif g = Frames({Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)});
+  g.loops = 5;
+  const QByteArray plain = Build(g);
+  const QByteArray loopBlock("NETSCAPE2.0\x03\x01\x05\x00\x00", 16);
+  const qsizetype at = plain.indexOf(loopBlock);
+  ASSERT_GT(at, 0);
+  // A first sub-block of another size is no loop count: it is skipped whole.
+  QByteArray other = plain;
+  other.replace(at, loopBlock.size(), QByteArray("NETSCAPE2.0\x02\x20\x07\x00", 15));
+  GifParse p;
+  EXPECT_EQ(Parse(other, p), 2);
+  EXPECT_EQ(p.loops, 0);
+  // Data that ends inside the count sets none.
+  EXPECT_EQ(Parse(plain.first(at + 14), p), 0);
+  EXPECT_EQ(p.loops, 0);
 }
 
 TEST(GifReader, ControlFields) {
@@ -170,6 +196,28 @@ TEST(GifReader, ControlFields) {
     EXPECT_EQ(p.frames[1].transparency, 1);
     EXPECT_EQ(p.frames[1].transparentIndex, 3);
   }
+}
+
+// A zero byte between blocks is passed over, and a transparent index written
+// while the transparency bit is clear is not read as a block.
+TEST(GifReader, PaddingAndUnusedFieldsArePassedOver) {
+  Gif g = Frames({Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)});
+  g.frames[1].delayCs = 9;
+  const QByteArray plain = Build(g);
+  GifParse whole;
+  ASSERT_EQ(Parse(plain, whole), 2);
+
+  QByteArray padded = plain;
+  padded.insert(whole.frames[1].start, '\0');
+  GifParse p;
+  ASSERT_EQ(Parse(padded, p), 2);
+  EXPECT_EQ(p.frames[1].delay, 90);
+
+  QByteArray unused = plain;
+  unused[whole.frames[1].start + 6] = '\x05';
+  ASSERT_EQ(Parse(unused, p), 2);
+  EXPECT_EQ(p.frames[1].transparency, 0);
+  EXPECT_EQ(p.spans[1].offset, whole.spans[1].offset);
 }
 
 TEST(GifReader, FrameStartIsItsExtensionOrItsSeparator) {
@@ -282,6 +330,7 @@ TEST(GifCompose, CompositeChoice) {
       {"first transparent", {frame(10, 10, 0, 1), frame(10, 10, 0, 0)}, GifComposite::Masked},
       {"opaque full first", {frame(10, 10, 0, 0), frame(5, 5, 1, 1)}, GifComposite::Opaque},
       {"small opaque first", {frame(5, 10, 0, 0), frame(10, 5, 0, 1)}, GifComposite::Masked},
+      {"low opaque first", {frame(10, 5, 0, 0), frame(10, 10, 0, 1)}, GifComposite::Masked},
       {"small first, none transparent", {frame(5, 10, 0, 0), frame(10, 5, 0, 0)}, GifComposite::Opaque},
   };
   for (const auto &c : cases) EXPECT_EQ(ChooseComposite(c.frames, 10, 10), c.kind) << c.what;
@@ -296,6 +345,7 @@ TEST(GifCompose, FitRule) {
       {1, 100, 50, 60, 60, 0.6f, 0.6f, 60, 30},
       {3, 100, 50, 300, 300, 1, 1, 100, 50},
       {3, 100, 50, 50, 300, 0.5f, 0.5f, 50, 25},
+      {3, 100, 50, 300, 40, 0.8f, 0.8f, 80, 40},
       {0, 100, 50, 40, 40, 1, 1, 40, 40},
       {0, 100, 50, 400, 400, 1, 1, 100, 50},
       {2, 100, 50, 50, 200, 0.5f, 4, 50, 200},
@@ -343,6 +393,17 @@ TEST(GifCompose, OpaqueCompositeIsDrawnOpaque) {
   p.gif.AdvanceFrame();
   EXPECT_EQ(p.Pixel(1, 1), kRed) << "frame 1 shows through the holes";
   EXPECT_EQ(p.Pixel(3, 3), kRed);
+
+  // What no frame covered yet is black, and each loop starts from it.
+  Player q;
+  ASSERT_EQ(q.Load(Frames({Solid(0, 0, 2, 2, 1), Solid(2, 0, 2, 2, 2)})), 2);
+  ASSERT_TRUE(q.gif.HasComposite());
+  EXPECT_EQ(q.Pixel(3, 0), kBlack);
+  q.gif.AdvanceFrame();
+  EXPECT_EQ(q.Pixel(3, 0), kGreen);
+  q.gif.AdvanceFrame();
+  EXPECT_EQ(q.Pixel(0, 0), kRed);
+  EXPECT_EQ(q.Pixel(3, 0), kBlack);
 }
 
 TEST(GifCompose, MaskedCompositeKeepsHolesAndRestores) {
@@ -404,14 +465,49 @@ TEST(GifCompose, MirroringMovesFramesAndTheirPixels) {
   ASSERT_EQ(p.Load(g), 2);
   EXPECT_EQ(p.Pixel(10, 0), kRed);
   p.gif.SetMirrored(1);
+  EXPECT_EQ(p.gif.Action(), 1) << "playing goes on";
   EXPECT_EQ(p.gif.Frame(1)->left, 70);
   EXPECT_EQ(p.Pixel(89, 1), kRed);
   EXPECT_EQ(p.Pixel(70, 1), kGreen);
+  p.gif.SetAction(2);
+  p.host.painted.clear();
   p.gif.SetMirrored(3);
+  EXPECT_EQ(p.host.painted, std::vector<int>{1}) << "paused: repainted";
+  EXPECT_EQ(p.gif.Action(), 2);
   EXPECT_EQ(p.Pixel(89, 0), kRed);
   p.gif.SetMirrored(0);
   EXPECT_EQ(p.gif.Frame(1)->left, 10);
   EXPECT_EQ(p.Pixel(10, 0), kRed);
+
+  // Top to bottom, a frame below the top moves up from the bottom.
+  Gif tall = Frames({Solid(0, 1, 2, 1, 1), Solid(0, 0, 2, 4, 2)});
+  tall.frames[0].disposal = tall.frames[1].disposal = 2;
+  Player v;
+  ASSERT_EQ(v.Load(tall), 2);
+  v.gif.SetMirrored(2);
+  EXPECT_EQ(v.gif.Frame(1)->top, 2);
+  EXPECT_EQ(v.Pixel(0, 2), kRed);
+  EXPECT_EQ(v.Pixel(0, 1), 0u);
+
+  // What the composite holds turns with the frames: frame 1 (red) beside or
+  // above frame 2 (green), both in the composite once painted.
+  const struct {
+    int mirror;
+    Frame second;
+    QPoint red, green;  // before turning
+  } turns[] = {{1, Solid(2, 0, 2, 2, 2), {0, 0}, {3, 0}}, {2, Solid(0, 2, 2, 2, 2), {0, 0}, {0, 3}}};
+  for (const auto &t : turns) {
+    SCOPED_TRACE(t.mirror);
+    Player c;
+    ASSERT_EQ(c.Load(Frames({Solid(0, 0, 2, 2, 1), t.second})), 2);
+    ASSERT_TRUE(c.gif.HasComposite());
+    EXPECT_EQ(c.Pixel(t.red.x(), t.red.y()), kRed);
+    c.gif.AdvanceFrame();
+    EXPECT_EQ(c.Pixel(t.green.x(), t.green.y()), kGreen);
+    c.gif.SetMirrored(t.mirror);
+    EXPECT_EQ(c.Pixel(t.red.x(), t.red.y()), kGreen);
+    EXPECT_EQ(c.Pixel(t.green.x(), t.green.y()), kRed);
+  }
 
   // Mirrored before loading: frames come out mirrored, with or without the
   // delayed build.
@@ -460,6 +556,7 @@ TEST(GifPlayback, LoopsEndByClearing) {
     shown.push_back(p.gif.CurrentFrame());
   }
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2, 3, 0}));
+  EXPECT_EQ(p.host.painted, (std::vector<int>{2, 3, 1, 2, 3, 0, 0})) << "every step is painted, the end cleared";
   EXPECT_EQ(p.host.loopsEnded, 1);
   EXPECT_EQ(p.gif.FrameCount(), 0);
   EXPECT_EQ(p.gif.Action(), 0);
@@ -494,6 +591,17 @@ TEST(GifPlayback, Actions) {
   one.gif.SetAction(1);
   EXPECT_EQ(one.gif.Action(), 0) << "one frame is never animated";
   EXPECT_EQ(one.host.armCount, 0);
+  one.gif.SetAction(2);
+  EXPECT_EQ(one.gif.Action(), 0) << "pausing a stopped control changes nothing";
+  one.gif.AdvanceFrame();
+  EXPECT_EQ(one.host.loopsEnded, 1) << "a step of one frame ends its playback";
+  EXPECT_EQ(one.gif.Action(), 0);
+  EXPECT_EQ(one.host.armed, -1);
+  Player oneLater(1);
+  ASSERT_EQ(oneLater.Load(Frames({Solid(0, 0, 2, 2, 1)})), 1);
+  EXPECT_FALSE(oneLater.gif.BuildPending()) << "one frame has nothing to build later";
+  EXPECT_EQ(oneLater.host.armCount, 0);
+  EXPECT_FALSE(oneLater.gif.HoldsBytes());
 
   Player p;
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
@@ -505,6 +613,7 @@ TEST(GifPlayback, Actions) {
   p.gif.AdvanceFrame();
   p.gif.SetAction(3);
   EXPECT_EQ(p.gif.CurrentFrame(), 1) << "after the last frame comes the first";
+  EXPECT_EQ(p.host.painted.back(), 1);
   EXPECT_EQ(p.gif.Action(), 2);
   EXPECT_EQ(p.host.armed, -1);
   p.gif.SetAction(1);
@@ -515,6 +624,7 @@ TEST(GifPlayback, Actions) {
   EXPECT_EQ(p.gif.CurrentFrame(), 1);
   EXPECT_EQ(p.gif.Action(), 1);
   p.gif.SetAction(0);
+  EXPECT_EQ(p.host.painted.back(), 0) << "stopping shows nothing";
   EXPECT_EQ(p.gif.FrameCount(), 0);
   EXPECT_EQ(p.gif.LoopsRemaining(), -1);
   p.gif.SetAction(1);
@@ -523,6 +633,15 @@ TEST(GifPlayback, Actions) {
   EXPECT_EQ(p.host.armed, -1);
   p.gif.SetAction(2);
   EXPECT_EQ(p.gif.Action(), 0);
+
+  // A restart counts its loops afresh.
+  Player r;
+  ASSERT_EQ(r.Load(ThreeFrames()), 3);
+  r.gif.SetLoops(2);
+  for (int i = 0; i < 3; ++i) r.gif.AdvanceFrame();
+  EXPECT_EQ(r.gif.LoopsRemaining(), 1);
+  r.gif.SetAction(4);
+  EXPECT_EQ(r.gif.LoopsRemaining(), 2);
 }
 
 TEST(GifPlayback, PropertyRanges) {
@@ -586,6 +705,15 @@ TEST(GifPlayback, DelayedBuild) {
 }
 
 TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
+  // A load takes the scale for the control's present size, not resizing it.
+  Player s;
+  s.host.width = s.host.height = 60;
+  s.gif.SetStretch(2);
+  ASSERT_EQ(s.Load(Frames({Solid(0, 0, 100, 50, 1)})), 1);
+  EXPECT_FLOAT_EQ(s.gif.ScaleX(), 0.6f);
+  EXPECT_FLOAT_EQ(s.gif.ScaleY(), 1.2f);
+  EXPECT_EQ(s.host.width, 60);
+
   Player p;
   ASSERT_EQ(p.Load(Frames({Solid(0, 0, 100, 50, 1)})), 1);
   p.host.width = p.host.height = 60;
@@ -601,6 +729,10 @@ TEST(GifPlayback, StretchOnAStoppedOneFrameGifClears) {
   q.host.width = q.host.height = 60;
   q.gif.SetStretch(2);
   EXPECT_FLOAT_EQ(q.gif.ScaleX(), 30.0f);
+  q.gif.SetAction(2);
+  q.host.painted.clear();
+  q.gif.SetStretch(1);
+  EXPECT_EQ(q.host.painted, std::vector<int>{q.gif.CurrentFrame()}) << "paused: repainted";
 }
 
 TEST(GifPlayback, ThePictureIsAOneFrameGifOfTheFrameOnShow) {
@@ -628,9 +760,11 @@ TEST(GifPlayback, FailedLoadsClear) {
   Player p;
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
   EXPECT_EQ(p.gif.ParsedFrameCount(), 3);
+  p.gif.SetLoops(5);
   Gif bad = ThreeFrames();
   bad.signature = "GIF88a";
   EXPECT_EQ(p.Load(bad), 0);
+  EXPECT_EQ(p.gif.Loops(), 0);
   EXPECT_EQ(p.gif.CurrentFrame(), 0);
   EXPECT_EQ(p.gif.LogicalWidth(), 0);
   EXPECT_EQ(p.host.armed, -1);
@@ -639,7 +773,9 @@ TEST(GifPlayback, FailedLoadsClear) {
   EXPECT_FALSE(p.gif.Render(out));
 
   ASSERT_EQ(p.Load(ThreeFrames()), 3);
+  p.host.painted.clear();
   p.gif.ClearPicture();
+  EXPECT_EQ(p.host.painted, std::vector<int>{0}) << "cleared on screen";
   EXPECT_EQ(p.gif.CurrentFrame(), 0);
   EXPECT_EQ(p.gif.ParsedFrameCount(), 3) << "a clear does not parse";
   EXPECT_EQ(p.gif.LoadGIF({}), 0) << "nothing is held after a clear";

@@ -124,6 +124,30 @@ TEST(AniGif, DrawnScaledOverWhatLiesBeneath) {
   EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::red));
   EXPECT_EQ(shot.pixelColor(45, 15), QColor(Qt::green)) << "a transparent pixel is a hole";
   EXPECT_EQ(shot.pixelColor(15, 35), QColor(Qt::green));
+
+  // Resized, it fits again.
+  backdrop.show();
+  gif.resize(20, 40);
+  EXPECT_EQ(gif.size(), QSize(20, 10));
+  EXPECT_EQ(backdrop.grab().toImage().pixelColor(15, 25), QColor(Qt::green));
+
+  // Clipping and filling keep the control's size at a load; clipping draws
+  // at the GIF's own size.
+  ucAniGIF clipped(&backdrop);
+  clipped.setGeometry(100, 100, 40, 40);
+  clipped.SetStretch(0);
+  ucAniGIF filled(&backdrop);
+  filled.setGeometry(100, 150, 40, 40);
+  filled.SetStretch(2);
+  for (ucAniGIF *c : {&clipped, &filled}) {
+    c->show();
+    ASSERT_TRUE(c->LoadAnimatedGIF_Array(Build(g)));
+    EXPECT_EQ(c->size(), QSize(40, 40));
+  }
+  const QImage after = backdrop.grab().toImage();
+  EXPECT_EQ(after.pixelColor(101, 101), QColor(Qt::red));
+  EXPECT_EQ(after.pixelColor(110, 101), QColor(Qt::green));
+  EXPECT_EQ(after.pixelColor(110, 185), QColor(Qt::red)) << "filled: stretched over the whole control";
 }
 
 TEST(AniGif, ClickAnywhereEvenWhenEmpty) {
@@ -133,13 +157,42 @@ TEST(AniGif, ClickAnywhereEvenWhenEmpty) {
   backdrop.show();
   Spy clicks(&gif, &ucAniGIF::Click);
   Spy downs(&gif, &ucAniGIF::MouseDown);
+  Spy ups(&gif, &ucAniGIF::MouseUp);
+  Spy moves(&gif, &ucAniGIF::MouseMove);
   for (QPoint p : {QPoint(0, 0), QPoint(29, 29), QPoint(15, 3)}) Click(&gif, Qt::LeftButton, p);
   EXPECT_EQ(clicks.count(), 3);
   ASSERT_EQ(downs.count(), 3);
   EXPECT_EQ(downs.last().at(0).toInt(), 1);
   EXPECT_FLOAT_EQ(downs.last().at(2).toFloat(), 15.0f);
+  ASSERT_EQ(ups.count(), 3);
+  EXPECT_FLOAT_EQ(ups.last().at(3).toFloat(), 3.0f);
+  QMouseEvent move(QEvent::MouseMove, QPointF(7.5, 8.5), gif.mapToGlobal(QPointF(7.5, 8.5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&gif, &move);
+  ASSERT_EQ(moves.count(), 1);
+  EXPECT_FLOAT_EQ(moves.last().at(2).toFloat(), 7.0f);
+  EXPECT_FLOAT_EQ(moves.last().at(3).toFloat(), 8.0f);
   Click(&gif, Qt::RightButton, QPoint(5, 5));
   EXPECT_EQ(clicks.count(), 3) << "the right button does not click";
+}
+
+// The pointer over the control: one of the standard kinds, or its own icon;
+// an unknown kind is ignored, and taking the icon away gives the ordinary
+// pointer back.
+TEST(AniGif, MousePointerAndIcon) {
+  ucAniGIF gif;
+  gif.SetMousePointer(2);
+  EXPECT_EQ(gif.cursor().shape(), Qt::CrossCursor);
+  for (int unknown : {16, 98, -1}) gif.SetMousePointer(unknown);
+  EXPECT_EQ(gif.cursor().shape(), Qt::CrossCursor);
+  QPixmap icon(16, 16);
+  icon.fill(Qt::magenta);
+  gif.SetMouseIcon(icon);
+  gif.SetMousePointer(99);
+  EXPECT_EQ(gif.cursor().shape(), Qt::BitmapCursor);
+  gif.SetMouseIcon(QPixmap());
+  EXPECT_EQ(gif.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(gif.MousePointer(), 0);
 }
 
 TEST(AniGif, ReportOver) {

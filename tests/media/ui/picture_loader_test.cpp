@@ -1,3 +1,4 @@
+#include "support/image_compare.h"
 #include "support/test_paths.h"
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
@@ -76,6 +77,17 @@ TEST_F(PictureLoaderTest, TargetsAndIdText) {
   QWidget window;
   EXPECT_EQ(loader.LoadGifRes(777, QStringLiteral("GIF"), &window), 1);
   EXPECT_EQ(window.palette().brush(window.backgroundRole()).texture().size(), QSize(1024, 768));
+  // A window inside another shows it from its top-left corner.
+  QWidget outer;
+  outer.resize(80, 80);
+  QWidget pane(&outer);
+  pane.setGeometry(20, 20, 40, 40);
+  ASSERT_EQ(loader.LoadGifRes(605, QStringLiteral("GIF"), &pane), 1);
+  const QPixmap face = loader.LoadGifResPicture(605, QStringLiteral("GIF"));
+  QImage want(face.size(), QImage::Format_ARGB32_Premultiplied);
+  want.fill(outer.palette().window().color());  // seen through the picture's clear pixels
+  QPainter(&want).drawPixmap(0, 0, face);
+  EXPECT_EQ(test::CompareImages(outer.grab().toImage().copy(QRect(QPoint(20, 20), face.size())), want), QString());
   QObject plain;  // has no picture to set
   EXPECT_EQ(loader.LoadGifRes(101, QStringLiteral("GIF"), &plain), 0);
   EXPECT_EQ(loader.LoadGifRes(101, QStringLiteral("GIF"), nullptr), 0);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 
 namespace mj {
@@ -123,6 +124,33 @@ TEST(MoveWordWidget, ShadeOnlyWhenBold) {
   }
 }
 
+// A new ticker is red, draws its text at size 18 and steps every 100 ms; a
+// background picture gives it its size and shows behind the text.
+TEST(MoveWordWidget, CreationDefaultsAndTheBackgroundPicture) {
+  moveWord ticker, told;
+  for (moveWord *t : {&ticker, &told}) t->resize(200, 30);
+  EXPECT_EQ(CountColour(ticker.Canvas(), Qt::red), 200 * 30);
+  told.SetFontSize(18);
+  for (moveWord *t : {&ticker, &told}) {
+    t->Add(QStringLiteral("WWWW"), 0x00FF00);
+    for (int i = 0; i < 10; ++i) t->Tick();
+  }
+  EXPECT_EQ(ticker.Timer().interval(), 100);
+  EXPECT_GT(test::CountInk(ticker.Canvas(), QColor(0, 255, 0), Qt::red), 0);
+  EXPECT_EQ(test::CompareImages(ticker.Canvas(), told.Canvas()), QString());
+
+  moveWord pictured;
+  pictured.resize(200, 30);
+  pictured.SetBackPic(Solid(QSize(120, 24), Qt::blue));
+  EXPECT_EQ(pictured.size(), QSize(120, 24));
+  EXPECT_EQ(CountColour(pictured.Canvas(), Qt::blue), 120 * 24);
+  pictured.Add(QStringLiteral("WWWW"), 0x00FF00);
+  for (int i = 0; i < 10; ++i) pictured.Tick();
+  const QImage &shown = pictured.Canvas();
+  EXPECT_GT(test::CountInk(shown, QColor(0, 255, 0), Qt::blue), 0);
+  EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::blue)) << "behind the text, left of it";
+}
+
 class SheetTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir())); }
@@ -147,6 +175,8 @@ TEST_F(SheetTest, DigitsAndPausing) {
   sheet.Start(0, 100);
   EXPECT_EQ(sheet.FrameIndex(), 0);
   EXPECT_EQ(sheet.Interval(), 100);
+  sheet.Start(-1, 0);
+  EXPECT_EQ(sheet.Interval(), 100) << "no interval given: the last one stays";
   sheet.Pause(25);
   EXPECT_EQ(sheet.CurrentSourceRect(), QRect(0, 265, 38, 53));
   EXPECT_EQ(sheet.FrameIndex(), 5);
@@ -180,6 +210,21 @@ TEST_F(SheetTest, SheetIsDecodedWhenFirstDrawn) {
   // The drawn cell is the sheet's fourth.
   const QImage cell = own.LoadGifResPicture(801, QStringLiteral("CUSTOM")).toImage().copy(0, 159, 38, 53);
   EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), cell.convertToFormat(QImage::Format_ARGB32));
+
+  // The cell is drawn at the place the sheet was loaded with, nothing else.
+  sheet.resize(50, 70);
+  sheet.LoadAnimation(801, 5, 6, 1, 10);
+  QImage placed(50, 70, QImage::Format_ARGB32_Premultiplied);
+  placed.fill(Qt::transparent);
+  sheet.render(&placed);
+  EXPECT_EQ(placed.copy(5, 6, 38, 53).convertToFormat(QImage::Format_ARGB32),
+            cell.convertToFormat(QImage::Format_ARGB32));
+  {
+    QPainter clear(&placed);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    clear.fillRect(QRect(5, 6, 38, 53), Qt::transparent);
+  }
+  EXPECT_EQ(CountColour(placed, Qt::transparent), 50 * 70);
 }
 
 TEST_F(SheetTest, ZeroIntervalNeverRuns) {
@@ -256,6 +301,34 @@ TEST(IPicWidget, CaptionOnPicture) {
   EXPECT_EQ(test::CountInk(topLeft, Qt::white, navy), 0);
 }
 
+// Writing the caption or the font size redraws at once, the caption in bold
+// over the picture.
+TEST(IPicWidget, CaptionAndSizeWritesRedrawInBold) {
+  const QColor navy(0, 0, 128);
+  iPic pic;
+  pic.SetBackPic(Solid(QSize(64, 64), navy));
+  pic.setText(QStringLiteral("88"));
+  const int small = test::CountInk(pic.Canvas(), Qt::white, navy);
+  EXPECT_GT(small, 0);
+  EXPECT_EQ(pic.Canvas().pixelColor(0, 0), navy) << "over the picture";
+  pic.SetFontSize(12);
+  const int large = test::CountInk(pic.Canvas(), Qt::white, navy);
+  EXPECT_GT(large, small);
+
+  QImage regular(64, 64, QImage::Format_ARGB32_Premultiplied);
+  regular.fill(navy);
+  QFont font = pic.font();
+  font.setPointSize(12);
+  font.setBold(false);
+  {
+    QPainter p(&regular);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(10, 40), QStringLiteral("88"));
+  }
+  EXPECT_GT(large, test::CountInk(regular, Qt::white, navy)) << "bold";
+}
+
 TEST(IPicWidget, LoaderTarget) {
   ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
   PictureLoader loader(1);
@@ -288,6 +361,7 @@ TEST(InodePicWidget, HoverAndSelect) {
   button.init();
   Counter moves(&button, &inode_pic::MouseMove);
   Counter downs(&button, &inode_pic::MouseDown);
+  Counter ups(&button, &inode_pic::MouseUp);
   Counter selected(&button, &inode_pic::ItemSelected);
   Counter doubles(&button, &inode_pic::DblClick);
 
@@ -316,11 +390,17 @@ TEST(InodePicWidget, HoverAndSelect) {
   button.SetINotPic(Solid(QSize(90, 30), Qt::gray));
   button.SetEnabled(false);
   EXPECT_EQ(button.Canvas().pixelColor(5, 5), QColor(Qt::gray));
+  const int movesBefore = moves.count;
   const int downsBefore = downs.count;
+  const int upsBefore = ups.count;
   const int selectedBefore = selected.count;
+  Press(&button, QEvent::MouseMove);
   Press(&button, QEvent::MouseButtonPress);
+  Press(&button, QEvent::MouseButtonRelease);
   Press(&button, QEvent::MouseButtonDblClick);
+  EXPECT_EQ(moves.count, movesBefore);
   EXPECT_EQ(downs.count, downsBefore);
+  EXPECT_EQ(ups.count, upsBefore);
   EXPECT_EQ(selected.count, selectedBefore);
   EXPECT_EQ(doubles.count, 1);
   EXPECT_EQ(button.iState(), 2) << "the state is kept while disabled";
@@ -335,18 +415,24 @@ class YellowWindow : public QWidget {
   void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::yellow); }
 };
 
-// The owner writes the state: the button shows that state's picture at once
-// (no refresh called), any byte is kept, and one outside 0..2 shows none of
-// the pictures while the caption stays. Read from what the window shows.
-TEST(InodePicWidget, TheOwnersStateWriteIsShownAtOnce) {
-  YellowWindow window;
-  inode_pic button(&window);
+// A 90 x 30 button at (10, 10) with its four pictures: normal red, mouse
+// over green, selected blue, disabled grey.
+void SetUpFourPictures(inode_pic &button) {
   button.setGeometry(10, 10, 90, 30);
   button.init();
   button.SetMouseOriPic(Solid(QSize(90, 30), Qt::red));
   button.SetMouseInPic(Solid(QSize(90, 30), Qt::green));
   button.SetISelectPic(Solid(QSize(90, 30), Qt::blue));
   button.SetINotPic(Solid(QSize(90, 30), Qt::gray));
+}
+
+// The owner writes the state: the button shows that state's picture at once
+// (no refresh called), any byte is kept, and one outside 0..2 shows none of
+// the pictures while the caption stays. Read from what the window shows.
+TEST(InodePicWidget, TheOwnersStateWriteIsShownAtOnce) {
+  YellowWindow window;
+  inode_pic button(&window);
+  SetUpFourPictures(button);
   window.show();
   auto shown = [&] { return window.grab().toImage().pixelColor(14, 14); };
   ASSERT_EQ(shown(), QColor(Qt::red));
@@ -385,6 +471,94 @@ TEST(InodePicWidget, TheOwnersStateWriteIsShownAtOnce) {
   EXPECT_EQ(shown(), QColor(Qt::yellow));
 }
 
+// The owner's init starts a button afresh whatever it showed before: a
+// disabled button takes clicks again, none of its old pictures or pointer
+// comes back on the next redraw, hover or press, and a caption written after
+// it is drawn at the button's own size. Read from what the window shows.
+TEST(InodePicWidget, InitStartsTheButtonAfresh) {
+  YellowWindow window;
+  inode_pic button(&window);
+  SetUpFourPictures(button);
+  button.SetIFontSize(20);
+  button.SetIColor(0xFF0000);  // blue
+  button.SetEnabled(false);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  button.SetMouseIcon(Solid(QSize(16, 16), Qt::magenta));  // applied by the next redraw
+  auto shown = [&] { return window.grab().toImage().pixelColor(14, 14); };
+  ASSERT_EQ(shown(), QColor(Qt::gray));
+  Counter downs(&button, &inode_pic::MouseDown);
+  Counter ups(&button, &inode_pic::MouseUp);
+  Counter selected(&button, &inode_pic::ItemSelected);
+
+  button.init();
+  EXPECT_EQ(shown(), QColor(Qt::yellow)) << "cleared at once";
+  button.refresh();
+  EXPECT_EQ(shown(), QColor(Qt::yellow)) << "no normal picture, and not the disabled one";
+  EXPECT_NE(button.cursor().shape(), Qt::BitmapCursor) << "no pointer of its own";
+  const QPoint middle(55, 25);  // the button's middle, in the window
+  QTest::mouseMove(window.windowHandle(), middle);
+  EXPECT_EQ(button.iState(), 0);
+  EXPECT_EQ(shown(), QColor(Qt::yellow)) << "no mouse-over picture";
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
+  EXPECT_EQ(downs.count, 1);
+  EXPECT_EQ(ups.count, 1);
+  EXPECT_EQ(selected.count, 1);
+  EXPECT_EQ(button.iState(), 0);
+  EXPECT_EQ(shown(), QColor(Qt::yellow)) << "no selected picture";
+
+  // The caption in black, at the size every fresh button draws with.
+  inode_pic fresh;
+  fresh.resize(90, 30);
+  fresh.init();
+  for (inode_pic *b : {&button, &fresh}) b->SetICaption(QStringLiteral("比赛"));
+  EXPECT_GT(test::CountInk(button.Canvas(), Qt::black, Qt::transparent), 0);
+  EXPECT_EQ(test::CompareImages(button.Canvas(), fresh.Canvas()), QString());
+
+  // A pointer given after init is the button's own from its next redraw.
+  button.SetMouseIcon(Solid(QSize(16, 16), Qt::magenta));
+  button.refresh();
+  EXPECT_EQ(button.cursor().shape(), Qt::BitmapCursor);
+}
+
+// Before its owner's init a button takes presses and carries its stored
+// defaults: the caption "1" in white at size 10, drawn once a font is named.
+TEST(InodePicWidget, ANewButtonCarriesItsStoredDefaults) {
+  inode_pic stored, told;
+  Counter downs(&stored, &inode_pic::MouseDown);
+  Press(&stored, QEvent::MouseButtonPress);
+  EXPECT_EQ(downs.count, 1);
+  for (inode_pic *b : {&stored, &told}) {
+    b->resize(90, 30);
+    b->SetIFontName(QStringLiteral("宋体"));
+  }
+  told.SetIFontSize(10);
+  told.SetIColor(0xFFFFFF);
+  told.SetICaption(QStringLiteral("1"));
+  stored.refresh();
+  EXPECT_GT(test::CountInk(stored.Canvas(), Qt::white, Qt::transparent), 0);
+  EXPECT_EQ(test::CompareImages(stored.Canvas(), told.Canvas()), QString());
+}
+
+// The normal picture shows as soon as it is written, the button taking its
+// size when asked to; a resized button stretches its picture over the new
+// area.
+TEST(InodePicWidget, TheNormalPictureFillsTheButton) {
+  YellowWindow window;
+  inode_pic button(&window);
+  button.resize(90, 30);
+  button.init();
+  window.show();
+  button.SetMouseOriPic(Solid(QSize(40, 20), Qt::red), true);
+  EXPECT_EQ(button.size(), QSize(40, 20));
+  EXPECT_EQ(CountColour(button.Canvas(), Qt::red), 40 * 20);
+  button.SetMouseOriPic(Solid(QSize(10, 10), Qt::green));
+  EXPECT_EQ(button.size(), QSize(40, 20)) << "kept by a plain write";
+  EXPECT_EQ(CountColour(button.Canvas(), Qt::green), 40 * 20);
+  button.resize(120, 40);
+  EXPECT_EQ(CountColour(button.Canvas(), Qt::green), 120 * 40);
+}
+
 TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
   inode_pic button;
   button.resize(90, 30);
@@ -395,7 +569,13 @@ TEST(InodePicWidget, CaptionDrawnOnlyOnRefresh) {
   button.SetIColor(0x0000FF);  // red, not drawn until the next refresh
   EXPECT_EQ(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
   button.refresh();
-  EXPECT_GT(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), 0);
+  const int small = test::CountInk(button.Canvas(), Qt::red, Qt::transparent);
+  EXPECT_GT(small, 0);
+  // A larger size, too, waits for the next refresh.
+  button.SetIFontSize(16);
+  EXPECT_EQ(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), small);
+  button.refresh();
+  EXPECT_GT(test::CountInk(button.Canvas(), Qt::red, Qt::transparent), small * 3 / 2);
 }
 
 // A caption wider than its button (a tournament's long name on its strip)
