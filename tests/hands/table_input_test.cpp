@@ -45,6 +45,7 @@ class FakePorts : public TableInputPorts {
   std::vector<bool> focus;  // atEnd per focus move
   std::vector<ExitWarning> warnings;
   std::vector<std::pair<QPoint, bool>> exitMoves;
+  std::map<SideWin, std::pair<QPoint, bool>> lastMove;  // place, topmost
 
   bool Visible(SideWin w) override { return shown[w]; }
   void Show(SideWin w) override {
@@ -62,6 +63,7 @@ class FakePorts : public TableInputPorts {
   QSize Size(SideWin w) override { return w == SideWin::frmExit ? QSize(300, 200) : QSize(320, 180); }
   void Move(SideWin w, QPoint at, bool topmost) override {
     if (w == SideWin::frmExit) exitMoves.emplace_back(at, topmost);
+    lastMove[w] = {at, topmost};
   }
   void ApplyExitWarning(const ExitWarning &w) override { warnings.push_back(w); }
   QRect MainGeometry() override { return {100, 50, 1024, 768}; }
@@ -209,6 +211,14 @@ TEST(BarButtons, WindowsTogglesAndPluginCalls) {
     EXPECT_FALSE(f.ports.shown[c.win]);
     EXPECT_EQ(f.props.bankStates, c.bankBefore || c.bankAfter ? 2 : 0);
   }
+  // The chat log opens topmost over the table's lower middle, the settings
+  // with their lower right corner near the table's.
+  Fixture placed;
+  placed.input.AnNiuClick(bar::kChatLog);
+  EXPECT_EQ(placed.ports.lastMove[SideWin::Talk], std::make_pair(QPoint(100 + 8 + 302, 50 + 20 + 488), true));
+  placed.input.AnNiuClick(bar::kSettings);
+  EXPECT_EQ(placed.ports.lastMove[SideWin::VosSet], std::make_pair(QPoint(100 + 8 + 1008 - 352, 50 + 20 + 740 - 243), false));
+
   // The round buttons go to the settlement; 5 and 6 tell the plug-in.
   for (int k : {bar::kContinue, bar::kScore, bar::kHero}) {
     Fixture f;
