@@ -544,6 +544,7 @@ TEST(TablePointer, RaisedTileStrip) {
       {"over the strip below the tile", 170, 645, false}, {"10 below the bottom", 170, 652, true},
       {"on the left edge", 148, 600, true},               {"on the right edge", 196, 600, true},
       {"inside", 150, 600, false},                        {"far away", 500, 100, true},
+      {"on the top edge", 170, 564, true},                {"just above the top", 170, 560, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -552,6 +553,16 @@ TEST(TablePointer, RaisedTileStrip) {
     EXPECT_EQ(f.Top(11), c.lowered ? 574 : 564);
     EXPECT_EQ(f.ports.tileMoves, c.lowered ? 1 : 0);
   }
+}
+
+TEST(TablePointer, OneMoveLowersOneTile) {
+  HandFixture f;
+  f.d.table.tiles.Move(12, 196, 564, 48, 78);  // a second raised tile
+  f.input.Pic1MouseMove(500, 100);
+  EXPECT_EQ(f.Top(11), 574);
+  EXPECT_EQ(f.Top(12), 564);
+  f.input.Pic1MouseMove(500, 100);
+  EXPECT_EQ(f.Top(12), 574);
 }
 
 TEST(TablePointer, NoTileLoweredWhileWatchingOrBetweenRounds) {
