@@ -65,6 +65,7 @@ class FakePorts : public TableInputPorts {
     if (w == SideWin::frmExit) exitMoves.emplace_back(at, topmost);
     lastMove[w] = {at, topmost};
   }
+  void Raise(SideWin w) override { log.push_back(std::string("raise ") + Name(w)); }
   void ApplyExitWarning(const ExitWarning &w) override { warnings.push_back(w); }
   QRect MainGeometry() override { return {100, 50, 1024, 768}; }
   QRect Pic1Geometry() override { return {8, 20, 1008, 740}; }
@@ -421,8 +422,10 @@ TEST(TableKeys, PluginKeys) {
 TEST(TableKeys, EscClosesPanelsThenTogglesTheConfirmation) {
   Fixture f;
   f.ports.shown[SideWin::Pic_matchDetail] = true;
+  f.ports.shown[SideWin::Pic_sortDetail] = true;
   f.input.KeyDown(KeySource::Pic1, vk::kEscape);
   EXPECT_FALSE(f.ports.shown[SideWin::Pic_matchDetail]);
+  EXPECT_FALSE(f.ports.shown[SideWin::Pic_sortDetail]);
   EXPECT_TRUE(f.ports.shown[SideWin::frmExit]);
   EXPECT_EQ(f.props.bankStates, 1);
 
@@ -454,6 +457,7 @@ TEST(TableKeys, EscClosesPanelsThenTogglesTheConfirmation) {
   h.input.KeyDown(KeySource::Pic2, vk::kEscape);
   EXPECT_TRUE(h.ports.shown[SideWin::Pic_matchDetail]);
   EXPECT_TRUE(h.ports.shown[SideWin::frmExit]);
+  EXPECT_EQ(h.ports.log.back(), "raise frmExit");  // on top of the z-order
   EXPECT_EQ(h.props.bankStates, 0);
   EXPECT_TRUE(h.ports.focus.empty());  // Esc keeps the focus where it is
 }
@@ -468,11 +472,13 @@ TEST(TableKeys, AltThenCOpensTheChatLog) {
       {{18}, false},
   };
   for (const Case &c : cases) {
-    Fixture f;
-    for (int k : c.keys) f.input.KeyDown(KeySource::Pic1, k);
-    EXPECT_EQ(f.ports.shown[SideWin::Talk], c.opens);
-    if (c.opens) {
-      EXPECT_EQ(f.d.table.AltCKeys, (std::array<std::int16_t, 2>{0, 0}));
+    for (KeySource source : {KeySource::Pic1, KeySource::Pic2}) {
+      Fixture f;
+      for (int k : c.keys) f.input.KeyDown(source, k);
+      EXPECT_EQ(f.ports.shown[SideWin::Talk], c.opens) << static_cast<int>(source);
+      if (c.opens) {
+        EXPECT_EQ(f.d.table.AltCKeys, (std::array<std::int16_t, 2>{0, 0}));
+      }
     }
   }
   // The chat box is not a table surface.
