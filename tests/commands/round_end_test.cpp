@@ -482,10 +482,16 @@ TEST(RoundEnd, ContinueButton) {
   f.WinRound();
   f.ContinueQuery(0, 0);
   f.settleHooks.resets = 0;
+  f.d.session.StartHint = -1;
+  const int clockHides = f.result.clockHides;
   f.dispatcher->settlement().ContinueButton();
   f.Tick(2);
   EXPECT_EQ(f.ContinuesSent(), 1);
   EXPECT_FALSE(f.d.session.RestartOn);
+  EXPECT_GT(f.result.clockHides, clockHides);
+  EXPECT_EQ(f.d.session.StartHint, 0);
+  ASSERT_FALSE(f.result.buttonPictures.empty());
+  EXPECT_EQ(f.result.buttonPictures.back(), 6);
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
   EXPECT_EQ(f.settleHooks.resets, 1);
   EXPECT_EQ(f.d.session.TableCleared, -1);
@@ -503,6 +509,21 @@ TEST(RoundEnd, ContinueButton) {
   EXPECT_EQ(f.result.buttonPictures.back(), 4);
   f.session->LeaveTableReset();
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+}
+
+// The table is cleared and the wall built for the next round only when
+// nothing has done so yet.
+TEST(RoundEnd, ContinueButtonClearsTheTableOnce) {
+  for (const std::int16_t cleared : {0, -1}) {
+    RoundEndFixture f;
+    f.WinRound();
+    f.ContinueQuery(0, 0);
+    f.d.session.TableCleared = cleared;
+    f.settleHooks.resets = 0;
+    f.dispatcher->settlement().ContinueButton();
+    EXPECT_EQ(f.settleHooks.resets, cleared == 0 ? 1 : 0) << cleared;
+    EXPECT_EQ(f.d.session.TableCleared, -1) << cleared;
+  }
 }
 
 TEST(RoundEnd, ContinueButtonWithAReseating) {

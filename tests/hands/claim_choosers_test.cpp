@@ -77,16 +77,17 @@ TEST_F(ChoosersTest, AChowTakesTheLaterCopyAndSkipsTheSpecialCopies) {
   EXPECT_EQ(pairs[0], (std::array<int, 2>{4, 6}));  // 3 and the second 4
   EXPECT_EQ(pairs[1], (std::array<int, 2>{6, 7}));
 
-  // The special 4 stands first and takes no part: no pair is left.
+  // The special 4 stands first, next to the run of its suit, and takes no
+  // part: no pair is left.
   d.SpecialTile = 0x44;
-  SetOwnRow(d, {0x43, 0x44, 0x46, 0x81});
+  SetOwnRow(d, {0x43, 0x44, 0x46, 0x21});
   SortOwnHand(d, 4);
   EXPECT_EQ(Tile(4), 0x44);
   EXPECT_TRUE(ChiCandidates(d, 0x45).empty());
 }
 
 TEST_F(ChoosersTest, OneChowIsSentAtOnce) {
-  SetOwnRow(d, {0x45, 0x22, 0x23, 0x46});
+  SetOwnRow(d, {0x23, 0x45, 0x22, 0x46});  // the chooser sorts the hand first
   d.table.CurTile = 0x21;
   d.session.CurTileImg = 100;
   ChooseChi(d, 0x21, bar);
@@ -166,27 +167,57 @@ TEST_F(ChoosersTest, ExposedAndAddedKongCandidates) {
   EXPECT_EQ(GangCandidates(d, GangSearch::Gang), (std::vector<G>{{7, GangKind::Added}, {8, GangKind::Exposed}}));
   d.claim.canGang = {0x46, 0, 0};
   EXPECT_EQ(GangCandidates(d, GangSearch::Gang), (std::vector<G>{{8, GangKind::Exposed}}));
+  d.claim.canGang = {0x29, 0, 0};
+  EXPECT_EQ(GangCandidates(d, GangSearch::Gang), (std::vector<G>{{7, GangKind::Added}}));
+}
+
+TEST_F(ChoosersTest, AnAddedKongComesOnlyFromAConfirmedPeng) {
+  // A chow of 0x21 0x22 0x23, a peng of 0x29, and in the meld slots a peng
+  // of 0x46 sent but not confirmed.
+  Player &me = d.custom[0];
+  SetOwnRow(d, {0x21, 0x29, 0x46, 0x81}, 10, 9);
+  for (int k = 1; k <= 3; ++k) {
+    me.hand[I(k)] = HandEntry{StateChi, static_cast<std::int16_t>(0x20 + k), static_cast<std::int16_t>(20 + k)};
+    me.hand[I(k + 3)] = HandEntry{StatePeng, 0x29, static_cast<std::int16_t>(23 + k)};
+    me.hand[I(k + 6)] = HandEntry{StatePeng, 0x46, static_cast<std::int16_t>(26 + k)};
+  }
+  d.claim.OpMask = OpAddedGang;
+  using G = GangCandidate;
+  EXPECT_EQ(GangCandidates(d, GangSearch::Bu), (std::vector<G>{{11, GangKind::Added}}));
+
+  // The exposed search stops at its first three.
+  SetOwnRow(d, {0x46, 0x46, 0x46, 0x46});
+  d.table.CurTile = 0x46;
+  d.claim.OpMask = OpExposedGang;
+  EXPECT_EQ(GangCandidates(d, GangSearch::Bu), (std::vector<G>{{4, GangKind::Exposed}}));
 }
 
 TEST_F(ChoosersTest, OneKongIsSentAtOnceWithItsVoice) {
   struct Case {
     bool gang;
+    std::int16_t op;  // the kong's kind, concealed or exposed
     const char *voice;
     bool handDisabled;
   };
-  for (const Case c : {Case{true, "vab1204", true}, Case{false, "vab1205", false}}) {
+  for (const Case c : {Case{true, OpConcealedGang, "vab1204", true}, Case{true, OpExposedGang, "vab1203", true},
+                       Case{false, OpConcealedGang, "vab1205", false}, Case{false, OpExposedGang, "vab1205", false}}) {
     SetUpTable(d);
     for (TilePicture &p : d.table.tiles.pic) p.enabled = true;
     bar = ClaimBar{};
     bar.op[2].visible = bar.op[5].visible = true;
-    SetOwnRow(d, {0x43, 0x43, 0x43, 0x43, 0x25});
-    d.claim.OpMask = OpConcealedGang;
+    if (c.op == OpConcealedGang) {
+      SetOwnRow(d, {0x43, 0x43, 0x43, 0x43, 0x25});
+    } else {
+      SetOwnRow(d, {0x43, 0x43, 0x43, 0x25});
+    }
+    d.table.CurTile = 0x43;
+    d.claim.OpMask = c.op;
     d.claim.canGang = {0x43, 0, 0};
     d.IsGang = c.gang ? 1 : 0;
     c.gang ? ChooseGang(d, bar) : ChooseBu(d, bar);
     const auto sent = TakeSent(d);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Value(sent[0], 0), OpConcealedGang);
+    EXPECT_EQ(Value(sent[0], 0), c.op);
     EXPECT_EQ(sent[0][16], c.gang ? 1 : 0);
     EXPECT_EQ(d.claim.GangCand[0], 4);
     EXPECT_EQ(bar.voices, std::vector<QString>{QString::fromLatin1(c.voice)});
@@ -194,7 +225,7 @@ TEST_F(ChoosersTest, OneKongIsSentAtOnceWithItsVoice) {
     // The picture took its face in the search but stays as it was.
     EXPECT_EQ(bar.gang[0].picIndex, PicIndex(kOwnHandBlock, 0x43));
     EXPECT_FALSE(bar.gang[0].visible);
-    for (int i = 4; i <= 8; ++i) {
+    for (int i = 4; i < 4 + d.custom[0].count; ++i) {
       EXPECT_EQ(d.table.tiles.pic[I(testing_support::kFirstPicture + i)].enabled, !c.handDisabled) << i;
     }
   }
@@ -250,6 +281,18 @@ TEST_F(ChoosersTest, TheFinderCountsTheSpecialTile) {
   EXPECT_EQ(d.claim.GangCand[0], 4);
   SetOwnRow(d, {0x81, 0x81, 0x22, 0x23, 0x24, 0x25});
   EXPECT_FALSE(FindGangCandidates(d));
+  // The special tile comes second after a concealed four: not alone.
+  d.claim.OpMask = OpAddedGang | OpConcealedGang;
+  SetOwnRow(d, {0x81, 0x21, 0x21, 0x21, 0x21, 0x25});
+  EXPECT_FALSE(FindGangCandidates(d));
+  EXPECT_EQ(d.claim.GangCand[0], 5);
+  EXPECT_EQ(d.claim.GangCand[1], 4);
+  // Without the added kong's bit the special tile is no candidate.
+  d.claim.OpMask = OpConcealedGang;
+  SetOwnRow(d, {0x81, 0x21, 0x22, 0x23, 0x24, 0x25});
+  d.claim.GangCand = {};
+  EXPECT_FALSE(FindGangCandidates(d));
+  EXPECT_EQ(d.claim.GangCand[0], 0);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class OwnHandTest : public testing::Test {
 TEST_F(OwnHandTest, AClickOnTheOwnTurnPassesThenDiscards) {
   d.session.CountdownOn = true;
   d.session.CountdownSecs = 3;
+  d.session.TimeoutCount = 2;
+  d.table.LastTileByte = 2;
   const TilePressResult r = PressTilePicture(d, 15, false, true);  // entry 5: 0x45
   EXPECT_TRUE(r.discarded && r.passSent && r.closeClaimButtons && r.hideCountdown);
   const std::vector<Frame> sent = TakeSent(d);
@@ -54,6 +56,7 @@ TEST_F(OwnHandTest, AClickOnTheOwnTurnPassesThenDiscards) {
             (std::vector<int>{2, 4, 3, 0, 0, 0, 0, 0, 0, 0x40, 0x45, 0}));
   EXPECT_EQ(d.claim.OpSent, -1);
   EXPECT_EQ(d.session.PromptPhase, 2);
+  EXPECT_EQ(d.session.TimeoutCount, 0);  // the player answered: no run of timeouts
   EXPECT_EQ(d.MyTurn, 0);
   EXPECT_FALSE(d.session.CountdownOn);
   EXPECT_EQ(d.session.CountdownSecs, 8);
@@ -84,6 +87,21 @@ TEST_F(OwnHandTest, WithThePromptAnsweredOnlyTheDiscardGoes) {
   EXPECT_EQ(sent[0][3], 2);
   EXPECT_EQ(Pic(14).rect.left(), 50 + 4 * 48);
   EXPECT_EQ(Pic(17).rect.left(), 50 + 7 * 48);
+}
+
+TEST_F(OwnHandTest, OffTheDiscardTurnTheClickedTileIsShownButNotSent) {
+  // The turn flag is set while the hand holds no extra tile: the click
+  // answers the prompt and shows the tile in the middle, the discard itself
+  // is not sent.
+  Hand({0x81, 0x45, 0x21, 0x22}, 4);
+  const TilePressResult r = PressTilePicture(d, 15, false, true);
+  EXPECT_TRUE(r.discarded);
+  const std::vector<Frame> sent = TakeSent(d);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][3], 7);
+  EXPECT_EQ(Pic(15).rect, QRectF(488, 345, 36, 50));
+  EXPECT_EQ(d.claim.isMyClickMJ, 0x45);
+  EXPECT_EQ(d.MyTurn, 0);  // the turn is over all the same
 }
 
 TEST_F(OwnHandTest, ClicksThatDoNothing) {
@@ -152,6 +170,11 @@ TEST_F(OwnHandTest, HoverRaisesOneOwnTile) {
   EXPECT_EQ(Pic(16).rect.top(), 564);
   d.table.tiles.Move(99, 488, 345, 36, 50);
   EXPECT_FALSE(HoverTilePicture(d, 99));  // the discard in the middle
+  // The last own tile clicked: its entry keeps the picture until the count
+  // drops, yet in the middle it is no tile of the row.
+  PressTilePicture(d, 18, false, true);
+  EXPECT_FALSE(HoverTilePicture(d, 18));
+  EXPECT_EQ(Pic(18).rect, QRectF(488, 345, 36, 50));
 
   d.IsWatching = -1;
   EXPECT_FALSE(HoverTilePicture(d, 17));

@@ -101,6 +101,12 @@ TEST_F(OwnMeldsTest, AChowIsLaidOutAndTheRowClosesUpAtBothScales) {
     EXPECT_EQ(d.table.TileW[0], scale == 1.0 ? 48 : 38);
     EXPECT_EQ(d.table.TileH[0], scale == 1.0 ? 78 : 61);
     EXPECT_EQ(d.table.TileW[1], scale == 1.0 ? 45 : 35);  // the other sides keep the meld sizes
+    // The meld's pictures come to the front.
+    for (int img : meld) {
+      EXPECT_NE(std::find(d.table.tiles.zops.begin(), d.table.tiles.zops.end(), ZOp{img, true}),
+                d.table.tiles.zops.end()) << img;
+    }
+    d.table.tiles.zops.clear();
     EXPECT_EQ(d.claim.OpCount, 1);
     d.claim.OpCount = 0;
   }
@@ -135,6 +141,22 @@ TEST_F(OwnMeldsTest, APengTakesThePairAndTheRowClosesUp) {
   ExpectRowInPlace(7, 9);
   EXPECT_EQ(d.custom[0].count, 3);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(d.custom[0].hand[I(k)].state, StatePeng);
+  for (int img : Imgs(1, 3)) {
+    EXPECT_NE(std::find(d.table.tiles.zops.begin(), d.table.tiles.zops.end(), ZOp{img, true}),
+              d.table.tiles.zops.end()) << img;
+  }
+  EXPECT_EQ(QSize(d.table.TileW[0], d.table.TileH[0]), QSize(48, 78));
+}
+
+TEST_F(OwnMeldsTest, APengOnAThirdCopyTakesTheFirstPairAndKeepsTheThird) {
+  Table();
+  SetOwnRow(d, {0x45, 0x45, 0x45, 0x46});
+  d.table.CurTile = 0x45;
+  ASSERT_TRUE(SendPeng(d, 0x45));
+  Confirm(OpPeng, {0x45, 0x45, 0x45});
+  EXPECT_EQ(Imgs(1, 3), (std::vector<int>{44, 45, 100}));
+  EXPECT_EQ(Imgs(7, 8), (std::vector<int>{46, 47}));
+  ExpectRowInPlace(7, 8);
 }
 
 TEST_F(OwnMeldsTest, AnExposedKongTakesTheDiscardAsItsFourthTile) {
@@ -160,6 +182,32 @@ TEST_F(OwnMeldsTest, AnExposedKongTakesTheDiscardAsItsFourthTile) {
   EXPECT_EQ(me.meldEnd, 6);
   EXPECT_EQ(d.GangDraw, 0);
   EXPECT_EQ(d.table.AfterGang, -1);
+  EXPECT_EQ(QSize(d.table.TileW[0], d.table.TileH[0]), QSize(48, 78));
+  // The three slots keep their place in the stacking.
+  for (const ZOp &z : d.table.tiles.zops) EXPECT_EQ(z.image, 100);
+}
+
+// A kong's pictures show the last tile the server lists, whatever it puts
+// before it.
+TEST_F(OwnMeldsTest, AKongShowsTheLastListedTile) {
+  for (const std::int16_t op : {OpExposedGang, OpConcealedGang}) {
+    d = ClientData{};
+    Table();
+    d.table.CurTile = 0x45;
+    if (op == OpExposedGang) {
+      SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x81, 0x82});
+      ASSERT_TRUE(SendExposedGang(d, 5));
+    } else {
+      SetOwnRow(d, {0x21, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82});
+      ASSERT_TRUE(SendConcealedGang(d, 5));
+    }
+    d.claim.GangCand[0] = 5;
+    Confirm(op, {0, 0, 0x45});
+    if (op == OpExposedGang) {
+      for (int img : Imgs(1, 3)) EXPECT_EQ(Pic(img).face, PicIndex(0, 0x45)) << img;
+    }
+    EXPECT_EQ(Pic(d.session.CurTileImg).face, PicIndex(0, 0x45)) << op;
+  }
 }
 
 TEST_F(OwnMeldsTest, AConcealedKongShowsBacksAndItsFourthTileFromTheRow) {
@@ -178,6 +226,10 @@ TEST_F(OwnMeldsTest, AConcealedKongShowsBacksAndItsFourthTileFromTheRow) {
   EXPECT_EQ(me.count, 3);
   EXPECT_EQ(me.first, 7);
   EXPECT_EQ(me.meldEnd, 6);
+  EXPECT_EQ(QSize(d.table.TileW[0], d.table.TileH[0]), QSize(38, 61));
+  // The backs keep their place in the stacking; only the fourth tile comes
+  // to the front.
+  for (const ZOp &z : d.table.tiles.zops) EXPECT_EQ(z.image, kFirstPicture + 8);
 }
 
 TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {

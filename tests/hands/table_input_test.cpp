@@ -45,6 +45,7 @@ class FakePorts : public TableInputPorts {
   std::vector<bool> focus;  // atEnd per focus move
   std::vector<ExitWarning> warnings;
   std::vector<std::pair<QPoint, bool>> exitMoves;
+  std::map<SideWin, std::pair<QPoint, bool>> lastMove;  // place, topmost
 
   bool Visible(SideWin w) override { return shown[w]; }
   void Show(SideWin w) override {
@@ -62,7 +63,9 @@ class FakePorts : public TableInputPorts {
   QSize Size(SideWin w) override { return w == SideWin::frmExit ? QSize(300, 200) : QSize(320, 180); }
   void Move(SideWin w, QPoint at, bool topmost) override {
     if (w == SideWin::frmExit) exitMoves.emplace_back(at, topmost);
+    lastMove[w] = {at, topmost};
   }
+  void Raise(SideWin w) override { log.push_back(std::string("raise ") + Name(w)); }
   void ApplyExitWarning(const ExitWarning &w) override { warnings.push_back(w); }
   QRect MainGeometry() override { return {100, 50, 1024, 768}; }
   QRect Pic1Geometry() override { return {8, 20, 1008, 740}; }
@@ -209,6 +212,14 @@ TEST(BarButtons, WindowsTogglesAndPluginCalls) {
     EXPECT_FALSE(f.ports.shown[c.win]);
     EXPECT_EQ(f.props.bankStates, c.bankBefore || c.bankAfter ? 2 : 0);
   }
+  // The chat log opens topmost over the table's lower middle, the settings
+  // with their lower right corner near the table's.
+  Fixture placed;
+  placed.input.AnNiuClick(bar::kChatLog);
+  EXPECT_EQ(placed.ports.lastMove[SideWin::Talk], std::make_pair(QPoint(100 + 8 + 302, 50 + 20 + 488), true));
+  placed.input.AnNiuClick(bar::kSettings);
+  EXPECT_EQ(placed.ports.lastMove[SideWin::VosSet], std::make_pair(QPoint(100 + 8 + 1008 - 352, 50 + 20 + 740 - 243), false));
+
   // The round buttons go to the settlement; 5 and 6 tell the plug-in.
   for (int k : {bar::kContinue, bar::kScore, bar::kHero}) {
     Fixture f;
@@ -411,8 +422,10 @@ TEST(TableKeys, PluginKeys) {
 TEST(TableKeys, EscClosesPanelsThenTogglesTheConfirmation) {
   Fixture f;
   f.ports.shown[SideWin::Pic_matchDetail] = true;
+  f.ports.shown[SideWin::Pic_sortDetail] = true;
   f.input.KeyDown(KeySource::Pic1, vk::kEscape);
   EXPECT_FALSE(f.ports.shown[SideWin::Pic_matchDetail]);
+  EXPECT_FALSE(f.ports.shown[SideWin::Pic_sortDetail]);
   EXPECT_TRUE(f.ports.shown[SideWin::frmExit]);
   EXPECT_EQ(f.props.bankStates, 1);
 
@@ -444,6 +457,7 @@ TEST(TableKeys, EscClosesPanelsThenTogglesTheConfirmation) {
   h.input.KeyDown(KeySource::Pic2, vk::kEscape);
   EXPECT_TRUE(h.ports.shown[SideWin::Pic_matchDetail]);
   EXPECT_TRUE(h.ports.shown[SideWin::frmExit]);
+  EXPECT_EQ(h.ports.log.back(), "raise frmExit");  // on top of the z-order
   EXPECT_EQ(h.props.bankStates, 0);
   EXPECT_TRUE(h.ports.focus.empty());  // Esc keeps the focus where it is
 }
@@ -458,11 +472,13 @@ TEST(TableKeys, AltThenCOpensTheChatLog) {
       {{18}, false},
   };
   for (const Case &c : cases) {
-    Fixture f;
-    for (int k : c.keys) f.input.KeyDown(KeySource::Pic1, k);
-    EXPECT_EQ(f.ports.shown[SideWin::Talk], c.opens);
-    if (c.opens) {
-      EXPECT_EQ(f.d.table.AltCKeys, (std::array<std::int16_t, 2>{0, 0}));
+    for (KeySource source : {KeySource::Pic1, KeySource::Pic2}) {
+      Fixture f;
+      for (int k : c.keys) f.input.KeyDown(source, k);
+      EXPECT_EQ(f.ports.shown[SideWin::Talk], c.opens) << static_cast<int>(source);
+      if (c.opens) {
+        EXPECT_EQ(f.d.table.AltCKeys, (std::array<std::int16_t, 2>{0, 0}));
+      }
     }
   }
   // The chat box is not a table surface.
@@ -534,6 +550,7 @@ TEST(TablePointer, RaisedTileStrip) {
       {"over the strip below the tile", 170, 645, false}, {"10 below the bottom", 170, 652, true},
       {"on the left edge", 148, 600, true},               {"on the right edge", 196, 600, true},
       {"inside", 150, 600, false},                        {"far away", 500, 100, true},
+      {"on the top edge", 170, 564, true},                {"just above the top", 170, 560, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,6 +559,16 @@ TEST(TablePointer, RaisedTileStrip) {
     EXPECT_EQ(f.Top(11), c.lowered ? 574 : 564);
     EXPECT_EQ(f.ports.tileMoves, c.lowered ? 1 : 0);
   }
+}
+
+TEST(TablePointer, OneMoveLowersOneTile) {
+  HandFixture f;
+  f.d.table.tiles.Move(12, 196, 564, 48, 78);  // a second raised tile
+  f.input.Pic1MouseMove(500, 100);
+  EXPECT_EQ(f.Top(11), 574);
+  EXPECT_EQ(f.Top(12), 564);
+  f.input.Pic1MouseMove(500, 100);
+  EXPECT_EQ(f.Top(12), 574);
 }
 
 TEST(TablePointer, NoTileLoweredWhileWatchingOrBetweenRounds) {

@@ -151,6 +151,18 @@ TEST(TableInputForm, F1OnTheTableHidesMinimisesAndTellsTheLobby) {
   EXPECT_TRUE(f.ended.empty());
 }
 
+// F1 on either system-message list is the lists' boss key: the countdowns
+// restart from 0 while the table is hidden.
+TEST(TableInputForm, F1OnEitherMessageListIsTheListsBossKey) {
+  for (int i = 0; i < 2; ++i) {
+    InputFormFixture f;
+    f.d.session.CountdownStart = 8;
+    InputFormFixture::Key(f.form->surface().Sysmsg(i), Qt::Key_F1);
+    EXPECT_EQ(f.d.session.BossKey, -1) << i;
+    EXPECT_EQ(f.d.session.CountdownStart, 0) << i;
+  }
+}
+
 TEST(TableInputForm, TimeoutRuleRunsTheTablesF1) {
   InputFormFixture f;
   f.d.session.TimeoutLimit = 1;

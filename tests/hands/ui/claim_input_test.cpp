@@ -158,6 +158,37 @@ TEST(ClaimInput, TheAutomaticPlaysPungClosesTheButtonsAndSpeaks) {
   }
 }
 
+// The claim's voice is heard only while sound is on; the peng goes out
+// either way.
+TEST(ClaimInput, TheClaimVoiceIsHeardOnlyWithSoundOn) {
+  for (const bool on : {false, true}) {
+    ClientData d;
+    FakePictureSource pictures;
+    std::vector<QString> voices;
+    TablePorts ports;
+    ports.pictures = &pictures;
+    ports.soundOn = [on] { return on; };
+    ports.playVoice = [&voices](const QString &code) { voices.push_back(code); };
+    auto surface = SeatedSurface(d, ports);
+    surface->show();
+    testing::RecordingView view;
+    ClaimInput input(d, *surface, view, nullptr);
+    SetOwnRow(d, {0x21, 0x23, 0x23, 0x45});
+    surface->SyncTiles();
+    d.Detail[0].voiceLang = QStringLiteral("a");
+    d.session.LoggedIn = -1;
+    d.table.CurTile = 0x23;
+    d.claim.OpAllowed[1] = 2;
+    surface->Operation(1)->show();
+    surface->Operation(1)->setEnabled(true);
+    Release(surface->Operation(1), Qt::LeftButton);
+    const auto sent = TakeSent(d);
+    ASSERT_EQ(sent.size(), 1u) << on;
+    EXPECT_EQ(sent[0][9], OpPeng) << on;
+    EXPECT_EQ(voices.size(), on ? 1u : 0u) << on;
+  }
+}
+
 TEST(ClaimInput, ChowChoicesShowAboveTheButtonsAndAClickSendsItsPair) {
   Bar b;
   SetOwnRow(b.d, {0x83, 0x84, 0x86, 0x87, 0x21});

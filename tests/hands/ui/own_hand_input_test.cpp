@@ -102,6 +102,11 @@ TEST_F(OwnHandInputTest, AClickOnAnOwnTileQueuesPassAndDiscardAndMovesThePicture
   EXPECT_EQ(sent[1][15], tile);
   EXPECT_EQ(surface->MJ_Image(img)->geometry(), QRect(488, 345, 36, 50));
   EXPECT_EQ(surface->MJ_Image(img)->picId(), PicIndex(0, tile));
+  // It lies behind every other tile picture.
+  const QObjectList stack = surface->children();
+  for (int i = 0; i < kTableTiles; ++i) {
+    if (i != img) EXPECT_LT(stack.indexOf(surface->MJ_Image(img)), stack.indexOf(surface->MJ_Image(i))) << i;
+  }
   EXPECT_EQ(surface->MJ_Image(nextImg)->geometry().left(), 50 + 5 * 48);
   EXPECT_FALSE(surface->Operation(4)->isVisibleTo(surface.get()));
   EXPECT_FALSE(surface->Time_Img()->isVisibleTo(surface.get()));
@@ -114,6 +119,12 @@ TEST_F(OwnHandInputTest, AClickOnAnOwnTileQueuesPassAndDiscardAndMovesThePicture
 
 TEST_F(OwnHandInputTest, ARightClickElsewhereWithThePassButtonShownSendsOnePass) {
   data.MyTurn = 0;
+  // No pass button on the table: the right button passes nothing.
+  surface->Operation(4)->hide();
+  Send(surface->MJ_Image(60), QEvent::MouseButtonPress, Qt::RightButton);
+  EXPECT_TRUE(TakeSent(data).empty());
+  surface->Operation(4)->show();
+
   Send(surface->MJ_Image(60), QEvent::MouseButtonPress, Qt::RightButton);
   std::vector<Frame> sent = TakeSent(data);
   ASSERT_EQ(sent.size(), 1u);
@@ -129,11 +140,17 @@ TEST_F(OwnHandInputTest, ARightClickElsewhereWithThePassButtonShownSendsOnePass)
 }
 
 TEST_F(OwnHandInputTest, HoverRaisesTheTileAndShowsTheHandCursor) {
+  // The client's own 32 x 32 pointing hand points with its fingertip.
+  QPixmap hand(32, 32);
+  hand.fill(Qt::black);
+  input.reset();
+  input = std::make_unique<OwnHandInput>(data, *surface, hand);
   const int img = data.custom[0].hand[8].img;
   PicLabel *tile = surface->MJ_Image(img);
   Send(tile, QEvent::MouseMove, Qt::NoButton);
   EXPECT_EQ(tile->geometry().top(), 564);
   EXPECT_TRUE(tile->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(tile->cursor().hotSpot(), QPoint(12, 4));
   PicLabel *wall = surface->MJ_Image(60);
   Send(wall, QEvent::MouseMove, Qt::NoButton);
   EXPECT_FALSE(wall->testAttribute(Qt::WA_SetCursor));
