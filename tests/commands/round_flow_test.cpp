@@ -252,6 +252,13 @@ TEST(Deal, SilentWithSoundOffAndPropButtonsOnlyBeforeTheFirstTiles) {
   f.GiveOwnTiles(4);
   f.Handle(DealFrame(4));
   EXPECT_EQ(f.round.calls.count("props"), 1);
+  // A plug-in that is off or never started has no buttons to hide.
+  for (const int state : {0, -1}) {
+    RoundFixture off;
+    off.props.state = state;
+    off.Handle(DealFrame(4));
+    EXPECT_EQ(off.round.calls.count("props"), 0) << state;
+  }
 }
 
 // A start countdown (13) sent before the round's start or its deal plays on
@@ -347,12 +354,17 @@ TEST(Draw, TheOwnDrawFreesTheHandTheKongLocked) {
 }
 
 TEST(Draw, OrdinaryDrawKeepsTheDie) {
+  // Only a second value of 2 is a kong draw.
+  for (const std::int16_t kind : {0, 1, 3}) {
+    RoundFixture o;
+    o.d.table.DiceVal = 4;
+    o.Handle(WithValues(5, 1, {6, kind, 0, 0x25}));
+    EXPECT_EQ(o.d.table.DiceVal, 4) << kind;
+    EXPECT_TRUE(o.round.dice.empty()) << kind;
+    EXPECT_EQ(o.round.deals, (std::vector<M>{{1, 1, {6, kind, 0, 0x25}, false}})) << kind;
+  }
   RoundFixture f;
-  f.d.table.DiceVal = 4;
   f.Handle(WithValues(5, 1, {6, 1, 0, 0x25}));
-  EXPECT_EQ(f.d.table.DiceVal, 4);
-  EXPECT_TRUE(f.round.dice.empty());
-  EXPECT_EQ(f.round.deals, (std::vector<M>{{1, 1, {6, 1, 0, 0x25}, false}}));
   // A seat value that is no seat bit is dropped.
   f.Handle(WithValues(5, 3, {0, 1, 0, 0x25}));
   EXPECT_EQ(f.round.deals.size(), 1u);
@@ -380,21 +392,32 @@ TEST(Draw, OpeningWinTilesStandUpBeforeTheDraw) {
   EXPECT_EQ(f.round.calls.mid(f.round.calls.indexOf("score")), (QStringList{"score", "tiles"}));
   EXPECT_EQ(f.round.deals.size(), 1u);
 
-  // Positions 1 and 3 step sideways and along their columns.
-  RoundFixture g;
-  for (int k : {1, 3}) {
-    Player &pl = g.d.custom[static_cast<std::size_t>(k)];
-    pl.first = 4;
-    pl.count = 1;
-    pl.hand[4].img = static_cast<std::int16_t>(120 + k);
-    g.d.table.DrawMark[static_cast<std::size_t>(k)] = 1;
+  // Positions 1 and 3 step sideways (by the width scale) and along their
+  // columns; position 3's 10 px lift follows the height scale. At both
+  // scales of the screen and at 1280 x 1024, where the two differ.
+  struct Case {
+    Scale scale;
+    double w, h;  // the side seats' standing tiles
+  };
+  for (const Case &c : {Case{Scale{1, 1}, 35, 66}, Case{Scale{1.25, 1024.0 / 768}, 44, 88}}) {
+    RoundFixture g;
+    g.d.table.scale = c.scale;
+    for (int k : {1, 3}) {
+      Player &pl = g.d.custom[static_cast<std::size_t>(k)];
+      pl.first = 4;
+      pl.count = 1;
+      pl.hand[4].img = static_cast<std::int16_t>(120 + k);
+      g.d.table.DrawMark[static_cast<std::size_t>(k)] = 1;
+    }
+    g.Handle(WithValues(5, 8, {0, 1, 0, 0}));
+    const Player &l = g.d.custom[1];
+    const Player &r = g.d.custom[3];
+    const double sx = c.scale.x;
+    EXPECT_EQ(g.d.table.tiles.pic[121].rect, QRectF(l.x0 - 5 * 4 * sx, l.y0 + 4 * c.w * 0.5, c.w, c.h)) << sx;
+    EXPECT_EQ(g.d.table.tiles.pic[123].rect,
+              QRectF(r.x0 - 5 * 5 * sx, r.y0 - 5 * c.w * 0.5 - 10 * c.scale.y, c.w, c.h)) << sx;
+    EXPECT_EQ(g.d.table.tiles.pic[123].face, 36 * 3 + 7);
   }
-  g.Handle(WithValues(5, 8, {0, 1, 0, 0}));
-  const Player &l = g.d.custom[1];
-  const Player &r = g.d.custom[3];
-  EXPECT_EQ(g.d.table.tiles.pic[121].rect, QRectF(l.x0 - 20, l.y0 + 4 * 35 * 0.5, 35, 66));
-  EXPECT_EQ(g.d.table.tiles.pic[123].rect, QRectF(r.x0 - 25, r.y0 - 5 * 35 * 0.5 - 10, 35, 66));
-  EXPECT_EQ(g.d.table.tiles.pic[123].face, 36 * 3 + 7);
 
   // Without a mark nothing stands up and the score window stays.
   RoundFixture h;
