@@ -106,6 +106,25 @@ TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
   EXPECT_FALSE(f.data.net.SendRing.HasFrame());
 }
 
+// A deal takes the last round's bird markers and the tournament's time line
+// off the table: both markers, and the time line's text with it.
+TEST(RoundViews, TheDealTakesTheBirdsAndTheMatchTimeAway) {
+  RoundViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  t.img_picNiao(0)->show();
+  t.img_picNiao(1)->show();
+  t.lbl_matchtime()->setText(QStringLiteral("12:30"));
+  t.lbl_matchtime()->show();
+  f.view->HideBirdMarkers();
+  f.view->HideMatchTime();
+  EXPECT_FALSE(f.Shown(t.img_picNiao(0)));
+  EXPECT_FALSE(f.Shown(t.img_picNiao(1)));
+  EXPECT_FALSE(f.Shown(t.lbl_matchtime()));
+  // Shown again by the tournament clock, it starts empty.
+  t.lbl_matchtime()->show();
+  EXPECT_TRUE(t.lbl_matchtime()->text().isEmpty());
+}
+
 // The draw after an opening-hand win hides the Score window alone; a
 // spectator's round start hides it and the Hero window, as the continue
 // button does.
