@@ -171,28 +171,42 @@ TEST(RoundStart, NoSeatWithTheBankersBitKeepsThePointers) {
   EXPECT_TRUE(f.d.session.BlinkOn);
 }
 
+// Each held props frame goes once, in slot order, with the own seat and the
+// session tag, unless its slot is still armed (nothing was caught); the
+// round start then disarms the first slot only.
 TEST(RoundStart, HeldFramesAreSentOnceAndDisarmed) {
-  RoundFixture f(4);
-  NetRings &n = f.d.net;
-  n.HeldFrame1 = ServerFrame(45, {{20, 7}});
-  n.HoldFlag1 = 0;
-  n.HeldFrame2 = ServerFrame(45, {{20, 8}});
-  n.HoldFlag2 = -1;  // nothing was caught: stays held
-  f.Handle(WithValues(4, 4, {1, 1, 1, 1}, {{260, 0x31}, {261, 0x07}}));
-  const std::vector<Frame> sent = testing_support::TakeSent(f.d);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0][3], 45);
-  EXPECT_EQ(sent[0][6], 4);
-  EXPECT_EQ(sent[0][20], 7);
-  EXPECT_EQ(sent[0][260], 0x31);
-  EXPECT_EQ(sent[0][261], 0x07);
-  EXPECT_EQ(n.HeldFrame1[3], 0);
-  EXPECT_EQ(n.HeldFrame2[3], 45);
-  EXPECT_EQ(n.HoldFlag1, 0);
-  EXPECT_EQ(n.HoldFlag2, -1);
-  // The next round start sends nothing more.
-  f.Handle(WithValues(4, 4, {1, 1, 1, 1}));
-  EXPECT_TRUE(testing_support::TakeSent(f.d).empty());
+  struct Case {
+    std::int16_t hold1, hold2;
+    std::vector<int> sent;  // byte 20 of each frame sent, in order
+  };
+  const Case cases[] = {{0, -1, {7}}, {-1, 0, {8}}, {0, 0, {7, 8}}, {-1, -1, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.hold1 << " " << c.hold2);
+    RoundFixture f(4);
+    NetRings &n = f.d.net;
+    n.HeldFrame1 = ServerFrame(45, {{20, 7}});
+    n.HoldFlag1 = c.hold1;
+    n.HeldFrame2 = ServerFrame(44, {{20, 8}});
+    n.HoldFlag2 = c.hold2;
+    f.Handle(WithValues(4, 4, {1, 1, 1, 1}, {{260, 0x31}, {261, 0x07}}));
+    const std::vector<Frame> sent = testing_support::TakeSent(f.d);
+    ASSERT_EQ(sent.size(), c.sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i][3], c.sent[i] == 7 ? 45 : 44);
+      EXPECT_EQ(sent[i][6], 4);
+      EXPECT_EQ(sent[i][20], c.sent[i]);
+      EXPECT_EQ(sent[i][260], 0x31);
+      EXPECT_EQ(sent[i][261], 0x07);
+    }
+    EXPECT_EQ(n.HeldFrame1[3], c.hold1 == 0 ? 0 : 45);
+    EXPECT_EQ(n.HeldFrame2[3], c.hold2 == 0 ? 0 : 44);
+    EXPECT_EQ(n.HoldFlag1, 0);
+    EXPECT_EQ(n.HoldFlag2, c.hold2);
+    // The next round start sends nothing more, but a frame the first slot
+    // held meanwhile.
+    f.Handle(WithValues(4, 4, {1, 1, 1, 1}));
+    EXPECT_EQ(testing_support::TakeSent(f.d).size(), c.hold1 == 0 ? 0u : 1u);
+  }
 }
 
 // ---------------------------------------------------------------- command 1
