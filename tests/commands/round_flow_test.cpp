@@ -98,9 +98,21 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   d.commands.SeenTiles[2][5] = 4;
   d.claim.OpCount = 2;
   d.session.RoundNo = 4;
+  d.claim.isMyClickMJ = 0x23;
+  d.commands.ContinueQuery = -1;
+  d.session.RoundPlayed = 0;
+  d.session.SessionClosed = -1;
+  d.session.BlinkTick = 7;
+  for (int i = 0; i < 4; ++i) f.table.ShowReadyMark(i);
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {3, 5, 2, 6}));
   EXPECT_TRUE(d.session.BlinkOn);
+  EXPECT_EQ(d.session.BlinkTick, 0);
+  EXPECT_EQ(d.claim.isMyClickMJ, 0);
+  EXPECT_EQ(d.commands.ContinueQuery, 0);
+  EXPECT_EQ(d.session.RoundPlayed, -1);
+  EXPECT_EQ(d.session.SessionClosed, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(f.table.ReadyMarkShown(i)) << i;
   EXPECT_EQ(d.session.TableCleared, 0);  // only a watching client clears here
   EXPECT_EQ(f.hooks.resets, resets);
   EXPECT_EQ(d.session.BossKey, 0);
@@ -129,6 +141,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
 TEST(RoundStart, WatchingClientClearsTheTableAndTheLastResultFirst) {
   RoundFixture f;
   f.d.IsWatching = -1;
+  f.d.session.TableCleared = 0;
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {1, 1, 1, 1}));
   EXPECT_EQ(f.hooks.resets, resets + 1);
@@ -169,6 +182,15 @@ TEST(RoundStart, NoSeatWithTheBankersBitKeepsThePointers) {
   EXPECT_EQ(f.d.table.WallFront, 40);
   EXPECT_EQ(f.d.table.WallBack, 38);
   EXPECT_TRUE(f.d.session.BlinkOn);
+
+  // The search ends at the first seat with the bit: with every seat bit
+  // cleared by a departure, a banker bit of 0 names position 0 alone.
+  RoundFixture g;
+  for (Player &pl : g.d.custom) pl.seat = 0;
+  g.Handle(WithValues(4, 0, {2, 2, 2, 2}));
+  ASSERT_EQ(g.round.startDice.size(), 1u);
+  EXPECT_EQ(g.round.startDice[0].first, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.d.custom[static_cast<std::size_t>(i)].isBanker, i == 0 ? -1 : 0) << i;
 }
 
 // Each held props frame goes once, in slot order, with the own seat and the

@@ -56,29 +56,59 @@ TEST(RoundViews, ClockStandsBesideTheAwaitedSeatAtBothScales) {
   }
 }
 
+// Whether a stands above b among their parent's children.
+bool Above(const QWidget *a, const QWidget *b) {
+  const QObjectList &order = a->parent()->children();  // bottom to top
+  return order.indexOf(a) > order.indexOf(b);
+}
+
 TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
   RoundViewFixture f(QSize(1280, 1024));
   TableSurface &t = f.form->surface();
+  for (int i = 0; i < 3; ++i) t.lbfont(i)->show();
   f.view->ShowDiceBadge(7, 1, 4);
   EXPECT_EQ(t.lblDifen()->text(), "7");
   EXPECT_TRUE(f.Shown(t.lblDifen()));
   EXPECT_TRUE(f.Shown(t.imgBeishu()));
+  EXPECT_TRUE(f.Shown(t.imgsezi(0)));
+  EXPECT_TRUE(f.Shown(t.imgsezi(1)));
   EXPECT_EQ(t.imgsezi(0)->picId(), f.ids.DicePicId[1]);
   EXPECT_EQ(t.imgsezi(1)->picId(), f.ids.DicePicId[4]);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i))) << "the badge takes the rule labels' place";
   f.view->HideDiceBadge();
   EXPECT_FALSE(f.Shown(t.lblDifen()));
+  EXPECT_FALSE(f.Shown(t.imgBeishu()));
   EXPECT_FALSE(f.Shown(t.imgsezi(0)));
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i)));
+  EXPECT_FALSE(f.Shown(t.imgsezi(1)));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(f.Shown(t.lbfont(i)));
+    // Shown again by a profile, the rule labels stand over the badge.
+    EXPECT_TRUE(Above(t.lbfont(i), t.imgBeishu())) << i;
+    EXPECT_TRUE(Above(t.lbfont(i), t.lblDifen())) << i;
+  }
+}
+
+TEST(RoundViews, WealthBadgeShowsOrHidesWithItsFactor) {
+  RoundViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  for (const bool on : {true, false}) {
+    f.view->ShowWealthBadge(on);
+    EXPECT_EQ(f.Shown(t.Imgwealth()), on);
+    EXPECT_EQ(f.Shown(t.lbwealth()), on);
+  }
 }
 
 TEST(RoundViews, BankerMarksNameTheRoundsBanker) {
   RoundViewFixture f(QSize(1280, 1024));
   TableSurface &t = f.form->surface();
+  t.Zhuang()->lower();  // under whatever the last round left above it
   f.view->ShowBankerMarks(QStringLiteral("西"));
   EXPECT_TRUE(f.Shown(t.ZhiNan()));
   EXPECT_TRUE(f.Shown(t.Host()));
   EXPECT_TRUE(f.Shown(t.Zhuang()));
   EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
+  EXPECT_TRUE(Above(t.Zhuang(), t.Host()));
+  EXPECT_TRUE(Above(t.Zhuang(), t.ZhiNan()));
   // No banker found: the label keeps what it said.
   f.view->ShowBankerMarks(QString());
   EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
