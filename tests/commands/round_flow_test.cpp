@@ -739,6 +739,17 @@ TEST(Claim, EveryAnnouncementClosesTheClaimBarButTheBuButton) {
 // An opening-hand win of another seat: the tiles read up to the first 0,
 // sorted, laid on the seat's first pictures and marked to stand up at the
 // next draw; the own seat's changes nothing.
+// The frame's kind byte reaches the claim display: a kong declared as a
+// gang (1) shows the gang's word, any other kind the bu word.
+TEST(Claim, TheKindByteChoosesTheKongsWord) {
+  const std::pair<int, int> cases[] = {{1, 3}, {0, 0}, {2, 0}};  // kind, word column
+  for (const auto &[kind, column] : cases) {
+    RoundFixture f;
+    f.Handle(WithValues(7, 8, {OpExposedGang, 0x23, 0x23, 0x23}, {{16, kind}}));
+    EXPECT_EQ(f.operations.announced, (std::vector<std::pair<int, int>>{{1, column}})) << kind;
+  }
+}
+
 TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
   RoundFixture f;
   ClientData &d = f.d;
@@ -766,6 +777,28 @@ TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
   EXPECT_EQ(left.count, 13);
   EXPECT_EQ(d.claim.OpCount, 0);  // not a claim display
   EXPECT_EQ(d.commands.SeenTiles, SeenTable{});
+
+  // The list ends at its first zero byte, whatever the count says; only the
+  // tiles before it are laid (a zero is no tile to show).
+  RoundFixture z;
+  Player &zl = z.d.custom[1];
+  zl.first = 4;
+  zl.count = 13;
+  for (int j = 0; j < 13; ++j) {
+    zl.hand[static_cast<std::size_t>(4 + j)] = HandEntry{StateInHand, 0, static_cast<std::int16_t>(110 + j)};
+    z.d.table.tiles.Move(110 + j, 150, 170 + 20 * j, 35, 66);
+  }
+  z.Handle(WithValues(7, 8, {0, 0, 0, 0}, {{16, 3}, {19, 6}, {20, 0x22}, {21, 0x21}, {22, 0}, {23, 0x23}, {24, 0x24}}));
+  for (int i = 0; i < 13; ++i) {
+    const TilePicture &p = z.d.table.tiles.pic[static_cast<std::size_t>(110 + i)];
+    if (i < 2) {
+      EXPECT_EQ(p.face, PicIndex(1, 0x21 + i)) << i;
+      EXPECT_EQ(p.rect.size(), QSizeF(45, 35)) << i;
+    } else {
+      EXPECT_EQ(p.rect.size(), QSizeF(35, 66)) << i;
+    }
+  }
+  EXPECT_EQ(z.d.table.DrawMark[1], 1);
 
   // The own seat's opening hand.
   RoundFixture g;
