@@ -1,6 +1,8 @@
 // The dispatcher's table view over the real table window, offscreen: the
 // countdown animation and the member badges as a player sees them.
+#include "commands/birds.h"
 #include "commands/ui/surface_table_view.h"
+#include "session/hand_helpers.h"
 #include "support/form_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,34 @@ namespace mj {
 namespace {
 
 using ViewFixture = test::FormViewFixture<SurfaceTableView>;
+
+// The birds of a round with the banker at the bottom: rank 2 points at the
+// right seat, rank 1 at the bottom one. The frame and both upright tiles
+// show, and each marker stands at its seat's place (design pixels scaled
+// across and down apart at 1280 x 1024) above the tiles: the right seat's
+// marker overlaps the second bird tile in the frame.
+TEST(TableViews, BirdsShowTheirTilesAndMarkTheirSeats) {
+  ViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  f.data.table.scale = Scale{1.25, 1024.0 / 768};
+  f.data.custom[0].seat = 1;
+  f.data.custom[0].isBanker = -1;
+  f.view->ShowBirds(PlanBirds(f.data, 0x22, 0x41));
+  EXPECT_TRUE(f.Shown(t.MoHe()));
+  for (int b = 0; b < 2; ++b) EXPECT_TRUE(f.Shown(t.imgPiZi(b))) << b;
+  EXPECT_EQ(t.imgPiZi(0)->picId(), PicIndex(kOwnHandBlock, 0x22));
+  EXPECT_EQ(t.imgPiZi(1)->picId(), PicIndex(kOwnHandBlock, 0x41));
+  const QPoint at[2] = {QPoint(963, 149), QPoint(130, 757)};
+  const QObjectList &order = t.children();  // bottom to top
+  for (int b = 0; b < 2; ++b) {
+    QWidget *marker = t.img_picNiao(b);
+    EXPECT_TRUE(f.Shown(marker)) << b;
+    EXPECT_EQ(marker->pos(), at[b]) << b;
+    for (int tile = 0; tile < 2; ++tile) EXPECT_GT(order.indexOf(marker), order.indexOf(t.imgPiZi(tile))) << b;
+    EXPECT_GT(order.indexOf(marker), order.indexOf(t.MoHe())) << b;
+  }
+  EXPECT_TRUE(t.img_picNiao(0)->geometry().intersects(t.imgPiZi(1)->geometry()));
+}
 
 TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
   struct Case {
