@@ -750,6 +750,25 @@ TEST(Claim, TheKindByteChoosesTheKongsWord) {
   }
 }
 
+// A shown hand (command 15) reaches the lay-down with the low four bits of
+// its seat byte and its four values, the last value first.
+TEST(Claim, AShownHandReachesItsSeatsRow) {
+  RoundFixture f;  // own seat 1: seat 4 sits opposite
+  Player &top = f.d.custom[2];
+  top.first = 4;
+  top.count = 5;
+  f.Handle(WithValues(15, 0x14, {0x21, 0x22, 0x23, 0x24}));
+  EXPECT_EQ(top.count, 1);
+  const std::array<std::int16_t, 5> row{0x24, 0x23, 0x22, 0x21, 0};
+  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_EQ(f.d.LaidTiles[1][i], row[i]) << i;
+  // A seat value that is no seat bit is dropped.
+  for (int k = 1; k <= 3; ++k) f.d.custom[static_cast<std::size_t>(k)].count = 2;
+  const auto laid = f.d.LaidTiles;
+  f.Handle(WithValues(15, 0x13, {0x25, 0, 0, 0}));
+  EXPECT_EQ(f.d.LaidTiles, laid);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(f.d.custom[static_cast<std::size_t>(k)].count, 2) << k;
+}
+
 TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
   RoundFixture f;
   ClientData &d = f.d;
