@@ -66,6 +66,20 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
 
 // The tick after the third picture's 1.5 s ends the countdown: its pictures
 // go and the exit keys no longer warn of a start.
+// Started over the table, the pictures stand above what was raised there
+// before, in their order.
+TEST(TableViews, CountdownPicturesStandOnTop) {
+  ViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  CountdownAnimation &ani = f.view->countdown();
+  t.Zhuang()->raise();
+  f.view->StartCountdownAnimation();
+  const QObjectList &order = t.children();  // bottom to top
+  EXPECT_GT(order.indexOf(ani.Picture_ani(1)), order.indexOf(t.Zhuang()));
+  EXPECT_GT(order.indexOf(ani.Picture_ani(2)), order.indexOf(ani.Picture_ani(1)));
+  EXPECT_GT(order.indexOf(ani.Picture_ani(3)), order.indexOf(ani.Picture_ani(2)));
+}
+
 TEST(TableViews, TheCountdownGoesWithItsWarningOnceItHasShownItsPictures) {
   ViewFixture f(QSize(1024, 768));
   CountdownAnimation &ani = f.view->countdown();
@@ -94,8 +108,13 @@ TEST(TableViews, CountdownPicturesAreDecodedWhenTheAnimationFirstPlays) {
   EXPECT_EQ(pictures.named.size(), 3);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(ani.Picture_ani(i)->pixmap().size(), QSize(30, 36)) << i;
   ani.Stop();
-  ani.Start(AniRect{10, 20, 30, 36});
+  ani.Start(AniRect{10, 20, 60, 72});
   EXPECT_EQ(pictures.named.size(), 3) << "kept for the next countdown";
+  // Each picture fills its place, to the far corner.
+  ani.Render();
+  const QImage shown = ani.Picture_ani(1)->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(60, 72));
+  EXPECT_EQ(shown.pixelColor(59, 71), QColor(Qt::darkGreen));
 }
 
 TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
