@@ -66,6 +66,25 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
 
 // The tick after the third picture's 1.5 s ends the countdown: its pictures
 // go and the exit keys no longer warn of a start.
+// The banker's wind: the first three bar buttons show their used pictures
+// and stay enabled controls (the bar's flags rule what they do), the
+// banker's picture shows and the wind label stands over it.
+TEST(TableViews, BankerWindShowsOverTheBankersPicture) {
+  ViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  t.Zhuang()->lower();
+  f.view->ShowBankerWind(QStringLiteral("东"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t.AnNiu(i)->picId(), f.ids.BtnPicId[static_cast<std::size_t>(2 * i + 1)]) << i;
+    EXPECT_TRUE(t.AnNiu(i)->isEnabled()) << i;
+  }
+  EXPECT_TRUE(f.Shown(t.Host()));
+  EXPECT_TRUE(f.Shown(t.Zhuang()));
+  EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("东"));
+  const QObjectList &order = t.children();  // bottom to top
+  EXPECT_GT(order.indexOf(t.Zhuang()), order.indexOf(t.Host()));
+}
+
 // Started over the table, the pictures stand above what was raised there
 // before, in their order.
 TEST(TableViews, CountdownPicturesStandOnTop) {
