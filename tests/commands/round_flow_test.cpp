@@ -510,11 +510,27 @@ Frame Prompt(int seat, int ops, std::initializer_list<std::pair<int, int>> more 
   return f;
 }
 
+// Every prompt's clock shows its seconds for a whole second before its first
+// step, however long ago the last countdown stepped.
+TEST(Prompt, TheClockShowsItsFirstSecondWhole) {
+  for (const int seat : {1, 4}) {  // own prompt, another seat's
+    RoundFixture f;
+    f.GiveOwnTiles(13);
+    f.clock.Advance(30);  // the last step lies far back
+    f.Handle(Prompt(seat, OpPass));
+    f.Tick(18);
+    EXPECT_EQ(f.d.session.CountdownSecs, 12) << seat;
+    f.Tick(3);
+    EXPECT_EQ(f.d.session.CountdownSecs, 11) << seat;
+  }
+}
+
 TEST(Prompt, PassOnlyLightsThePassButton) {
   RoundFixture f;
   f.GiveOwnTiles(13);
   f.d.claim.OpSent = -1;
   f.d.session.PromptPhase = 3;
+  f.d.claim.OpAllowed = {2, 2, 2, 2, 0, 2};  // an earlier prompt's buttons
   f.Handle(Prompt(1, OpPass));
   ASSERT_EQ(f.round.buttons.size(), 1u);
   ClaimLights want;
@@ -552,6 +568,8 @@ TEST(Prompt, ButtonsAndStateByOperation) {
       {"more than three gang tiles", 32, {{16, 5}, {17, 1}, {18, 2}, {19, 3}, {20, 4}}, {0, 3, 7, 9, 12, 19},
        {0, 0, 2, 0, 0, 2}, {1, 2, 3}, 32, 0},
       {"hu with 捞", OpHu, {{16, 4}}, {0, 3, 6, 21, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
+      {"hu, another kind: 胡", OpHu, {{16, 3}}, {0, 3, 6, 10, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
+      {"hu, another discard mark", OpHu, {{101, 1}}, {0, 3, 6, 10, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
       {"hu, no discard", OpHu | OpPass, {{101, 2}}, {0, 3, 6, 10, 13, 18}, {0, 0, 0, 2, 2, 0}, {7, 7, 7}, 0, 1},
       {"no discard mark without hu", OpPass, {{101, 2}}, {0, 3, 6, 9, 13, 18}, {0, 0, 0, 0, 2, 0}, {7, 7, 7}, 0, 0},
   };
