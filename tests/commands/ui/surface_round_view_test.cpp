@@ -13,6 +13,12 @@ namespace {
 
 using RoundViewFixture = test::FormViewFixture<SurfaceRoundView>;
 
+// Whether a stands above b among their parent's children.
+bool Above(const QWidget *a, const QWidget *b) {
+  const QObjectList &order = a->parent()->children();  // bottom to top
+  return order.indexOf(a) > order.indexOf(b);
+}
+
 TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
   RoundViewFixture f(QSize(1280, 1024));
   ClaimLights lights;
@@ -20,11 +26,13 @@ TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
   lights.picture[4] = 13;
   lights.enabled[3] = true;
   lights.picture[3] = 21;
-  f.view->ShowClaimButtons(lights);
   TableSurface &t = f.form->surface();
+  for (int i = 0; i < 6; ++i) t.Operation(i)->lower();  // under what the round raised
+  f.view->ShowClaimButtons(lights);
   for (int i = 0; i < 6; ++i) {
     PicLabel *op = t.Operation(i);
     EXPECT_TRUE(f.Shown(op)) << i;
+    EXPECT_TRUE(Above(op, t.Zhuang())) << i;
     EXPECT_EQ(op->isEnabled(), i == 3 || i == 4) << i;
     EXPECT_EQ(op->picId(), f.ids.OpPicId[static_cast<std::size_t>(lights.picture[static_cast<std::size_t>(i)])]) << i;
   }
@@ -44,22 +52,21 @@ TEST(RoundViews, ClockStandsBesideTheAwaitedSeatAtBothScales) {
     EXPECT_EQ(a.host, t.Host()->geometry());
     for (int pos : {1, 2, 3}) {
       const ClockPlace p = PlaceClock(false, pos, a, f.data.table.scale);
+      t.Number()->lower();
+      t.Time_Img()->lower();
       f.view->PlaceClock(p);
       f.form->ShowCountdown(7, false);
       EXPECT_EQ(t.Time_Img()->pos(), p.timeImg) << pos;
       EXPECT_EQ(t.Number()->pos(), p.number) << pos;
       EXPECT_TRUE(f.Shown(t.Time_Img()));
       EXPECT_EQ(t.Number()->text(), "7");
+      // The clock stands over the table, its seconds over its picture.
+      EXPECT_TRUE(Above(t.Time_Img(), t.Host())) << pos;
+      EXPECT_TRUE(Above(t.Number(), t.Time_Img())) << pos;
     }
     f.form->HideCountdown();
     EXPECT_FALSE(f.Shown(t.Time_Img()));
   }
-}
-
-// Whether a stands above b among their parent's children.
-bool Above(const QWidget *a, const QWidget *b) {
-  const QObjectList &order = a->parent()->children();  // bottom to top
-  return order.indexOf(a) > order.indexOf(b);
 }
 
 TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
