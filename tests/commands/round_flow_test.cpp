@@ -98,9 +98,21 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
   d.commands.SeenTiles[2][5] = 4;
   d.claim.OpCount = 2;
   d.session.RoundNo = 4;
+  d.claim.isMyClickMJ = 0x23;
+  d.commands.ContinueQuery = -1;
+  d.session.RoundPlayed = 0;
+  d.session.SessionClosed = -1;
+  d.session.BlinkTick = 7;
+  for (int i = 0; i < 4; ++i) f.table.ShowReadyMark(i);
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {3, 5, 2, 6}));
   EXPECT_TRUE(d.session.BlinkOn);
+  EXPECT_EQ(d.session.BlinkTick, 0);
+  EXPECT_EQ(d.claim.isMyClickMJ, 0);
+  EXPECT_EQ(d.commands.ContinueQuery, 0);
+  EXPECT_EQ(d.session.RoundPlayed, -1);
+  EXPECT_EQ(d.session.SessionClosed, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(f.table.ReadyMarkShown(i)) << i;
   EXPECT_EQ(d.session.TableCleared, 0);  // only a watching client clears here
   EXPECT_EQ(f.hooks.resets, resets);
   EXPECT_EQ(d.session.BossKey, 0);
@@ -129,6 +141,7 @@ TEST(RoundStart, FlagsWallAndBankerOfASeatedClient) {
 TEST(RoundStart, WatchingClientClearsTheTableAndTheLastResultFirst) {
   RoundFixture f;
   f.d.IsWatching = -1;
+  f.d.session.TableCleared = 0;
   const int resets = f.hooks.resets;
   f.Handle(WithValues(4, 1, {1, 1, 1, 1}));
   EXPECT_EQ(f.hooks.resets, resets + 1);
@@ -169,30 +182,53 @@ TEST(RoundStart, NoSeatWithTheBankersBitKeepsThePointers) {
   EXPECT_EQ(f.d.table.WallFront, 40);
   EXPECT_EQ(f.d.table.WallBack, 38);
   EXPECT_TRUE(f.d.session.BlinkOn);
+
+  // The search ends at the first seat with the bit: with every seat bit
+  // cleared by a departure, a banker bit of 0 names position 0 alone.
+  RoundFixture g;
+  for (Player &pl : g.d.custom) pl.seat = 0;
+  g.Handle(WithValues(4, 0, {2, 2, 2, 2}));
+  ASSERT_EQ(g.round.startDice.size(), 1u);
+  EXPECT_EQ(g.round.startDice[0].first, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.d.custom[static_cast<std::size_t>(i)].isBanker, i == 0 ? -1 : 0) << i;
 }
 
+// Each held props frame goes once, in slot order, with the own seat and the
+// session tag, unless its slot is still armed (nothing was caught); the
+// round start then disarms the first slot only.
 TEST(RoundStart, HeldFramesAreSentOnceAndDisarmed) {
-  RoundFixture f(4);
-  NetRings &n = f.d.net;
-  n.HeldFrame1 = ServerFrame(45, {{20, 7}});
-  n.HoldFlag1 = 0;
-  n.HeldFrame2 = ServerFrame(45, {{20, 8}});
-  n.HoldFlag2 = -1;  // nothing was caught: stays held
-  f.Handle(WithValues(4, 4, {1, 1, 1, 1}, {{260, 0x31}, {261, 0x07}}));
-  const std::vector<Frame> sent = testing_support::TakeSent(f.d);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0][3], 45);
-  EXPECT_EQ(sent[0][6], 4);
-  EXPECT_EQ(sent[0][20], 7);
-  EXPECT_EQ(sent[0][260], 0x31);
-  EXPECT_EQ(sent[0][261], 0x07);
-  EXPECT_EQ(n.HeldFrame1[3], 0);
-  EXPECT_EQ(n.HeldFrame2[3], 45);
-  EXPECT_EQ(n.HoldFlag1, 0);
-  EXPECT_EQ(n.HoldFlag2, -1);
-  // The next round start sends nothing more.
-  f.Handle(WithValues(4, 4, {1, 1, 1, 1}));
-  EXPECT_TRUE(testing_support::TakeSent(f.d).empty());
+  struct Case {
+    std::int16_t hold1, hold2;
+    std::vector<int> sent;  // byte 20 of each frame sent, in order
+  };
+  const Case cases[] = {{0, -1, {7}}, {-1, 0, {8}}, {0, 0, {7, 8}}, {-1, -1, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.hold1 << " " << c.hold2);
+    RoundFixture f(4);
+    NetRings &n = f.d.net;
+    n.HeldFrame1 = ServerFrame(45, {{20, 7}});
+    n.HoldFlag1 = c.hold1;
+    n.HeldFrame2 = ServerFrame(44, {{20, 8}});
+    n.HoldFlag2 = c.hold2;
+    f.Handle(WithValues(4, 4, {1, 1, 1, 1}, {{260, 0x31}, {261, 0x07}}));
+    const std::vector<Frame> sent = testing_support::TakeSent(f.d);
+    ASSERT_EQ(sent.size(), c.sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i][3], c.sent[i] == 7 ? 45 : 44);
+      EXPECT_EQ(sent[i][6], 4);
+      EXPECT_EQ(sent[i][20], c.sent[i]);
+      EXPECT_EQ(sent[i][260], 0x31);
+      EXPECT_EQ(sent[i][261], 0x07);
+    }
+    EXPECT_EQ(n.HeldFrame1[3], c.hold1 == 0 ? 0 : 45);
+    EXPECT_EQ(n.HeldFrame2[3], c.hold2 == 0 ? 0 : 44);
+    EXPECT_EQ(n.HoldFlag1, 0);
+    EXPECT_EQ(n.HoldFlag2, c.hold2);
+    // The next round start sends nothing more, but a frame the first slot
+    // held meanwhile.
+    f.Handle(WithValues(4, 4, {1, 1, 1, 1}));
+    EXPECT_EQ(testing_support::TakeSent(f.d).size(), c.hold1 == 0 ? 0u : 1u);
+  }
 }
 
 // ---------------------------------------------------------------- command 1
@@ -252,6 +288,13 @@ TEST(Deal, SilentWithSoundOffAndPropButtonsOnlyBeforeTheFirstTiles) {
   f.GiveOwnTiles(4);
   f.Handle(DealFrame(4));
   EXPECT_EQ(f.round.calls.count("props"), 1);
+  // A plug-in that is off or never started has no buttons to hide.
+  for (const int state : {0, -1}) {
+    RoundFixture off;
+    off.props.state = state;
+    off.Handle(DealFrame(4));
+    EXPECT_EQ(off.round.calls.count("props"), 0) << state;
+  }
 }
 
 // A start countdown (13) sent before the round's start or its deal plays on
@@ -347,12 +390,17 @@ TEST(Draw, TheOwnDrawFreesTheHandTheKongLocked) {
 }
 
 TEST(Draw, OrdinaryDrawKeepsTheDie) {
+  // Only a second value of 2 is a kong draw.
+  for (const std::int16_t kind : {0, 1, 3}) {
+    RoundFixture o;
+    o.d.table.DiceVal = 4;
+    o.Handle(WithValues(5, 1, {6, kind, 0, 0x25}));
+    EXPECT_EQ(o.d.table.DiceVal, 4) << kind;
+    EXPECT_TRUE(o.round.dice.empty()) << kind;
+    EXPECT_EQ(o.round.deals, (std::vector<M>{{1, 1, {6, kind, 0, 0x25}, false}})) << kind;
+  }
   RoundFixture f;
-  f.d.table.DiceVal = 4;
   f.Handle(WithValues(5, 1, {6, 1, 0, 0x25}));
-  EXPECT_EQ(f.d.table.DiceVal, 4);
-  EXPECT_TRUE(f.round.dice.empty());
-  EXPECT_EQ(f.round.deals, (std::vector<M>{{1, 1, {6, 1, 0, 0x25}, false}}));
   // A seat value that is no seat bit is dropped.
   f.Handle(WithValues(5, 3, {0, 1, 0, 0x25}));
   EXPECT_EQ(f.round.deals.size(), 1u);
@@ -380,21 +428,32 @@ TEST(Draw, OpeningWinTilesStandUpBeforeTheDraw) {
   EXPECT_EQ(f.round.calls.mid(f.round.calls.indexOf("score")), (QStringList{"score", "tiles"}));
   EXPECT_EQ(f.round.deals.size(), 1u);
 
-  // Positions 1 and 3 step sideways and along their columns.
-  RoundFixture g;
-  for (int k : {1, 3}) {
-    Player &pl = g.d.custom[static_cast<std::size_t>(k)];
-    pl.first = 4;
-    pl.count = 1;
-    pl.hand[4].img = static_cast<std::int16_t>(120 + k);
-    g.d.table.DrawMark[static_cast<std::size_t>(k)] = 1;
+  // Positions 1 and 3 step sideways (by the width scale) and along their
+  // columns; position 3's 10 px lift follows the height scale. At both
+  // scales of the screen and at 1280 x 1024, where the two differ.
+  struct Case {
+    Scale scale;
+    double w, h;  // the side seats' standing tiles
+  };
+  for (const Case &c : {Case{Scale{1, 1}, 35, 66}, Case{Scale{1.25, 1024.0 / 768}, 44, 88}}) {
+    RoundFixture g;
+    g.d.table.scale = c.scale;
+    for (int k : {1, 3}) {
+      Player &pl = g.d.custom[static_cast<std::size_t>(k)];
+      pl.first = 4;
+      pl.count = 1;
+      pl.hand[4].img = static_cast<std::int16_t>(120 + k);
+      g.d.table.DrawMark[static_cast<std::size_t>(k)] = 1;
+    }
+    g.Handle(WithValues(5, 8, {0, 1, 0, 0}));
+    const Player &l = g.d.custom[1];
+    const Player &r = g.d.custom[3];
+    const double sx = c.scale.x;
+    EXPECT_EQ(g.d.table.tiles.pic[121].rect, QRectF(l.x0 - 5 * 4 * sx, l.y0 + 4 * c.w * 0.5, c.w, c.h)) << sx;
+    EXPECT_EQ(g.d.table.tiles.pic[123].rect,
+              QRectF(r.x0 - 5 * 5 * sx, r.y0 - 5 * c.w * 0.5 - 10 * c.scale.y, c.w, c.h)) << sx;
+    EXPECT_EQ(g.d.table.tiles.pic[123].face, 36 * 3 + 7);
   }
-  g.Handle(WithValues(5, 8, {0, 1, 0, 0}));
-  const Player &l = g.d.custom[1];
-  const Player &r = g.d.custom[3];
-  EXPECT_EQ(g.d.table.tiles.pic[121].rect, QRectF(l.x0 - 20, l.y0 + 4 * 35 * 0.5, 35, 66));
-  EXPECT_EQ(g.d.table.tiles.pic[123].rect, QRectF(r.x0 - 25, r.y0 - 5 * 35 * 0.5 - 10, 35, 66));
-  EXPECT_EQ(g.d.table.tiles.pic[123].face, 36 * 3 + 7);
 
   // Without a mark nothing stands up and the score window stays.
   RoundFixture h;
@@ -451,11 +510,27 @@ Frame Prompt(int seat, int ops, std::initializer_list<std::pair<int, int>> more 
   return f;
 }
 
+// Every prompt's clock shows its seconds for a whole second before its first
+// step, however long ago the last countdown stepped.
+TEST(Prompt, TheClockShowsItsFirstSecondWhole) {
+  for (const int seat : {1, 4}) {  // own prompt, another seat's
+    RoundFixture f;
+    f.GiveOwnTiles(13);
+    f.clock.Advance(30);  // the last step lies far back
+    f.Handle(Prompt(seat, OpPass));
+    f.Tick(18);
+    EXPECT_EQ(f.d.session.CountdownSecs, 12) << seat;
+    f.Tick(3);
+    EXPECT_EQ(f.d.session.CountdownSecs, 11) << seat;
+  }
+}
+
 TEST(Prompt, PassOnlyLightsThePassButton) {
   RoundFixture f;
   f.GiveOwnTiles(13);
   f.d.claim.OpSent = -1;
   f.d.session.PromptPhase = 3;
+  f.d.claim.OpAllowed = {2, 2, 2, 2, 0, 2};  // an earlier prompt's buttons
   f.Handle(Prompt(1, OpPass));
   ASSERT_EQ(f.round.buttons.size(), 1u);
   ClaimLights want;
@@ -493,6 +568,8 @@ TEST(Prompt, ButtonsAndStateByOperation) {
       {"more than three gang tiles", 32, {{16, 5}, {17, 1}, {18, 2}, {19, 3}, {20, 4}}, {0, 3, 7, 9, 12, 19},
        {0, 0, 2, 0, 0, 2}, {1, 2, 3}, 32, 0},
       {"hu with 捞", OpHu, {{16, 4}}, {0, 3, 6, 21, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
+      {"hu, another kind: 胡", OpHu, {{16, 3}}, {0, 3, 6, 10, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
+      {"hu, another discard mark", OpHu, {{101, 1}}, {0, 3, 6, 10, 12, 18}, {0, 0, 0, 2, 0, 0}, {7, 7, 7}, 0, 0},
       {"hu, no discard", OpHu | OpPass, {{101, 2}}, {0, 3, 6, 10, 13, 18}, {0, 0, 0, 2, 2, 0}, {7, 7, 7}, 0, 1},
       {"no discard mark without hu", OpPass, {{101, 2}}, {0, 3, 6, 9, 13, 18}, {0, 0, 0, 0, 2, 0}, {7, 7, 7}, 0, 0},
   };
@@ -680,6 +757,36 @@ TEST(Claim, EveryAnnouncementClosesTheClaimBarButTheBuButton) {
 // An opening-hand win of another seat: the tiles read up to the first 0,
 // sorted, laid on the seat's first pictures and marked to stand up at the
 // next draw; the own seat's changes nothing.
+// The frame's kind byte reaches the claim display: a kong declared as a
+// gang (1) shows the gang's word, any other kind the bu word.
+TEST(Claim, TheKindByteChoosesTheKongsWord) {
+  const std::pair<int, int> cases[] = {{1, 3}, {0, 0}, {2, 0}};  // kind, word column
+  for (const auto &[kind, column] : cases) {
+    RoundFixture f;
+    f.Handle(WithValues(7, 8, {OpExposedGang, 0x23, 0x23, 0x23}, {{16, kind}}));
+    EXPECT_EQ(f.operations.announced, (std::vector<std::pair<int, int>>{{1, column}})) << kind;
+  }
+}
+
+// A shown hand (command 15) reaches the lay-down with the low four bits of
+// its seat byte and its four values, the last value first.
+TEST(Claim, AShownHandReachesItsSeatsRow) {
+  RoundFixture f;  // own seat 1: seat 4 sits opposite
+  Player &top = f.d.custom[2];
+  top.first = 4;
+  top.count = 5;
+  f.Handle(WithValues(15, 0x14, {0x21, 0x22, 0x23, 0x24}));
+  EXPECT_EQ(top.count, 1);
+  const std::array<std::int16_t, 5> row{0x24, 0x23, 0x22, 0x21, 0};
+  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_EQ(f.d.LaidTiles[1][i], row[i]) << i;
+  // A seat value that is no seat bit is dropped.
+  for (int k = 1; k <= 3; ++k) f.d.custom[static_cast<std::size_t>(k)].count = 2;
+  const auto laid = f.d.LaidTiles;
+  f.Handle(WithValues(15, 0x13, {0x25, 0, 0, 0}));
+  EXPECT_EQ(f.d.LaidTiles, laid);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(f.d.custom[static_cast<std::size_t>(k)].count, 2) << k;
+}
+
 TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
   RoundFixture f;
   ClientData &d = f.d;
@@ -707,6 +814,28 @@ TEST(Claim, OpeningHandWinIsSortedAndLaidDown) {
   EXPECT_EQ(left.count, 13);
   EXPECT_EQ(d.claim.OpCount, 0);  // not a claim display
   EXPECT_EQ(d.commands.SeenTiles, SeenTable{});
+
+  // The list ends at its first zero byte, whatever the count says; only the
+  // tiles before it are laid (a zero is no tile to show).
+  RoundFixture z;
+  Player &zl = z.d.custom[1];
+  zl.first = 4;
+  zl.count = 13;
+  for (int j = 0; j < 13; ++j) {
+    zl.hand[static_cast<std::size_t>(4 + j)] = HandEntry{StateInHand, 0, static_cast<std::int16_t>(110 + j)};
+    z.d.table.tiles.Move(110 + j, 150, 170 + 20 * j, 35, 66);
+  }
+  z.Handle(WithValues(7, 8, {0, 0, 0, 0}, {{16, 3}, {19, 6}, {20, 0x22}, {21, 0x21}, {22, 0}, {23, 0x23}, {24, 0x24}}));
+  for (int i = 0; i < 13; ++i) {
+    const TilePicture &p = z.d.table.tiles.pic[static_cast<std::size_t>(110 + i)];
+    if (i < 2) {
+      EXPECT_EQ(p.face, PicIndex(1, 0x21 + i)) << i;
+      EXPECT_EQ(p.rect.size(), QSizeF(45, 35)) << i;
+    } else {
+      EXPECT_EQ(p.rect.size(), QSizeF(35, 66)) << i;
+    }
+  }
+  EXPECT_EQ(z.d.table.DrawMark[1], 1);
 
   // The own seat's opening hand.
   RoundFixture g;

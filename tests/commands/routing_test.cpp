@@ -67,13 +67,16 @@ TEST(Routing, DispatchedFramesReachTheirHandlers) {
   EXPECT_EQ(f.match.decoded, match);
 }
 
+// Off: refused (-1) or never started (0).
 TEST(Routing, WithThePluginOffItsCommandsDoNothing) {
-  CommandFixture f;
-  f.LogIn();
-  f.props.state = -1;
-  for (int cmd : {44, 45, 46, 0, 10, 71, 100, 255}) f.Receive(ServerFrame(cmd));
-  EXPECT_TRUE(f.props.frames.empty());
-  EXPECT_EQ(f.d.commands.ChestAnnounced, 0);
+  for (const int state : {-1, 0}) {
+    CommandFixture f;
+    f.LogIn();
+    f.props.state = state;
+    for (int cmd : {44, 45, 46, 0, 10, 71, 100, 255}) f.Receive(ServerFrame(cmd));
+    EXPECT_TRUE(f.props.frames.empty()) << state;
+    EXPECT_EQ(f.d.commands.ChestAnnounced, 0) << state;
+  }
 }
 
 TEST(Routing, WatchingClientsUseTheSpectatorTwins) {

@@ -109,6 +109,7 @@ TEST(BankerWind, ShowsTheWindAndKeepsTheSpecialTiles) {
     CommandFixture f;
     f.LogIn();
     const int resets = f.hooks.resets;
+    f.d.session.TableCleared = 0;
     f.Receive(ServerFrame(41, {{6, 0x30 | c.seat}, {9, 7}, {11, 3}, {13, 0x25}, {15, 0x49}}));
     EXPECT_EQ(f.table.winds, QStringList{QString::fromUtf8(c.wind)});
     EXPECT_EQ(f.d.SpecialTile, 0x25);

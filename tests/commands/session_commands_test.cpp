@@ -16,6 +16,19 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   f.d.commands.RoundBase = {1, 2, 3, 4};
   f.d.whisper.WhisperSeat = 4;
   f.d.whisper.WhisperPrefix = QStringLiteral("你对x说: ");
+  // What the last stay at a table left.
+  NetRings &n = f.d.net;
+  SessionState &st = f.d.session;
+  n.HoldFlag1 = n.HoldFlag2 = -1;
+  n.HeldFrame1[3] = 45;
+  n.HeldFrame2[3] = 44;
+  st.RoundPlayed = -1;
+  st.ExitConfirmed = -1;
+  f.d.ResultShown = -1;
+  st.RoundStartSeen = 1;
+  st.SeatChangeDone = 0;
+  st.RoundNo = 5;
+  st.StartHint = 0;
   f.session->StartConnection();
   f.socket.MakeConnected();
   f.Tick(4);
@@ -43,6 +56,20 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   EXPECT_EQ(f.table.chatCleared, 1);
   EXPECT_EQ(f.table.otherExitClosed, 1);
   EXPECT_EQ(f.match.inits, 1);
+  EXPECT_EQ(n.HoldFlag1, 0);
+  EXPECT_EQ(n.HoldFlag2, 0);
+  EXPECT_EQ(n.HeldFrame1, Frame{});
+  EXPECT_EQ(n.HeldFrame2, Frame{});
+  EXPECT_EQ(st.RoundPlayed, 0);
+  EXPECT_EQ(st.ExitConfirmed, 0);
+  EXPECT_EQ(f.d.ResultShown, 0);
+  EXPECT_EQ(st.RoundStartSeen, 0);
+  EXPECT_EQ(st.SeatChangeDone, -1);
+  EXPECT_EQ(st.RoundNo, 0);
+  EXPECT_EQ(st.StartHint, -1);
+  // A table already cleared is not cleared again.
+  f.Receive(ok);
+  EXPECT_EQ(f.hooks.resets, 1);
 }
 
 // The login result's advertisement address opens the first pane and gives

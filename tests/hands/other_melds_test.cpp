@@ -316,6 +316,28 @@ TEST_F(OtherMeldsTest, BirdsPointFromTheBanker) {
   EXPECT_FALSE(b.marked[0]);
   EXPECT_EQ(b.picIndex[0], -1);
   EXPECT_TRUE(b.marked[1]);
+
+  // From every banker position, each marker at its seat's place; the
+  // places scale across and down the screen apart (1280 x 1024).
+  struct Case {
+    int banker;
+    int first, second;  // bird tiles
+    std::array<int, 2> q;
+  };
+  const Case cases[] = {{1, 0x21, 0x43, {1, 3}}, {2, 0x85, 0x28, {2, 3}}, {3, 0x42, 0x27, {2, 1}}};
+  const QPointF place[4] = {{104, 568}, {144, 112}, {464, 112}, {770, 112}};
+  d.table.scale = Scale{1.25, 1024.0 / 768};
+  for (const Case &c : cases) {
+    for (Player &pl : d.custom) pl.isBanker = 0;
+    d.custom[I(c.banker)].isBanker = -1;
+    if (c.banker < 3) d.custom[I(c.banker + 1)].isBanker = -1;  // the first banker flag counts
+    b = PlanBirds(d, c.first, c.second);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const QPointF &at = place[c.q[k]];
+      EXPECT_EQ(b.marker[k], QPointF(at.x() * 1.25, at.y() * 1024.0 / 768)) << c.banker << " " << k;
+      EXPECT_EQ(d.table.BirdSeat[k], c.q[k]) << c.banker << " " << k;
+    }
+  }
 }
 
 TEST_F(OtherMeldsTest, RevealedHandsAreLaidDownOnceAllThreeAreKnown) {

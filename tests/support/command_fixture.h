@@ -263,8 +263,16 @@ class RecordingMatch : public MatchPort {
   }
 };
 
+// The claim display's announcements: position and word column.
+class RecordingOperations : public NullOperationView {
+ public:
+  std::vector<std::pair<int, int>> announced;
+  void Announce(int p, int column, const QString &) override { announced.emplace_back(p, column); }
+};
+
 struct CommandFixture : SessionFixture {
   RecordingTable table;
+  RecordingOperations operations;
   RecordingProps props;
   RecordingMatch match;
   FakeVideoTransport peers;
@@ -283,6 +291,7 @@ struct CommandFixture : SessionFixture {
     p.peers = &peers;
     p.round = &round;
     p.result = &result;
+    p.operations = &operations;
     round.diceVal = &d.table.DiceVal;
     p.random = [this] { return nextRandom; };
     return p;

@@ -816,11 +816,14 @@ void TableSurface::ShowBirds(const std::array<int, 2> &picIndex, const std::arra
                              const std::array<QPointF, 2> &marker) {
   moHe_->show();
   for (std::size_t b = 0; b < 2; ++b) {
-    if (picIndex[b] >= 0) {
-      ShowTilePicture(imgPiZi_[b], picIndex[b]);
-      imgPiZi_[b]->show();
-      imgPiZi_[b]->raise();
-    }
+    if (picIndex[b] < 0) continue;
+    ShowTilePicture(imgPiZi_[b], picIndex[b]);
+    imgPiZi_[b]->show();
+    imgPiZi_[b]->raise();
+  }
+  // The markers go on top once both tiles are in the frame: the right
+  // seat's marker reaches over the second tile.
+  for (std::size_t b = 0; b < 2; ++b) {
     if (!marked[b]) continue;
     Move(imgPicNiao_[b], marker[b]);
     imgPicNiao_[b]->show();

@@ -13,6 +13,12 @@ namespace {
 
 using RoundViewFixture = test::FormViewFixture<SurfaceRoundView>;
 
+// Whether a stands above b among their parent's children.
+bool Above(const QWidget *a, const QWidget *b) {
+  const QObjectList &order = a->parent()->children();  // bottom to top
+  return order.indexOf(a) > order.indexOf(b);
+}
+
 TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
   RoundViewFixture f(QSize(1280, 1024));
   ClaimLights lights;
@@ -20,11 +26,13 @@ TEST(RoundViews, PromptShowsTheWholeRowWithTheOfferedButtonsLit) {
   lights.picture[4] = 13;
   lights.enabled[3] = true;
   lights.picture[3] = 21;
-  f.view->ShowClaimButtons(lights);
   TableSurface &t = f.form->surface();
+  for (int i = 0; i < 6; ++i) t.Operation(i)->lower();  // under what the round raised
+  f.view->ShowClaimButtons(lights);
   for (int i = 0; i < 6; ++i) {
     PicLabel *op = t.Operation(i);
     EXPECT_TRUE(f.Shown(op)) << i;
+    EXPECT_TRUE(Above(op, t.Zhuang())) << i;
     EXPECT_EQ(op->isEnabled(), i == 3 || i == 4) << i;
     EXPECT_EQ(op->picId(), f.ids.OpPicId[static_cast<std::size_t>(lights.picture[static_cast<std::size_t>(i)])]) << i;
   }
@@ -44,12 +52,17 @@ TEST(RoundViews, ClockStandsBesideTheAwaitedSeatAtBothScales) {
     EXPECT_EQ(a.host, t.Host()->geometry());
     for (int pos : {1, 2, 3}) {
       const ClockPlace p = PlaceClock(false, pos, a, f.data.table.scale);
+      t.Number()->lower();
+      t.Time_Img()->lower();
       f.view->PlaceClock(p);
       f.form->ShowCountdown(7, false);
       EXPECT_EQ(t.Time_Img()->pos(), p.timeImg) << pos;
       EXPECT_EQ(t.Number()->pos(), p.number) << pos;
       EXPECT_TRUE(f.Shown(t.Time_Img()));
       EXPECT_EQ(t.Number()->text(), "7");
+      // The clock stands over the table, its seconds over its picture.
+      EXPECT_TRUE(Above(t.Time_Img(), t.Host())) << pos;
+      EXPECT_TRUE(Above(t.Number(), t.Time_Img())) << pos;
     }
     f.form->HideCountdown();
     EXPECT_FALSE(f.Shown(t.Time_Img()));
@@ -59,26 +72,50 @@ TEST(RoundViews, ClockStandsBesideTheAwaitedSeatAtBothScales) {
 TEST(RoundViews, DiceBadgeShowsTheSecondRoll) {
   RoundViewFixture f(QSize(1280, 1024));
   TableSurface &t = f.form->surface();
+  for (int i = 0; i < 3; ++i) t.lbfont(i)->show();
   f.view->ShowDiceBadge(7, 1, 4);
   EXPECT_EQ(t.lblDifen()->text(), "7");
   EXPECT_TRUE(f.Shown(t.lblDifen()));
   EXPECT_TRUE(f.Shown(t.imgBeishu()));
+  EXPECT_TRUE(f.Shown(t.imgsezi(0)));
+  EXPECT_TRUE(f.Shown(t.imgsezi(1)));
   EXPECT_EQ(t.imgsezi(0)->picId(), f.ids.DicePicId[1]);
   EXPECT_EQ(t.imgsezi(1)->picId(), f.ids.DicePicId[4]);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i))) << "the badge takes the rule labels' place";
   f.view->HideDiceBadge();
   EXPECT_FALSE(f.Shown(t.lblDifen()));
+  EXPECT_FALSE(f.Shown(t.imgBeishu()));
   EXPECT_FALSE(f.Shown(t.imgsezi(0)));
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Shown(t.lbfont(i)));
+  EXPECT_FALSE(f.Shown(t.imgsezi(1)));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(f.Shown(t.lbfont(i)));
+    // Shown again by a profile, the rule labels stand over the badge.
+    EXPECT_TRUE(Above(t.lbfont(i), t.imgBeishu())) << i;
+    EXPECT_TRUE(Above(t.lbfont(i), t.lblDifen())) << i;
+  }
+}
+
+TEST(RoundViews, WealthBadgeShowsOrHidesWithItsFactor) {
+  RoundViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  for (const bool on : {true, false}) {
+    f.view->ShowWealthBadge(on);
+    EXPECT_EQ(f.Shown(t.Imgwealth()), on);
+    EXPECT_EQ(f.Shown(t.lbwealth()), on);
+  }
 }
 
 TEST(RoundViews, BankerMarksNameTheRoundsBanker) {
   RoundViewFixture f(QSize(1280, 1024));
   TableSurface &t = f.form->surface();
+  t.Zhuang()->lower();  // under whatever the last round left above it
   f.view->ShowBankerMarks(QStringLiteral("西"));
   EXPECT_TRUE(f.Shown(t.ZhiNan()));
   EXPECT_TRUE(f.Shown(t.Host()));
   EXPECT_TRUE(f.Shown(t.Zhuang()));
   EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
+  EXPECT_TRUE(Above(t.Zhuang(), t.Host()));
+  EXPECT_TRUE(Above(t.Zhuang(), t.ZhiNan()));
   // No banker found: the label keeps what it said.
   f.view->ShowBankerMarks(QString());
   EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("西"));
@@ -104,6 +141,25 @@ TEST(RoundViews, TimeoutClosesEveryClaimButtonAndChooser) {
   EXPECT_EQ(pass[3], 7);
   EXPECT_EQ(pass[9], OpPass);
   EXPECT_FALSE(f.data.net.SendRing.HasFrame());
+}
+
+// A deal takes the last round's bird markers and the tournament's time line
+// off the table: both markers, and the time line's text with it.
+TEST(RoundViews, TheDealTakesTheBirdsAndTheMatchTimeAway) {
+  RoundViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  t.img_picNiao(0)->show();
+  t.img_picNiao(1)->show();
+  t.lbl_matchtime()->setText(QStringLiteral("12:30"));
+  t.lbl_matchtime()->show();
+  f.view->HideBirdMarkers();
+  f.view->HideMatchTime();
+  EXPECT_FALSE(f.Shown(t.img_picNiao(0)));
+  EXPECT_FALSE(f.Shown(t.img_picNiao(1)));
+  EXPECT_FALSE(f.Shown(t.lbl_matchtime()));
+  // Shown again by the tournament clock, it starts empty.
+  t.lbl_matchtime()->show();
+  EXPECT_TRUE(t.lbl_matchtime()->text().isEmpty());
 }
 
 // The draw after an opening-hand win hides the Score window alone; a

@@ -1,6 +1,8 @@
 // The dispatcher's table view over the real table window, offscreen: the
 // countdown animation and the member badges as a player sees them.
+#include "commands/birds.h"
 #include "commands/ui/surface_table_view.h"
+#include "session/hand_helpers.h"
 #include "support/form_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,34 @@ namespace mj {
 namespace {
 
 using ViewFixture = test::FormViewFixture<SurfaceTableView>;
+
+// The birds of a round with the banker at the bottom: rank 2 points at the
+// right seat, rank 1 at the bottom one. The frame and both upright tiles
+// show, and each marker stands at its seat's place (design pixels scaled
+// across and down apart at 1280 x 1024) above the tiles: the right seat's
+// marker overlaps the second bird tile in the frame.
+TEST(TableViews, BirdsShowTheirTilesAndMarkTheirSeats) {
+  ViewFixture f(QSize(1280, 1024));
+  TableSurface &t = f.form->surface();
+  f.data.table.scale = Scale{1.25, 1024.0 / 768};
+  f.data.custom[0].seat = 1;
+  f.data.custom[0].isBanker = -1;
+  f.view->ShowBirds(PlanBirds(f.data, 0x22, 0x41));
+  EXPECT_TRUE(f.Shown(t.MoHe()));
+  for (int b = 0; b < 2; ++b) EXPECT_TRUE(f.Shown(t.imgPiZi(b))) << b;
+  EXPECT_EQ(t.imgPiZi(0)->picId(), PicIndex(kOwnHandBlock, 0x22));
+  EXPECT_EQ(t.imgPiZi(1)->picId(), PicIndex(kOwnHandBlock, 0x41));
+  const QPoint at[2] = {QPoint(963, 149), QPoint(130, 757)};
+  const QObjectList &order = t.children();  // bottom to top
+  for (int b = 0; b < 2; ++b) {
+    QWidget *marker = t.img_picNiao(b);
+    EXPECT_TRUE(f.Shown(marker)) << b;
+    EXPECT_EQ(marker->pos(), at[b]) << b;
+    for (int tile = 0; tile < 2; ++tile) EXPECT_GT(order.indexOf(marker), order.indexOf(t.imgPiZi(tile))) << b;
+    EXPECT_GT(order.indexOf(marker), order.indexOf(t.MoHe())) << b;
+  }
+  EXPECT_TRUE(t.img_picNiao(0)->geometry().intersects(t.imgPiZi(1)->geometry()));
+}
 
 TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
   struct Case {
@@ -36,6 +66,39 @@ TEST(TableViews, CountdownPicturesShowInTurnAtBothScales) {
 
 // The tick after the third picture's 1.5 s ends the countdown: its pictures
 // go and the exit keys no longer warn of a start.
+// The banker's wind: the first three bar buttons show their used pictures
+// and stay enabled controls (the bar's flags rule what they do), the
+// banker's picture shows and the wind label stands over it.
+TEST(TableViews, BankerWindShowsOverTheBankersPicture) {
+  ViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  t.Zhuang()->lower();
+  f.view->ShowBankerWind(QStringLiteral("东"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t.AnNiu(i)->picId(), f.ids.BtnPicId[static_cast<std::size_t>(2 * i + 1)]) << i;
+    EXPECT_TRUE(t.AnNiu(i)->isEnabled()) << i;
+  }
+  EXPECT_TRUE(f.Shown(t.Host()));
+  EXPECT_TRUE(f.Shown(t.Zhuang()));
+  EXPECT_EQ(t.Zhuang()->text(), QStringLiteral("东"));
+  const QObjectList &order = t.children();  // bottom to top
+  EXPECT_GT(order.indexOf(t.Zhuang()), order.indexOf(t.Host()));
+}
+
+// Started over the table, the pictures stand above what was raised there
+// before, in their order.
+TEST(TableViews, CountdownPicturesStandOnTop) {
+  ViewFixture f(QSize(1024, 768));
+  TableSurface &t = f.form->surface();
+  CountdownAnimation &ani = f.view->countdown();
+  t.Zhuang()->raise();
+  f.view->StartCountdownAnimation();
+  const QObjectList &order = t.children();  // bottom to top
+  EXPECT_GT(order.indexOf(ani.Picture_ani(1)), order.indexOf(t.Zhuang()));
+  EXPECT_GT(order.indexOf(ani.Picture_ani(2)), order.indexOf(ani.Picture_ani(1)));
+  EXPECT_GT(order.indexOf(ani.Picture_ani(3)), order.indexOf(ani.Picture_ani(2)));
+}
+
 TEST(TableViews, TheCountdownGoesWithItsWarningOnceItHasShownItsPictures) {
   ViewFixture f(QSize(1024, 768));
   CountdownAnimation &ani = f.view->countdown();
@@ -64,8 +127,13 @@ TEST(TableViews, CountdownPicturesAreDecodedWhenTheAnimationFirstPlays) {
   EXPECT_EQ(pictures.named.size(), 3);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(ani.Picture_ani(i)->pixmap().size(), QSize(30, 36)) << i;
   ani.Stop();
-  ani.Start(AniRect{10, 20, 30, 36});
+  ani.Start(AniRect{10, 20, 60, 72});
   EXPECT_EQ(pictures.named.size(), 3) << "kept for the next countdown";
+  // Each picture fills its place, to the far corner.
+  ani.Render();
+  const QImage shown = ani.Picture_ani(1)->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(60, 72));
+  EXPECT_EQ(shown.pixelColor(59, 71), QColor(Qt::darkGreen));
 }
 
 TEST(TableViews, BadgeStepBlinksTheBadgesThePanelSwitchedOn) {
