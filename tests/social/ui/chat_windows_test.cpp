@@ -320,7 +320,10 @@ TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
   chat->setText(QStringLiteral("大家好"));
   Key(chat, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_TRUE(chat->text().isEmpty());
+  // The gate stays closed for 800 ms, once.
   EXPECT_TRUE(f.bar->chatInput()->TimerChat().isActive());
+  EXPECT_EQ(f.bar->chatInput()->TimerChat().interval(), 800);
+  EXPECT_TRUE(f.bar->chatInput()->TimerChat().isSingleShot());
   std::vector<Frame> sent = f.Queued();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Value(sent[0], 0), 0);
@@ -346,6 +349,7 @@ TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
   chat->setCursorPosition(static_cast<int>(f.d.whisper.WhisperPrefix.size()));
   Key(chat, Qt::Key_Backspace);
   EXPECT_EQ(chat->text(), QStringLiteral("hi"));
+  EXPECT_EQ(chat->cursorPosition(), 2);
   EXPECT_EQ(f.d.whisper.WhisperSeat, 0);
 }
 
