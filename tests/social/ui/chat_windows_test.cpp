@@ -382,6 +382,10 @@ TEST(ChatWindows, ReceivedLinesStayOneLineAndTheListFollowsTheBound) {
   EXPECT_EQ(list->count(), kChatLogKeptLines);
   EXPECT_EQ(list->item(0)->text(), f.d.Talk.Text1.first());
   EXPECT_EQ(list->item(list->count() - 1)->text(), QStringLiteral(" p2: %1").arg(kChatLogKeptLines + 29));
+  // The list stands at its last line: that line is the one in view at the
+  // list's foot.
+  const QRect last = list->visualItemRect(list->item(list->count() - 1));
+  EXPECT_TRUE(list->viewport()->rect().contains(last)) << last.y();
 }
 
 TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
@@ -393,16 +397,27 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   EXPECT_TRUE(talk->isVisible());
   EXPECT_EQ(talk->pos(), PlaceFor(SidePlace::TalkByLabel, f.form->surface().geometry(), f.form->geometry(),
                                  f.d.table.scale.x, f.d.table.scale.y));
+  // The window, its list and its closing strip where the design has them.
+  EXPECT_EQ(talk->size(), QSize(319, 181));
+  EXPECT_EQ(talk->Text1()->geometry(), QRect(8, 16, 305, 158));
+  EXPECT_EQ(talk->Label1()->geometry(), QRect(8, 0, 305, 17));
   f.Snap(talk, "chat-log.png");
   f.bar->Lbchat_Click();
   EXPECT_FALSE(talk->isVisible());
+  // The message lines place the log again as they show it.
+  talk->move(0, 0);
   f.bar->Sysmsg_Click();
   EXPECT_TRUE(talk->isVisible());
+  EXPECT_EQ(talk->pos(), PlaceFor(SidePlace::TalkByList, f.form->surface().geometry(), f.form->geometry(),
+                                 f.d.table.scale.x, f.d.table.scale.y));
   Key(talk->Text1(), Qt::Key_Alt);
   Key(talk->Text1(), Qt::Key_C);
   EXPECT_FALSE(talk->isVisible());
   f.bar->Sysmsg_Click();
-  talk->Label1()->onClick();
+  // A click on the strip's far end closes the log.
+  QMouseEvent strip(QEvent::MouseButtonPress, QPointF(300, 16), talk->Label1()->mapToGlobal(QPointF(300, 16)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(talk->Label1(), &strip);
   EXPECT_FALSE(talk->isVisible());
   // The table's click hides every side window.
   f.bar->imgword2_Click();
@@ -412,6 +427,20 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   QCoreApplication::sendEvent(&f.form->surface(), &press);
   EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
   EXPECT_FALSE(f.bar->settingsIfMade()->isVisible());
+}
+
+// The chat log, the quick replies, the emoticon picker and the settings
+// window let the table show through them at alpha 200 of 255.
+TEST(ChatWindows, TheSideWindowsAreTranslucent) {
+  ChatWindowsFixture f;
+  const struct {
+    const char *name;
+    QWidget *window;
+  } cases[] = {{"chat log", &f.bar->Talk()},
+               {"quick replies", &f.bar->huifu()},
+               {"emoticon picker", &f.bar->frmBiaoqing()},
+               {"settings", &f.bar->VosSet()}};
+  for (const auto &c : cases) EXPECT_NEAR(c.window->windowOpacity(), 200 / 255.0, 0.002) << c.name;
 }
 
 TEST(ChatWindows, TheTableResetHidesTheChatLog) {
