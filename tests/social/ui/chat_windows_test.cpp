@@ -31,6 +31,17 @@ namespace {
 
 int Value(const Frame &f, int i) { return (f[static_cast<std::size_t>(8 + 2 * i)] << 8) | f[static_cast<std::size_t>(9 + 2 * i)]; }
 
+// A left press on the real control, as the pointer gives it: the event
+// passes on to the controls under it that do not take it.
+void Click(QWidget *w, QPointF at = QPointF(3, 3)) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
 struct ChatWindowsFixture : testing::ChatFormFixture {
   QTemporaryDir dir;
   FakeSoundDevice device;
@@ -136,8 +147,11 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   EXPECT_EQ(huifu->List1()->count(), 10);
   f.Snap(huifu, "chat-quick-replies.png");
 
-  // Phrase 3 of the first list, something typed in the box.
+  // Phrase 3 of the first list, something typed in the box, the focus
+  // elsewhere.
   huifu->Picture2()->onClick();
+  f.form->surface().setFocus(Qt::OtherFocusReason);
+  ASSERT_NE(f.form->focusWidget(), f.form->surface().Chat());
   EXPECT_TRUE(huifu->List1()->isVisibleTo(huifu));
   f.form->surface().Chat()->setText(QStringLiteral("typed"));
   f.device.files.insert(QStringLiteral("/voices/v0010020103.wav"));
@@ -145,9 +159,12 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   emit huifu->List1()->itemDoubleClicked(huifu->List1()->item(2));
   EXPECT_FALSE(huifu->isVisible());
   EXPECT_TRUE(f.form->surface().Chat()->text().isEmpty());
-  // The sender hears the own voice once, whatever the sound switch says.
+  // The sender hears the own voice once at full volume, whatever the sound
+  // switch says, and the chat box has the focus again.
   EXPECT_EQ(f.device.buffers[0].file, QStringLiteral("/voices/v0010020103.wav"));
   EXPECT_FALSE(f.device.buffers[0].loop);
+  EXPECT_DOUBLE_EQ(f.device.buffers[0].volume, 1.0);
+  EXPECT_EQ(f.form->focusWidget(), f.form->surface().Chat());
   std::vector<Frame> sent = f.Queued();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Value(sent[0], 0), 1);
@@ -191,6 +208,61 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   EXPECT_FALSE(bubble->tmrFadeIn().isActive());
   EXPECT_TRUE(bubble->labPhrase()->text().isEmpty());
   EXPECT_EQ(bubble->x(), -2 * bubble->width());
+}
+
+// The quick-reply window as the design lays it out, worked with the
+// pointer: the tabs switch the lists and rest their pictures, the strip
+// closes the window, and a phrase of the second list goes as kind 2
+// without a voice.
+TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
+  ChatWindowsFixture f;
+  f.bar->imgword2_Click();
+  QuickReplyWindow *q = f.bar->huifuIfMade();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->size(), QSize(319, 180));
+  for (QListWidget *list : {q->List1(), q->List2()}) {
+    EXPECT_EQ(list->geometry(), QRect(8, 32, 305, 137));
+    EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 14.25);
+  }
+  EXPECT_EQ(q->Picture1()->geometry(), QRect(8, 16, 89, 17));
+  EXPECT_EQ(q->Picture2()->geometry(), QRect(104, 16, 81, 17));
+  EXPECT_EQ(q->Label1()->geometry(), QRect(8, 0, 305, 17));
+  const QImage tab1 = f.pictures.Picture(QuickReplyWindow::kTab1).toImage();
+  const QImage tab2 = f.pictures.Picture(QuickReplyWindow::kTab2).toImage();
+  auto move = [](QWidget *w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  // Tab 2 shows the first list; its hover picture goes back with the click.
+  move(q->Picture2());
+  ASSERT_NE(q->Picture2()->picture().toImage(), tab2);
+  Click(q->Picture2());
+  EXPECT_TRUE(q->List1()->isVisibleTo(q));
+  EXPECT_FALSE(q->List2()->isVisibleTo(q));
+  EXPECT_EQ(q->Picture2()->picture().toImage(), tab2);
+  // Tab 1 shows the second list.
+  move(q->Picture1());
+  ASSERT_NE(q->Picture1()->picture().toImage(), tab1);
+  Click(q->Picture1());
+  EXPECT_TRUE(q->List2()->isVisibleTo(q));
+  EXPECT_FALSE(q->List1()->isVisibleTo(q));
+  EXPECT_EQ(q->Picture1()->picture().toImage(), tab1);
+  // A phrase of the second list: kind 2, its number, and no voice.
+  ASSERT_GT(q->List2()->count(), 1);
+  const int playedBefore = f.device.playCalls;
+  q->List2()->setCurrentRow(1);
+  emit q->List2()->itemDoubleClicked(q->List2()->item(1));
+  const std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 2);
+  EXPECT_EQ(Value(sent[0], 3), 2);
+  EXPECT_EQ(f.device.playCalls, playedBefore);
+  // The strip closes the window.
+  f.bar->imgword2_Click();
+  ASSERT_TRUE(q->isVisible());
+  Click(q->Label1(), QPointF(300, 8));
+  EXPECT_FALSE(q->isVisible());
 }
 
 TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
@@ -489,17 +561,6 @@ TEST(ChatWindows, ThePointerBackOnTheTableRestsTheQuickReplyTabs) {
   QCoreApplication::sendEvent(&t, &move);
   EXPECT_EQ(q.Picture1()->picture().toImage(), rest[0]);
   EXPECT_EQ(q.Picture2()->picture().toImage(), rest[1]);
-}
-
-// A left press on the real control, as the pointer gives it: the event
-// passes on to the controls under it that do not take it.
-void Click(QWidget *w, QPointF at = QPointF(3, 3)) {
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
 }
 
 TEST(ChatWindows, ClicksOnTheBarAndTheChatControlsShowTheirWindows) {
