@@ -227,27 +227,25 @@ TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
   EXPECT_EQ(q->Picture1()->geometry(), QRect(8, 16, 89, 17));
   EXPECT_EQ(q->Picture2()->geometry(), QRect(104, 16, 81, 17));
   EXPECT_EQ(q->Label1()->geometry(), QRect(8, 0, 305, 17));
-  const QImage tab1 = f.pictures.Picture(QuickReplyWindow::kTab1).toImage();
-  const QImage tab2 = f.pictures.Picture(QuickReplyWindow::kTab2).toImage();
-  auto move = [](QWidget *w) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-  };
-  // Tab 2 shows the first list; its hover picture goes back with the click.
-  move(q->Picture2());
-  ASSERT_NE(q->Picture2()->picture().toImage(), tab2);
-  Click(q->Picture2());
-  EXPECT_TRUE(q->List1()->isVisibleTo(q));
-  EXPECT_FALSE(q->List2()->isVisibleTo(q));
-  EXPECT_EQ(q->Picture2()->picture().toImage(), tab2);
-  // Tab 1 shows the second list.
-  move(q->Picture1());
-  ASSERT_NE(q->Picture1()->picture().toImage(), tab1);
-  Click(q->Picture1());
-  EXPECT_TRUE(q->List2()->isVisibleTo(q));
-  EXPECT_FALSE(q->List1()->isVisibleTo(q));
-  EXPECT_EQ(q->Picture1()->picture().toImage(), tab1);
+  // Tab 2 shows the first list, tab 1 the second; the hover picture of the
+  // tab goes back with its click.
+  const struct {
+    PictureButton *tab;
+    int rest;
+    QListWidget *shown, *hidden;
+  } tabs[] = {{q->Picture2(), QuickReplyWindow::kTab2, q->List1(), q->List2()},
+              {q->Picture1(), QuickReplyWindow::kTab1, q->List2(), q->List1()}};
+  for (const auto &t : tabs) {
+    const QImage rest = f.pictures.Picture(t.rest).toImage();
+    QMouseEvent over(QEvent::MouseMove, QPointF(4, 4), t.tab->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.tab, &over);
+    ASSERT_NE(t.tab->picture().toImage(), rest);
+    Click(t.tab);
+    EXPECT_TRUE(t.shown->isVisibleTo(q));
+    EXPECT_FALSE(t.hidden->isVisibleTo(q));
+    EXPECT_EQ(t.tab->picture().toImage(), rest);
+  }
   // A phrase of the second list: kind 2, its number, and no voice.
   ASSERT_GT(q->List2()->count(), 1);
   const int playedBefore = f.device.playCalls;
