@@ -135,6 +135,39 @@ TEST(SpeakBubbles, EachBubblesPictureIsDecodedWhenItsBubbleIsFirstMade) {
   EXPECT_EQ(pictures.named, (QStringList{QStringLiteral("Speak2"), QStringLiteral("Speak0")}));
 }
 
+// A bubble as it is first made: shown off the screen on its own row or
+// column, top-most, its label in place holding two blanks; a line shows a
+// hidden bubble again; the window's restore hides it at alpha 0.
+TEST(SpeakBubbles, MadeOffTheScreenThenShownAndStopped) {
+  NamedRecorder pictures;
+  pictures.namedSize = QSize(208, 104);
+  QWidget main;
+  main.setGeometry(30, 40, 1024, 768);
+  SpeakBoxes boxes(pictures, &main, [] { return Scale{}; });
+  for (int p : {1, 2}) {
+    SCOPED_TRACE(p);
+    frmSpeakBox *b = boxes.ShowSpeakBox(p);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(b->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(b->pos(), QPoint(30, 40) + SpeakBoxCreatedAt(p, Scale{}));
+    EXPECT_EQ(b->labPhrase()->text(), QStringLiteral("  "));
+    EXPECT_EQ(b->labPhrase()->geometry(), QRect(SpeakLabelAt(p, Scale{}), QSize(140, 50)));
+    EXPECT_DOUBLE_EQ(b->labPhrase()->font().pointSizeF(), 10.5);
+  }
+  boxes.HideAll();
+  boxes.ShowLine(2, QStringLiteral("hello"));
+  frmSpeakBox *b = boxes.ShowSpeakBox(2);
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(b->pos(), QPoint(30, 40) + SpeakBoxShownAt(2, Scale{}));
+  b->tmrFadeIn_Timer();
+  ASSERT_EQ(b->alpha(), 8);
+  boxes.StopAll();
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(b->tmrFadeIn().isActive());
+  EXPECT_EQ(b->alpha(), 0);
+}
+
 TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   ChatWindowsFixture f;
   QuickReplyWindow *huifu = nullptr;
