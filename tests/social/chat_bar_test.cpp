@@ -48,6 +48,7 @@ TEST(ChatBarTest, Toggles) {
       {"on list 1 the button switches to list 2", {QuickReply, Tab1, QuickReply}, "huifu2 ", SidePlace::None},
       {"then a second click closes", {QuickReply, Tab1, QuickReply, QuickReply}, "", SidePlace::None},
       {"quick replies close the picker", {Emoticon, QuickReply}, "huifu2 ", SidePlace::Huifu},
+      {"quick replies close the log", {Sysmsg, QuickReply}, "huifu2 ", SidePlace::Huifu},
       {"table click hides all", {Sysmsg, Emoticon, Table}, "", SidePlace::None},
   };
   for (const Case &c : cases) {

@@ -252,6 +252,8 @@ TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
   f.bar->imgword2_Click();
   QuickReplyWindow *q = f.bar->huifuIfMade();
   ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->pos(), PlaceFor(SidePlace::Huifu, f.form->surface().geometry(), f.form->geometry(),
+                               f.d.table.scale.x, f.d.table.scale.y));
   EXPECT_EQ(q->size(), QSize(319, 180));
   for (QListWidget *list : {q->List1(), q->List2()}) {
     EXPECT_EQ(list->geometry(), QRect(8, 32, 305, 137));
@@ -289,11 +291,56 @@ TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
   EXPECT_EQ(Value(sent[0], 0), 2);
   EXPECT_EQ(Value(sent[0], 3), 2);
   EXPECT_EQ(f.device.playCalls, playedBefore);
-  // The strip closes the window.
+  // The strip closes the window, left on the first list; the button opens
+  // it again on the second list, placed again.
   f.bar->imgword2_Click();
   ASSERT_TRUE(q->isVisible());
+  Click(q->Picture2());
+  ASSERT_TRUE(q->List1()->isVisibleTo(q));
   Click(q->Label1(), QPointF(300, 8));
   EXPECT_FALSE(q->isVisible());
+  q->move(0, 0);
+  f.bar->imgword2_Click();
+  EXPECT_TRUE(q->isVisible());
+  EXPECT_TRUE(q->List2()->isVisibleTo(q));
+  EXPECT_FALSE(q->List1()->isVisibleTo(q));
+  EXPECT_EQ(q->pos(), PlaceFor(SidePlace::Huifu, f.form->surface().geometry(), f.form->geometry(),
+                               f.d.table.scale.x, f.d.table.scale.y));
+}
+
+// The emoticon and quick-reply buttons show their hover pictures under the
+// pointer while enabled; the pointer over the location image puts the
+// resting ones back, and the next pass over a button shows its hover
+// picture again.
+TEST(ChatWindows, ChatButtonsHoverPictures) {
+  ChatWindowsFixture f;
+  TableSurface &t = f.form->surface();
+  auto over = [](QWidget *w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  auto shows = [&](PicLabel *b, int id) { return b->pixmap().toImage() == f.pictures.Picture(id).toImage(); };
+  const struct {
+    PicLabel *button;
+    int rest, hover;
+  } buttons[] = {{t.imgword1(), 660, 662}, {t.imgword2(), 664, 666}};
+  for (const auto &b : buttons) {
+    SCOPED_TRACE(b.rest);
+    ASSERT_NE(b.button, nullptr);
+    ASSERT_TRUE(shows(b.button, b.rest));
+    for (int pass = 0; pass < 2; ++pass) {
+      over(b.button);
+      EXPECT_TRUE(shows(b.button, b.hover)) << pass;
+      over(t.imgLocation());
+      EXPECT_TRUE(shows(b.button, b.rest)) << pass;
+    }
+    // A disabled button keeps its resting picture.
+    b.button->setEnabled(false);
+    over(b.button);
+    EXPECT_TRUE(shows(b.button, b.rest));
+    b.button->setEnabled(true);
+  }
 }
 
 TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
@@ -358,6 +405,8 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   EXPECT_TRUE(picker->isVisible());
   EXPECT_FALSE(f.bar->talkIfMade()->isVisible());
   EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
+  EXPECT_EQ(picker->pos(), PlaceFor(SidePlace::Picker, f.form->surface().geometry(), f.form->geometry(),
+                                    f.d.table.scale.x, f.d.table.scale.y));
   EXPECT_EQ(picker->Img_dd()->picture().isNull(), false);
   EXPECT_FALSE(picker->Img_dd()->isEnabled());
   EXPECT_EQ(picker->Lbl_Dcp()->text(), QStringLiteral("1"));
@@ -533,8 +582,9 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
 }
 
 // The chat log, the quick replies, the emoticon picker and the settings
-// window let the table show through them at alpha 200 of 255.
-TEST(ChatWindows, TheSideWindowsAreTranslucent) {
+// window stay on top and let the table show through them at alpha 200 of
+// 255.
+TEST(ChatWindows, TheSideWindowsAreTopMostAndTranslucent) {
   ChatWindowsFixture f;
   const struct {
     const char *name;
@@ -543,7 +593,10 @@ TEST(ChatWindows, TheSideWindowsAreTranslucent) {
                {"quick replies", &f.bar->huifu()},
                {"emoticon picker", &f.bar->frmBiaoqing()},
                {"settings", &f.bar->VosSet()}};
-  for (const auto &c : cases) EXPECT_NEAR(c.window->windowOpacity(), 200 / 255.0, 0.002) << c.name;
+  for (const auto &c : cases) {
+    EXPECT_NEAR(c.window->windowOpacity(), 200 / 255.0, 0.002) << c.name;
+    EXPECT_TRUE(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.name;
+  }
 }
 
 TEST(ChatWindows, TheTableResetHidesTheChatLog) {
