@@ -395,6 +395,61 @@ TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
   EXPECT_FALSE(f.bar->bubbles().Box(1)->isVisible());
 }
 
+// The emoticon picker as the design lays it out, and its pictures under
+// the pointer: the tab selected when the button opens it, an arrow's hover
+// picture only while it is enabled, kept over a slot and put back over the
+// panel itself.
+TEST(ChatWindows, EmoticonPickerLayoutTabAndArrowPictures) {
+  ChatWindowsFixture f;
+  EmoticonPickerWindow &picker = f.bar->frmBiaoqing();
+  auto shows = [&](PictureButton *b, int id) { return b->picture().toImage() == f.pictures.Picture(id).toImage(); };
+  EXPECT_TRUE(shows(picker.Img_dd(), 767));
+  EXPECT_EQ(picker.size(), QSize(320, 180));
+  EXPECT_EQ(picker.Pic_dynamicBQ()->geometry(), QRect(9, 16, 305, 161));
+  // Two rows of four slots at a 72-pixel pitch (each slot, 73 x 65 by
+  // design, then fits itself to its square picture).
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(picker.ucAni_DBQ(i)->pos(), QPoint(72 * (i % 4), i < 4 ? 24 : 88)) << i;
+    EXPECT_EQ(picker.ucAni_DBQ(i)->height(), 65) << i;
+  }
+  EXPECT_EQ(picker.Label_tishi()->geometry(), QRect(0, 0, 177, 17));
+  EXPECT_EQ(picker.Label_tishi()->text(), QStringLiteral("使用一次动态表情，扣除50金币"));
+  EXPECT_EQ(picker.Cmd_Dpp()->geometry(), QRect(200, 0, 33, 17));
+  EXPECT_EQ(picker.Lbl_Dcp()->geometry(), QRect(232, 0, 17, 17));
+  EXPECT_EQ(picker.Cmd_Dnp()->geometry(), QRect(248, 0, 33, 17));
+
+  // Opened by the button while its panel is hidden: panel shown, tab
+  // selected and disabled.
+  picker.Pic_dynamicBQ()->hide();
+  f.bar->imgword1_Click();
+  ASSERT_TRUE(picker.isVisible());
+  EXPECT_TRUE(picker.Pic_dynamicBQ()->isVisible());
+  EXPECT_TRUE(shows(picker.Img_dd(), 768));
+  EXPECT_FALSE(picker.Img_dd()->isEnabled());
+
+  auto over = [](QWidget *w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  // Page 1: the greyed previous arrow takes no hover picture.
+  over(picker.Cmd_Dpp());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 772));
+  over(picker.Cmd_Dnp());
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 775));
+  over(picker.ucAni_DBQ(3));
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 775));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 773));
+  // Page 2: the previous arrow's turn.
+  Click(picker.Cmd_Dnp());
+  ASSERT_EQ(picker.Lbl_Dcp()->text(), QStringLiteral("2"));
+  over(picker.Cmd_Dpp());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 771));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 769));
+}
+
 TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   ChatWindowsFixture f;
   f.bar->Sysmsg_Click();
@@ -434,6 +489,7 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   ucAniGIF *own = f.form->surface().ucAni_BBQS(0);
   EXPECT_TRUE(own->isVisibleTo(&f.form->surface()));
   EXPECT_EQ(own->geometry(), QRectF(EmoticonPlace(0, f.d.table.scale)).toRect());
+  EXPECT_EQ(EmoticonPlace(0, Scale{}), QRectF(510, 441, 65, 65));
   ASSERT_NE(FindPicture(672), nullptr);
   EXPECT_EQ(own->FrameCount(), FindPicture(672)->frames);
   EXPECT_FALSE(picker->isVisible());
