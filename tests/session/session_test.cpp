@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace mj {
 namespace {
 
@@ -550,6 +552,32 @@ TEST(Tick, WordBubbleAndEmoticonTimes) {
   f.Tick(1);
   EXPECT_EQ(f.hooks.emoticon, 1);
   EXPECT_EQ(s.DBQS_flag, 0);
+}
+
+// Without an emoticon shown the count wraps at 60; leaving the table and
+// closing the session forget the emoticon state and the cooldown's stamp.
+TEST(Tick, EmoticonCountWrapsAndLeavingForgetsTheEmoticons) {
+  SessionFixture f;
+  auto &s = f.d.session;
+  s.DBQS_flag = 0;
+  s.DBQS_Num = 0;
+  f.Tick(61);
+  EXPECT_EQ(s.DBQS_Num, 1);
+  EXPECT_EQ(f.hooks.emoticon, 0);
+  const struct {
+    const char *what;
+    std::function<void(SessionFixture &)> end;
+  } ends[] = {{"leaving the table", [](SessionFixture &g) { g.session->LeaveTableReset(); }},
+              {"closing the session", [](SessionFixture &g) { g.session->CloseGameSession(); }}};
+  for (const auto &e : ends) {
+    s.DBQS_flag = -1;
+    s.DBQS_Num = 30;
+    s.DBQ_click_time = 5000;
+    e.end(f);
+    EXPECT_EQ(s.DBQS_flag, 0) << e.what;
+    EXPECT_EQ(s.DBQS_Num, 0) << e.what;
+    EXPECT_EQ(s.DBQ_click_time, 0) << e.what;
+  }
 }
 
 TEST(Tick, BlinkRunsEveryEightTicksOnlyWhileOn) {

@@ -48,6 +48,7 @@ TEST(ChatBarTest, Toggles) {
       {"on list 1 the button switches to list 2", {QuickReply, Tab1, QuickReply}, "huifu2 ", SidePlace::None},
       {"then a second click closes", {QuickReply, Tab1, QuickReply, QuickReply}, "", SidePlace::None},
       {"quick replies close the picker", {Emoticon, QuickReply}, "huifu2 ", SidePlace::Huifu},
+      {"quick replies close the log", {Sysmsg, QuickReply}, "huifu2 ", SidePlace::Huifu},
       {"table click hides all", {Sysmsg, Emoticon, Table}, "", SidePlace::None},
   };
   for (const Case &c : cases) {
@@ -87,6 +88,11 @@ TEST(ChatBarTest, Places) {
            Case{SidePlace::TalkByLabel, smallPic1, smallMain, 0.78125, 0.78125, {10 + 176, 20 + 357}},
            Case{SidePlace::TalkByList, smallPic1, smallMain, 0.78125, 0.78125, {10 + 176, 20 + 360}},
            Case{SidePlace::Huifu, smallPic1, smallMain, 0.78125, 0.78125, {10 + 216, 20 + 312}},
+           // Each window asks its own factor: the log the vertical one, the
+           // quick replies and the emoticons the horizontal one.
+           Case{SidePlace::TalkByLabel, smallPic1, smallMain, 1, 0.78125, {10 + 176, 20 + 357}},
+           Case{SidePlace::Picker, smallPic1, smallMain, 0.78125, 1, {10 + 216, 20 + 312}},
+           Case{SidePlace::Huifu, smallPic1, smallMain, 1, 0.78125, {10 + 234, 20 + 347}},
        }) {
     EXPECT_EQ(PlaceFor(c.which, c.pic1, c.main, c.sx, c.sy), c.at) << static_cast<int>(c.which) << " " << c.sx;
   }

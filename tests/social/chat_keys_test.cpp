@@ -184,6 +184,11 @@ TEST_F(ChatKeysTest, AKeyEmptiesALogOfMoreThanAHundredLines) {
   for (int i = 0; i < 100; ++i) d.Talk.Text1.append(QStringLiteral("x"));
   EXPECT_FALSE(ChatKeyTyped(d));
   d.Talk.Text1.append(QStringLiteral("y"));
+  // Before the login is accepted a key does nothing at all.
+  d.session.LoggedIn = 0;
+  EXPECT_FALSE(ChatKeyTyped(d));
+  EXPECT_EQ(d.Talk.Text1.size(), 101);
+  d.session.LoggedIn = -1;
   EXPECT_TRUE(ChatKeyTyped(d));
   EXPECT_TRUE(d.Talk.Text1.isEmpty());
 }

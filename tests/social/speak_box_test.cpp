@@ -35,6 +35,25 @@ TEST(SpeakFadeTest, TheReceivedQuickReplysCycle) {
   EXPECT_EQ(FadeTick(f).alpha, -1);
 }
 
+// The tick's three tests at their edges: a count equal to the full alpha is
+// not applied, a count equal to full alpha plus the hold does not yet fade
+// out, and a falling alpha of exactly 1 ends the cycle.
+TEST(SpeakFadeTest, EdgesOfTheTick) {
+  struct Case {
+    SpeakFadeArgs args;
+    std::vector<int> alphas;  // per tick from the first; the last one ends
+  };
+  for (const Case &c : {Case{{16, 8, 4, 8}, {8, -1, -1, 12, 8, 4, 0}}, Case{{13, 13, 4, 0}, {-1, 9, 5, 1}}}) {
+    SpeakFade f;
+    StartFade(f, c.args);
+    for (std::size_t i = 0; i < c.alphas.size(); ++i) {
+      const FadeStep step = FadeTick(f);
+      EXPECT_EQ(step.alpha, c.alphas[i]) << c.args.maxAlpha << " tick " << i + 1;
+      EXPECT_EQ(step.ended, i + 1 == c.alphas.size()) << c.args.maxAlpha << " tick " << i + 1;
+    }
+  }
+}
+
 TEST(SpeakFadeTest, ANewLineRestartsFromEight) {
   SpeakFade f;
   StartFade(f, SpeakFadeArgs{});

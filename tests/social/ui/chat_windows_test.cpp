@@ -31,6 +31,17 @@ namespace {
 
 int Value(const Frame &f, int i) { return (f[static_cast<std::size_t>(8 + 2 * i)] << 8) | f[static_cast<std::size_t>(9 + 2 * i)]; }
 
+// A left press on the real control, as the pointer gives it: the event
+// passes on to the controls under it that do not take it.
+void Click(QWidget *w, QPointF at = QPointF(3, 3)) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
 struct ChatWindowsFixture : testing::ChatFormFixture {
   QTemporaryDir dir;
   FakeSoundDevice device;
@@ -124,6 +135,39 @@ TEST(SpeakBubbles, EachBubblesPictureIsDecodedWhenItsBubbleIsFirstMade) {
   EXPECT_EQ(pictures.named, (QStringList{QStringLiteral("Speak2"), QStringLiteral("Speak0")}));
 }
 
+// A bubble as it is first made: shown off the screen on its own row or
+// column, top-most, its label in place holding two blanks; a line shows a
+// hidden bubble again; the window's restore hides it at alpha 0.
+TEST(SpeakBubbles, MadeOffTheScreenThenShownAndStopped) {
+  NamedRecorder pictures;
+  pictures.namedSize = QSize(208, 104);
+  QWidget main;
+  main.setGeometry(30, 40, 1024, 768);
+  SpeakBoxes boxes(pictures, &main, [] { return Scale{}; });
+  for (int p : {1, 2}) {
+    SCOPED_TRACE(p);
+    frmSpeakBox *b = boxes.ShowSpeakBox(p);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(b->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(b->pos(), QPoint(30, 40) + SpeakBoxCreatedAt(p, Scale{}));
+    EXPECT_EQ(b->labPhrase()->text(), QStringLiteral("  "));
+    EXPECT_EQ(b->labPhrase()->geometry(), QRect(SpeakLabelAt(p, Scale{}), QSize(140, 50)));
+    EXPECT_DOUBLE_EQ(b->labPhrase()->font().pointSizeF(), 10.5);
+  }
+  boxes.HideAll();
+  boxes.ShowLine(2, QStringLiteral("hello"));
+  frmSpeakBox *b = boxes.ShowSpeakBox(2);
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(b->pos(), QPoint(30, 40) + SpeakBoxShownAt(2, Scale{}));
+  b->tmrFadeIn_Timer();
+  ASSERT_EQ(b->alpha(), 8);
+  boxes.StopAll();
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(b->tmrFadeIn().isActive());
+  EXPECT_EQ(b->alpha(), 0);
+}
+
 TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   ChatWindowsFixture f;
   QuickReplyWindow *huifu = nullptr;
@@ -136,8 +180,11 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   EXPECT_EQ(huifu->List1()->count(), 10);
   f.Snap(huifu, "chat-quick-replies.png");
 
-  // Phrase 3 of the first list, something typed in the box.
+  // Phrase 3 of the first list, something typed in the box, the focus
+  // elsewhere.
   huifu->Picture2()->onClick();
+  f.form->surface().setFocus(Qt::OtherFocusReason);
+  ASSERT_NE(f.form->focusWidget(), f.form->surface().Chat());
   EXPECT_TRUE(huifu->List1()->isVisibleTo(huifu));
   f.form->surface().Chat()->setText(QStringLiteral("typed"));
   f.device.files.insert(QStringLiteral("/voices/v0010020103.wav"));
@@ -145,9 +192,12 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   emit huifu->List1()->itemDoubleClicked(huifu->List1()->item(2));
   EXPECT_FALSE(huifu->isVisible());
   EXPECT_TRUE(f.form->surface().Chat()->text().isEmpty());
-  // The sender hears the own voice once, whatever the sound switch says.
+  // The sender hears the own voice once at full volume, whatever the sound
+  // switch says, and the chat box has the focus again.
   EXPECT_EQ(f.device.buffers[0].file, QStringLiteral("/voices/v0010020103.wav"));
   EXPECT_FALSE(f.device.buffers[0].loop);
+  EXPECT_DOUBLE_EQ(f.device.buffers[0].volume, 1.0);
+  EXPECT_EQ(f.form->focusWidget(), f.form->surface().Chat());
   std::vector<Frame> sent = f.Queued();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Value(sent[0], 0), 1);
@@ -191,6 +241,106 @@ TEST(ChatWindows, QuickReplySendsAndItsRelayFadesInABubbleAtItsSeat) {
   EXPECT_FALSE(bubble->tmrFadeIn().isActive());
   EXPECT_TRUE(bubble->labPhrase()->text().isEmpty());
   EXPECT_EQ(bubble->x(), -2 * bubble->width());
+}
+
+// The quick-reply window as the design lays it out, worked with the
+// pointer: the tabs switch the lists and rest their pictures, the strip
+// closes the window, and a phrase of the second list goes as kind 2
+// without a voice.
+TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
+  ChatWindowsFixture f;
+  f.bar->imgword2_Click();
+  QuickReplyWindow *q = f.bar->huifuIfMade();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->pos(), PlaceFor(SidePlace::Huifu, f.form->surface().geometry(), f.form->geometry(),
+                               f.d.table.scale.x, f.d.table.scale.y));
+  EXPECT_EQ(q->size(), QSize(319, 180));
+  for (QListWidget *list : {q->List1(), q->List2()}) {
+    EXPECT_EQ(list->geometry(), QRect(8, 32, 305, 137));
+    EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 14.25);
+  }
+  EXPECT_EQ(q->Picture1()->geometry(), QRect(8, 16, 89, 17));
+  EXPECT_EQ(q->Picture2()->geometry(), QRect(104, 16, 81, 17));
+  EXPECT_EQ(q->Label1()->geometry(), QRect(8, 0, 305, 17));
+  // Tab 2 shows the first list, tab 1 the second; the hover picture of the
+  // tab goes back with its click.
+  const struct {
+    PictureButton *tab;
+    int rest;
+    QListWidget *shown, *hidden;
+  } tabs[] = {{q->Picture2(), QuickReplyWindow::kTab2, q->List1(), q->List2()},
+              {q->Picture1(), QuickReplyWindow::kTab1, q->List2(), q->List1()}};
+  for (const auto &t : tabs) {
+    const QImage rest = f.pictures.Picture(t.rest).toImage();
+    QMouseEvent over(QEvent::MouseMove, QPointF(4, 4), t.tab->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.tab, &over);
+    ASSERT_NE(t.tab->picture().toImage(), rest);
+    Click(t.tab);
+    EXPECT_TRUE(t.shown->isVisibleTo(q));
+    EXPECT_FALSE(t.hidden->isVisibleTo(q));
+    EXPECT_EQ(t.tab->picture().toImage(), rest);
+  }
+  // A phrase of the second list: kind 2, its number, and no voice.
+  ASSERT_GT(q->List2()->count(), 1);
+  const int playedBefore = f.device.playCalls;
+  q->List2()->setCurrentRow(1);
+  emit q->List2()->itemDoubleClicked(q->List2()->item(1));
+  const std::vector<Frame> sent = f.Queued();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Value(sent[0], 0), 2);
+  EXPECT_EQ(Value(sent[0], 3), 2);
+  EXPECT_EQ(f.device.playCalls, playedBefore);
+  // The strip closes the window, left on the first list; the button opens
+  // it again on the second list, placed again.
+  f.bar->imgword2_Click();
+  ASSERT_TRUE(q->isVisible());
+  Click(q->Picture2());
+  ASSERT_TRUE(q->List1()->isVisibleTo(q));
+  Click(q->Label1(), QPointF(300, 8));
+  EXPECT_FALSE(q->isVisible());
+  q->move(0, 0);
+  f.bar->imgword2_Click();
+  EXPECT_TRUE(q->isVisible());
+  EXPECT_TRUE(q->List2()->isVisibleTo(q));
+  EXPECT_FALSE(q->List1()->isVisibleTo(q));
+  EXPECT_EQ(q->pos(), PlaceFor(SidePlace::Huifu, f.form->surface().geometry(), f.form->geometry(),
+                               f.d.table.scale.x, f.d.table.scale.y));
+}
+
+// The emoticon and quick-reply buttons show their hover pictures under the
+// pointer while enabled; the pointer over the location image puts the
+// resting ones back, and the next pass over a button shows its hover
+// picture again.
+TEST(ChatWindows, ChatButtonsHoverPictures) {
+  ChatWindowsFixture f;
+  TableSurface &t = f.form->surface();
+  auto over = [](QWidget *w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  auto shows = [&](PicLabel *b, int id) { return b->pixmap().toImage() == f.pictures.Picture(id).toImage(); };
+  const struct {
+    PicLabel *button;
+    int rest, hover;
+  } buttons[] = {{t.imgword1(), 660, 662}, {t.imgword2(), 664, 666}};
+  for (const auto &b : buttons) {
+    SCOPED_TRACE(b.rest);
+    ASSERT_NE(b.button, nullptr);
+    ASSERT_TRUE(shows(b.button, b.rest));
+    for (int pass = 0; pass < 2; ++pass) {
+      over(b.button);
+      EXPECT_TRUE(shows(b.button, b.hover)) << pass;
+      over(t.imgLocation());
+      EXPECT_TRUE(shows(b.button, b.rest)) << pass;
+    }
+    // A disabled button keeps its resting picture.
+    b.button->setEnabled(false);
+    over(b.button);
+    EXPECT_TRUE(shows(b.button, b.rest));
+    b.button->setEnabled(true);
+  }
 }
 
 TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
@@ -245,6 +395,61 @@ TEST(ChatWindows, FourPositionsFourOutlinesAndOneWindowEach) {
   EXPECT_FALSE(f.bar->bubbles().Box(1)->isVisible());
 }
 
+// The emoticon picker as the design lays it out, and its pictures under
+// the pointer: the tab selected when the button opens it, an arrow's hover
+// picture only while it is enabled, kept over a slot and put back over the
+// panel itself.
+TEST(ChatWindows, EmoticonPickerLayoutTabAndArrowPictures) {
+  ChatWindowsFixture f;
+  EmoticonPickerWindow &picker = f.bar->frmBiaoqing();
+  auto shows = [&](PictureButton *b, int id) { return b->picture().toImage() == f.pictures.Picture(id).toImage(); };
+  EXPECT_TRUE(shows(picker.Img_dd(), 767));
+  EXPECT_EQ(picker.size(), QSize(320, 180));
+  EXPECT_EQ(picker.Pic_dynamicBQ()->geometry(), QRect(9, 16, 305, 161));
+  // Two rows of four slots at a 72-pixel pitch (each slot, 73 x 65 by
+  // design, then fits itself to its square picture).
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(picker.ucAni_DBQ(i)->pos(), QPoint(72 * (i % 4), i < 4 ? 24 : 88)) << i;
+    EXPECT_EQ(picker.ucAni_DBQ(i)->height(), 65) << i;
+  }
+  EXPECT_EQ(picker.Label_tishi()->geometry(), QRect(0, 0, 177, 17));
+  EXPECT_EQ(picker.Label_tishi()->text(), QStringLiteral("使用一次动态表情，扣除50金币"));
+  EXPECT_EQ(picker.Cmd_Dpp()->geometry(), QRect(200, 0, 33, 17));
+  EXPECT_EQ(picker.Lbl_Dcp()->geometry(), QRect(232, 0, 17, 17));
+  EXPECT_EQ(picker.Cmd_Dnp()->geometry(), QRect(248, 0, 33, 17));
+
+  // Opened by the button while its panel is hidden: panel shown, tab
+  // selected and disabled.
+  picker.Pic_dynamicBQ()->hide();
+  f.bar->imgword1_Click();
+  ASSERT_TRUE(picker.isVisible());
+  EXPECT_TRUE(picker.Pic_dynamicBQ()->isVisible());
+  EXPECT_TRUE(shows(picker.Img_dd(), 768));
+  EXPECT_FALSE(picker.Img_dd()->isEnabled());
+
+  auto over = [](QWidget *w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  // Page 1: the greyed previous arrow takes no hover picture.
+  over(picker.Cmd_Dpp());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 772));
+  over(picker.Cmd_Dnp());
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 775));
+  over(picker.ucAni_DBQ(3));
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 775));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 773));
+  // Page 2: the previous arrow's turn.
+  Click(picker.Cmd_Dnp());
+  ASSERT_EQ(picker.Lbl_Dcp()->text(), QStringLiteral("2"));
+  over(picker.Cmd_Dpp());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 771));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 769));
+}
+
 TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   ChatWindowsFixture f;
   f.bar->Sysmsg_Click();
@@ -255,6 +460,8 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   EXPECT_TRUE(picker->isVisible());
   EXPECT_FALSE(f.bar->talkIfMade()->isVisible());
   EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
+  EXPECT_EQ(picker->pos(), PlaceFor(SidePlace::Picker, f.form->surface().geometry(), f.form->geometry(),
+                                    f.d.table.scale.x, f.d.table.scale.y));
   EXPECT_EQ(picker->Img_dd()->picture().isNull(), false);
   EXPECT_FALSE(picker->Img_dd()->isEnabled());
   EXPECT_EQ(picker->Lbl_Dcp()->text(), QStringLiteral("1"));
@@ -282,6 +489,7 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   ucAniGIF *own = f.form->surface().ucAni_BBQS(0);
   EXPECT_TRUE(own->isVisibleTo(&f.form->surface()));
   EXPECT_EQ(own->geometry(), QRectF(EmoticonPlace(0, f.d.table.scale)).toRect());
+  EXPECT_EQ(EmoticonPlace(0, Scale{}), QRectF(510, 441, 65, 65));
   ASSERT_NE(FindPicture(672), nullptr);
   EXPECT_EQ(own->FrameCount(), FindPicture(672)->frames);
   EXPECT_FALSE(picker->isVisible());
@@ -320,7 +528,10 @@ TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
   chat->setText(QStringLiteral("大家好"));
   Key(chat, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_TRUE(chat->text().isEmpty());
+  // The gate stays closed for 800 ms, once.
   EXPECT_TRUE(f.bar->chatInput()->TimerChat().isActive());
+  EXPECT_EQ(f.bar->chatInput()->TimerChat().interval(), 800);
+  EXPECT_TRUE(f.bar->chatInput()->TimerChat().isSingleShot());
   std::vector<Frame> sent = f.Queued();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Value(sent[0], 0), 0);
@@ -346,6 +557,7 @@ TEST(ChatWindows, EnterQueuesTheLineAndItsRelayReachesTheLogAndTheMessageBox) {
   chat->setCursorPosition(static_cast<int>(f.d.whisper.WhisperPrefix.size()));
   Key(chat, Qt::Key_Backspace);
   EXPECT_EQ(chat->text(), QStringLiteral("hi"));
+  EXPECT_EQ(chat->cursorPosition(), 2);
   EXPECT_EQ(f.d.whisper.WhisperSeat, 0);
 }
 
@@ -378,6 +590,10 @@ TEST(ChatWindows, ReceivedLinesStayOneLineAndTheListFollowsTheBound) {
   EXPECT_EQ(list->count(), kChatLogKeptLines);
   EXPECT_EQ(list->item(0)->text(), f.d.Talk.Text1.first());
   EXPECT_EQ(list->item(list->count() - 1)->text(), QStringLiteral(" p2: %1").arg(kChatLogKeptLines + 29));
+  // The list stands at its last line: that line is the one in view at the
+  // list's foot.
+  const QRect last = list->visualItemRect(list->item(list->count() - 1));
+  EXPECT_TRUE(list->viewport()->rect().contains(last)) << last.y();
 }
 
 TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
@@ -389,16 +605,27 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   EXPECT_TRUE(talk->isVisible());
   EXPECT_EQ(talk->pos(), PlaceFor(SidePlace::TalkByLabel, f.form->surface().geometry(), f.form->geometry(),
                                  f.d.table.scale.x, f.d.table.scale.y));
+  // The window, its list and its closing strip where the design has them.
+  EXPECT_EQ(talk->size(), QSize(319, 181));
+  EXPECT_EQ(talk->Text1()->geometry(), QRect(8, 16, 305, 158));
+  EXPECT_EQ(talk->Label1()->geometry(), QRect(8, 0, 305, 17));
   f.Snap(talk, "chat-log.png");
   f.bar->Lbchat_Click();
   EXPECT_FALSE(talk->isVisible());
+  // The message lines place the log again as they show it.
+  talk->move(0, 0);
   f.bar->Sysmsg_Click();
   EXPECT_TRUE(talk->isVisible());
+  EXPECT_EQ(talk->pos(), PlaceFor(SidePlace::TalkByList, f.form->surface().geometry(), f.form->geometry(),
+                                 f.d.table.scale.x, f.d.table.scale.y));
   Key(talk->Text1(), Qt::Key_Alt);
   Key(talk->Text1(), Qt::Key_C);
   EXPECT_FALSE(talk->isVisible());
   f.bar->Sysmsg_Click();
-  talk->Label1()->onClick();
+  // A click on the strip's far end closes the log.
+  QMouseEvent strip(QEvent::MouseButtonPress, QPointF(300, 16), talk->Label1()->mapToGlobal(QPointF(300, 16)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(talk->Label1(), &strip);
   EXPECT_FALSE(talk->isVisible());
   // The table's click hides every side window.
   f.bar->imgword2_Click();
@@ -408,6 +635,24 @@ TEST(ChatWindows, ChatLogTogglesAndClosesWithAltC) {
   QCoreApplication::sendEvent(&f.form->surface(), &press);
   EXPECT_FALSE(f.bar->huifuIfMade()->isVisible());
   EXPECT_FALSE(f.bar->settingsIfMade()->isVisible());
+}
+
+// The chat log, the quick replies, the emoticon picker and the settings
+// window stay on top and let the table show through them at alpha 200 of
+// 255.
+TEST(ChatWindows, TheSideWindowsAreTopMostAndTranslucent) {
+  ChatWindowsFixture f;
+  const struct {
+    const char *name;
+    QWidget *window;
+  } cases[] = {{"chat log", &f.bar->Talk()},
+               {"quick replies", &f.bar->huifu()},
+               {"emoticon picker", &f.bar->frmBiaoqing()},
+               {"settings", &f.bar->VosSet()}};
+  for (const auto &c : cases) {
+    EXPECT_NEAR(c.window->windowOpacity(), 200 / 255.0, 0.002) << c.name;
+    EXPECT_TRUE(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.name;
+  }
 }
 
 TEST(ChatWindows, TheTableResetHidesTheChatLog) {
@@ -456,17 +701,6 @@ TEST(ChatWindows, ThePointerBackOnTheTableRestsTheQuickReplyTabs) {
   QCoreApplication::sendEvent(&t, &move);
   EXPECT_EQ(q.Picture1()->picture().toImage(), rest[0]);
   EXPECT_EQ(q.Picture2()->picture().toImage(), rest[1]);
-}
-
-// A left press on the real control, as the pointer gives it: the event
-// passes on to the controls under it that do not take it.
-void Click(QWidget *w, QPointF at = QPointF(3, 3)) {
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
 }
 
 TEST(ChatWindows, ClicksOnTheBarAndTheChatControlsShowTheirWindows) {
