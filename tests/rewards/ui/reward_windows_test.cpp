@@ -227,6 +227,65 @@ TEST_F(RewardWindowsTest, ABadgeShowsThatSeatsMemberCard) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// The member card's buttons in their places with their pictures: each
+// lights up under the pointer and goes back to rest when the pointer moves
+// over the card. The first showing stands centred over the table window;
+// later ones open where the player left it.
+TEST_F(RewardWindowsTest, TheMemberCardsButtonsLightUnderThePointerAndTheWindowStaysWherePut) {
+  Make({});
+  d.Detail[0].vip = 3;
+  Click(form->surface().img_vip(0));
+  MemberWindow *w = windows->memberIfMade();
+  ASSERT_NE(w, nullptr);
+  const QRect m = form->frameGeometry();
+  const QPoint centred(m.left() + (m.width() - 313) / 2, m.top() + (m.height() - 293) / 2);
+  EXPECT_EQ(w->pos(), centred);
+  PictureButton *open = w->openVipButton();
+  PictureButton *close = w->closeButton();
+  EXPECT_EQ(open->geometry(), QRect(45, 250, 223, 32));
+  EXPECT_EQ(close->geometry(), QRect(280, 12, 16, 16));
+  const auto shows = [this](const PictureButton *b, int id) {
+    return !b->picture().isNull() && b->picture().toImage() == pictures.Picture(id).toImage();
+  };
+  ASSERT_NE(pictures.Picture(423).toImage(), pictures.Picture(424).toImage());
+  ASSERT_NE(pictures.Picture(1551).toImage(), pictures.Picture(1550).toImage());
+  EXPECT_TRUE(shows(open, 423));
+  EXPECT_TRUE(shows(close, 1551));
+  Send(open, QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 424));
+  EXPECT_TRUE(shows(close, 1551));
+  Send(close, QEvent::MouseMove);
+  EXPECT_TRUE(shows(close, 1550));
+  Send(w, QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 423));
+  EXPECT_TRUE(shows(close, 1551));
+
+  w->move(centred + QPoint(40, 30));
+  Click(close);
+  ASSERT_FALSE(w->isVisible());
+  Click(form->surface().img_vip(0));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->pos(), centred + QPoint(40, 30));
+}
+
+// Both windows' become-a-member buttons open one recharge page: signed with
+// the plug-in's text as it was at the first opening, and kept for the run.
+TEST_F(RewardWindowsTest, BothWindowsOpenTheRechargePageBuiltAtTheFirstOpening) {
+  Make("[web]\nsite=http://mj.example.com\nkey=qwertyui\n");
+  d.Prop_UserName = QStringLiteral("player1");
+  userData = QStringLiteral("abc");
+  Click(form->surface().ImgJadeExch());
+  Click(windows->exchangeIfMade()->openVipButton());
+  const QString first = QStringLiteral("http://mj.example.com/chongzhi/member.php?l=player1&z=abc&m=") +
+                        Md5OfString(QStringLiteral("player1abcqwertyui"));
+  EXPECT_EQ(Opened(), QStringList{first});
+  userData = QStringLiteral("later");
+  d.Detail[0].vip = 2;
+  Click(form->surface().img_vip(0));
+  Click(windows->memberIfMade()->openVipButton());
+  EXPECT_EQ(Opened(), (QStringList{first, first}));
+}
+
 TEST_F(RewardWindowsTest, TheRechargeButtonNeedsTheSigningKey) {
   Make("[web]\nsite=http://mj.example.com\n");
   d.Detail[0].vip = 1;
