@@ -56,6 +56,16 @@ TEST(GoodsLookup, NoCatalogueReadMeansEveryPriceIsZero) {
   EXPECT_EQ(GetGoodsPrice(m, 7), 40000);
 }
 
+TEST(GoodsLookup, CatalogueEntryZeroIsNeverRead) {
+  MatchRecords m = Catalogue();
+  m.GoodsList[0] = Goods(7, 5, "zero", "z");
+  EXPECT_EQ(GoodsListIndex(m, 7), 2);
+  EXPECT_EQ(GetGoodsPrice(m, 7), 40000);
+  EXPECT_EQ(GoodsName(m, 7), QStringLiteral("钻石"));
+  m.GoodsNum = 0;
+  EXPECT_EQ(GetGoodsPrice(m, 7), 0);
+}
+
 TEST(GoodsLookup, OwnedCountIsTheFirstEntrysAndSlotZeroIsNeverRead) {
   MatchRecords m;
   m.MyGoods[0] = MyGoodsRec{3, 50, 1};

@@ -39,6 +39,33 @@ TEST(ExchangeBookTest, PagesShowEightRowsAndTheLastPageTheRest) {
   EXPECT_EQ(book.pageNo(), 2);
 }
 
+// Every goods row as the player finds it: its page, its slot, its name,
+// its price line and its picture.
+TEST(ExchangeBookTest, EveryRowShowsOnItsPageAndSlot) {
+  const char *rows[][2] = {
+      {"手机话费-10元", "翡翠20000个"},       {"手机话费-10元", "翡翠200个"},
+      {"苏泊尔电压力锅", "翡翠578000个"},     {"美的微波炉", "翡翠918000个"},
+      {"iPad4-16G", "翡翠7376000个"},         {"42寸创维电视", "翡翠6000000个"},
+      {"华为手机", "翡翠2000000个"},          {"骏网一卡通10元", "翡翠20000个"},
+      {"手机话费-20元", "翡翠40000个"},       {"手机话费-30元", "翡翠60000个"},
+      {"手机话费-50元", "翡翠100000个"},      {"骏网一卡通15元", "翡翠30000个"},
+      {"小胡鸭30元", "翡翠60000个"},          {"小胡鸭138元礼盒", "翡翠276000个"},
+      {"小胡鸭238元礼盒", "翡翠476000个"},    {"哈尔斯不锈钢保温杯", "翡翠276000个"},
+      {"九阳1.5L电水壶", "翡翠178000个"},     {"TCL电话机", "翡翠94000个"},
+      {"朗科朗盛系列闪存盘", "翡翠118000个"}, {"朗科高速优盘", "翡翠138000个"},
+  };
+  ExchangeBook book;
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    while (book.pageNo() < row / 8 + 1) ASSERT_TRUE(book.PageUp());
+    const ExchangeView view = book.View();
+    const ExchangeSlot &slot = view.items[static_cast<std::size_t>(row % 8)];
+    EXPECT_EQ(slot.title1, QString::fromUtf8(rows[row][0]));
+    EXPECT_TRUE(slot.title2.startsWith(QString::fromUtf8(rows[row][1]) + QStringLiteral("\r\n")));
+    EXPECT_EQ(slot.picture, 810 + row);
+  }
+}
+
 TEST(ExchangeBookTest, SlotsSitInTwoRowsOfFour) {
   const ExchangeLayout l = PlanExchangeWindow();
   const int lefts[4] = {45, 155, 265, 375};

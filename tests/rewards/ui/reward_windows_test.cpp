@@ -139,6 +139,78 @@ TEST_F(RewardWindowsTest, TheJadeExchangeButtonOpensTheWindowAndItsPageOnAPress)
   EXPECT_FALSE(w->isVisible());
 }
 
+// What the exchange window shows where: the slots' pictures and texts
+// under their frames in their colours and sizes, the page bar, the exchange
+// button with the help line ending at its left edge, the become-a-member
+// button and the close mark; the buttons' pictures at rest, under the
+// pointer and pressed; a drag of the background ends with the release.
+TEST_F(RewardWindowsTest, TheExchangeWindowsPartsStandInPlaceWithTheirLooks) {
+  Make("[web]\r\nsite=https://mj.example.com/\r\nkey=qwertyui\r\n");
+  Click(form->surface().ImgJadeExch());
+  ExchangeWindow *w = windows->exchangeIfMade();
+  ASSERT_NE(w, nullptr);
+  const auto colour = [](const QLabel *l) { return l->palette().color(QPalette::WindowText); };
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    const QRect frame(45 + 110 * (k % 4), k < 4 ? 70 : 225, 100, 100);
+    EXPECT_EQ(w->goods(k)->geometry(), frame.adjusted(8, 8, -8, -8));
+    const QLabel *name = w->title1(k);
+    const QLabel *price = w->title2(k);
+    EXPECT_EQ(name->y(), frame.top() + 100);
+    EXPECT_EQ(name->geometry().center().x(), frame.center().x());
+    EXPECT_TRUE(name->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(name->font().pointSize(), 10);
+    EXPECT_EQ(colour(name), QColor(255, 255, 255));
+    EXPECT_EQ(price->y(), name->y() + 15);
+    EXPECT_EQ(price->geometry().center().x(), frame.center().x());
+    EXPECT_TRUE(price->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(price->font().pointSize(), 9);
+    EXPECT_EQ(colour(price), QColor(0, 255, 0));
+  }
+  EXPECT_EQ(w->pageDownButton()->geometry(), QRect(187, 367, 45, 45));
+  EXPECT_EQ(w->pageUpButton()->geometry(), QRect(292, 367, 45, 45));
+  EXPECT_EQ(w->pageLabel()->pos(), QPoint(247, 377));
+  EXPECT_EQ(w->pageLabel()->font().pointSize(), 15);
+  EXPECT_TRUE(w->pageLabel()->font().bold());
+  EXPECT_EQ(colour(w->pageLabel()), QColor(255, 255, 255));
+  PictureButton *exchange = w->exchangeButton();
+  EXPECT_EQ(exchange->geometry(), QRect(394, 422, 100, 30));
+  EXPECT_EQ(w->help()->text(), QString::fromUtf8("还有更多奖品,请浏览官网兑换页面!"));
+  EXPECT_EQ(w->help()->geometry().right() + 1, exchange->x());
+  EXPECT_EQ(w->help()->geometry().bottom(), exchange->geometry().bottom());
+  EXPECT_EQ(w->help()->font().pointSize(), 9);
+  EXPECT_TRUE(w->help()->font().bold());
+  EXPECT_EQ(colour(w->help()), QColor(255, 128, 0));
+  PictureButton *open = w->openVipButton();
+  EXPECT_EQ(open->geometry(), QRect(40, 422, 79, 26));
+  EXPECT_EQ(w->closeMark()->geometry(), QRect(456, 8, 41, 25));
+
+  const auto shows = [this](const PictureButton *b, int id) {
+    return !b->picture().isNull() && b->picture().toImage() == pictures.Picture(id).toImage();
+  };
+  ASSERT_NE(pictures.Picture(830).toImage(), pictures.Picture(831).toImage());
+  ASSERT_NE(pictures.Picture(421).toImage(), pictures.Picture(422).toImage());
+  EXPECT_TRUE(shows(exchange, 830));
+  Send(exchange, QEvent::MouseButtonPress);
+  EXPECT_TRUE(shows(exchange, 831));
+  Send(exchange, QEvent::MouseButtonRelease);
+  EXPECT_TRUE(shows(exchange, 830));
+  EXPECT_TRUE(shows(open, 421));
+  Send(open, QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 422));
+  SendAt(w, QPoint(10, 200), QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 421));
+
+  const QPoint from = w->pos(), bare(10, 200);
+  ASSERT_EQ(w->childAt(bare), nullptr);
+  SendAt(w, bare, QEvent::MouseButtonPress, Qt::LeftButton);
+  SendAt(w, bare + QPoint(6, 4), QEvent::MouseMove, Qt::LeftButton);
+  SendAt(w, bare + QPoint(6, 4), QEvent::MouseButtonRelease);
+  EXPECT_EQ(w->pos(), from + QPoint(6, 4));
+  SendAt(w, bare + QPoint(20, 20), QEvent::MouseMove);
+  EXPECT_EQ(w->pos(), from + QPoint(6, 4));
+}
+
 // A goods name wider than its frame is cut with "…" inside its label and
 // shown whole in the label's tooltip (plain text); a name that fits has none.
 TEST_F(RewardWindowsTest, ALongGoodsNameIsCutAndShownWholeInTheTooltip) {
@@ -225,6 +297,65 @@ TEST_F(RewardWindowsTest, ABadgeShowsThatSeatsMemberCard) {
   Click(form->surface().img_vip(2));
   Click(w->closeButton());
   EXPECT_FALSE(w->isVisible());
+}
+
+// The member card's buttons in their places with their pictures: each
+// lights up under the pointer and goes back to rest when the pointer moves
+// over the card. The first showing stands centred over the table window;
+// later ones open where the player left it.
+TEST_F(RewardWindowsTest, TheMemberCardsButtonsLightUnderThePointerAndTheWindowStaysWherePut) {
+  Make({});
+  d.Detail[0].vip = 3;
+  Click(form->surface().img_vip(0));
+  MemberWindow *w = windows->memberIfMade();
+  ASSERT_NE(w, nullptr);
+  const QRect m = form->frameGeometry();
+  const QPoint centred(m.left() + (m.width() - 313) / 2, m.top() + (m.height() - 293) / 2);
+  EXPECT_EQ(w->pos(), centred);
+  PictureButton *open = w->openVipButton();
+  PictureButton *close = w->closeButton();
+  EXPECT_EQ(open->geometry(), QRect(45, 250, 223, 32));
+  EXPECT_EQ(close->geometry(), QRect(280, 12, 16, 16));
+  const auto shows = [this](const PictureButton *b, int id) {
+    return !b->picture().isNull() && b->picture().toImage() == pictures.Picture(id).toImage();
+  };
+  ASSERT_NE(pictures.Picture(423).toImage(), pictures.Picture(424).toImage());
+  ASSERT_NE(pictures.Picture(1551).toImage(), pictures.Picture(1550).toImage());
+  EXPECT_TRUE(shows(open, 423));
+  EXPECT_TRUE(shows(close, 1551));
+  Send(open, QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 424));
+  EXPECT_TRUE(shows(close, 1551));
+  Send(close, QEvent::MouseMove);
+  EXPECT_TRUE(shows(close, 1550));
+  Send(w, QEvent::MouseMove);
+  EXPECT_TRUE(shows(open, 423));
+  EXPECT_TRUE(shows(close, 1551));
+
+  w->move(centred + QPoint(40, 30));
+  Click(close);
+  ASSERT_FALSE(w->isVisible());
+  Click(form->surface().img_vip(0));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->pos(), centred + QPoint(40, 30));
+}
+
+// Both windows' become-a-member buttons open one recharge page: signed with
+// the plug-in's text as it was at the first opening, and kept for the run.
+TEST_F(RewardWindowsTest, BothWindowsOpenTheRechargePageBuiltAtTheFirstOpening) {
+  Make("[web]\nsite=http://mj.example.com\nkey=qwertyui\n");
+  d.Prop_UserName = QStringLiteral("player1");
+  userData = QStringLiteral("abc");
+  Click(form->surface().ImgJadeExch());
+  Click(windows->exchangeIfMade()->openVipButton());
+  const QString first = QStringLiteral("http://mj.example.com/chongzhi/member.php?l=player1&z=abc&m=") +
+                        Md5OfString(QStringLiteral("player1abcqwertyui"));
+  EXPECT_EQ(Opened(), QStringList{first});
+  userData = QStringLiteral("later");
+  d.Detail[0].vip = 2;
+  Click(form->surface().img_vip(0));
+  Click(windows->memberIfMade()->openVipButton());
+  EXPECT_EQ(Opened(), (QStringList{first, first}));
 }
 
 TEST_F(RewardWindowsTest, TheRechargeButtonNeedsTheSigningKey) {
