@@ -1,5 +1,7 @@
 #include "match_panels_fixture.h"
 
+#include <optional>
+
 namespace mj::testing {
 namespace {
 
@@ -698,20 +700,96 @@ TEST(MatchPanelsScale, StripsArePlacedInScaledPixels) {
   EXPECT_DOUBLE_EQ(p.state().ImgOpenMatchBtnLeft, 3 * 0.78125 + 94);
 }
 
+// The reset puts every control of the panels back into its empty starting
+// state, whatever each showed before: everything it names is set, nothing
+// is left from the last configuration.
 TEST_F(PanelsTest, ResetEmptiesAndHidesEverything) {
   ManyMatches(12);
   OpenMatchPanel();
+  // Every control showing, enabled and holding something.
+  const PanelControl dirty{QStringLiteral("x"), QStringLiteral("1"), 99, true, true};
+  for (PanelControl *c : {&s.ImgShowMatch, &s.ImgShowSort, &s.ImgOpenMatchBtn, &s.match.Pic_matchDetail,
+                          &s.match.ImgMatchListName, &s.match.LblShowName, &s.match.LblNote, &s.match.LblPrizeTip,
+                          &s.match.LblShowLeftTime, &s.match.ImgSign, &s.match.ImgShowSign, &s.match.LMatchShow,
+                          &s.rank.Pic_sortDetail, &s.rank.ImgRefresh})
+    *c = dirty;
+  for (auto &line : s.match.lines)
+    for (PanelControl *c : {&line.ImgMatch, &line.LblMathName, &line.LblMathStart, &line.LblMathLeft, &line.LblMathNum})
+      *c = dirty;
+  for (auto *group : {&s.match.LblShowTip, &s.match.LblShowInfo})
+    for (PanelControl &c : *group) c = dirty;
+  for (PanelControl &c : s.match.LblInfoLMatch) c = dirty;
+  for (PanelControl &c : s.rank.LblSortInfo) c = dirty;
+  s.match.LblPrizeInfo.assign(3, dirty);
+  for (auto *group : {&s.ImgUppage, &s.ImgDownpage, &s.LblshowPage, &s.ImgCloseList})
+    for (PanelControl &c : *group) c = dirty;
+  s.ImgShowMatchLeft = s.ImgOpenMatchBtnLeft = 40;
+  s.rank.ListSortTag = QStringLiteral("100");
+  s.rank.list.drawn = true;
+  s.rank.list.rows.resize(2);
+
   p.ResetMatchUi();
-  EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.rank.Pic_sortDetail.visible || s.ImgShowMatch.visible);
-  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
-  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
-  EXPECT_EQ(s.LblshowPage[1].caption, "1/1");
-  EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUpGrey);
-  EXPECT_FALSE(s.ImgUppage[0].enabled);
-  EXPECT_EQ(s.ImgUppage[1].picture, matchpic::kRankUp);
-  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
-  EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
-  for (const auto &line : s.match.lines) EXPECT_TRUE(line.LblMathName.caption.isEmpty());
+
+  const QString none;
+  const struct {
+    const char *name;
+    const PanelControl &c;
+    std::optional<QString> caption, tag;
+    std::optional<int> picture;
+    std::optional<bool> visible, enabled;
+  } cases[] = {
+      {"ImgShowMatch", s.ImgShowMatch, {}, {}, {}, false, {}},
+      {"ImgShowSort", s.ImgShowSort, {}, {}, {}, false, {}},
+      {"ImgOpenMatchBtn", s.ImgOpenMatchBtn, {}, {}, {}, false, false},
+      {"Pic_matchDetail", s.match.Pic_matchDetail, {}, none, {}, false, {}},
+      {"Pic_sortDetail", s.rank.Pic_sortDetail, {}, {}, {}, false, {}},
+      {"LMatchShow", s.match.LMatchShow, {}, {}, {}, false, {}},
+      {"ImgUppage(1)", s.ImgUppage[1], {}, QStringLiteral("0"), matchpic::kRankUp, false, false},
+      {"ImgDownpage(1)", s.ImgDownpage[1], {}, QStringLiteral("0"), matchpic::kRankDown, false, false},
+      {"LblshowPage(1)", s.LblshowPage[1], QStringLiteral("1/1"), {}, {}, false, {}},
+      {"ImgSign", s.match.ImgSign, {}, {}, {}, false, {}},
+      {"ImgShowSign", s.match.ImgShowSign, {}, {}, {}, false, {}},
+      // The match panel's paging keeps its visibility.
+      {"ImgUppage(0)", s.ImgUppage[0], {}, QStringLiteral("0"), matchpic::kMatchUpGrey, true, false},
+      {"ImgDownpage(0)", s.ImgDownpage[0], {}, QStringLiteral("0"), matchpic::kMatchDownGrey, true, false},
+      {"LblshowPage(0)", s.LblshowPage[0], QStringLiteral("1/1"), {}, {}, true, {}},
+      {"ImgCloseList(0)", s.ImgCloseList[0], {}, QStringLiteral("0"), matchpic::kCloseNormal, {}, {}},
+      {"ImgCloseList(1)", s.ImgCloseList[1], {}, QStringLiteral("0"), matchpic::kCloseNormal, {}, {}},
+      {"LblSortInfo(0)", s.rank.LblSortInfo[0], none, none, {}, {}, {}},
+      {"ImgMatchListName", s.match.ImgMatchListName, {}, {}, {}, true, {}},
+      {"LblShowName", s.match.LblShowName, none, {}, {}, {}, {}},
+      {"LblPrizeTip", s.match.LblPrizeTip, {}, {}, {}, false, {}},
+      {"LblNote", s.match.LblNote, none, {}, {}, {}, {}},
+      {"LblShowLeftTime", s.match.LblShowLeftTime, none, {}, {}, {}, {}},
+      {"ImgRefresh", s.rank.ImgRefresh, {}, QStringLiteral("2"), matchpic::kRefreshGrey, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.caption) EXPECT_EQ(c.c.caption, *c.caption);
+    if (c.tag) EXPECT_EQ(c.c.tag, *c.tag);
+    if (c.picture) EXPECT_EQ(c.c.picture, *c.picture);
+    if (c.visible) EXPECT_EQ(c.c.visible, *c.visible);
+    if (c.enabled) EXPECT_EQ(c.c.enabled, *c.enabled);
+  }
+  for (const PanelControl &l : s.match.LblInfoLMatch) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+  for (const PanelControl &l : s.match.LblPrizeInfo) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+  for (const PanelControl &l : s.match.LblShowTip) EXPECT_FALSE(l.visible);
+  for (const PanelControl &l : s.match.LblShowInfo) EXPECT_TRUE(l.caption.isEmpty());
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(s.rank.LblSortInfo[i].caption.isEmpty()) << i;
+  for (const auto &line : s.match.lines) {
+    EXPECT_TRUE(line.LblMathName.tag.isEmpty());
+    for (const PanelControl *c : {&line.LblMathName, &line.LblMathStart, &line.LblMathLeft, &line.LblMathNum})
+      EXPECT_TRUE(c->caption.isEmpty());
+    EXPECT_EQ(line.ImgMatch.picture, matchpic::kRowNormal);
+    EXPECT_EQ(line.ImgMatch.tag, "0");
+  }
+  // The rank list: emptied, naming no match.
+  EXPECT_TRUE(s.rank.ListSortTag.isEmpty());
+  EXPECT_FALSE(s.rank.list.drawn);
+  EXPECT_TRUE(s.rank.list.rows.empty());
+  // The strip and its button back at the table's left edge.
+  EXPECT_DOUBLE_EQ(s.ImgShowMatchLeft, 3);
+  EXPECT_DOUBLE_EQ(s.ImgOpenMatchBtnLeft, 97);
 }
 
 // ---- Hover, drag, keys ----
