@@ -464,7 +464,10 @@ struct RankPanelTest : PanelsTest {
 
 TEST_F(RankPanelTest, OpeningARunningMatchAsksOnceAndShowsTheFirstPage) {
   match->CPstate = 1;
-  Open();
+  s.rank.LblSortInfo[0].tag = "2";
+  p.OnRankStripClick();
+  EXPECT_TRUE(s.rank.LblSortInfo[0].tag.isEmpty()) << "the page of the list asked for is not known yet";
+  p.ZoomEnded(MatchPanelId::Rank, false);
   EXPECT_EQ(req.Count(79), 1);
   EXPECT_TRUE(s.rank.Pic_sortDetail.visible);
   EXPECT_EQ(m.RankPanelBusy, 0);
@@ -493,6 +496,22 @@ TEST_F(RankPanelTest, OpeningAMatchNotRunningShowsTheLastRoundWithoutRefresh) {
   EXPECT_EQ(s.rank.LblSortTime.caption, "08:00:00");
   p.OnRefreshClick();
   EXPECT_EQ(req.Count(79), 0);
+}
+
+// The rank strip opens the panel (a second click while it grows is
+// dropped) and closes it; opening puts the refresh button into its waiting
+// state, shows the time line and empties the time left.
+TEST_F(RankPanelTest, StripTogglesAndStaysBusyUntilTheZoomEnds) {
+  s.rank.ImgRefresh = PanelControl{"", "0", matchpic::kRefresh, true, true};
+  s.rank.LblSortInfo[3] = PanelControl{QStringLiteral("剩余5分钟"), "", 0, true, true};
+  ExpectStripToggles(MatchPanelId::Rank, [this] {
+    EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
+    EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
+    EXPECT_FALSE(s.rank.ImgRefresh.enabled || s.rank.ImgRefresh.visible) << "not playing: no refresh";
+    EXPECT_TRUE(s.rank.LblSortTime.visible);
+    EXPECT_TRUE(s.rank.LblSortInfo[3].caption.isEmpty());
+    EXPECT_FALSE(s.rank.LblSortInfo[3].visible);
+  });
 }
 
 TEST_F(RankPanelTest, GapIsZeroForTheLeaderAndAnEmptyList) {
@@ -602,18 +621,10 @@ TEST_F(RankPanelTest, RefreshWaitsForTheClock) {
 TEST_F(PanelsTest, MatchStripTogglesAndStaysBusyUntilTheZoomEnds) {
   ManyMatches(12);
   s.match.Pic_matchDetail.tag = "3";
-  p.OnMatchStripClick();
-  EXPECT_NE(m.MatchPanelBusy, 0);
-  p.OnMatchStripClick();  // dropped while it grows
-  EXPECT_EQ(view.zooms.size(), 1u);
-  EXPECT_EQ(s.LblshowPage[0].caption, "3/3");
-  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
-  p.ZoomEnded(MatchPanelId::Match, false);
-  EXPECT_TRUE(s.match.Pic_matchDetail.visible);
-  EXPECT_EQ(m.MatchPanelBusy, 0);
-  p.OnMatchStripClick();
-  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
-  EXPECT_EQ(m.MatchPanelBusy, 0);
+  ExpectStripToggles(MatchPanelId::Match, [this] {
+    EXPECT_EQ(s.LblshowPage[0].caption, "3/3");
+    EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  });
 }
 
 TEST_F(PanelsTest, AZoomStoppedOnLeavingLeavesThePanelHidden) {
@@ -656,17 +667,25 @@ TEST_F(PanelsTest, OpeningOnePanelHidesTheOther) {
   EXPECT_FALSE(s.match.Pic_matchDetail.visible);
 }
 
+// Paging past either end changes nothing: not the page, not the line the
+// player chose for the detail box.
 TEST_F(PanelsTest, MatchPagingStopsAtBothEnds) {
   ManyMatches(12);
   OpenMatchPanel();
+  p.OnLineClick(2);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "10:02:00");
   p.OnPrevPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "1");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:02:00");
   p.OnNextPage(0);
   p.OnNextPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
   EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  p.OnLineClick(1);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "10:11:00");
   p.OnNextPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:11:00");
 }
 
 TEST_F(PanelsTest, StripButtonSlidesTheStrip) {
@@ -827,6 +846,57 @@ TEST_F(PanelsTest, HoverLoadsEachPictureOnce) {
   EXPECT_EQ(s.match.ImgSign.picture, matchpic::kSignButton);
 }
 
+// Each button's hover picture, loaded once however often the mouse moves
+// over it, and whether a move over its panel puts the normal one back: the
+// paging, sign-up and refresh buttons only while shown and enabled, the
+// close buttons and the list lines always.
+TEST_F(PanelsTest, EachButtonHoversOnceAndGoesBackByItsRule) {
+  using enum HoverButton;
+  using namespace matchpic;
+  const struct {
+    const char *name;
+    HoverButton b;
+    int line;
+    PanelControl *c;
+    MatchPanelId panel;
+    int normal, hover;
+    bool onlyShownAndEnabled;
+  } cases[] = {
+      {"ImgCloseList(0)", CloseMatch, 0, &s.ImgCloseList[0], MatchPanelId::Match, kCloseNormal, kCloseHover, false},
+      {"ImgCloseList(1)", CloseRank, 0, &s.ImgCloseList[1], MatchPanelId::Rank, kCloseNormal, kCloseHover, false},
+      {"ImgUppage(0)", UpMatch, 0, &s.ImgUppage[0], MatchPanelId::Match, kMatchUp, kMatchUpHover, true},
+      {"ImgUppage(1)", UpRank, 0, &s.ImgUppage[1], MatchPanelId::Rank, kRankUp, kRankUpHover, true},
+      {"ImgDownpage(0)", DownMatch, 0, &s.ImgDownpage[0], MatchPanelId::Match, kMatchDown, kMatchDownHover, true},
+      {"ImgDownpage(1)", DownRank, 0, &s.ImgDownpage[1], MatchPanelId::Rank, kRankDown, kRankDownHover, true},
+      {"ImgMatch(3)", Row, 3, &s.match.lines[3].ImgMatch, MatchPanelId::Match, kRowNormal, kRowHover, false},
+      {"ImgSign", Sign, 0, &s.match.ImgSign, MatchPanelId::Match, kSignButton, kSignHover, true},
+      {"ImgRefresh", Refresh, 0, &s.rank.ImgRefresh, MatchPanelId::Rank, kRefresh, kRefreshHover, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Shown and enabled, hidden, disabled when the mouse goes back to the panel.
+    for (int state = 0; state < 3; ++state) {
+      *c.c = PanelControl{"", "0", c.normal, true, true};
+      const int before = view.changes;
+      p.OnButtonHover(c.b, c.line);
+      p.OnButtonHover(c.b, c.line);
+      EXPECT_EQ(c.c->picture, c.hover);
+      EXPECT_EQ(c.c->tag, "1");
+      EXPECT_EQ(view.changes, before + 1) << "the hover picture loads once";
+      c.c->visible = state != 1;
+      c.c->enabled = state != 2;
+      if (c.panel == MatchPanelId::Match) {
+        p.OnMatchPanelMove(0, 5, 5);
+      } else {
+        p.OnRankPanelMove(0, 5, 5);
+      }
+      const bool back = state == 0 || !c.onlyShownAndEnabled;
+      EXPECT_EQ(c.c->picture, back ? c.normal : c.hover) << state;
+      EXPECT_EQ(c.c->tag, back ? "0" : "1") << state;
+    }
+  }
+}
+
 TEST_F(PanelsTest, WaitingButtonsKeepTheirPictureAndHiddenArrowsDoNotHover) {
   ManyMatches(2);
   OpenMatchPanel();
@@ -851,6 +921,8 @@ TEST_F(PanelsTest, DragMovesPastFivePixelsAndReleaseMovesTheRest) {
   for (const Case c : {Case{MatchPanelId::Match, 104, 103, false}, Case{MatchPanelId::Match, 105, 100, true},
                        Case{MatchPanelId::Rank, 100, 96, false}, Case{MatchPanelId::Rank, 100, 95, true}}) {
     p.OnPanelPress(c.panel, 1, 100, 100);
+    // A move with another button than the left one held drags nothing.
+    EXPECT_FALSE((c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(2, 130, 130) : p.OnRankPanelMove(2, 130, 130)));
     const auto mv = c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(1, c.x, c.y) : p.OnRankPanelMove(1, c.x, c.y);
     EXPECT_EQ(mv.has_value(), c.moves) << c.x << "," << c.y;
     if (mv) {

@@ -625,6 +625,29 @@ TEST_F(SizedPanelsTest, EveryControlStandsAtItsPlace) {
   }
 }
 
+// Each panel grows from its own strip, a tenth of its size there at first,
+// and ends at full size centred on the table.
+TEST_F(MatchWidgetsTest, EachPanelGrowsFromItsStripToTheTablesCentre) {
+  ManyMatches(2);
+  panels.ShowMatchStrips();
+  panels.ShowRankStrip(100);
+  const struct {
+    MatchPanelId id;
+    QWidget *strip;
+    QWidget *panel;
+  } cases[] = {{MatchPanelId::Match, c.ImgShowMatch, c.Pic_matchDetail},
+               {MatchPanelId::Rank, c.ImgShowSort, c.Pic_sortDetail}};
+  ASSERT_NE(c.ImgShowMatch->pos(), c.ImgShowSort->pos());
+  for (const auto &k : cases) {
+    ASSERT_TRUE(k.strip->isVisible());
+    Click(k.strip);
+    EXPECT_EQ(k.panel->geometry(), QRect(k.strip->pos(), QSize(62, 40)));
+    RunZoom(k.id);
+    ASSERT_TRUE(k.panel->isVisible());
+    EXPECT_EQ(k.panel->geometry(), QRect(202, 184, 620, 400));
+  }
+}
+
 TEST_F(MatchWidgetsTest, RowHoverFollowsTheMouseAndTheBackgroundPutsItBack) {
   ManyMatches(2);
   OpenMatchByStrip();
