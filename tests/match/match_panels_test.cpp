@@ -32,19 +32,40 @@ TEST_F(PanelsTest, PagesClampToTheListAndShowTheirRows) {
   }
 }
 
+// A page drawn after one of several pages, with a finished round's pop-up
+// and a row in the detail box: one page hides the paging, its buttons grey
+// and disabled, the pop-up empty; no rows at all leave no page, an empty
+// detail box and the paging as on one page.
 TEST_F(PanelsTest, OnePageHidesThePagingAndNoRowsLeaveNoPage) {
-  ManyMatches(5);
+  ManyMatches(12);
+  for (const int rows : {5, 0}) {
+    SCOPED_TRACE(rows);
+    Split();
+    std::int16_t page = 2;
+    ASSERT_TRUE(p.DrawMatchPage(page));
+    p.ShowMatchDetail(6);
+    ASSERT_FALSE(s.match.LblShowName.caption.isEmpty());
+    p.OnButtonHover(HoverButton::UpMatch);
+    for (PanelControl &l : s.match.LblInfoLMatch) l = PanelControl{QStringLiteral("x"), "", 0, true, true};
+    m.CurMatchShowNum = static_cast<std::int16_t>(rows);
+    m.CurMatchShow.resize(static_cast<std::size_t>(rows) + 1);
+    page = 1;
+    EXPECT_EQ(p.DrawMatchPage(page), rows > 0);
+    EXPECT_FALSE(s.ImgUppage[0].visible || s.ImgDownpage[0].visible || s.LblshowPage[0].visible);
+    EXPECT_FALSE(s.ImgUppage[0].enabled || s.ImgDownpage[0].enabled);
+    EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
+    EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUpGrey);
+    EXPECT_EQ(s.ImgDownpage[0].picture, matchpic::kMatchDownGrey);
+    EXPECT_EQ(s.ImgUppage[0].tag, "0");
+    for (const PanelControl &l : s.match.LblInfoLMatch) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+    EXPECT_EQ(s.match.Pic_matchDetail.tag, rows > 0 ? "1" : "");
+    EXPECT_EQ(s.match.lines[0].ImgMatch.visible, rows > 0);
+  }
+  // No rows: the detail box is empty too.
+  EXPECT_TRUE(s.match.LblShowName.caption.isEmpty());
+  for (const PanelControl &v : s.match.LblShowInfo) EXPECT_TRUE(v.caption.isEmpty());
+  EXPECT_FALSE(s.match.ImgSign.visible || s.match.ImgShowSign.visible);
   std::int16_t page = 1;
-  ASSERT_TRUE(p.DrawMatchPage(page));
-  EXPECT_FALSE(s.ImgUppage[0].visible || s.ImgDownpage[0].visible || s.LblshowPage[0].visible);
-  EXPECT_FALSE(s.ImgUppage[0].enabled);
-  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
-
-  m.CurMatchShowNum = 0;
-  m.CurMatchShow.resize(1);
-  EXPECT_FALSE(p.DrawMatchPage(page));
-  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
-  EXPECT_FALSE(s.match.lines[0].ImgMatch.visible);
 
   // No announced match: nothing changes at all.
   s.match.Pic_matchDetail.tag = "4";
@@ -77,7 +98,8 @@ TEST_F(PanelsTest, ComingRoundLineByCountdownAndPhase) {
     EXPECT_EQ(line.LblMathStart.caption, "10:00:00");
     EXPECT_EQ(line.LblMathLeft.caption, QString::fromUtf8(c.leftText));
     EXPECT_EQ(line.LblMathNum.caption, QString::fromUtf8(c.numText));
-    EXPECT_TRUE(line.LblMathName.visible && line.LblMathLeft.visible);
+    EXPECT_TRUE(line.LblMathName.visible && line.LblMathStart.visible && line.LblMathLeft.visible &&
+                line.LblMathNum.visible);
   }
 }
 
@@ -107,6 +129,7 @@ TEST_F(PanelsTest, FinishedRoundPopUpShowsPlaceAndPrizeOrAbsence) {
     EXPECT_TRUE(s.match.LMatchShow.visible);
     EXPECT_EQ(s.match.popupLine, 0);
     EXPECT_EQ(pop[0].caption, "云雀周赛");
+    EXPECT_EQ(pop[0].tag, "7");
     EXPECT_EQ(pop[1].caption, "09:00:00");
     EXPECT_EQ(pop[1].tag, "1");
     EXPECT_EQ(pop[2].caption, "已结束");
@@ -224,8 +247,9 @@ TEST_F(PanelsTest, AFreshListIsLinkedByThePageAndAnUnknownMatchIsReported) {
 }
 
 TEST(PrizeOfPlace, PlaceTextsAndRanges) {
-  const PrizeTable t = {{"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""}, {"第2-3名", "B", ""},
-                        {"第4-10名", "C", ""}, {"第1-2-3名", "D", ""}};
+  // Three places joined never match, even before the rows that do.
+  const PrizeTable t = {{"第1-2-3名", "D", ""}, {"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""},
+                        {"第2-3名", "B", ""}, {"第4-10名", "C", ""}};
   struct Case {
     std::int32_t place;
     std::optional<QString> prize;
