@@ -38,14 +38,18 @@ QByteArray Goods(int k, const QByteArray &id, const QByteArray &more = " price=\
 
 MatchRecords WithCatalogue() {
   MatchRecords m;
-  m.GoodsNum = 2;
-  m.GoodsList.resize(3);
+  m.GoodsNum = 3;
+  m.GoodsList.resize(4);
   m.GoodsList[1].id = 3;
   m.GoodsList[1].na = QStringLiteral("香烟");
   m.GoodsList[1].un = QStringLiteral("支");
   m.GoodsList[2].id = 0;
   m.GoodsList[2].na = QStringLiteral("零");
   m.GoodsList[2].un = QStringLiteral("个");
+  // A second entry of id 3: the first one names the goods.
+  m.GoodsList[3].id = 3;
+  m.GoodsList[3].na = QStringLiteral("雪茄");
+  m.GoodsList[3].un = QStringLiteral("根");
   return m;
 }
 
@@ -69,7 +73,7 @@ TEST(MatchConfigFile, SmallestFileLoadsAndKeepsGoodsAndStakeLimits) {
   EXPECT_EQ(r.rl, QStringLiteral("rules"));
   ASSERT_EQ(r.PrizeTable.size(), 1u);
   EXPECT_EQ(r.PrizeTable[0][1], QStringLiteral("1000金币"));
-  EXPECT_EQ(m.GoodsNum, 2);
+  EXPECT_EQ(m.GoodsNum, 3);
   EXPECT_EQ(m.GoodsList[1].na, QStringLiteral("香烟"));
   EXPECT_EQ(m.RoomChipNum, 1);
   EXPECT_EQ(m.RoomChip[1].num, 5);
@@ -279,6 +283,13 @@ TEST(MatchConfigFile, ReadsTheNamedFileOfTheFolder) {
   ASSERT_TRUE(dir.isValid());
   MatchRecords m;
   EXPECT_FALSE(GetAllMatch(m, 1, dir.path())) << "no name";
+  // A name of blanks only names no file, even one of that name.
+  m.MatchFileName = QStringLiteral("  ");
+  QFile blanks(dir.filePath(m.MatchFileName));
+  ASSERT_TRUE(blanks.open(QIODevice::WriteOnly));
+  blanks.write(Doc(Matches(1, MatchElement(1))));
+  blanks.close();
+  EXPECT_FALSE(GetAllMatch(m, 1, dir.path())) << "blanks only";
   m.MatchFileName = QStringLiteral("cfg.xml");
   EXPECT_FALSE(GetAllMatch(m, 1, dir.path())) << "no file";
   QFile f(dir.filePath(QStringLiteral("cfg.xml")));

@@ -117,6 +117,14 @@ TEST(MatchConfigRoad, AddressWithoutEndKeepsTheRoomValues) {
   EXPECT_EQ(r.d.table.roombase, 300.0);
   EXPECT_TRUE(r.fake.started.isEmpty()) << "no .xml name";
   EXPECT_FALSE(r.m.MatchListOk);
+
+  // An address naming no file takes down a list shown before.
+  Road shown;
+  shown.m.MatchListOk = true;
+  shown.road.MatchConfigMsg(MatchConfigFrame("0123", "http://h/"));
+  EXPECT_TRUE(shown.fake.started.isEmpty());
+  EXPECT_TRUE(shown.m.MatchFileName.isEmpty());
+  EXPECT_FALSE(shown.m.MatchListOk);
 }
 
 TEST(MatchConfigRoad, LocalCopyWithTheDigestIsReadAtOnce) {
@@ -161,6 +169,9 @@ TEST(MatchConfigRoad, DownloadOutcomes) {
     r.road.MatchConfigMsg(MatchConfigFrame(DigestOf(good), "http://h/c.xml"));
     ASSERT_EQ(r.fake.running, QStringLiteral("http://h/c.xml")) << c.what;
     ASSERT_TRUE(r.m.MatchCfgLoading);
+    // The configuration before was ready and its list shown: a failure
+    // takes both down.
+    if (!c.installed) r.m.MatchCfgOk = r.m.MatchListOk = true;
     c.finish(r);
     EXPECT_EQ(r.FileBytes("c.xml"), c.installed ? good : old) << c.what;
     EXPECT_EQ(r.FileBytes("tmp.xml"), c.tmp) << c.what;
@@ -193,7 +204,9 @@ TEST(MatchConfigRoad, OnlyWebAddressesAreFetched) {
 TEST(MatchConfigRoad, SecondAnnouncementDropsTheRunningTransfer) {
   const QByteArray second = SmallMatchConfig(3);
   Road r;
+  r.m.MatchListOk = true;
   r.road.MatchConfigMsg(MatchConfigFrame("0123", "http://h/a.xml"));
+  EXPECT_FALSE(r.m.MatchListOk) << "no local copy: the list shown before goes";
   r.road.MatchConfigMsg(MatchConfigFrame(DigestOf(second), "http://h/b.xml"));
   EXPECT_EQ(r.fake.cancelled, 1);
   EXPECT_EQ(r.fake.running, QStringLiteral("http://h/b.xml"));
@@ -217,6 +230,15 @@ TEST(MatchConfigRoad, GoodDigestButUnreadableFileFails) {
   r.fake.Complete(200, bad);
   EXPECT_EQ(r.FileBytes("c.xml"), bad) << "installed, then not read";
   EXPECT_EQ(r.Flags(), QStringLiteral("ok=0 read=0 loading=0 list=0"));
+
+  // The same file already in the folder: read at once, and the ready
+  // configuration before it and its list go.
+  Road local;
+  local.Write("c.xml", bad);
+  local.m.MatchCfgOk = local.m.MatchListOk = true;
+  local.road.MatchConfigMsg(MatchConfigFrame(DigestOf(bad), "http://h/c.xml"));
+  EXPECT_TRUE(local.fake.started.isEmpty());
+  EXPECT_EQ(local.Flags(), QStringLiteral("ok=0 read=0 loading=0 list=0"));
 }
 
 TEST(MatchConfigRoad, PricesFollowTheAnnouncedDirection) {
@@ -245,22 +267,23 @@ TEST(MatchConfigRoad, MatchStatesAlreadyInBuildTheList) {
 // the rank strip comes up for the last match the player is signed up for and
 // playing in, and the detail box shows the first line's match.
 TEST(MatchConfigRoad, ListBuiltAfterTheDownloadRaisesTheRankStripAndTheDetail) {
-  const QByteArray file = SmallMatchConfig(3);
+  const QByteArray file = SmallMatchConfig(5);
   Road r;
   r.m.G_MatchType = 1;
   r.road.MatchConfigMsg(MatchConfigFrame(DigestOf(file), "http://h/c.xml"));
-  // Commands 82 and 74 came while the file arrived: matches 1 to 3, the
-  // player playing in 1 and 2, signed up only for 3.
+  // Commands 82 and 74 came while the file arrived: matches 1 to 5, the
+  // player playing in 1 and 2, signed up only for 3; playing in 4 without
+  // being signed up; signed up and playing in 5, which has no coming round.
   r.m.CurMatch.assign(1, CurMatchRec{});
-  for (int id = 1; id <= 3; ++id) {
+  for (int id = 1; id <= 5; ++id) {
     CurMatchRec c;
     c.CId = id;
-    c.StratTime = QStringLiteral("10:0%1:00").arg(id);
-    c.CMstate = 1;
-    c.CPstate = id < 3 ? 1 : 0;
+    c.StratTime = id == 5 ? QString() : QStringLiteral("10:0%1:00").arg(id);
+    c.CMstate = id == 4 ? 0 : 1;
+    c.CPstate = id == 3 ? 0 : 1;
     r.m.CurMatch.push_back(c);
   }
-  r.m.CurMatchNum = 3;
+  r.m.CurMatchNum = 5;
   r.m.MatchListGot = true;
   r.drawing.pageDrawn = true;
   r.fake.Complete(200, file);

@@ -35,13 +35,16 @@ TEST(MatchPanelLayout, ListLinesStepDownAndSmallTablesLowerTheCountdown) {
   const MatchPanelLayout full = PlanMatchPanels(1, 1, sizes);
   const MatchPanelLayout small = PlanMatchPanels(0.78125, 0.78125, sizes);
   const double tops[5] = {55, 120, 185, 250, 315};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(full.lines[i].ImgMatch, QPointF(15, tops[i])) << i;
-    EXPECT_EQ(full.lines[i].LblMathName, QRectF(25, tops[i] + 5, 175, 25)) << i;
-    EXPECT_EQ(full.lines[i].LblMathStart, QPointF(202, tops[i] + 10)) << i;
-    EXPECT_DOUBLE_EQ(full.lines[i].LblMathLeft.top(), tops[i] + 30) << i;
-    EXPECT_DOUBLE_EQ(small.lines[i].LblMathLeft.top(), tops[i] + 32) << i;
-    EXPECT_EQ(full.lines[i].LblMathNum, QPointF(202, tops[i] + 30)) << i;
+  for (const MatchPanelLayout *l : {&full, &small}) {
+    const double lower = l == &small ? 2 : 0;
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(l->lines[i].ImgMatch, QPointF(15, tops[i]));
+      EXPECT_EQ(l->lines[i].LblMathName, QRectF(25, tops[i] + 5, 175, 25));
+      EXPECT_EQ(l->lines[i].LblMathStart, QPointF(202, tops[i] + 10));
+      EXPECT_EQ(l->lines[i].LblMathLeft, QRectF(25, tops[i] + 30 + lower, 175, 0));
+      EXPECT_EQ(l->lines[i].LblMathNum, QPointF(202, tops[i] + 30 + lower));
+    }
   }
   EXPECT_DOUBLE_EQ(small.LblPrizeInfo0.y() - full.LblPrizeInfo0.y(), 2);
   // The pop-up repeats the first line's layout.
@@ -54,24 +57,63 @@ TEST(MatchPanelLayout, ListLinesStepDownAndSmallTablesLowerTheCountdown) {
   EXPECT_TRUE(full.LMatchShow.contains(full.LMatchShowRows));
 }
 
-TEST(MatchPanelLayout, DetailBoxLinesAndTheNoteBelowTheFourthCaption) {
+// Every control the panels place, at both scales: inside the panels nothing
+// scales, so the two tables differ only where a small table lowers a line.
+// The detail box's note stands below the fourth caption line, the prize
+// lines below their caption.
+TEST(MatchPanelLayout, EveryPanelControlStandsAtItsPlace) {
   LabelSizes sizes;
   sizes.tipWidths = {70, 71, 72, 73};
   sizes.tipHeight = 12;
+  sizes.prizeTipHeight = 11;
   sizes.prizeLineHeight = 13;
   for (const double scale : {1.0, 0.78125}) {
+    SCOPED_TRACE(scale);
+    const bool small = scale < 1;
     const MatchPanelLayout l = PlanMatchPanels(scale, scale, sizes);
-    EXPECT_EQ(l.LblShowTip[3], QPointF(377, 107));
-    EXPECT_EQ(l.LblShowInfo[2], QPointF(449, 89));
-    EXPECT_GE(l.LblNote.top(), l.LblShowTip[3].y() + sizes.tipHeight) << scale;
-    EXPECT_EQ(l.LblNote, QRectF(380, 139, 196, 78));
-    EXPECT_EQ(l.LblPrizeTip, QPointF(377, 222));
+    const struct {
+      const char *name;
+      QRectF at;        // where the plan puts it
+      QRectF expected;  // an empty size: a place only
+    } cases[] = {
+        {"ImgMatchListName", {l.ImgMatchListName, QSizeF(0, 0)}, {5, 5, 0, 0}},
+        {"LblServerTime", {l.LblServerTime, QSizeF(0, 0)}, {128, 16, 0, 0}},
+        {"ImgCloseList(0)", {l.closeMatch, QSizeF(0, 0)}, {592, 8, 0, 0}},
+        {"ImgCloseList(1)", {l.closeRank, QSizeF(0, 0)}, {592, 8, 0, 0}},
+        {"LblShowName", l.LblShowName, {377, 22, 196, 24}},
+        {"LblShowTip(0)", {l.LblShowTip[0], QSizeF(0, 0)}, {377, 53, 0, 0}},
+        {"LblShowTip(1)", {l.LblShowTip[1], QSizeF(0, 0)}, {377, 71, 0, 0}},
+        {"LblShowTip(2)", {l.LblShowTip[2], QSizeF(0, 0)}, {377, 89, 0, 0}},
+        {"LblShowTip(3)", {l.LblShowTip[3], QSizeF(0, 0)}, {377, 107, 0, 0}},
+        {"LblShowInfo(0)", {l.LblShowInfo[0], QSizeF(0, 0)}, {447, 53, 0, 0}},
+        {"LblShowInfo(1)", {l.LblShowInfo[1], QSizeF(0, 0)}, {448, 71, 0, 0}},
+        {"LblShowInfo(2)", {l.LblShowInfo[2], QSizeF(0, 0)}, {449, 89, 0, 0}},
+        {"LblShowInfo(3)", {l.LblShowInfo[3], QSizeF(0, 0)}, {450, 107, 0, 0}},
+        {"LblNote", l.LblNote, {380, 139, 196, 78}},
+        {"LblPrizeTip", {l.LblPrizeTip, QSizeF(0, 0)}, {377, 222, 0, 0}},
+        {"LblPrizeInfo(0)", {l.LblPrizeInfo0, QSizeF(0, 0)}, {377, small ? 237.0 : 235.0, 0, 0}},
+        {"LblShowLeftTime", l.LblShowLeftTime, {352, 326, 265, 29}},
+        {"ImgSign", {l.ImgSign, QSizeF(0, 0)}, {496, 360, 0, 0}},
+        {"ImgShowSign", {l.ImgShowSign, QSizeF(0, 0)}, {464, 16, 0, 0}},
+        {"ImgUppage(0)", {l.upMatch, QSizeF(0, 0)}, {177, 372, 0, 0}},
+        {"LblshowPage(0)", {l.pageMatch, QSizeF(0, 0)}, {228, 376, 0, 0}},
+        {"ImgDownpage(0)", {l.downMatch, QSizeF(0, 0)}, {280, 372, 0, 0}},
+        {"LMatchShow", l.LMatchShow, {0, 0, 324, 176}},
+        {"LblSortTime", {l.LblSortTime, QSizeF(0, 0)}, {344, 16, 0, 0}},
+        {"ImgUppage(1)", {l.upRank, QSizeF(0, 0)}, {310, 256, 0, 0}},
+        {"LblshowPage(1)", l.pageRank, {280, 282, 50, 45}},
+        {"ImgDownpage(1)", {l.downRank, QSizeF(0, 0)}, {310, 310, 0, 0}},
+        {"ImgRefresh", {l.ImgRefresh, QSizeF(0, 0)}, {560, 368, 0, 0}},
+        {"ListSort", l.ListSort, {23, 68, 300, 320}},
+        {"LblSortInfo(0)", l.LblSortInfo[0], {486, 80, 0, 0}},
+        {"LblSortInfo(1)", l.LblSortInfo[1], {486, 130, 0, 0}},
+        {"LblSortInfo(2)", l.LblSortInfo[2], {486, 185, 58, 20}},
+        {"LblSortInfo(3)", l.LblSortInfo[3], {355, 365, 240, 45}},
+        {"LblSortInfo(4)", l.LblSortInfo[4], {356, 244, 241, 96}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.at, c.expected) << c.name;
+    EXPECT_EQ(PrizeLinePos(l, sizes, 0), l.LblPrizeInfo0);
     EXPECT_DOUBLE_EQ(PrizeLinePos(l, sizes, 2).y() - PrizeLinePos(l, sizes, 0).y(), 30);
-    // The first prize line stands below its caption, not across it; the
-    // small table keeps its two pixels lower.
-    EXPECT_DOUBLE_EQ(PrizeLinePos(l, sizes, 0).y(),
-                     l.LblPrizeTip.y() + sizes.prizeTipHeight + 2 + (scale < 1 ? 2 : 0)) << scale;
-    EXPECT_EQ(PrizeLinePos(l, sizes, 0).x(), l.LblPrizeTip.x());
   }
 }
 

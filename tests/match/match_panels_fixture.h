@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -136,6 +137,29 @@ class PanelsTest : public ::testing::Test {
     m.MatchCfgOk = m.MatchListOk = true;
     m.ServerTime = serverTime;
     m.ServerTimeTick = m.ClockStepTick = static_cast<std::int32_t>(clock.ms);
+  }
+
+  // A strip's click opens its panel with one zoom, the strip busy until the
+  // zoom ends (a second click meanwhile is dropped); the next click closes
+  // it. `growing` checks the panel while it grows.
+  void ExpectStripToggles(MatchPanelId panel, const std::function<void()> &growing) {
+    const bool match = panel == MatchPanelId::Match;
+    const auto click = [&] { match ? p.OnMatchStripClick() : p.OnRankStripClick(); };
+    const auto busy = [&] { return match ? m.MatchPanelBusy : m.RankPanelBusy; };
+    const auto shown = [&] { return match ? s.match.Pic_matchDetail.visible : s.rank.Pic_sortDetail.visible; };
+    const std::size_t zooms = view.zooms.size();
+    click();
+    EXPECT_NE(busy(), 0);
+    click();  // dropped while it grows
+    EXPECT_EQ(view.zooms.size(), zooms + 1);
+    growing();
+    p.ZoomEnded(panel, false);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(busy(), 0);
+    click();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(busy(), 0);
+    EXPECT_EQ(view.zooms.size(), zooms + 1);
   }
 
   // Opens the match panel to its end.

@@ -1,5 +1,7 @@
 #include "match_panels_fixture.h"
 
+#include <optional>
+
 namespace mj::testing {
 namespace {
 
@@ -30,19 +32,40 @@ TEST_F(PanelsTest, PagesClampToTheListAndShowTheirRows) {
   }
 }
 
+// A page drawn after one of several pages, with a finished round's pop-up
+// and a row in the detail box: one page hides the paging, its buttons grey
+// and disabled, the pop-up empty; no rows at all leave no page, an empty
+// detail box and the paging as on one page.
 TEST_F(PanelsTest, OnePageHidesThePagingAndNoRowsLeaveNoPage) {
-  ManyMatches(5);
+  ManyMatches(12);
+  for (const int rows : {5, 0}) {
+    SCOPED_TRACE(rows);
+    Split();
+    std::int16_t page = 2;
+    ASSERT_TRUE(p.DrawMatchPage(page));
+    p.ShowMatchDetail(6);
+    ASSERT_FALSE(s.match.LblShowName.caption.isEmpty());
+    p.OnButtonHover(HoverButton::UpMatch);
+    for (PanelControl &l : s.match.LblInfoLMatch) l = PanelControl{QStringLiteral("x"), "", 0, true, true};
+    m.CurMatchShowNum = static_cast<std::int16_t>(rows);
+    m.CurMatchShow.resize(static_cast<std::size_t>(rows) + 1);
+    page = 1;
+    EXPECT_EQ(p.DrawMatchPage(page), rows > 0);
+    EXPECT_FALSE(s.ImgUppage[0].visible || s.ImgDownpage[0].visible || s.LblshowPage[0].visible);
+    EXPECT_FALSE(s.ImgUppage[0].enabled || s.ImgDownpage[0].enabled);
+    EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
+    EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUpGrey);
+    EXPECT_EQ(s.ImgDownpage[0].picture, matchpic::kMatchDownGrey);
+    EXPECT_EQ(s.ImgUppage[0].tag, "0");
+    for (const PanelControl &l : s.match.LblInfoLMatch) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+    EXPECT_EQ(s.match.Pic_matchDetail.tag, rows > 0 ? "1" : "");
+    EXPECT_EQ(s.match.lines[0].ImgMatch.visible, rows > 0);
+  }
+  // No rows: the detail box is empty too.
+  EXPECT_TRUE(s.match.LblShowName.caption.isEmpty());
+  for (const PanelControl &v : s.match.LblShowInfo) EXPECT_TRUE(v.caption.isEmpty());
+  EXPECT_FALSE(s.match.ImgSign.visible || s.match.ImgShowSign.visible);
   std::int16_t page = 1;
-  ASSERT_TRUE(p.DrawMatchPage(page));
-  EXPECT_FALSE(s.ImgUppage[0].visible || s.ImgDownpage[0].visible || s.LblshowPage[0].visible);
-  EXPECT_FALSE(s.ImgUppage[0].enabled);
-  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
-
-  m.CurMatchShowNum = 0;
-  m.CurMatchShow.resize(1);
-  EXPECT_FALSE(p.DrawMatchPage(page));
-  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
-  EXPECT_FALSE(s.match.lines[0].ImgMatch.visible);
 
   // No announced match: nothing changes at all.
   s.match.Pic_matchDetail.tag = "4";
@@ -75,7 +98,8 @@ TEST_F(PanelsTest, ComingRoundLineByCountdownAndPhase) {
     EXPECT_EQ(line.LblMathStart.caption, "10:00:00");
     EXPECT_EQ(line.LblMathLeft.caption, QString::fromUtf8(c.leftText));
     EXPECT_EQ(line.LblMathNum.caption, QString::fromUtf8(c.numText));
-    EXPECT_TRUE(line.LblMathName.visible && line.LblMathLeft.visible);
+    EXPECT_TRUE(line.LblMathName.visible && line.LblMathStart.visible && line.LblMathLeft.visible &&
+                line.LblMathNum.visible);
   }
 }
 
@@ -105,6 +129,7 @@ TEST_F(PanelsTest, FinishedRoundPopUpShowsPlaceAndPrizeOrAbsence) {
     EXPECT_TRUE(s.match.LMatchShow.visible);
     EXPECT_EQ(s.match.popupLine, 0);
     EXPECT_EQ(pop[0].caption, "云雀周赛");
+    EXPECT_EQ(pop[0].tag, "7");
     EXPECT_EQ(pop[1].caption, "09:00:00");
     EXPECT_EQ(pop[1].tag, "1");
     EXPECT_EQ(pop[2].caption, "已结束");
@@ -222,8 +247,9 @@ TEST_F(PanelsTest, AFreshListIsLinkedByThePageAndAnUnknownMatchIsReported) {
 }
 
 TEST(PrizeOfPlace, PlaceTextsAndRanges) {
-  const PrizeTable t = {{"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""}, {"第2-3名", "B", ""},
-                        {"第4-10名", "C", ""}, {"第1-2-3名", "D", ""}};
+  // Three places joined never match, even before the rows that do.
+  const PrizeTable t = {{"第1-2-3名", "D", ""}, {"第", "x", ""}, {"第名", "y", ""}, {"第1名", "A", ""},
+                        {"第2-3名", "B", ""}, {"第4-10名", "C", ""}};
   struct Case {
     std::int32_t place;
     std::optional<QString> prize;
@@ -462,7 +488,10 @@ struct RankPanelTest : PanelsTest {
 
 TEST_F(RankPanelTest, OpeningARunningMatchAsksOnceAndShowsTheFirstPage) {
   match->CPstate = 1;
-  Open();
+  s.rank.LblSortInfo[0].tag = "2";
+  p.OnRankStripClick();
+  EXPECT_TRUE(s.rank.LblSortInfo[0].tag.isEmpty()) << "the page of the list asked for is not known yet";
+  p.ZoomEnded(MatchPanelId::Rank, false);
   EXPECT_EQ(req.Count(79), 1);
   EXPECT_TRUE(s.rank.Pic_sortDetail.visible);
   EXPECT_EQ(m.RankPanelBusy, 0);
@@ -491,6 +520,22 @@ TEST_F(RankPanelTest, OpeningAMatchNotRunningShowsTheLastRoundWithoutRefresh) {
   EXPECT_EQ(s.rank.LblSortTime.caption, "08:00:00");
   p.OnRefreshClick();
   EXPECT_EQ(req.Count(79), 0);
+}
+
+// The rank strip opens the panel (a second click while it grows is
+// dropped) and closes it; opening puts the refresh button into its waiting
+// state, shows the time line and empties the time left.
+TEST_F(RankPanelTest, StripTogglesAndStaysBusyUntilTheZoomEnds) {
+  s.rank.ImgRefresh = PanelControl{"", "0", matchpic::kRefresh, true, true};
+  s.rank.LblSortInfo[3] = PanelControl{QStringLiteral("剩余5分钟"), "", 0, true, true};
+  ExpectStripToggles(MatchPanelId::Rank, [this] {
+    EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
+    EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
+    EXPECT_FALSE(s.rank.ImgRefresh.enabled || s.rank.ImgRefresh.visible) << "not playing: no refresh";
+    EXPECT_TRUE(s.rank.LblSortTime.visible);
+    EXPECT_TRUE(s.rank.LblSortInfo[3].caption.isEmpty());
+    EXPECT_FALSE(s.rank.LblSortInfo[3].visible);
+  });
 }
 
 TEST_F(RankPanelTest, GapIsZeroForTheLeaderAndAnEmptyList) {
@@ -600,18 +645,10 @@ TEST_F(RankPanelTest, RefreshWaitsForTheClock) {
 TEST_F(PanelsTest, MatchStripTogglesAndStaysBusyUntilTheZoomEnds) {
   ManyMatches(12);
   s.match.Pic_matchDetail.tag = "3";
-  p.OnMatchStripClick();
-  EXPECT_NE(m.MatchPanelBusy, 0);
-  p.OnMatchStripClick();  // dropped while it grows
-  EXPECT_EQ(view.zooms.size(), 1u);
-  EXPECT_EQ(s.LblshowPage[0].caption, "3/3");
-  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
-  p.ZoomEnded(MatchPanelId::Match, false);
-  EXPECT_TRUE(s.match.Pic_matchDetail.visible);
-  EXPECT_EQ(m.MatchPanelBusy, 0);
-  p.OnMatchStripClick();
-  EXPECT_FALSE(s.match.Pic_matchDetail.visible);
-  EXPECT_EQ(m.MatchPanelBusy, 0);
+  ExpectStripToggles(MatchPanelId::Match, [this] {
+    EXPECT_EQ(s.LblshowPage[0].caption, "3/3");
+    EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  });
 }
 
 TEST_F(PanelsTest, AZoomStoppedOnLeavingLeavesThePanelHidden) {
@@ -654,17 +691,25 @@ TEST_F(PanelsTest, OpeningOnePanelHidesTheOther) {
   EXPECT_FALSE(s.match.Pic_matchDetail.visible);
 }
 
+// Paging past either end changes nothing: not the page, not the line the
+// player chose for the detail box.
 TEST_F(PanelsTest, MatchPagingStopsAtBothEnds) {
   ManyMatches(12);
   OpenMatchPanel();
+  p.OnLineClick(2);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "10:02:00");
   p.OnPrevPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "1");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:02:00");
   p.OnNextPage(0);
   p.OnNextPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
   EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:10:00");
+  p.OnLineClick(1);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "10:11:00");
   p.OnNextPage(0);
   EXPECT_EQ(s.match.Pic_matchDetail.tag, "3");
+  EXPECT_EQ(s.match.LblShowInfo[0].caption, "10:11:00");
 }
 
 TEST_F(PanelsTest, StripButtonSlidesTheStrip) {
@@ -698,20 +743,96 @@ TEST(MatchPanelsScale, StripsArePlacedInScaledPixels) {
   EXPECT_DOUBLE_EQ(p.state().ImgOpenMatchBtnLeft, 3 * 0.78125 + 94);
 }
 
+// The reset puts every control of the panels back into its empty starting
+// state, whatever each showed before: everything it names is set, nothing
+// is left from the last configuration.
 TEST_F(PanelsTest, ResetEmptiesAndHidesEverything) {
   ManyMatches(12);
   OpenMatchPanel();
+  // Every control showing, enabled and holding something.
+  const PanelControl dirty{QStringLiteral("x"), QStringLiteral("1"), 99, true, true};
+  for (PanelControl *c : {&s.ImgShowMatch, &s.ImgShowSort, &s.ImgOpenMatchBtn, &s.match.Pic_matchDetail,
+                          &s.match.ImgMatchListName, &s.match.LblShowName, &s.match.LblNote, &s.match.LblPrizeTip,
+                          &s.match.LblShowLeftTime, &s.match.ImgSign, &s.match.ImgShowSign, &s.match.LMatchShow,
+                          &s.rank.Pic_sortDetail, &s.rank.ImgRefresh})
+    *c = dirty;
+  for (auto &line : s.match.lines)
+    for (PanelControl *c : {&line.ImgMatch, &line.LblMathName, &line.LblMathStart, &line.LblMathLeft, &line.LblMathNum})
+      *c = dirty;
+  for (auto *group : {&s.match.LblShowTip, &s.match.LblShowInfo})
+    for (PanelControl &c : *group) c = dirty;
+  for (PanelControl &c : s.match.LblInfoLMatch) c = dirty;
+  for (PanelControl &c : s.rank.LblSortInfo) c = dirty;
+  s.match.LblPrizeInfo.assign(3, dirty);
+  for (auto *group : {&s.ImgUppage, &s.ImgDownpage, &s.LblshowPage, &s.ImgCloseList})
+    for (PanelControl &c : *group) c = dirty;
+  s.ImgShowMatchLeft = s.ImgOpenMatchBtnLeft = 40;
+  s.rank.ListSortTag = QStringLiteral("100");
+  s.rank.list.drawn = true;
+  s.rank.list.rows.resize(2);
+
   p.ResetMatchUi();
-  EXPECT_FALSE(s.match.Pic_matchDetail.visible || s.rank.Pic_sortDetail.visible || s.ImgShowMatch.visible);
-  EXPECT_TRUE(s.match.Pic_matchDetail.tag.isEmpty());
-  EXPECT_EQ(s.LblshowPage[0].caption, "1/1");
-  EXPECT_EQ(s.LblshowPage[1].caption, "1/1");
-  EXPECT_EQ(s.ImgUppage[0].picture, matchpic::kMatchUpGrey);
-  EXPECT_FALSE(s.ImgUppage[0].enabled);
-  EXPECT_EQ(s.ImgUppage[1].picture, matchpic::kRankUp);
-  EXPECT_EQ(s.rank.ImgRefresh.picture, matchpic::kRefreshGrey);
-  EXPECT_EQ(s.rank.ImgRefresh.tag, "2");
-  for (const auto &line : s.match.lines) EXPECT_TRUE(line.LblMathName.caption.isEmpty());
+
+  const QString none;
+  const struct {
+    const char *name;
+    const PanelControl &c;
+    std::optional<QString> caption, tag;
+    std::optional<int> picture;
+    std::optional<bool> visible, enabled;
+  } cases[] = {
+      {"ImgShowMatch", s.ImgShowMatch, {}, {}, {}, false, {}},
+      {"ImgShowSort", s.ImgShowSort, {}, {}, {}, false, {}},
+      {"ImgOpenMatchBtn", s.ImgOpenMatchBtn, {}, {}, {}, false, false},
+      {"Pic_matchDetail", s.match.Pic_matchDetail, {}, none, {}, false, {}},
+      {"Pic_sortDetail", s.rank.Pic_sortDetail, {}, {}, {}, false, {}},
+      {"LMatchShow", s.match.LMatchShow, {}, {}, {}, false, {}},
+      {"ImgUppage(1)", s.ImgUppage[1], {}, QStringLiteral("0"), matchpic::kRankUp, false, false},
+      {"ImgDownpage(1)", s.ImgDownpage[1], {}, QStringLiteral("0"), matchpic::kRankDown, false, false},
+      {"LblshowPage(1)", s.LblshowPage[1], QStringLiteral("1/1"), {}, {}, false, {}},
+      {"ImgSign", s.match.ImgSign, {}, {}, {}, false, {}},
+      {"ImgShowSign", s.match.ImgShowSign, {}, {}, {}, false, {}},
+      // The match panel's paging keeps its visibility.
+      {"ImgUppage(0)", s.ImgUppage[0], {}, QStringLiteral("0"), matchpic::kMatchUpGrey, true, false},
+      {"ImgDownpage(0)", s.ImgDownpage[0], {}, QStringLiteral("0"), matchpic::kMatchDownGrey, true, false},
+      {"LblshowPage(0)", s.LblshowPage[0], QStringLiteral("1/1"), {}, {}, true, {}},
+      {"ImgCloseList(0)", s.ImgCloseList[0], {}, QStringLiteral("0"), matchpic::kCloseNormal, {}, {}},
+      {"ImgCloseList(1)", s.ImgCloseList[1], {}, QStringLiteral("0"), matchpic::kCloseNormal, {}, {}},
+      {"LblSortInfo(0)", s.rank.LblSortInfo[0], none, none, {}, {}, {}},
+      {"ImgMatchListName", s.match.ImgMatchListName, {}, {}, {}, true, {}},
+      {"LblShowName", s.match.LblShowName, none, {}, {}, {}, {}},
+      {"LblPrizeTip", s.match.LblPrizeTip, {}, {}, {}, false, {}},
+      {"LblNote", s.match.LblNote, none, {}, {}, {}, {}},
+      {"LblShowLeftTime", s.match.LblShowLeftTime, none, {}, {}, {}, {}},
+      {"ImgRefresh", s.rank.ImgRefresh, {}, QStringLiteral("2"), matchpic::kRefreshGrey, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.caption) EXPECT_EQ(c.c.caption, *c.caption);
+    if (c.tag) EXPECT_EQ(c.c.tag, *c.tag);
+    if (c.picture) EXPECT_EQ(c.c.picture, *c.picture);
+    if (c.visible) EXPECT_EQ(c.c.visible, *c.visible);
+    if (c.enabled) EXPECT_EQ(c.c.enabled, *c.enabled);
+  }
+  for (const PanelControl &l : s.match.LblInfoLMatch) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+  for (const PanelControl &l : s.match.LblPrizeInfo) EXPECT_FALSE(l.visible || !l.caption.isEmpty());
+  for (const PanelControl &l : s.match.LblShowTip) EXPECT_FALSE(l.visible);
+  for (const PanelControl &l : s.match.LblShowInfo) EXPECT_TRUE(l.caption.isEmpty());
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(s.rank.LblSortInfo[i].caption.isEmpty()) << i;
+  for (const auto &line : s.match.lines) {
+    EXPECT_TRUE(line.LblMathName.tag.isEmpty());
+    for (const PanelControl *c : {&line.LblMathName, &line.LblMathStart, &line.LblMathLeft, &line.LblMathNum})
+      EXPECT_TRUE(c->caption.isEmpty());
+    EXPECT_EQ(line.ImgMatch.picture, matchpic::kRowNormal);
+    EXPECT_EQ(line.ImgMatch.tag, "0");
+  }
+  // The rank list: emptied, naming no match.
+  EXPECT_TRUE(s.rank.ListSortTag.isEmpty());
+  EXPECT_FALSE(s.rank.list.drawn);
+  EXPECT_TRUE(s.rank.list.rows.empty());
+  // The strip and its button back at the table's left edge.
+  EXPECT_DOUBLE_EQ(s.ImgShowMatchLeft, 3);
+  EXPECT_DOUBLE_EQ(s.ImgOpenMatchBtnLeft, 97);
 }
 
 // ---- Hover, drag, keys ----
@@ -749,6 +870,57 @@ TEST_F(PanelsTest, HoverLoadsEachPictureOnce) {
   EXPECT_EQ(s.match.ImgSign.picture, matchpic::kSignButton);
 }
 
+// Each button's hover picture, loaded once however often the mouse moves
+// over it, and whether a move over its panel puts the normal one back: the
+// paging, sign-up and refresh buttons only while shown and enabled, the
+// close buttons and the list lines always.
+TEST_F(PanelsTest, EachButtonHoversOnceAndGoesBackByItsRule) {
+  using enum HoverButton;
+  using namespace matchpic;
+  const struct {
+    const char *name;
+    HoverButton b;
+    int line;
+    PanelControl *c;
+    MatchPanelId panel;
+    int normal, hover;
+    bool onlyShownAndEnabled;
+  } cases[] = {
+      {"ImgCloseList(0)", CloseMatch, 0, &s.ImgCloseList[0], MatchPanelId::Match, kCloseNormal, kCloseHover, false},
+      {"ImgCloseList(1)", CloseRank, 0, &s.ImgCloseList[1], MatchPanelId::Rank, kCloseNormal, kCloseHover, false},
+      {"ImgUppage(0)", UpMatch, 0, &s.ImgUppage[0], MatchPanelId::Match, kMatchUp, kMatchUpHover, true},
+      {"ImgUppage(1)", UpRank, 0, &s.ImgUppage[1], MatchPanelId::Rank, kRankUp, kRankUpHover, true},
+      {"ImgDownpage(0)", DownMatch, 0, &s.ImgDownpage[0], MatchPanelId::Match, kMatchDown, kMatchDownHover, true},
+      {"ImgDownpage(1)", DownRank, 0, &s.ImgDownpage[1], MatchPanelId::Rank, kRankDown, kRankDownHover, true},
+      {"ImgMatch(3)", Row, 3, &s.match.lines[3].ImgMatch, MatchPanelId::Match, kRowNormal, kRowHover, false},
+      {"ImgSign", Sign, 0, &s.match.ImgSign, MatchPanelId::Match, kSignButton, kSignHover, true},
+      {"ImgRefresh", Refresh, 0, &s.rank.ImgRefresh, MatchPanelId::Rank, kRefresh, kRefreshHover, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Shown and enabled, hidden, disabled when the mouse goes back to the panel.
+    for (int state = 0; state < 3; ++state) {
+      *c.c = PanelControl{"", "0", c.normal, true, true};
+      const int before = view.changes;
+      p.OnButtonHover(c.b, c.line);
+      p.OnButtonHover(c.b, c.line);
+      EXPECT_EQ(c.c->picture, c.hover);
+      EXPECT_EQ(c.c->tag, "1");
+      EXPECT_EQ(view.changes, before + 1) << "the hover picture loads once";
+      c.c->visible = state != 1;
+      c.c->enabled = state != 2;
+      if (c.panel == MatchPanelId::Match) {
+        p.OnMatchPanelMove(0, 5, 5);
+      } else {
+        p.OnRankPanelMove(0, 5, 5);
+      }
+      const bool back = state == 0 || !c.onlyShownAndEnabled;
+      EXPECT_EQ(c.c->picture, back ? c.normal : c.hover) << state;
+      EXPECT_EQ(c.c->tag, back ? "0" : "1") << state;
+    }
+  }
+}
+
 TEST_F(PanelsTest, WaitingButtonsKeepTheirPictureAndHiddenArrowsDoNotHover) {
   ManyMatches(2);
   OpenMatchPanel();
@@ -773,6 +945,8 @@ TEST_F(PanelsTest, DragMovesPastFivePixelsAndReleaseMovesTheRest) {
   for (const Case c : {Case{MatchPanelId::Match, 104, 103, false}, Case{MatchPanelId::Match, 105, 100, true},
                        Case{MatchPanelId::Rank, 100, 96, false}, Case{MatchPanelId::Rank, 100, 95, true}}) {
     p.OnPanelPress(c.panel, 1, 100, 100);
+    // A move with another button than the left one held drags nothing.
+    EXPECT_FALSE((c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(2, 130, 130) : p.OnRankPanelMove(2, 130, 130)));
     const auto mv = c.panel == MatchPanelId::Match ? p.OnMatchPanelMove(1, c.x, c.y) : p.OnRankPanelMove(1, c.x, c.y);
     EXPECT_EQ(mv.has_value(), c.moves) << c.x << "," << c.y;
     if (mv) {

@@ -326,8 +326,12 @@ TEST(TournamentModule, StartUpMakesAnOrdinaryRoom) {
   ModuleFixture f;
   EXPECT_EQ(f.module.MatchType(), 0);
   f.r.G_MatchType = 5;
+  f.r.CurMatchNum = 1;
+  f.r.MatchCfgOk = true;
   f.module.StartUpReset();
   EXPECT_EQ(f.module.MatchType(), 0);
+  EXPECT_EQ(f.r.CurMatchNum, 0);
+  EXPECT_FALSE(f.r.MatchCfgOk);
   f.module.StartUpRoomKind();
   EXPECT_EQ(f.module.MatchType(), 1);
   EXPECT_EQ(f.room.ordinary, 1);

@@ -14,14 +14,17 @@
 #include "support/stub_props.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace mj::testing {
 namespace {
@@ -539,6 +542,109 @@ TEST_F(SizedPanelsTest, TheFinishedRoundsResultLinesLieInsideTheirBox) {
       EXPECT_LE(l->geometry().bottom(), bottom->y()) << i;
       previousBottom = lineTop + h - 1;
     }
+  }
+}
+
+// Every control of the panels stands where the player finds it, on a full
+// and on a small table: the strips in table pixels, everything inside the
+// panels and the pop-up in panel pixels, never scaled.
+TEST_F(SizedPanelsTest, EveryControlStandsAtItsPlace) {
+  static const char16_t *const kTips[4] = {u"开赛时间：", u"人数限制：", u"比赛时长：", u"报名费用："};
+  for (const ScreenCase &screen : {kScreens[1], kScreens[2]}) {
+    SCOPED_TRACE(screen.name);
+    const double sx = screen.size.width() / 1024.0;
+    const double sy = screen.size.height() / 768.0;
+    const int lower = sy < 1 ? 2 : 0;
+    Sized t(*this, screen.size);
+    const MatchPanelWidgets::Controls &c = t.ui.widgets().controls();
+    const auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+    const QFontMetricsF start(c.lines[0].LblMathStart->font());
+    const QFontMetricsF tip(c.LblShowTip[0]->font());
+    const QFontMetricsF prizeTip(c.LblPrizeTip->font());
+    const double noteTop = 107 + tip.height() + 20;
+    const double prizeTipTop = noteTop + 78 + 5;
+    struct Place {
+      std::string name;
+      const QWidget *w;
+      QPoint at;
+      QSize size;  // empty: the control sizes itself
+    };
+    std::vector<Place> places = {
+        {"ImgShowMatch", c.ImgShowMatch, {px(3 * sx), px(230 * sy)}, {}},
+        {"ImgOpenMatchBtn", c.ImgOpenMatchBtn, {px(3 * sx + 94), px(230 * sy)}, {}},
+        {"ImgShowSort", c.ImgShowSort, {px(3 * sx), px(230 * sy + c.ImgShowMatch->height() + 5 * sy)}, {}},
+        {"ImgMatchListName", c.ImgMatchListName, {5, 5}, {}},
+        {"LblServerTime", c.LblServerTime, {128, 16}, {}},
+        {"ImgCloseList(0)", c.ImgCloseList[0], {592, 8}, {}},
+        {"LblShowName", c.LblShowName, {377, 22}, {196, 24}},
+        {"LblNote", c.LblNote, QPointF(380, noteTop).toPoint(), {196, 78}},
+        {"LblPrizeTip", c.LblPrizeTip, QPointF(377, prizeTipTop).toPoint(), {}},
+        {"LblPrizeInfo(0)", c.LblPrizeInfo[0], QPointF(377, prizeTipTop + prizeTip.height() + 2 + lower).toPoint(), {}},
+        {"LblShowLeftTime", c.LblShowLeftTime, {352, 326}, {265, 29}},
+        {"ImgSign", c.ImgSign, {496, 360}, {}},
+        {"ImgShowSign", c.ImgShowSign, {464, 16}, {}},
+        {"ImgUppage(0)", c.ImgUppage[0], {177, 372}, {}},
+        {"LblshowPage(0)", c.LblshowPage[0], {228, 376}, {}},
+        {"ImgDownpage(0)", c.ImgDownpage[0], {280, 372}, {}},
+        {"LMatchShow", c.LMatchShow, {15, 55}, {324, 176}},
+        {"ImgCloseList(1)", c.ImgCloseList[1], {592, 8}, {}},
+        {"LblSortTime", c.LblSortTime, {344, 16}, {}},
+        {"ImgUppage(1)", c.ImgUppage[1], {310, 256}, {}},
+        {"LblshowPage(1)", c.LblshowPage[1], {280, 282}, {50, 45}},
+        {"ImgDownpage(1)", c.ImgDownpage[1], {310, 310}, {}},
+        {"ImgRefresh", c.ImgRefresh, {560, 368}, {}},
+        {"LblSortInfo(0)", c.LblSortInfo[0], {486, 80}, {}},
+        {"LblSortInfo(1)", c.LblSortInfo[1], {486, 130}, {}},
+        {"LblSortInfo(2)", c.LblSortInfo[2], {486, 185}, {58, 20}},
+        {"LblSortInfo(3)", c.LblSortInfo[3], {355, 365}, {240, 45}},
+        {"LblSortInfo(4)", c.LblSortInfo[4], {356, 244}, {241, 96}},
+    };
+    for (int i = 0; i < 5; ++i) {
+      const int top = 55 + 65 * i;
+      const std::string n = "(" + std::to_string(i) + ")";
+      places.push_back({"ImgMatch" + n, c.lines[i].ImgMatch, {15, top}, {}});
+      places.push_back({"LblMathName" + n, c.lines[i].LblMathName, {25, top + 5}, {175, 25}});
+      places.push_back(
+          {"LblMathStart" + n, c.lines[i].LblMathStart, QPointF(202, top + 5 + (25 - start.height()) / 2).toPoint(), {}});
+      places.push_back({"LblMathLeft" + n, c.lines[i].LblMathLeft, {25, top + 30 + lower}, {}});
+      places.push_back({"LblMathNum" + n, c.lines[i].LblMathNum, {202, top + 30 + lower}, {}});
+    }
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = "(" + std::to_string(i) + ")";
+      places.push_back({"LblShowTip" + n, c.LblShowTip[i], {377, 53 + 18 * i}, {}});
+      // The value follows its caption as the caption's font measures it.
+      places.push_back({"LblShowInfo" + n, c.LblShowInfo[i],
+                        QPointF(377 + tip.horizontalAdvance(QString::fromUtf16(kTips[i])), 53 + 18 * i).toPoint(), {}});
+    }
+    for (int i = 3; i < 7; ++i)
+      places.push_back({"LblInfoLMatch(" + std::to_string(i) + ")", c.LblInfoLMatch[i], {96, 56 + 28 * (i - 3)}, {}});
+    for (const Place &p : places) {
+      EXPECT_EQ(p.w->pos(), p.at) << p.name;
+      if (!p.size.isEmpty()) EXPECT_EQ(p.w->size(), p.size) << p.name;
+    }
+  }
+}
+
+// Each panel grows from its own strip, a tenth of its size there at first,
+// and ends at full size centred on the table.
+TEST_F(MatchWidgetsTest, EachPanelGrowsFromItsStripToTheTablesCentre) {
+  ManyMatches(2);
+  panels.ShowMatchStrips();
+  panels.ShowRankStrip(100);
+  const struct {
+    MatchPanelId id;
+    QWidget *strip;
+    QWidget *panel;
+  } cases[] = {{MatchPanelId::Match, c.ImgShowMatch, c.Pic_matchDetail},
+               {MatchPanelId::Rank, c.ImgShowSort, c.Pic_sortDetail}};
+  ASSERT_NE(c.ImgShowMatch->pos(), c.ImgShowSort->pos());
+  for (const auto &k : cases) {
+    ASSERT_TRUE(k.strip->isVisible());
+    Click(k.strip);
+    EXPECT_EQ(k.panel->geometry(), QRect(k.strip->pos(), QSize(62, 40)));
+    RunZoom(k.id);
+    ASSERT_TRUE(k.panel->isVisible());
+    EXPECT_EQ(k.panel->geometry(), QRect(202, 184, 620, 400));
   }
 }
 
