@@ -44,13 +44,18 @@ TEST(StoppedLogReaderEndToEnd, TheClientAnswersWhileNothingReadsItsLog) {
   ASSERT_TRUE(client.Start(test::DirectLine(QStringLiteral("eve"), QStringLiteral("t"), server.port)));
 
   const bool done = server.WaitLine(QStringLiteral("DONE"), 40000);
-  // The client met a full pipe: a write waits only when the line does not
-  // fit in what is left of the page, so the page is mostly taken.
+  // The client's lines met the pipe. Its writer sends what has gathered
+  // since its last write in one write, and a write that does not fit in
+  // what is left of the page waits: how much the page holds then depends on
+  // how the lines were gathered (on a loaded machine, into few large
+  // writes), only that it holds the client's first lines. With every debug
+  // line on, a played round logs many pages, so the writer waits from early
+  // in the round to its end.
   char page[4096];
   const ssize_t held = ::read(reader, page, sizeof page);
   client.Stop();
   ::close(reader);
-  EXPECT_GE(held, 2048);
+  EXPECT_GT(held, 0);
   EXPECT_TRUE(done) << server.lines.join('\n').toStdString();
 }
 

@@ -35,8 +35,12 @@ TEST(VideoSeatsProcesses, TwoClientsSeeEachOtherThroughTheRelay) {
   if (LoadVideoSetting(mj::test::BinPath(QStringLiteral("vidiosetting.ini"))).VideoOn == 0) {
     GTEST_SKIP() << "vidiosetting.ini beside the client switches video off";
   }
+  // Limits far beyond the clients' start-up on a loaded machine: their
+  // first video connection is to log in, not to be closed as silent.
   test::VideoRelayProcess relay;
-  ASSERT_TRUE(relay.Start()) << relay.lines.join('\n').toStdString();
+  ASSERT_TRUE(relay.Start({QStringLiteral("--silent-limit"), QStringLiteral("30"), QStringLiteral("--handshake-limit"),
+                           QStringLiteral("30")}))
+      << relay.lines.join('\n').toStdString();
 
   StandinProcess tableA, tableB;
   ASSERT_TRUE(tableA.Start(test::VideoTableScript(QStringLiteral("amy"), 1, QStringLiteral("ben"))));

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace mj {
@@ -89,12 +90,20 @@ TEST(VideoFrames, PicturesOutOfBoundsAreNotDecoded) {
 
 // What a transport reported.
 struct Events : VideoTransportEvents {
-  void LoginResult(int code) override { results.push_back(code); }
+  void LoginResult(int code) override {
+    results.push_back(code);
+    if (afterResult) QMetaObject::invokeMethod(&context, afterResult, Qt::QueuedConnection);
+  }
   void PeerReady(int slot, int code) override { ready.emplace_back(slot, code); }
   void DataArrival(int slot, const QByteArray &frame) override { frames.emplace_back(slot, frame); }
   std::vector<int> results;
   std::vector<std::pair<int, int>> ready;
   std::vector<std::pair<int, QByteArray>> frames;
+  // Run once the transport has returned from the result's report: a posted
+  // call, so it runs before any timer the transport started meanwhile,
+  // however late the event loop comes round.
+  std::function<void()> afterResult;
+  QObject context;
 };
 
 class VideoRelayLink : public ::testing::Test {
@@ -217,13 +226,18 @@ TEST_F(VideoRelayLink, AFailedLoginIsTriedAgainWithGrowingPauses) {
   {
     Events ev;
     auto t = Transport(ev, NoRelay(opts));
-    t->Login(QStringLiteral("ann"));
     std::vector<int> pauses;
-    for (std::size_t n = 1; n <= 4; ++n) {
-      ASSERT_TRUE(PumpUntil([&] { return ev.results.size() >= n; }, 10000));
-      EXPECT_TRUE(t->RetryPending());
+    std::vector<bool> pending;
+    ev.afterResult = [&] {
+      pending.push_back(t->RetryPending());
       pauses.push_back(t->NextRetryMs());
-    }
+    };
+    t->Login(QStringLiteral("ann"));
+    ASSERT_TRUE(PumpUntil([&] { return pauses.size() >= 4; }, 10000));
+    ev.afterResult = nullptr;
+    pauses.resize(4);
+    pending.resize(4);
+    EXPECT_EQ(pending, (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(pauses, (std::vector<int>{80, 160, 160, 160}));
     t->Logout();
     EXPECT_FALSE(t->RetryPending());

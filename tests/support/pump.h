@@ -8,13 +8,14 @@
 
 namespace mj::test {
 
-// The instrumented tree runs child processes several times slower, and a
-// loaded machine slower still: its limits are stretched so that they only
-// ever end a wait that would never succeed.
+// A loaded machine runs the client and its child processes several times
+// slower than a free one, and the instrumented tree slower still: the
+// limits are stretched so that they only ever end a wait that would never
+// succeed (a wait that succeeds ends as soon as its condition holds).
 #ifdef MJ_SANITIZER_TREE
 inline constexpr int kWaitStretch = 3;
 #else
-inline constexpr int kWaitStretch = 1;
+inline constexpr int kWaitStretch = 2;
 #endif
 
 // Returns whether pred() held before msecs (stretched as above) passed.

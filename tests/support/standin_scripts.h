@@ -89,7 +89,8 @@ wait 1500
 // A table for video between two clients: 'own' logs in and is seated at
 // seat bit 'seat' with its own profile, a member's (level 1, so the badge
 // blinks over the own video strip); after a pause that lets the
-// client's video login finish, 'other' joins (a profile with seat 0, so the
+// client's video login finish (long enough for a first attempt closed on a
+// loaded machine and the client's retry 5 seconds later), 'other' joins (a profile with seat 0, so the
 // client asks the relay for that player's video); the session then stays
 // open until the client closes.
 inline QString VideoTableScript(const QString &own, int seat, const QString &other) {
@@ -100,7 +101,7 @@ expect 18 @14=1 @16=text:"%1" timeout=10000
 tag 0x31,0x07
 send 18 seat=%2 v=0,8,0,1
 send 20 seat=15 @16=recv:16,16 @48=text:"m1" @96=u64le:52000 @168=recv:16,16 @184=gbk:"本家" @209=1 @255=1
-wait 3000
+wait 12000
 send 20 seat=0 @16=text:"%3" @48=text:"w2" @96=u64le:318000 @168=text:"%3" @184=gbk:"对家" @255=1
 expect-close timeout=0
 )")

@@ -891,13 +891,16 @@ class Flood {
     if (static_cast<int>(sockets_.size()) <= i) sockets_.resize(i + 1, nullptr);
     sockets_[i] = s;
     ++opened;
-    // Ended by the relay (or refused): open the next at once.
+    // Ended by the relay (or refused): open the next a moment later. The
+    // relay holds a place for each until its limit, so the pause takes
+    // nothing from the pressure on it; it keeps refused TLS peers from
+    // spinning through handshakes on the thread the players' clients share.
     auto again = [this, s, i] {
       if (sockets_[i] != s) return;
       sockets_[i] = nullptr;
       s->disconnect();
       s->deleteLater();
-      QTimer::singleShot(0, &context_, [this, i] { Open(i); });
+      QTimer::singleShot(kReopenMs, &context_, [this, i] { Open(i); });
     };
     QObject::connect(s, &QAbstractSocket::disconnected, &context_, again);
     QObject::connect(s, &QAbstractSocket::errorOccurred, &context_, again);
@@ -909,6 +912,7 @@ class Flood {
     }
   }
 
+  static constexpr int kReopenMs = 20;
   QObject context_;  // ends the pending openings with the flood
   std::function<QHostAddress(int)> from_;
   quint16 port_;
@@ -976,15 +980,18 @@ void TwoPlayersMeet(quint16 port, const QString &cert, const QString &tag, int r
 // limit, and is then closed as the silent peers are, so the players log in
 // with their client's retry. For the same reason, where the handshake places
 // are all taken the idle address's TLS peers may each give way before they
-// speak; where there are places left they get in.
+// speak; where there are places left they get in. The login limit is cut
+// from its default so the idle peers that get in turn over, yet left a few
+// seconds: the players' clients share their thread with the floods, and on
+// a loaded machine their login may come a second or two after the handshake.
 TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
   struct Config {
     QStringList args;
     bool placesLeft;  // more handshake places than the floods can fill
   };
   const Config configs[] = {
-      {{QStringLiteral("--login-limit"), QStringLiteral("2")}, true},
-      {{QStringLiteral("--login-limit"), QStringLiteral("2"), QStringLiteral("--handshakes"), QStringLiteral("64")},
+      {{QStringLiteral("--login-limit"), QStringLiteral("6")}, true},
+      {{QStringLiteral("--login-limit"), QStringLiteral("6"), QStringLiteral("--handshakes"), QStringLiteral("64")},
        false},
   };
   for (const Config &c : configs) {

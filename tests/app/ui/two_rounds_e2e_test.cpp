@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <array>
 
@@ -88,7 +87,10 @@ TEST(TwoRoundsEndToEnd, SecondRoundAfterTheRestartCountdown) {
   const qsizetype first = server.IndexOf(QStringLiteral("SETTLED round=1"));
   const qsizetype second = server.IndexOf(QStringLiteral("SETTLED round=2"));
   EXPECT_LT(first, second);
-  EXPECT_TRUE(QFile::exists(WritableFolder() + QStringLiteral("/info.mh")));
+  // The score history the rounds saved lies in the program folder, which
+  // every client the suite runs at the same time shares and whose leaving
+  // removes it: its saving and reading are checked in a folder of their
+  // own with the settlement.
 }
 
 }  // namespace
