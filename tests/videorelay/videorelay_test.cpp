@@ -21,6 +21,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
@@ -850,9 +851,12 @@ TEST(VideoRelayProcess, EachAddressHasItsShareOfConnections) {
   EXPECT_TRUE(relay.WaitLine(QStringLiteral("refused (relay full)")));
 }
 
-// Hostile peers that never log in: each connection is opened again as soon
-// as the relay closes or refuses it. Plain ones never start TLS (they send
-// nothing at all); TLS ones finish the handshake and then stay silent.
+// Hostile peers that never log in: each connection is opened again a moment
+// after the relay closes or refuses it. Plain ones never start TLS (they send
+// nothing at all); TLS ones finish the handshake and then stay silent. A
+// flood runs on a thread of its own, as hostile peers run apart from the
+// players: the players' clients, on the test's thread, are not held up
+// behind hundreds of the flood's connections however loaded the machine.
 class Flood {
  public:
   // 'cert' empty: plain TCP; otherwise TLS trusting that certificate.
@@ -863,19 +867,33 @@ class Flood {
       tls_ = true;
       conf_ = Trusting(cert);
     }
-    for (int i = 0; i < count; ++i) Open(i);
+    thread_.start();
+    context_.moveToThread(&thread_);
+    QMetaObject::invokeMethod(
+        &context_, [this, count] { for (int i = 0; i < count; ++i) Open(i); }, Qt::BlockingQueuedConnection);
   }
   ~Flood() {
-    for (QTcpSocket *s : sockets_) {
-      if (s == nullptr) continue;  // between a close and its next opening
-      s->disconnect();
-      s->abort();
-      delete s;
-    }
+    QMetaObject::invokeMethod(
+        &context_,
+        [this] {
+          for (QTcpSocket *s : sockets_) {
+            if (s == nullptr) continue;  // between a close and its next opening
+            s->disconnect();
+            s->abort();
+            delete s;
+          }
+          sockets_.clear();
+          // The pending openings go with the flood.
+          qDeleteAll(context_.findChildren<QTimer *>(Qt::FindDirectChildrenOnly));
+          context_.moveToThread(QCoreApplication::instance()->thread());
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
   }
 
-  int opened = 0;     // connections opened, first ones included
-  int encrypted = 0;  // TLS handshakes finished
+  std::atomic<int> opened{0};     // connections opened, first ones included
+  std::atomic<int> encrypted{0};  // TLS handshakes finished
 
  private:
   void Open(int i) {
@@ -894,13 +912,19 @@ class Flood {
     // Ended by the relay (or refused): open the next a moment later. The
     // relay holds a place for each until its limit, so the pause takes
     // nothing from the pressure on it; it keeps refused TLS peers from
-    // spinning through handshakes on the thread the players' clients share.
+    // spinning through handshakes.
     auto again = [this, s, i] {
       if (sockets_[i] != s) return;
       sockets_[i] = nullptr;
       s->disconnect();
       s->deleteLater();
-      QTimer::singleShot(kReopenMs, &context_, [this, i] { Open(i); });
+      auto *reopen = new QTimer(&context_);
+      reopen->setSingleShot(true);
+      QObject::connect(reopen, &QTimer::timeout, &context_, [this, i, reopen] {
+        reopen->deleteLater();
+        Open(i);
+      });
+      reopen->start(kReopenMs);
     };
     QObject::connect(s, &QAbstractSocket::disconnected, &context_, again);
     QObject::connect(s, &QAbstractSocket::errorOccurred, &context_, again);
@@ -913,7 +937,8 @@ class Flood {
   }
 
   static constexpr int kReopenMs = 20;
-  QObject context_;  // ends the pending openings with the flood
+  QThread thread_;
+  QObject context_;  // lives on the flood's thread; its timers open again
   std::function<QHostAddress(int)> from_;
   quint16 port_;
   bool tls_ = false;
@@ -1010,9 +1035,12 @@ TEST(VideoRelayUnderPressure, PlayersMeetThroughFloodsOfSilentPeers) {
         return;
       }
     }
-    // The idle address had its share, and was turned away past it.
-    if (c.placesLeft) EXPECT_GT(idle.encrypted, 0);
-    EXPECT_GT(idle.opened, 256);
+    // The idle address had its share, and was turned away past it (its
+    // flood runs on at its own pace: the players may have met before).
+    if (c.placesLeft) {
+      EXPECT_TRUE(test::PumpUntil([&] { return idle.encrypted > 0; }, 30000));
+    }
+    EXPECT_TRUE(test::PumpUntil([&] { return idle.opened > 256; }, 30000)) << idle.opened.load();
   }
 }
 
