@@ -4,6 +4,7 @@
 #include "app/app_hooks.h"
 #include "commands/ui/surface_result_view.h"
 #include "rewards/props_link.h"
+#include "session/lobby.h"
 #include "rewards/table_rewards.h"
 #include "support/chat_form_fixture.h"
 #include "support/scripted_props.h"
@@ -95,6 +96,31 @@ TEST(LeaveTable, TheClaimWordGoes) {
     EXPECT_FALSE(t.Speak(seat)->isVisibleTo(&t));
     EXPECT_FALSE(t.Words()->isVisibleTo(&t));
   }
+}
+
+// The lobby's connect-again after a table was left: the new-round button
+// shows its own picture again and is no longer locked, and the clock of a
+// countdown is gone.
+TEST(LeaveTable, TheLobbysConnectAgainPutsTheNewRoundButtonBackAndTakesTheClockAway) {
+  LeaveFixture f;
+  f.ports.view = f.form.get();
+  f.LogIn();
+  f.session->OnLobbyMessage(lobby_msg::kLeft);
+  TableSurface &t = f.form->surface();
+  PicLabel *button = t.AnNiu(2);
+  const int newRound = f.ids.BtnPicId[4];
+  const int other = f.ids.BtnPicId[5];
+  ASSERT_NE(other, newRound);
+  button->SetPicture(f.pictures.Picture(other), other);
+  f.d.table.ButtonFlags[2] = true;
+  f.form->ShowCountdown(3, true);
+  ASSERT_TRUE(t.Number()->isVisibleTo(&t) && t.Time_Img()->isVisibleTo(&t));
+
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  EXPECT_EQ(button->picId(), newRound);
+  EXPECT_FALSE(f.d.table.ButtonFlags[2]);
+  EXPECT_FALSE(t.Number()->isVisibleTo(&t));
+  EXPECT_FALSE(t.Time_Img()->isVisibleTo(&t));
 }
 
 TEST(LeaveTable, ClosingTheSessionStopsTheSeatChange) {
