@@ -123,6 +123,51 @@ TEST(LeaveTable, TheLobbysConnectAgainPutsTheNewRoundButtonBackAndTakesTheClockA
   EXPECT_FALSE(t.Time_Img()->isVisibleTo(&t));
 }
 
+// Leaving the table after rounds were played: the window goes down, the
+// system messages are gone, and the new-round button is locked and shows
+// its first-start picture under the pointer (the next table starts from
+// its first round); a click on it shows no ready mark, keeps its picture
+// and sends nothing.
+TEST(LeaveTable, TheTableLeftAfterRoundsIsDownEmptyAndItsNewRoundButtonLocked) {
+  LeaveFixture f;
+  f.ports.view = f.form.get();
+  RoundSettlement &settle = f.dispatcher->settlement();
+  f.form->onBarButton = [&settle](int b) {
+    if (b == 2) settle.ContinueButton();
+  };
+  f.form->WatchTableInput();
+  f.LogIn();
+  TableSurface &t = f.form->surface();
+  f.d.session.RoundNo = 3;
+  f.d.session.StartHint = 0;
+  f.d.table.ButtonFlags[2] = false;  // a round's end unlocked it
+  f.form->AddSysMsgLine(0, QStringLiteral("第三局结束"));
+  f.form->AddSysMsgLine(1, QStringLiteral("欢迎"));
+  ASSERT_FALSE(f.form->isMinimized());
+
+  f.session->OnLobbyMessage(lobby_msg::kLeft);
+  EXPECT_TRUE(f.form->isMinimized());
+  EXPECT_TRUE(t.Sysmsg(0)->text().isEmpty());
+  EXPECT_TRUE(t.Sysmsg(1)->text().isEmpty());
+  f.socket.sent.clear();
+  PicLabel *button = t.AnNiu(2);
+  const QPoint at = button->rect().center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &move);
+  EXPECT_EQ(button->picId(), f.ids.BtnPicId[5]);
+  const int picture = button->picId();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &release);
+  EXPECT_EQ(button->picId(), picture);
+  EXPECT_FALSE(t.OK(0)->isVisibleTo(&t));
+  EXPECT_TRUE(f.socket.sent.isEmpty());
+}
+
 TEST(LeaveTable, ClosingTheSessionStopsTheSeatChange) {
   LeaveFixture f;
   f.result->PlaceSeatChange();
