@@ -18,6 +18,17 @@
 namespace mj {
 namespace {
 
+// A left click, pressed and released at the widget's centre.
+void ClickCentre(QWidget *w) {
+  const QPoint at = w->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
 struct LeaveFixture : testing::ChatFormFixture {
   QTemporaryDir dir;
   std::unique_ptr<SurfaceResultView> result;
@@ -157,12 +168,7 @@ TEST(LeaveTable, TheTableLeftAfterRoundsIsDownEmptyAndItsNewRoundButtonLocked) {
   QCoreApplication::sendEvent(button, &move);
   EXPECT_EQ(button->picId(), f.ids.BtnPicId[5]);
   const int picture = button->picId();
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(button, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(button, &release);
+  ClickCentre(button);
   EXPECT_EQ(button->picId(), picture);
   EXPECT_FALSE(t.OK(0)->isVisibleTo(&t));
   EXPECT_TRUE(f.socket.sent.isEmpty());
@@ -342,14 +348,7 @@ TEST(LeaveTable, AfterTheGameEndedTheNewRoundButtonClearsTheTableFirst) {
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(t.MJ_Image(i)->isVisibleTo(&t)) << i;
     f.d.table.ButtonFlags[2] = true;
 
-    QWidget *button = t.AnNiu(2);
-    const QPoint at = button->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &release);
+    ClickCentre(t.AnNiu(2));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.MJ_Image(i)->isVisibleTo(&t), !c.cleared) << i;
   }
 }
