@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 
 namespace mj {
 namespace {
 
 using test::ClientProcess;
 using test::DirectLine;
+using test::LobbyStandin;
 using test::StandinProcess;
 
 QByteArray LoginBytes(const QString &name, const QString &token) {
@@ -120,6 +122,45 @@ TEST(SessionEndToEnd, EmptyLineEndsWithTheLobbyNotice) {
   ASSERT_TRUE(client.WaitFinished(10000));
   EXPECT_NE(client.proc.exitCode(), 0);
   EXPECT_GE(client.IndexOf(QStringLiteral("本游戏需从游戏大厅中启动！")), 0) << client.lines.join('\n').toStdString();
+}
+
+// A line the lobby sent that cannot be used (a number field left empty, a
+// watching number that is no number) ends the start-up without a box and
+// without a connection; the lobby window is given back first only when the
+// line named it before the field that failed.
+TEST(SessionEndToEnd, ALineThatCannotBeUsedGivesTheLobbyBackAndEnds) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  const int port = server.serverPort();
+  const QString caption = QStringLiteral("Lobby of a bad line %1").arg(port);
+  const struct {
+    const char *name;
+    QString line;
+    bool lobbyRestored;
+  } cases[] = {
+      {"empty props switch, after the lobby's caption",
+       QStringLiteral("amy$t$127.0.0.1$%1$Room$0$$0$$$1$%2$Table$$0$").arg(port).arg(caption), true},
+      {"empty proxy port, before the lobby's caption",
+       QStringLiteral("amy$t$127.0.0.1$%1$Room$0$$$$$1$%2$Table$0$0$").arg(port).arg(caption), false},
+      {"watching number", QStringLiteral("amy$t$127.0.0.1$%1$Room$7x").arg(port), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    LobbyStandin lobby;
+    ASSERT_TRUE(lobby.Start(caption));
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(c.line));
+    ASSERT_TRUE(client.WaitFinished(20000)) << client.lines.join('\n').toStdString();
+    EXPECT_NE(client.proc.exitCode(), 0);
+    EXPECT_EQ(client.IndexOf(QStringLiteral("本游戏需从游戏大厅中启动！")), -1);
+    if (c.lobbyRestored) {
+      EXPECT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 10000))
+          << lobby.lines.join('\n').toStdString();
+    } else {
+      EXPECT_EQ(lobby.IndexOf(QStringLiteral("LOBBY RECV")), -1) << lobby.lines.join('\n').toStdString();
+    }
+    EXPECT_FALSE(server.hasPendingConnections());
+  }
 }
 
 }  // namespace

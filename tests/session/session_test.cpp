@@ -923,6 +923,34 @@ TEST(LobbyMessages, ConnectAgainTwiceClosesTheFirstSocketAndSendsTheHeldFrame) {
   EXPECT_EQ(f.Sent()[0][3], 18);
 }
 
+// On a direct connection the lobby's connect-again starts the rings afresh:
+// a frame the old connection delivered but the main loop had not handled
+// yet, and a frame queued for it but not sent, are dropped; the new
+// connection carries the login frame alone and hands on only what the
+// server sends on it.
+TEST(LobbyMessages, AConnectAgainOnADirectConnectionDropsWhatTheOldOneLeft) {
+  testing::SessionFixture f;
+  f.LogIn();
+  f.view.lines[0].clear();
+  const Frame accepted = testing::ServerFrame(29, {{15, 1}});
+  f.socket.Deliver(QByteArray(reinterpret_cast<const char *>(accepted.data()), kFrameSize));
+  f.session->OnDataArrival();
+  ASSERT_EQ(f.d.net.RecvRing.Waiting(), kFrameSize);
+  f.socket.state = kSockClosed;
+  f.session->HeartbeatTimer();
+  ASSERT_EQ(f.d.net.SendRing.Waiting(), kFrameSize);
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  f.socket.sent.clear();
+  f.socket.MakeConnected();
+  f.Tick(8);
+  ASSERT_EQ(f.socket.sent.size(), 1);
+  EXPECT_EQ(f.Sent()[0][3], 18);
+  EXPECT_TRUE(f.view.lines[0].isEmpty()) << f.view.lines[0].join(u'|').toStdString();
+  // What the server sends on the new connection is handled.
+  f.Receive(accepted);
+  EXPECT_EQ(f.view.lines[0], QStringList{QStringLiteral("正在重连服务器，请等待...！")});
+}
+
 // The lobby's connect-again taken just before the exit's 确定: the exit
 // finds a connection that has carried no login frame. The server at its end
 // has seated nobody, so no leave frame goes on it; the connection is closed

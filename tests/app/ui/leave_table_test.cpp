@@ -4,6 +4,7 @@
 #include "app/app_hooks.h"
 #include "commands/ui/surface_result_view.h"
 #include "rewards/props_link.h"
+#include "session/lobby.h"
 #include "rewards/table_rewards.h"
 #include "support/chat_form_fixture.h"
 #include "support/scripted_props.h"
@@ -16,6 +17,17 @@
 
 namespace mj {
 namespace {
+
+// A left click, pressed and released at the widget's centre.
+void ClickCentre(QWidget *w) {
+  const QPoint at = w->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
 
 struct LeaveFixture : testing::ChatFormFixture {
   QTemporaryDir dir;
@@ -95,6 +107,71 @@ TEST(LeaveTable, TheClaimWordGoes) {
     EXPECT_FALSE(t.Speak(seat)->isVisibleTo(&t));
     EXPECT_FALSE(t.Words()->isVisibleTo(&t));
   }
+}
+
+// The lobby's connect-again after a table was left: the new-round button
+// shows its own picture again and is no longer locked, and the clock of a
+// countdown is gone.
+TEST(LeaveTable, TheLobbysConnectAgainPutsTheNewRoundButtonBackAndTakesTheClockAway) {
+  LeaveFixture f;
+  f.ports.view = f.form.get();
+  f.LogIn();
+  f.session->OnLobbyMessage(lobby_msg::kLeft);
+  TableSurface &t = f.form->surface();
+  PicLabel *button = t.AnNiu(2);
+  const int newRound = f.ids.BtnPicId[4];
+  const int other = f.ids.BtnPicId[5];
+  ASSERT_NE(other, newRound);
+  button->SetPicture(f.pictures.Picture(other), other);
+  f.d.table.ButtonFlags[2] = true;
+  f.form->ShowCountdown(3, true);
+  ASSERT_TRUE(t.Number()->isVisibleTo(&t) && t.Time_Img()->isVisibleTo(&t));
+
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  EXPECT_EQ(button->picId(), newRound);
+  EXPECT_FALSE(f.d.table.ButtonFlags[2]);
+  EXPECT_FALSE(t.Number()->isVisibleTo(&t));
+  EXPECT_FALSE(t.Time_Img()->isVisibleTo(&t));
+}
+
+// Leaving the table after rounds were played: the window goes down, the
+// system messages are gone, and the new-round button is locked and shows
+// its first-start picture under the pointer (the next table starts from
+// its first round); a click on it shows no ready mark, keeps its picture
+// and sends nothing.
+TEST(LeaveTable, TheTableLeftAfterRoundsIsDownEmptyAndItsNewRoundButtonLocked) {
+  LeaveFixture f;
+  f.ports.view = f.form.get();
+  RoundSettlement &settle = f.dispatcher->settlement();
+  f.form->onBarButton = [&settle](int b) {
+    if (b == 2) settle.ContinueButton();
+  };
+  f.form->WatchTableInput();
+  f.LogIn();
+  TableSurface &t = f.form->surface();
+  f.d.session.RoundNo = 3;
+  f.d.session.StartHint = 0;
+  f.d.table.ButtonFlags[2] = false;  // a round's end unlocked it
+  f.form->AddSysMsgLine(0, QStringLiteral("第三局结束"));
+  f.form->AddSysMsgLine(1, QStringLiteral("欢迎"));
+  ASSERT_FALSE(f.form->isMinimized());
+
+  f.session->OnLobbyMessage(lobby_msg::kLeft);
+  EXPECT_TRUE(f.form->isMinimized());
+  EXPECT_TRUE(t.Sysmsg(0)->text().isEmpty());
+  EXPECT_TRUE(t.Sysmsg(1)->text().isEmpty());
+  f.socket.sent.clear();
+  PicLabel *button = t.AnNiu(2);
+  const QPoint at = button->rect().center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &move);
+  EXPECT_EQ(button->picId(), f.ids.BtnPicId[5]);
+  const int picture = button->picId();
+  ClickCentre(button);
+  EXPECT_EQ(button->picId(), picture);
+  EXPECT_FALSE(t.OK(0)->isVisibleTo(&t));
+  EXPECT_TRUE(f.socket.sent.isEmpty());
 }
 
 TEST(LeaveTable, ClosingTheSessionStopsTheSeatChange) {
@@ -271,14 +348,7 @@ TEST(LeaveTable, AfterTheGameEndedTheNewRoundButtonClearsTheTableFirst) {
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(t.MJ_Image(i)->isVisibleTo(&t)) << i;
     f.d.table.ButtonFlags[2] = true;
 
-    QWidget *button = t.AnNiu(2);
-    const QPoint at = button->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), button->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &release);
+    ClickCentre(t.AnNiu(2));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.MJ_Image(i)->isVisibleTo(&t), !c.cleared) << i;
   }
 }
