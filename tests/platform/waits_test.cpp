@@ -53,6 +53,32 @@ TEST(Waits, WaitSecondsLastsItsRoundedMilliseconds) {
   EXPECT_LE(clock.ms - start, 24);
 }
 
+// A clock whose monotonic reading stands still for its first two readings
+// and then moves on 1 ms a reading, so a wait of n whole milliseconds takes
+// exactly n + 2 readings.
+struct CountingClock : Clock {
+  int readings = 0;
+  double SecondsSinceMidnight() override { return 0; }
+  std::int64_t MonotonicMs() override {
+    ++readings;
+    return readings <= 2 ? 0 : readings - 2;
+  }
+};
+
+TEST(Waits, WaitSecondsRoundsToTheNearestMillisecondHalvesToEven) {
+  struct Case {
+    double seconds;
+    int ms;
+  };
+  const Case cases[] = {{0.0005, 0}, {0.0004, 0}, {0.0006, 1}, {0.0015, 2}, {0.0025, 2}, {0.0035, 4}, {0.02, 20}};
+  for (const Case &c : cases) {
+    CountingClock clock;
+    EventLoopWaits waits(clock);
+    waits.WaitSeconds(c.seconds);
+    EXPECT_EQ(clock.readings, c.ms + 2) << c.seconds;
+  }
+}
+
 // A clock that reads what it is set to.
 struct SetClock : Clock {
   double secs = 0;

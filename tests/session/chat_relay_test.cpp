@@ -248,10 +248,14 @@ TEST(ChatRelay, Emoticons) {
   for (const Case &c : cases) {
     ChatFixture f;
     f.d.custom[0].seat = c.ownSeat;
+    // An emoticon shown earlier has counted part of its time: a new one
+    // starts the count again.
+    f.d.session.DBQS_Num = 30;
     f.Run(ChatFixture::Make(c.seatBit, 3, c.id, "text", c.name));
     EXPECT_EQ(f.port.placed, c.placed) << c.what;
     EXPECT_EQ(f.port.emoticons, c.shown) << c.what;
     EXPECT_EQ(f.d.session.DBQS_flag, c.shown.empty() ? 0 : -1) << c.what;
+    EXPECT_EQ(f.d.session.DBQS_Num, c.shown.empty() ? 30 : 0) << c.what;
     const QStringList notice = c.cost ? QStringList{u' ' + kEmoticonCost} : QStringList{};
     EXPECT_EQ(f.d.Talk.Text1, notice) << c.what;
     EXPECT_EQ(f.d.session.ChatBlinkCount, c.blink) << c.what;

@@ -128,6 +128,13 @@ TEST_F(SortHandTest, EntriesWithoutPictureOrTileAreNotDrawn) {
   EXPECT_EQ(draws, (std::vector<HandTileDraw>{{10, 117}}));
 }
 
+TEST_F(SortHandTest, OneSpecialTileBehindSeveralOthersMovesThemAllUpInOrder) {
+  Deal(1, {0x29, 0x45, 0x83, 0x41});
+  SortHand(custom, 1, 4, 0x29);
+  EXPECT_EQ(custom[1].specialCount, 1);
+  EXPECT_EQ(Tiles(1, 4, 7), (std::vector<int>{0x29, 0x83, 0x41, 0x45}));
+}
+
 TEST_F(SortHandTest, SpecialTileWithFlagBitsStaysInsideTheBlock) {
   // Codes equal to the special tile in their low byte count as copies and
   // move together, never past the concealed block.

@@ -117,6 +117,21 @@ TEST(Watchdog, LostConnectionOfAJoinedTableStartsTheReconnectWindow) {
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::ReconnectCountdown));
 }
 
+// The watchdog looks every 40 ticks while the connection holds; a loss
+// between two looks is found at the next look, not at once.
+TEST(Watchdog, ALossBetweenTwoLooksIsFoundAtTheNextLook) {
+  SessionFixture f;
+  f.LogIn();
+  f.d.session.WatchdogTick = 0;
+  f.Tick(50);
+  ASSERT_TRUE(f.d.session.WatchdogOn);
+  f.socket.DropConnection();
+  f.Tick(29);
+  EXPECT_FALSE(f.d.session.ReconnectWindowLoaded);
+  f.Tick(1);
+  EXPECT_TRUE(f.d.session.ReconnectWindowLoaded);
+}
+
 TEST(Watchdog, WithoutAJoinedTableItOpensNoReconnectWindowAndEndsWhenTheLobbyGoes) {
   SessionFixture f;
   f.session->StartConnection();

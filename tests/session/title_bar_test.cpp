@@ -9,18 +9,20 @@ TEST(TitleBarLayout, PaintsTheSkinAroundTheWindow) {
   const TitleBarLayout l = LayoutTitleBar({15600, 11940}, 15600, {240, 240}, {240, 240}, true);
   // Top band 15360 wide from x 120; edges 11520 high from y 300; bottom
   // corners at y 11820.
-  EXPECT_EQ(l.pieces[1].target, QRect(120, 0, 15360, 300));
-  EXPECT_EQ(l.pieces[1].source, QRect(120, 0, 120, 300));
-  EXPECT_EQ(l.pieces[2].target, QRect(15480, 0, 120, 300));
-  EXPECT_EQ(l.pieces[2].source, QRect(570, 0, 120, 300));
-  EXPECT_EQ(l.pieces[3].target, QRect(0, 300, 120, 11520));
-  EXPECT_EQ(l.pieces[3].source, QRect(0, 300, 120, 2880));
-  EXPECT_EQ(l.pieces[4].target, QRect(15480, 300, 120, 11520));
-  EXPECT_EQ(l.pieces[5].target, QRect(0, 11820, 120, 120));
-  EXPECT_EQ(l.pieces[5].source, QRect(0, 3180, 120, 120));
-  EXPECT_EQ(l.pieces[6].target, QRect(120, 11820, 15360, 120));
-  EXPECT_EQ(l.pieces[7].target, QRect(15480, 11820, 120, 120));
-  EXPECT_EQ(l.pieces[7].source, QRect(570, 3180, 120, 120));
+  const SkinPiece expected[8] = {
+      {{0, 0, 120, 300}, {0, 0, 120, 300}},
+      {{120, 0, 15360, 300}, {120, 0, 120, 300}},
+      {{15480, 0, 120, 300}, {570, 0, 120, 300}},
+      {{0, 300, 120, 11520}, {0, 300, 120, 2880}},
+      {{15480, 300, 120, 11520}, {570, 300, 120, 2880}},
+      {{0, 11820, 120, 120}, {0, 3180, 120, 120}},
+      {{120, 11820, 15360, 120}, {120, 3180, 120, 120}},
+      {{15480, 11820, 120, 120}, {570, 3180, 120, 120}},
+  };
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(l.pieces[i].target, expected[i].target) << "piece " << i;
+    EXPECT_EQ(l.pieces[i].source, expected[i].source) << "piece " << i;
+  }
   EXPECT_EQ(l.tableArea, QRect(120, 300, 15360, 11520));
   // Every source lies inside the skin.
   for (const SkinPiece &p : l.pieces) {

@@ -73,7 +73,7 @@ TEST(UserDetail, EveryFieldByItsRule) {
   f[209] = 4;
   PutText(f, 210, "00");
   PutText(f, 218, "27");
-  Put(f, 226, {0x4D});  // 77
+  Put(f, 226, {0x4D, 0, 0, 0, 0x01});  // 77 + 2^32
 
   UserDetail d;
   d.voiceNo = 3;
@@ -100,7 +100,7 @@ TEST(UserDetail, EveryFieldByItsRule) {
   EXPECT_EQ(d.vip, 4);
   EXPECT_EQ(d.voiceLang, U("00"));
   EXPECT_EQ(d.voiceKind, U("27"));
-  EXPECT_EQ(d.watchNo, 77);
+  EXPECT_EQ(d.watchNo, 4294967373.0);
   EXPECT_EQ(d.voiceNo, 3);     // not in the frame: kept
   EXPECT_EQ(d.watchFlag, -1);  // likewise
 }

@@ -41,5 +41,28 @@ TEST(RulesWindowUi, NoFileLeavesTheTextEmpty) {
   EXPECT_TRUE(w.isVisible());
 }
 
+// Opened again after it was minimised and the file emptied: the window is
+// back in its normal state and shows the file as it is now, nothing.
+TEST(RulesWindowUi, LoadingAgainRestoresTheWindowAndRereadsTheFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile f(dir.filePath(QStringLiteral("rule.ini")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xB9\xE6\xD4\xF2");
+  f.close();
+  RulesWindow w(ChromePictures{});
+  w.Load(QRect(0, 0, 800, 600), dir.path());
+  w.show();
+  ASSERT_EQ(w.text()->toPlainText(), QStringLiteral("规则"));
+  w.setWindowState(Qt::WindowMinimized);
+  ASSERT_TRUE(w.isMinimized());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.close();
+  w.Load(QRect(0, 0, 800, 600), dir.path());
+  EXPECT_FALSE(w.isMinimized());
+  EXPECT_EQ(w.windowState(), Qt::WindowNoState);
+  EXPECT_TRUE(w.text()->toPlainText().isEmpty());
+}
+
 }  // namespace
 }  // namespace mj
