@@ -242,6 +242,29 @@ TEST_F(OtherMeldsTest, TheZOrderPassRaisesTheLeftColumnAndLowersTheRight) {
   }
 }
 
+// Only an operation above the pass places the bubble; every announcement of
+// another seat restarts the word's clock at its seat.
+TEST_F(OtherMeldsTest, APassOfAnotherSeatPlacesNoBubbleButRestartsTheWord) {
+  struct Case {
+    std::int16_t op;
+    int seatPos;
+    int column;
+  };
+  for (const Case &c : {Case{OpPass, 3, -2}, Case{0, 1, -2}, Case{2, 2, -1}, Case{OpHu, 1, 8}}) {
+    view.said.clear();
+    d.session.WordOn = false;
+    d.session.WordTick = 7;
+    d.session.WordSeat = -1;
+    ShowPlayerOperation(d, c.op, d.custom[I(c.seatPos)].seat, {0, 0, 0}, 0, view);
+    ASSERT_EQ(view.said.size(), 1u) << c.op;
+    EXPECT_EQ(std::get<0>(view.said[0]), c.seatPos) << c.op;
+    EXPECT_EQ(std::get<1>(view.said[0]), c.column) << c.op;
+    EXPECT_TRUE(d.session.WordOn) << c.op;
+    EXPECT_EQ(d.session.WordTick, 0) << c.op;
+    EXPECT_EQ(d.session.WordSeat, c.seatPos - 1) << c.op;
+  }
+}
+
 TEST_F(OtherMeldsTest, WordsAndVoicesOfTheOperations) {
   const MeldTiles special{0, 0, 0x81};
   const MeldTiles plain{0, 0, 0x45};
