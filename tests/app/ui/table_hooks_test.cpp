@@ -213,6 +213,37 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
          for (const auto &b : f.device.buffers) played = played || (b.file == WiredTable::kPromptWave && !b.loop);
          EXPECT_TRUE(played);
        }},
+      {"claim countdown runs out: every claim button and choice closes with its idle picture",
+       [](WiredTable &f) {
+         f.LogIn();
+         for (int i = 0; i < 6; ++i) {
+           f.t().Operation(i)->setEnabled(true);
+           f.t().Operation(i)->show();
+           f.t().Chi(i)->setEnabled(true);
+           f.t().Chi(i)->show();
+         }
+         for (int i = 0; i < 5; ++i) {
+           f.t().Gang(i)->setEnabled(true);
+           f.t().Gang(i)->show();
+         }
+         f.s().CountdownOn = true;
+         f.s().PromptCountdown = -1;
+         f.s().PromptPhase = 0;
+         f.s().CountdownSecs = 0;
+         f.s().CountdownClock = f.clock.secs;
+         f.NextSecond();
+         for (int i = 0; i < 6; ++i) {
+           EXPECT_FALSE(f.Shown(f.t().Operation(i))) << i;
+           EXPECT_FALSE(f.t().Operation(i)->isEnabled()) << i;
+           EXPECT_EQ(f.t().Operation(i)->picId(), f.ids.OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]) << i;
+           EXPECT_FALSE(f.Shown(f.t().Chi(i))) << i;
+           EXPECT_FALSE(f.t().Chi(i)->isEnabled()) << i;
+         }
+         for (int i = 0; i < 5; ++i) {
+           EXPECT_FALSE(f.Shown(f.t().Gang(i))) << i;
+           EXPECT_FALSE(f.t().Gang(i)->isEnabled()) << i;
+         }
+       }},
       {"claim-word step: the bubble goes after two seconds",
        [](WiredTable &f) {
          f.LogIn();
