@@ -33,7 +33,16 @@ TEST(HandEvaluator, WorkedValues) {
                         Case{{0x25, 0x25, 0x25}, 0, 0x25, 0, 1000}, Case{{0x25, 0x25, 0x25}, 3, 0x25, 0, 1000},
                         Case{{0x25, 0x25, 0x25}, 4, 0x25, 0, 0}, Case{{0x85, 0x85}, 0, 0x85, 0, 28},
                         Case{{0x85, 0x85}, 0, 0x85, 2, 24},
-                        Case{{0x4A, 0x40}, 0, 0x41, 0, 0}}) {  // ranks outside 1-9 are not counted
+                        Case{{0x4A, 0x40}, 0, 0x41, 0, 0},  // ranks outside 1-9 are not counted
+                        // A lone 5: -60 + (4 + 10 + 8) + 15.
+                        Case{{0x85}, 0, 0x85, 0, -23},
+                        // 1 and 3, no meld: each -60 + 4 - 4 or - 2, 15 for itself, (8 x 1) \ 2 for the other.
+                        Case{{0x41, 0x43}, 0, 0x41, 0, -80},
+                        // After the run 1-2-3 the 5 scores -23, and 4 for the melded 3 two ranks away.
+                        Case{{0x41, 0x42, 0x43, 0x45}, 0, 0x41, 0, 981},
+                        // The row of suit bits 1: -100 a single, -30 a pair; &H15 is left out of the count.
+                        Case{{0x11}, 0, 0x11, 0, -100}, Case{{0x12, 0x12}, 0, 0x12, 0, -30},
+                        Case{{0x15}, 0, 0x15, 0, 0}}) {
     Player p = HandOf(c.hand);
     HandEvaluator e;
     const int s = BitIndex(static_cast<std::uint8_t>(c.tile >> 4));
@@ -59,6 +68,14 @@ TEST(HandEvaluator, ClaimsAndDiscards) {
   // A lone far tile goes before a pair.
   Player r = HandOf({0x25, 0x25, 0x41, 0x42, 0x43, 0x89});
   EXPECT_EQ(e.ChooseDiscard(r, kCountAll), 0x89);
+  // Equal totals: the earliest entry.
+  Player ends = HandOf({0x41, 0x49});
+  EXPECT_EQ(e.ChooseDiscard(ends, kCountAll), 0x41);
+  // A kong is favoured from -99 up: a lone tile of the row of suit bits 1 sums to -100.
+  Player lone = HandOf({0x11});
+  EXPECT_FALSE(e.ShouldGang(lone, kCountAll));
+  Player none = HandOf({});
+  EXPECT_TRUE(e.ShouldGang(none, kCountAll));
 }
 
 struct Step : SessionFixture {
