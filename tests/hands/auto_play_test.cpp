@@ -131,8 +131,16 @@ struct Step : SessionFixture {
 TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
   Step f;
   f.d.table.tiles.pic[45].rect = QRectF(0, 0, 48, 78);
+  f.d.table.LastTileByte = 2;
   AutoPlayStep(f.d, f.d.autoPlay, f.ports);
   EXPECT_EQ(f.ports.applied, 1);
+  EXPECT_EQ(f.d.table.LastTileByte, 0);
+  // The discard lies in the middle of the table at the middle size, behind
+  // what lies there.
+  const QSizeF table = f.d.table.tiles.surface;
+  EXPECT_EQ(f.d.table.tiles.pic[45].rect, QRectF((table.width() - 48) / 2, (table.height() - 78) / 2, 36, 50));
+  ASSERT_FALSE(f.d.table.tiles.zops.empty());
+  EXPECT_EQ(f.d.table.tiles.zops.back(), (ZOp{45, false}));
   EXPECT_EQ(f.d.claim.isMyClickMJ, 0x89);
   EXPECT_EQ(f.d.session.CurTileImg, 45);
   EXPECT_EQ(f.d.custom[0].count, 14);  // lowered when the server confirms
@@ -150,7 +158,7 @@ TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
 }
 
 TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
-  for (const int count : {5, 10}) {
+  for (const int count : {5, 9, 10}) {
     Step f;
     f.d.claim.OpAllowed[3] = 2;
     f.d.claim.OpCount = static_cast<std::int16_t>(count);
@@ -161,6 +169,36 @@ TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
     const std::vector<int> sent = count > 9 ? std::vector<int>{7128} : std::vector<int>{7001, 2};
     EXPECT_EQ(f.Commands(), sent) << count;
     EXPECT_EQ(f.d.claim.OpAllowed, (std::array<std::int16_t, 6>{}));
+  }
+}
+
+// A win on the discard lays the discard at the end of the standing row; a
+// win on the own draw moves no picture.
+TEST(AutoPlayStep, AWinOnTheDiscardJoinsTheRowAndASelfDrawnWinMovesNothing) {
+  for (const bool onDiscard : {true, false}) {
+    SCOPED_TRACE(onDiscard);
+    Step f;
+    if (onDiscard) f.SetHand({0x21, 0x22, 0x23, 0x25, 0x25, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48});
+    Player &me = f.d.custom[0];
+    me.y0 = 574;
+    const int lastImg = me.hand[static_cast<std::size_t>(me.first + me.count - 1)].img;
+    f.d.table.tiles.Move(lastImg, 600, 574, 48, 78);
+    f.d.table.tiles.Move(100, 494, 359, 36, 50);
+    f.d.session.CurTileImg = 100;
+    f.d.table.CurTile = 0x49;
+    f.d.table.TileW[0] = 36;
+    f.d.claim.OpAllowed[3] = 2;
+    f.d.claim.OpCount = 10;
+    AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+    EXPECT_EQ(f.Commands(), std::vector<int>{7128});
+    EXPECT_EQ(f.d.table.TileW[0], 48);
+    const TilePicture &won = f.d.table.tiles.pic[100];
+    if (onDiscard) {
+      EXPECT_EQ(won.rect, QRectF(600 + 48, 574, 48, 78));
+      EXPECT_EQ(won.face, PicIndex(0, 0x49));
+    } else {
+      EXPECT_EQ(won.rect, QRectF(494, 359, 36, 50));
+    }
   }
 }
 
