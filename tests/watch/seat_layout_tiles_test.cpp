@@ -90,6 +90,16 @@ TEST(RelayoutAllSeats, StepsAndRowsAtBothScales) {
     EXPECT_EQ(f.d.table.ImgCursor, 9);
     EXPECT_EQ(f.d.session.CurTileImg, 0);
     EXPECT_EQ(f.d.table.LastTileByte, c.p);
+    // The slot of the last tile laid is kept for a claim to give back.
+    EXPECT_EQ(f.d.table.DealStep, ninth.left()) << c.p;
+    EXPECT_EQ(f.d.table.WallBound, ninth.top()) << c.p;
+    // Each tile comes to the front, then the bottom and right sides send it
+    // to the back.
+    std::vector<bool> firstTile;
+    for (const ZOp &z : f.d.table.tiles.zops) {
+      if (z.image == 100 && firstTile.size() < 2) firstTile.push_back(z.front);
+    }
+    EXPECT_EQ(firstTile, (std::vector<bool>{true, c.p == 1 || c.p == 2})) << c.p;
   }
 }
 
@@ -130,6 +140,18 @@ TEST(RelayoutAllSeats, NinthRightDiscardRebuildsOnlyItsColumn) {
   ASSERT_FALSE(z.empty());
   EXPECT_EQ(z.back(), (ZOp{f.d.SeatTileList[8], true}));
   EXPECT_NE(z[z.size() - 2], (ZOp{f.d.SeatTileList[7], true}));
+}
+
+TEST(RelayoutAllSeats, SeventeenthRightDiscardRaisesTheSecondColumnThenItself) {
+  Discards f;
+  f.d.table.SeatLayoutMode = {0, 0, 0, 17};
+  RelayoutAllSeats(f.d);
+  std::vector<ZOp> want;
+  for (int k = 15; k >= 8; --k) want.push_back({f.d.SeatTileList[static_cast<std::size_t>(k)], true});
+  want.push_back({f.d.SeatTileList[16], true});
+  const auto &z = f.d.table.tiles.zops;
+  ASSERT_GE(z.size(), want.size());
+  EXPECT_EQ(std::vector<ZOp>(z.end() - static_cast<std::ptrdiff_t>(want.size()), z.end()), want);
 }
 
 }  // namespace
