@@ -224,6 +224,21 @@ TEST(KongWatch, ExposedAndConcealedPerSide) {
       // The discard's spot comes back only for an exposed kong.
       const Player &from = f.seat((c.p + 1) % 4);
       EXPECT_EQ(QPointF(from.x1, from.y1) == QPointF(from.x2, from.y2), !concealed);
+      // On the side columns the fourth tile lies in front of the slots,
+      // which the left column brings forward one by one.
+      if (c.p == 1 || c.p == 3) {
+        const auto &z = f.d.table.tiles.zops;
+        auto lastFront = [&](int img) {
+          int at = -1;
+          for (int i = 0; i < static_cast<int>(z.size()); ++i) {
+            if (z[I(i)] == ZOp{img, true}) at = i;
+          }
+          return at;
+        };
+        for (int k = me - 2; k <= me; ++k) {
+          EXPECT_GT(lastFront(fourth), lastFront(s.hand[I(k)].img)) << c.p << " " << op << " slot " << k;
+        }
+      }
     }
   }
 }
