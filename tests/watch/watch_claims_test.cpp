@@ -254,6 +254,19 @@ TEST(KongWatch, TheNextDrawComesFromTheTail) {
 
 // ------------------------------------------------------------ added kongs and piles
 
+// Only a peng's marked slots take the fourth tile: a chow whose copied
+// entry carries the code is passed over.
+TEST(AddedKongWatch, AChowHoldingTheCodeIsNoPeng) {
+  Claimed f(2, 1);
+  f.Claim(OpChi, 2, Tiles{0x22, 0x23, 0x24});
+  Player &s = f.d.custom[2];
+  s.hand[2].tile = 0x23;
+  const int last = s.hand[I(s.first + s.count - 1)].img;
+  const QPointF before = f.pic(last).rect.topLeft();
+  f.Claim(OpAddedGang, 2, Tiles{0, 0, 0x23});
+  EXPECT_EQ(f.pic(last).rect.topLeft(), before);
+}
+
 TEST(AddedKongWatch, TheFourthTileLiesOverItsPengsMiddle) {
   struct Case {
     int p;
