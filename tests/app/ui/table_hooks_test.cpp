@@ -131,6 +131,11 @@ struct WiredTable : testing::ChatFormFixture {
     ASSERT_GT(props.State(), 0);
   }
   bool Shown(const QWidget *w) { return w != nullptr && w->isVisibleTo(&t()); }
+  // A button or choice standing live, as a prompt leaves it.
+  static void Live(QWidget *w) {
+    w->setEnabled(true);
+    w->show();
+  }
   // One second of the clock, then a tick: the countdowns' step.
   void NextSecond() {
     clock.Advance(1.0);
@@ -217,15 +222,10 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
        [](WiredTable &f) {
          f.LogIn();
          for (int i = 0; i < 6; ++i) {
-           f.t().Operation(i)->setEnabled(true);
-           f.t().Operation(i)->show();
-           f.t().Chi(i)->setEnabled(true);
-           f.t().Chi(i)->show();
+           WiredTable::Live(f.t().Operation(i));
+           WiredTable::Live(f.t().Chi(i));
          }
-         for (int i = 0; i < 5; ++i) {
-           f.t().Gang(i)->setEnabled(true);
-           f.t().Gang(i)->show();
-         }
+         for (int i = 0; i < 5; ++i) WiredTable::Live(f.t().Gang(i));
          f.s().CountdownOn = true;
          f.s().PromptCountdown = -1;
          f.s().PromptPhase = 0;
@@ -383,10 +383,7 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
       {"another seat's claim: the bar closes but for its bu button",
        [](WiredTable &f) {
          f.LogIn();
-         for (int i = 0; i < 6; ++i) {
-           f.t().Operation(i)->setEnabled(true);
-           f.t().Operation(i)->show();
-         }
+         for (int i = 0; i < 6; ++i) WiredTable::Live(f.t().Operation(i));
          f.Receive(testing::ServerFrame(7, {{6, 1}, {9, 8}, {11, 0x21}, {13, 0x21}, {15, 0x21}}));
          for (int i = 0; i < 5; ++i) EXPECT_FALSE(f.Shown(f.t().Operation(i))) << i;
          EXPECT_TRUE(f.Shown(f.t().Operation(5)));
