@@ -331,6 +331,14 @@ TEST(AddedKongWatch, RedDragonAndSpecialTilePiles) {
       EXPECT_EQ(meld[1], red2);
       EXPECT_EQ(meld[4], special);
     }
+    if (c.p == 3) {
+      // The right seat's piles end in front of its column: the special
+      // tiles, then the red dragons.
+      const std::vector<ZOp> want{{special, true}, {red1, true}, {red2, true}};
+      const auto &z = f.d.table.tiles.zops;
+      ASSERT_GE(z.size(), want.size());
+      EXPECT_EQ(std::vector<ZOp>(z.end() - 3, z.end()), want);
+    }
   }
 }
 
