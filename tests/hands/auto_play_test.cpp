@@ -33,7 +33,16 @@ TEST(HandEvaluator, WorkedValues) {
                         Case{{0x25, 0x25, 0x25}, 0, 0x25, 0, 1000}, Case{{0x25, 0x25, 0x25}, 3, 0x25, 0, 1000},
                         Case{{0x25, 0x25, 0x25}, 4, 0x25, 0, 0}, Case{{0x85, 0x85}, 0, 0x85, 0, 28},
                         Case{{0x85, 0x85}, 0, 0x85, 2, 24},
-                        Case{{0x4A, 0x40}, 0, 0x41, 0, 0}}) {  // ranks outside 1-9 are not counted
+                        Case{{0x4A, 0x40}, 0, 0x41, 0, 0},  // ranks outside 1-9 are not counted
+                        // A lone 5: -60 + (4 + 10 + 8) + 15.
+                        Case{{0x85}, 0, 0x85, 0, -23},
+                        // 1 and 3, no meld: each -60 + 4 - 4 or - 2, 15 for itself, (8 x 1) \ 2 for the other.
+                        Case{{0x41, 0x43}, 0, 0x41, 0, -80},
+                        // After the run 1-2-3 the 5 scores -23, and 4 for the melded 3 two ranks away.
+                        Case{{0x41, 0x42, 0x43, 0x45}, 0, 0x41, 0, 981},
+                        // The row of suit bits 1: -100 a single, -30 a pair; &H15 is left out of the count.
+                        Case{{0x11}, 0, 0x11, 0, -100}, Case{{0x12, 0x12}, 0, 0x12, 0, -30},
+                        Case{{0x15}, 0, 0x15, 0, 0}}) {
     Player p = HandOf(c.hand);
     HandEvaluator e;
     const int s = BitIndex(static_cast<std::uint8_t>(c.tile >> 4));
@@ -59,6 +68,14 @@ TEST(HandEvaluator, ClaimsAndDiscards) {
   // A lone far tile goes before a pair.
   Player r = HandOf({0x25, 0x25, 0x41, 0x42, 0x43, 0x89});
   EXPECT_EQ(e.ChooseDiscard(r, kCountAll), 0x89);
+  // Equal totals: the earliest entry.
+  Player ends = HandOf({0x41, 0x49});
+  EXPECT_EQ(e.ChooseDiscard(ends, kCountAll), 0x41);
+  // A kong is favoured from -99 up: a lone tile of the row of suit bits 1 sums to -100.
+  Player lone = HandOf({0x11});
+  EXPECT_FALSE(e.ShouldGang(lone, kCountAll));
+  Player none = HandOf({});
+  EXPECT_TRUE(e.ShouldGang(none, kCountAll));
 }
 
 struct Step : SessionFixture {
@@ -114,8 +131,16 @@ struct Step : SessionFixture {
 TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
   Step f;
   f.d.table.tiles.pic[45].rect = QRectF(0, 0, 48, 78);
+  f.d.table.LastTileByte = 2;
   AutoPlayStep(f.d, f.d.autoPlay, f.ports);
   EXPECT_EQ(f.ports.applied, 1);
+  EXPECT_EQ(f.d.table.LastTileByte, 0);
+  // The discard lies in the middle of the table at the middle size, behind
+  // what lies there.
+  const QSizeF table = f.d.table.tiles.surface;
+  EXPECT_EQ(f.d.table.tiles.pic[45].rect, QRectF((table.width() - 48) / 2, (table.height() - 78) / 2, 36, 50));
+  ASSERT_FALSE(f.d.table.tiles.zops.empty());
+  EXPECT_EQ(f.d.table.tiles.zops.back(), (ZOp{45, false}));
   EXPECT_EQ(f.d.claim.isMyClickMJ, 0x89);
   EXPECT_EQ(f.d.session.CurTileImg, 45);
   EXPECT_EQ(f.d.custom[0].count, 14);  // lowered when the server confirms
@@ -133,7 +158,7 @@ TEST(AutoPlayStep, TurnToDiscardPassesThenDiscardsAndClosesTheGap) {
 }
 
 TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
-  for (const int count : {5, 10}) {
+  for (const int count : {5, 9, 10}) {
     Step f;
     f.d.claim.OpAllowed[3] = 2;
     f.d.claim.OpCount = static_cast<std::int16_t>(count);
@@ -144,6 +169,36 @@ TEST(AutoPlayStep, WinOnlyAfterTenAnnouncementsAndNoDiscardAfterAClaim) {
     const std::vector<int> sent = count > 9 ? std::vector<int>{7128} : std::vector<int>{7001, 2};
     EXPECT_EQ(f.Commands(), sent) << count;
     EXPECT_EQ(f.d.claim.OpAllowed, (std::array<std::int16_t, 6>{}));
+  }
+}
+
+// A win on the discard lays the discard at the end of the standing row; a
+// win on the own draw moves no picture.
+TEST(AutoPlayStep, AWinOnTheDiscardJoinsTheRowAndASelfDrawnWinMovesNothing) {
+  for (const bool onDiscard : {true, false}) {
+    SCOPED_TRACE(onDiscard);
+    Step f;
+    if (onDiscard) f.SetHand({0x21, 0x22, 0x23, 0x25, 0x25, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48});
+    Player &me = f.d.custom[0];
+    me.y0 = 574;
+    const int lastImg = me.hand[static_cast<std::size_t>(me.first + me.count - 1)].img;
+    f.d.table.tiles.Move(lastImg, 600, 574, 48, 78);
+    f.d.table.tiles.Move(100, 494, 359, 36, 50);
+    f.d.session.CurTileImg = 100;
+    f.d.table.CurTile = 0x49;
+    f.d.table.TileW[0] = 36;
+    f.d.claim.OpAllowed[3] = 2;
+    f.d.claim.OpCount = 10;
+    AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+    EXPECT_EQ(f.Commands(), std::vector<int>{7128});
+    EXPECT_EQ(f.d.table.TileW[0], 48);
+    const TilePicture &won = f.d.table.tiles.pic[100];
+    if (onDiscard) {
+      EXPECT_EQ(won.rect, QRectF(600 + 48, 574, 48, 78));
+      EXPECT_EQ(won.face, PicIndex(0, 0x49));
+    } else {
+      EXPECT_EQ(won.rect, QRectF(494, 359, 36, 50));
+    }
   }
 }
 

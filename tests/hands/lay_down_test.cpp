@@ -120,9 +120,9 @@ TEST_F(LayDownTest, TheOwnHandShowsItsFacesWhenSeatedAndIsSortedAndLaidWhenWatch
   }
 }
 
-TEST_F(LayDownTest, TheWinningDiscardEndsTheOppositeAndTheRightSeatsRows) {
+TEST_F(LayDownTest, TheWinningDiscardEndsTheWinnersRow) {
   const std::vector<int> thirteen{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x41, 0x42, 0x43, 0x81, 0x81};
-  for (const int k : {2, 3}) {
+  for (const int k : {1, 2, 3}) {
     SCOPED_TRACE(k);
     SetUp();
     for (int p = 1; p <= 3; ++p) Row(p, p == k ? thirteen : std::vector<int>{0x11});
@@ -136,7 +136,11 @@ TEST_F(LayDownTest, TheWinningDiscardEndsTheOppositeAndTheRightSeatsRows) {
     const TilePicture &win = Pic(120);
     EXPECT_EQ(win.face, PicIndex(k, 0x81));
     const std::vector<ZOp> &z = d.table.tiles.zops;
-    if (k == 2) {
+    if (k == 1) {
+      EXPECT_EQ(win.rect, QRectF(last.rect.left() - 5, last.rect.top() + 35 - 13, 45, 35));
+      ASSERT_FALSE(z.empty());
+      EXPECT_EQ(z.back(), (ZOp{120, true}));  // in front of the last revealed tile
+    } else if (k == 2) {
       EXPECT_EQ(win.rect, QRectF(820 - (4 + 13) * 36 - 5, 120, 36, 39));
       EXPECT_TRUE(std::none_of(z.begin(), z.end(), [](const ZOp &op) { return op.image == 120; }));
     } else {
@@ -155,6 +159,28 @@ TEST_F(LayDownTest, TheWinningDiscardEndsTheOppositeAndTheRightSeatsRows) {
   d.table.tiles.Move(120, 494, 359, 36, 50);
   for (int p = 1; p <= 3; ++p) Reveal(p, p == 3 ? fourteen : std::vector<int>{0x22});
   EXPECT_EQ(Pic(120).rect, QRectF(494, 359, 36, 50));
+}
+
+// The own seat's frame changes nothing but the sizes; the last revealed
+// tile of a seat stays at the end of its row while the others are sorted.
+TEST_F(LayDownTest, TheOwnFrameStoresNothingAndTheLastRevealedTileStaysLast) {
+  Row(0, {0x41, 0x42, 0x43, 0x44, 0x45});
+  for (int p = 1; p <= 3; ++p) Row(p, p == 1 ? std::vector<int>{0x11, 0x11, 0x11, 0x11} : std::vector<int>{0x11});
+  d.table.TileW[2] = 1;
+  LayDownSeatTiles(d, d.custom[0].seat, {0x21, 0x22, 0x23, 0x24});
+  EXPECT_EQ(d.table.TileW[2], 36);
+  EXPECT_EQ(d.custom[0].count, 5);
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(d.custom[0].hand[I(4 + j)].tile, 0x41 + j) << j;
+  for (const auto &row : d.LaidTiles) EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](int t) { return t == 0; }));
+  EXPECT_EQ(d.custom[1].count, 4);
+  Reveal(1, {0x29, 0x28, 0x27, 0x21});
+  for (int p = 2; p <= 3; ++p) Reveal(p, {0x22});
+  const Player &left = d.custom[1];
+  const std::vector<int> want{0x27, 0x28, 0x29, 0x21};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(left.hand[I(4 + j)].tile, want[I(j)]) << j;
+    EXPECT_EQ(Pic(left.hand[I(4 + j)].img).face, PicIndex(1, want[I(j)])) << j;
+  }
 }
 
 }  // namespace

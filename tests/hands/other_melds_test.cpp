@@ -212,6 +212,24 @@ TEST_F(OtherMeldsTest, AnAddedKongStandsOnItsPengAtEverySide) {
   EXPECT_TRUE(d.table.tiles.pic[I(lastImg)].visible);
 }
 
+// A chow's slots may carry the added tile's code (copied from the row); only
+// a peng's marked slots take the fourth tile.
+TEST_F(OtherMeldsTest, AnAddedKongPassesOverAChowHoldingItsCode) {
+  FaceDownRow(d, 2, 10, {0x45, 0x45, 0x45});
+  d.session.CurTileImg = 120;
+  ShowPlayerOperation(d, OpChi, d.custom[2].seat, {0x44, 0x45, 0x46}, 0, view);
+  d.table.tiles.Move(121, 494, 359, 36, 50);
+  d.session.CurTileImg = 121;
+  ShowPlayerOperation(d, OpPeng, d.custom[2].seat, {0x45, 0x45, 0x45}, 0, view);
+  const Player &pl = d.custom[2];
+  ASSERT_EQ(pl.meldEnd, 10);
+  ASSERT_EQ(pl.hand[2].tile, 0x45);
+  const int lastImg = pl.hand[I(pl.first + pl.count - 1)].img;
+  ShowPlayerOperation(d, OpAddedGang, pl.seat, {0, 0, 0x45}, 1, view);
+  // m = 6, the second meld's middle slot.
+  EXPECT_EQ(d.table.tiles.pic[I(lastImg)].rect.topLeft(), QPointF(820 - 6 * 34, 120 - 18));
+}
+
 TEST_F(OtherMeldsTest, TheWordBubbleAnchorsBesideEachSeat) {
   // Unequal scales show which term takes which: position 2 steps left by
   // 60 x ScaleY from its avatar.
@@ -239,6 +257,29 @@ TEST_F(OtherMeldsTest, TheZOrderPassRaisesTheLeftColumnAndLowersTheRight) {
     const std::vector<ZOp> &z = d.table.tiles.zops;
     ASSERT_GE(z.size(), want.size()) << op;
     EXPECT_EQ(std::vector<ZOp>(z.end() - static_cast<std::ptrdiff_t>(want.size()), z.end()), want) << op;
+  }
+}
+
+// Only an operation above the pass places the bubble; every announcement of
+// another seat restarts the word's clock at its seat.
+TEST_F(OtherMeldsTest, APassOfAnotherSeatPlacesNoBubbleButRestartsTheWord) {
+  struct Case {
+    std::int16_t op;
+    int seatPos;
+    int column;
+  };
+  for (const Case &c : {Case{OpPass, 3, -2}, Case{0, 1, -2}, Case{2, 2, -1}, Case{OpHu, 1, 8}}) {
+    view.said.clear();
+    d.session.WordOn = false;
+    d.session.WordTick = 7;
+    d.session.WordSeat = -1;
+    ShowPlayerOperation(d, c.op, d.custom[I(c.seatPos)].seat, {0, 0, 0}, 0, view);
+    ASSERT_EQ(view.said.size(), 1u) << c.op;
+    EXPECT_EQ(std::get<0>(view.said[0]), c.seatPos) << c.op;
+    EXPECT_EQ(std::get<1>(view.said[0]), c.column) << c.op;
+    EXPECT_TRUE(d.session.WordOn) << c.op;
+    EXPECT_EQ(d.session.WordTick, 0) << c.op;
+    EXPECT_EQ(d.session.WordSeat, c.seatPos - 1) << c.op;
   }
 }
 
@@ -273,6 +314,61 @@ TEST_F(OtherMeldsTest, AnAddedKongOfTheSpecialTileGoesOnThePile) {
   EXPECT_EQ(first.rect.topLeft(), QPointF(145, 170 + (35 - 17)));
   EXPECT_DOUBLE_EQ(second.rect.top(), first.rect.top() - 18);
   EXPECT_EQ(d.table.CurTile, 0x81);
+}
+
+// Each side's pile: its place, and the left pile behind the column that
+// runs down to it, the right one in front.
+TEST_F(OtherMeldsTest, EachSidesPileOfSpecialTilesLiesAtItsPlace) {
+  d.SpecialTile = 0x81;
+  const struct {
+    int p;
+    QPointF at;
+    bool front;
+  } cases[] = {{1, {150 - 5, 170 + (35 - 17)}, false}, {2, {820 - 34, 120}, true}, {3, {945 - 15, 530 - (35 - 17)}, true}};
+  for (const auto &c : cases) {
+    d.table.tiles.zops.clear();
+    ShowPlayerOperation(d, OpAddedGang, d.custom[I(c.p)].seat, {0, 0, 0x81}, 1, view);
+    const int a = d.MeldImg[I(c.p)][4];
+    const TilePicture &pic = d.table.tiles.pic[I(a)];
+    EXPECT_EQ(pic.rect, QRectF(c.at, QSizeF(d.table.TileW[I(c.p)], d.table.TileH[I(c.p)]))) << c.p;
+    EXPECT_EQ(pic.face, PicIndex(c.p, 0x81)) << c.p;
+    EXPECT_TRUE(pic.visible) << c.p;
+    // The tile's last step in the stacking, before the side columns' pass.
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(d.table.tiles.zops.size()); ++i) {
+      if (d.table.tiles.zops[I(i)].image == a) last = i;
+    }
+    ASSERT_GE(last, 0) << c.p;
+    EXPECT_EQ(d.table.tiles.zops[I(last)].front, c.front) << c.p;
+  }
+}
+
+// A chow of another seat keeps the states and codes its entries brought
+// along (only a peng marks its slots), shows its faces in the order given,
+// and stacks its slots as the column runs.
+TEST_F(OtherMeldsTest, AChowOfAnotherSeatKeepsItsCopiedEntriesAndStacksItsSlots) {
+  for (int p : {1, 3}) {
+    FaceDownRow(d, p, 13, {0x31, 0x32, 0x33});
+    d.session.CurTileImg = 120;
+    d.table.tiles.zops.clear();
+    ShowPlayerOperation(d, OpChi, d.custom[I(p)].seat, {0x21, 0x22, 0x23}, 0, view);
+    const Player &pl = d.custom[I(p)];
+    // The slots are copies of entries 4 and 5; the claimed tile's slot is
+    // entry 4 itself, which keeps what it held.
+    const int copied[3] = {0x31, 0x32, 0x31};
+    std::vector<ZOp> want;
+    for (int k = 2; k <= 4; ++k) {
+      const HandEntry &e = pl.hand[I(k)];
+      EXPECT_EQ(e.state, StateInHand) << p << " slot " << k;
+      EXPECT_EQ(e.tile, copied[k - 2]) << p << " slot " << k;
+      EXPECT_EQ(d.table.tiles.pic[I(e.img)].face, PicIndex(p, 0x21 + (k - 2))) << p << " slot " << k;
+      want.push_back({e.img, p == 1});
+    }
+    EXPECT_EQ(pl.hand[4].img, 120);
+    const std::vector<ZOp> &z = d.table.tiles.zops;
+    ASSERT_GE(z.size(), want.size()) << p;
+    EXPECT_EQ(std::vector<ZOp>(z.begin(), z.begin() + 3), want) << p;
+  }
 }
 
 TEST_F(OtherMeldsTest, OpeningHandTilesAreSortedAndCountedAsRead) {

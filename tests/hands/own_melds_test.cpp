@@ -233,9 +233,12 @@ TEST_F(OwnMeldsTest, AConcealedKongShowsBacksAndItsFourthTileFromTheRow) {
 }
 
 TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {
-  for (const bool special : {false, true}) {
+  // pile: -1 for a plain tile, else the special tiles already set aside.
+  for (const int pile : {-1, 0, 1}) {
+    const bool special = pile >= 0;
     Table();
     Player &me = d.custom[0];
+    me.meldCount2 = static_cast<std::int16_t>(special ? pile : 0);
     const int tile = special ? 0x81 : 0x29;
     d.SpecialTile = special ? 0x81 : -1;
     SetOwnRow(d, {0x21, tile, 0x45, 0x46}, 7, 6);
@@ -256,9 +259,9 @@ TEST_F(OwnMeldsTest, AnAddedKongMakesItsTileTheCurrentTileAndStandsOnItsPeng) {
     const TilePicture &a = Pic(kFirstPicture + 8);
     EXPECT_EQ(a.face, PicIndex(0, tile));
     if (special) {
-      EXPECT_EQ(a.rect, QRectF(50 + 48 - 5, 574 + 78 / 4.0, 45, 60));
-      EXPECT_EQ(d.MeldImg[0][4], kFirstPicture + 8);
-      EXPECT_EQ(me.meldCount2, 1);
+      EXPECT_EQ(a.rect, QRectF(50 + 48 - 5, 574 - 18 * pile + 78 / 4.0, 45, 60)) << pile;
+      EXPECT_EQ(d.MeldImg[0][I(4 + pile)], kFirstPicture + 8);
+      EXPECT_EQ(me.meldCount2, pile + 1);
     } else {
       EXPECT_EQ(a.rect, QRectF(179, 574 - 18 + 78 / 4.0, 45, 60));
     }
@@ -428,6 +431,30 @@ TEST_F(OwnMeldsTest, TheFirstWinMarksTheWinnerAndMovesTheWinningDiscard) {
   EXPECT_EQ(d.HuSeat, 0);
   EXPECT_EQ(view.marked, std::vector<int>{0});
   EXPECT_EQ(view.others, std::vector<int>{2});
+}
+
+TEST_F(OwnMeldsTest, AWinOnADrawnTileOrBesideOpenKongDrawTilesMovesNoPicture) {
+  struct Case {
+    const char *what;
+    std::vector<int> row;
+    std::int16_t wallBreak;
+  };
+  for (const Case &c : {Case{"self-drawn: the row holds the extra tile", {0x21, 0x22, 0x23, 0x24, 0x25}, -1},
+                        Case{"on the discard while kong draw tiles lie open", {0x21, 0x22, 0x23, 0x24}, 12}}) {
+    SCOPED_TRACE(c.what);
+    d = ClientData{};
+    view = Winners{};
+    Table();
+    SetOwnRow(d, c.row);
+    d.table.WallBreak[0] = c.wallBreak;
+    d.table.CurTile = 0x25;
+    const TilePicture before = Pic(100);
+    ShowPlayerOperation(d, OpHu, d.custom[0].seat, {0, 0, 0}, 0, view);
+    EXPECT_EQ(d.HuSeat, 0);
+    EXPECT_EQ(view.marked, std::vector<int>{0});
+    EXPECT_EQ(Pic(100).rect, before.rect);
+    EXPECT_EQ(Pic(100).face, before.face);
+  }
 }
 
 }  // namespace

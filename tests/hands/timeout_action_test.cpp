@@ -49,7 +49,9 @@ TEST(TimeoutAction, FramesByPromptState) {
     d.claim.OpSent = c.opSent;
     d.claim.NoAutoDiscard = c.noAutoDiscard;
     d.MyTurn = -1;
+    d.table.LastTileByte = 2;
     const TimeoutResult r = TimeoutAction(d);
+    EXPECT_EQ(d.table.LastTileByte, c.discard ? 0 : 2) << c.what;
     EXPECT_EQ(r, (TimeoutResult{c.pass, c.discard})) << c.what;
     const std::vector<Frame> sent = TakeSent(d);
     std::size_t i = 0;

@@ -18,6 +18,7 @@ TEST(SortTileCodes, SuitsHighToLowRanksLowToHigh) {
                         Case{{0x22, 0x21}, 0, {0x22, 0x21}}, Case{{0x22, 0x21}, 1, {0x22, 0x21}},
                         Case{{0x22, 0x21}, 2, {0x21, 0x22}},
                         Case{{0x2045, 0x81}, 2, {0x81, 0x2045}},  // flag bits above bit 7 take no part
+                        Case{{0x2045, 0x45}, 2, {0x2045, 0x45}},  // equal keys are never exchanged
                         Case{{0x22, 0x21}, 9, {0x21, 0x22}}}) {   // n past the end is clamped
     std::vector<std::int16_t> a = c.in;
     SortTileCodes(a, c.n);
@@ -31,15 +32,19 @@ TEST(RedrawWallTail, SideSizeAndRaise) {
     std::uint8_t own;
     int side;
   };
-  for (const Case c : {Case{30, 1, 1}, Case{27, 1, 0}, Case{27, 2, 1}, Case{100, 2, 3}}) {
+  for (const Case c : {Case{30, 1, 1}, Case{27, 1, 0}, Case{27, 2, 1}, Case{100, 2, 3}, Case{60, 1, 2}}) {
     TableState t;
     t.WallBack = static_cast<std::int16_t>(c.wallBack);
     t.tiles.Move(c.wallBack, 200, 300, 10, 10);
     RedrawWallTail(t, c.own, 0x23, 110);
     const TilePicture &p = t.tiles.pic[110];
     static constexpr double kW[4] = {36, 48, 30, 48};
+    static constexpr double kH[4] = {50, 35, 36, 35};
     static constexpr double kRaise[4] = {22, 20, 16, 20};
     EXPECT_EQ(p.rect.width(), kW[c.side]) << c.wallBack;
+    EXPECT_EQ(p.rect.height(), kH[c.side]) << c.wallBack;
+    ASSERT_FALSE(t.tiles.zops.empty());
+    EXPECT_EQ(t.tiles.zops.back(), (ZOp{110, true}));  // on top of the stack
     EXPECT_EQ(p.rect.top(), 300 - kRaise[c.side]);
     EXPECT_EQ(p.rect.left(), 200);
     EXPECT_EQ(p.face, 36 * c.side + 9 * 1 + 3 - 1);
@@ -90,6 +95,16 @@ TEST(RelayoutAllSeats, StepsAndRowsAtBothScales) {
     EXPECT_EQ(f.d.table.ImgCursor, 9);
     EXPECT_EQ(f.d.session.CurTileImg, 0);
     EXPECT_EQ(f.d.table.LastTileByte, c.p);
+    // The slot of the last tile laid is kept for a claim to give back.
+    EXPECT_EQ(f.d.table.DealStep, ninth.left()) << c.p;
+    EXPECT_EQ(f.d.table.WallBound, ninth.top()) << c.p;
+    // Each tile comes to the front, then the bottom and right sides send it
+    // to the back.
+    std::vector<bool> firstTile;
+    for (const ZOp &z : f.d.table.tiles.zops) {
+      if (z.image == 100 && firstTile.size() < 2) firstTile.push_back(z.front);
+    }
+    EXPECT_EQ(firstTile, (std::vector<bool>{true, c.p == 1 || c.p == 2})) << c.p;
   }
 }
 
@@ -130,6 +145,18 @@ TEST(RelayoutAllSeats, NinthRightDiscardRebuildsOnlyItsColumn) {
   ASSERT_FALSE(z.empty());
   EXPECT_EQ(z.back(), (ZOp{f.d.SeatTileList[8], true}));
   EXPECT_NE(z[z.size() - 2], (ZOp{f.d.SeatTileList[7], true}));
+}
+
+TEST(RelayoutAllSeats, SeventeenthRightDiscardRaisesTheSecondColumnThenItself) {
+  Discards f;
+  f.d.table.SeatLayoutMode = {0, 0, 0, 17};
+  RelayoutAllSeats(f.d);
+  std::vector<ZOp> want;
+  for (int k = 15; k >= 8; --k) want.push_back({f.d.SeatTileList[static_cast<std::size_t>(k)], true});
+  want.push_back({f.d.SeatTileList[16], true});
+  const auto &z = f.d.table.tiles.zops;
+  ASSERT_GE(z.size(), want.size());
+  EXPECT_EQ(std::vector<ZOp>(z.end() - static_cast<std::ptrdiff_t>(want.size()), z.end()), want);
 }
 
 }  // namespace

@@ -224,6 +224,21 @@ TEST(KongWatch, ExposedAndConcealedPerSide) {
       // The discard's spot comes back only for an exposed kong.
       const Player &from = f.seat((c.p + 1) % 4);
       EXPECT_EQ(QPointF(from.x1, from.y1) == QPointF(from.x2, from.y2), !concealed);
+      // On the side columns the fourth tile lies in front of the slots,
+      // which the left column brings forward one by one.
+      if (c.p == 1 || c.p == 3) {
+        const auto &z = f.d.table.tiles.zops;
+        auto lastFront = [&](int img) {
+          int at = -1;
+          for (int i = 0; i < static_cast<int>(z.size()); ++i) {
+            if (z[I(i)] == ZOp{img, true}) at = i;
+          }
+          return at;
+        };
+        for (int k = me - 2; k <= me; ++k) {
+          EXPECT_GT(lastFront(fourth), lastFront(s.hand[I(k)].img)) << c.p << " " << op << " slot " << k;
+        }
+      }
     }
   }
 }
@@ -238,6 +253,19 @@ TEST(KongWatch, TheNextDrawComesFromTheTail) {
 }
 
 // ------------------------------------------------------------ added kongs and piles
+
+// Only a peng's marked slots take the fourth tile: a chow whose copied
+// entry carries the code is passed over.
+TEST(AddedKongWatch, AChowHoldingTheCodeIsNoPeng) {
+  Claimed f(2, 1);
+  f.Claim(OpChi, 2, Tiles{0x22, 0x23, 0x24});
+  Player &s = f.d.custom[2];
+  s.hand[2].tile = 0x23;
+  const int last = s.hand[I(s.first + s.count - 1)].img;
+  const QPointF before = f.pic(last).rect.topLeft();
+  f.Claim(OpAddedGang, 2, Tiles{0, 0, 0x23});
+  EXPECT_EQ(f.pic(last).rect.topLeft(), before);
+}
 
 TEST(AddedKongWatch, TheFourthTileLiesOverItsPengsMiddle) {
   struct Case {
@@ -302,6 +330,14 @@ TEST(AddedKongWatch, RedDragonAndSpecialTilePiles) {
       EXPECT_EQ(meld[0], red1);
       EXPECT_EQ(meld[1], red2);
       EXPECT_EQ(meld[4], special);
+    }
+    if (c.p == 3) {
+      // The right seat's piles end in front of its column: the special
+      // tiles, then the red dragons.
+      const std::vector<ZOp> want{{special, true}, {red1, true}, {red2, true}};
+      const auto &z = f.d.table.tiles.zops;
+      ASSERT_GE(z.size(), want.size());
+      EXPECT_EQ(std::vector<ZOp>(z.end() - 3, z.end()), want);
     }
   }
 }

@@ -254,10 +254,17 @@ TEST(DaPaiWatch, EnlargedInTheMiddleForASecondOnceTheLayoutArrived) {
   f.Deal(2, 3);
   const int img = f.seat(2).hand[6].img;
   QRectF during;
-  f.ports.onWait = [&] { during = f.pic(img).rect; };
+  std::vector<ZOp> stackedDuring;
+  f.ports.onWait = [&] {
+    during = f.pic(img).rect;
+    stackedDuring = f.d.table.tiles.zops;
+  };
   DaPaiWatch(f.d, f.ports, 4, 0x23);
   EXPECT_EQ(f.ports.waits, std::vector<double>{1.0});
   EXPECT_EQ(during, QRectF((1024 - 36) / 2.0, (768 - 43.2) / 2.0, 36, 43.2));
+  // The top seat's discard is in front while it is shown enlarged.
+  ASSERT_FALSE(stackedDuring.empty());
+  EXPECT_EQ(stackedDuring.back(), (ZOp{img, true}));
   EXPECT_EQ(f.pic(img).rect, QRectF(635, 238, 30, 36));
   EXPECT_EQ(f.pic(img).face, 83);
   EXPECT_EQ(f.d.session.CurTileImg, img);

@@ -131,6 +131,11 @@ struct WiredTable : testing::ChatFormFixture {
     ASSERT_GT(props.State(), 0);
   }
   bool Shown(const QWidget *w) { return w != nullptr && w->isVisibleTo(&t()); }
+  // A button or choice standing live, as a prompt leaves it.
+  static void Live(QWidget *w) {
+    w->setEnabled(true);
+    w->show();
+  }
   // One second of the clock, then a tick: the countdowns' step.
   void NextSecond() {
     clock.Advance(1.0);
@@ -212,6 +217,32 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
          bool played = false;
          for (const auto &b : f.device.buffers) played = played || (b.file == WiredTable::kPromptWave && !b.loop);
          EXPECT_TRUE(played);
+       }},
+      {"claim countdown runs out: every claim button and choice closes with its idle picture",
+       [](WiredTable &f) {
+         f.LogIn();
+         for (int i = 0; i < 6; ++i) {
+           WiredTable::Live(f.t().Operation(i));
+           WiredTable::Live(f.t().Chi(i));
+         }
+         for (int i = 0; i < 5; ++i) WiredTable::Live(f.t().Gang(i));
+         f.s().CountdownOn = true;
+         f.s().PromptCountdown = -1;
+         f.s().PromptPhase = 0;
+         f.s().CountdownSecs = 0;
+         f.s().CountdownClock = f.clock.secs;
+         f.NextSecond();
+         for (int i = 0; i < 6; ++i) {
+           EXPECT_FALSE(f.Shown(f.t().Operation(i))) << i;
+           EXPECT_FALSE(f.t().Operation(i)->isEnabled()) << i;
+           EXPECT_EQ(f.t().Operation(i)->picId(), f.ids.OpPicId[static_cast<std::size_t>(i < 5 ? 3 * i : 18)]) << i;
+           EXPECT_FALSE(f.Shown(f.t().Chi(i))) << i;
+           EXPECT_FALSE(f.t().Chi(i)->isEnabled()) << i;
+         }
+         for (int i = 0; i < 5; ++i) {
+           EXPECT_FALSE(f.Shown(f.t().Gang(i))) << i;
+           EXPECT_FALSE(f.t().Gang(i)->isEnabled()) << i;
+         }
        }},
       {"claim-word step: the bubble goes after two seconds",
        [](WiredTable &f) {
@@ -352,10 +383,7 @@ TEST(TableHooks, EachStepReachesWhatThePlayerSees) {
       {"another seat's claim: the bar closes but for its bu button",
        [](WiredTable &f) {
          f.LogIn();
-         for (int i = 0; i < 6; ++i) {
-           f.t().Operation(i)->setEnabled(true);
-           f.t().Operation(i)->show();
-         }
+         for (int i = 0; i < 6; ++i) WiredTable::Live(f.t().Operation(i));
          f.Receive(testing::ServerFrame(7, {{6, 1}, {9, 8}, {11, 0x21}, {13, 0x21}, {15, 0x21}}));
          for (int i = 0; i < 5; ++i) EXPECT_FALSE(f.Shown(f.t().Operation(i))) << i;
          EXPECT_TRUE(f.Shown(f.t().Operation(5)));
