@@ -423,6 +423,25 @@ TEST_F(PanelsTest, ShownDetailFollowsTheRoundItShows) {
   EXPECT_EQ(s.match.LblShowName.caption, "x");
 }
 
+// The box's round is found among the coming rounds only: a finished round
+// of another match with the same name and time, listed first, is passed over.
+TEST_F(PanelsTest, ShownDetailIsFoundAmongComingRoundsOnly) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  auto &done = AddMatch(70, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = StartText(11, 0, 0);
+  AddMatch(71, k, StartText(11, 0, 0));
+  Split();  // rows: 70 finished at 11:00, 71 coming at 11:00
+  OpenMatchPanel();
+  p.ShowMatchDetail(2);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "11:00:00");
+  ASSERT_TRUE(s.match.ImgSign.visible);
+  m.CurMatch[2].CMstate = 1;
+  Split();
+  p.RefreshSignUpDetail(71);
+  EXPECT_TRUE(s.match.ImgShowSign.visible);
+  EXPECT_FALSE(s.match.ImgSign.visible);
+}
 // ---- The rank list ----
 
 TEST(DrawSortList, PagesStartsAndColours) {
