@@ -114,6 +114,7 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
   const QStringList refresh{QStringLiteral("RefreshSignUpDetail(11)")};
   const Case cases[] = {
       {"message only", 0, At(10, 0), "10:00:00", 0, 7, false, {}},
+      {"flag 2: message only", 2, At(10, 0), "10:00:00", 0, 7, false, {}},
       {"coming round", 1, At(10, 0), "10:00:00", 1, 40, true, refresh},
       {"next round", 1, At(10, 30), "10:30:00", 1, 40, true, {}},
       {"later round", 1, At(12, 0), "12:00:00", 1, 7, true, {}},
@@ -125,6 +126,7 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
     f.Cur(1).SignUpCount = 7;
     f.Cur(1).CPstate = 1;
     f.Cur(1).NextTime = QStringLiteral("10:30:00");
+    f.m.CurMatchShowNum = 0;
     f.clock.now = 777;
     MsgDecode_Match(f.env, MatchFrame(72)
                                .U32(16, 11)
@@ -145,6 +147,8 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
       EXPECT_EQ(r.PrizeTable[0][1], U("500金币+150个翡翠")) << c.name;
     }
     EXPECT_EQ(f.drawing.calls, c.drawing) << c.name;
+    // Only a reply about the coming round rebuilds the list: both matches have a row.
+    EXPECT_EQ(f.m.CurMatchShowNum, c.drawing.isEmpty() ? 0 : 2) << c.name;
     const QString start = TimeNumToStr(static_cast<std::int32_t>(c.start), true, 1);
     EXPECT_EQ(f.lines.pushed, QStringList{U("报名(") + start + U(")：成功")}) << c.name;
   }
