@@ -306,6 +306,7 @@ TEST(MatchDecoder, RoundStartForAPlayerSignedUpClosesTheOpenRankPanel) {
     f.Cur(1).CMstate = 1;
     f.Cur(1).MyRoundTime = QStringLiteral("08:00:00");
     f.Cur(1).RankList.push_back({QStringLiteral("a"), 3});
+    f.Cur(1).LastPrizeTable.assign(2, PrizeRow{U("第1名"), U("100金币"), QString()});
     f.drawing.rankPanel = panelOpen;
     f.m.RankRefreshTick = 99;
     MsgDecode_Match(f.env, MatchFrame(75).U32(16, 11).U32(20, At(10, 0)).U8(24, 1));
@@ -315,7 +316,7 @@ TEST(MatchDecoder, RoundStartForAPlayerSignedUpClosesTheOpenRankPanel) {
     EXPECT_EQ(f.m.MatchStartEndKind, 1);
     EXPECT_TRUE(r.MyRoundTime.isEmpty());
     EXPECT_EQ(r.RankList.size(), 1u);
-    EXPECT_EQ(r.LastPrizeTable.size(), 1u);
+    EXPECT_EQ(r.LastPrizeTable, PrizeTable(1));
     EXPECT_EQ(f.m.RankRefreshTick, panelOpen ? 0 : 99);
     QStringList want{QStringLiteral("ShowRankStrip(11)")};
     if (panelOpen) want << QStringLiteral("RankRoundStarted(10:00:00)");
@@ -338,6 +339,8 @@ TEST(MatchDecoder, RoundEndMovesTheRoundsUp) {
     r.CPstate = 1;
     r.SignUpCount = 30;
     r.CLastFlg = true;
+    r.PlayerTick = 55;
+    r.StrDuration = U("30分");
     r.PrizeTable = f.m.AllMatch[1].PrizeTable;
     r.RankList.push_back({QStringLiteral("a"), 3});
     if (c.withNext) {
@@ -357,8 +360,11 @@ TEST(MatchDecoder, RoundEndMovesTheRoundsUp) {
     EXPECT_EQ(r.StratTime, c.withNext ? QStringLiteral("12:00:00") : (c.kind == 3 ? QStringLiteral("10:00:00") : QString()))
         << name;
     EXPECT_EQ(r.RoundSecs, c.withNext ? 600 : 1800) << name;
+    EXPECT_EQ(r.StrDuration, c.withNext ? U("10分") : U("30分")) << name;
+    EXPECT_EQ(r.PlayerTick, c.withNext ? 0 : 55) << name;
     EXPECT_TRUE(r.NextTime.isEmpty()) << name;
     EXPECT_EQ(r.NextRoundSecs, 0) << name;
+    EXPECT_TRUE(r.NextStrDuration.isEmpty()) << name;
     if (c.kind == 2) {
       EXPECT_EQ(r.MyRoundTime, QStringLiteral("10:00:00")) << name;
       EXPECT_EQ(r.LastSignUpCount, 30) << name;
