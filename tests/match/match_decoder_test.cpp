@@ -446,11 +446,13 @@ TEST(MatchDecoder, FinalPlaceCongratulatesAPlaceWithAPrize) {
     std::uint32_t place;
     const char *prize;  // empty: no congratulation
   };
-  const Case cases[] = {{1, "500金币+翡翠奖励×50"}, {3, "200金币"}, {7, "翡翠奖励×5"}, {11, ""}, {0, ""}};
+  // Place 12's row has a blank prize text: no congratulation either.
+  const Case cases[] = {{1, "500金币+翡翠奖励×50"}, {3, "200金币"}, {7, "翡翠奖励×5"}, {11, ""}, {0, ""}, {12, ""}};
   for (const Case &c : cases) {
     MatchEnvFixture f;
     f.Ready();
     f.Cur(1).PrizeTable = f.m.AllMatch[1].PrizeTable;
+    f.Cur(1).PrizeTable.push_back(PrizeRow{U("第12名"), QStringLiteral("  "), QString()});
     MsgDecode_Match(f.env, MatchFrame(78).U32(16, 11).U32(20, At(10, 0)).U32(24, c.place).U32(28, 1));
     QStringList want;
     if (*c.prize != 0) {
