@@ -512,9 +512,9 @@ TEST(MatchDecoder, RankBatchFillsTheListAndFindsTheOwnPlace) {
   EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11,11)")}))
       << "the panels learn where the batch starts";
   f.drawing.calls.clear();
-  MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"z", 99}, {"y", 98}}));
+  MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"mez", 99}, {"y", 98}}));
   EXPECT_EQ(r.RankList.size(), 3u);
-  EXPECT_EQ(r.MyPlace, 4);  // a batch without the own name keeps it
+  EXPECT_EQ(r.MyPlace, 4);  // a batch without the own name (exactly) keeps it
   EXPECT_EQ(f.drawing.calls, changed);
 }
 
@@ -559,11 +559,14 @@ TEST(MatchDecoder, MatchListReplacesTheAnnouncedMatches) {
   f.Ready();
   f.Cur(1).MyPlace = 3;
   MsgDecode_Match(f.env, MatchFrame(82)
-                             .U8(16, 2)
+                             .U8(16, 3)
                              .U32(17, 13).U32(21, At(8, 30)).U32(25, 3661).U16(29, 4)
-                             .U32(31, 11).U32(35, 0x80000000).U32(39, 60).U16(43, 0));
-  ASSERT_EQ(f.m.CurMatchNum, 2);
-  ASSERT_EQ(f.m.CurMatch.size(), 3u);
+                             .U32(31, 11).U32(35, 0x80000000).U32(39, 60).U16(43, 0)
+                             .U32(45, 12).U32(49, 0x7F000000).U32(53, 60).U16(57, 0));
+  ASSERT_EQ(f.m.CurMatchNum, 3);
+  ASSERT_EQ(f.m.CurMatch.size(), 4u);
+  // A top byte of 127 is still a start time.
+  EXPECT_EQ(f.Cur(3).StratTime, TimeNumToStr(0x7F000000, true, 1));
   const CurMatchRec &a = f.Cur(1);
   EXPECT_EQ(a.CId, 13);
   EXPECT_EQ(a.StratTime, QStringLiteral("08:30:00"));

@@ -624,6 +624,18 @@ TEST_F(RankPanelTest, ABatchRedrawsTheFirstPageOrRenewsTheCount) {
   match->MyPlace = 0;
   p.RankListChanged(70, 27);
   EXPECT_EQ(s.rank.LblSortInfo[0].caption, "无排名");
+
+  // A batch from place 10 still starts within page 1: page 1 is drawn again.
+  p.RankListChanged(70, 10);
+  EXPECT_EQ(s.rank.list.rows.front().place, "1");
+  // Forty places make four whole pages; the strip comes back with a batch.
+  p.OnNextPage(1);
+  match->RankList.resize(41);
+  s.ImgShowSort.visible = s.ImgShowSort.enabled = false;
+  p.RankListChanged(70, 31);
+  EXPECT_EQ(s.LblshowPage[1].caption, "2/4");
+  EXPECT_TRUE(s.ImgShowSort.visible);
+  EXPECT_TRUE(s.ImgShowSort.enabled);
 }
 
 // However long the program has run: the millisecond counter's 32 bits turn
