@@ -285,6 +285,9 @@ TEST_F(PanelsTest, DetailBoxByPhase) {
     EXPECT_EQ(mp.LblShowInfo[2].caption, "30分");
     EXPECT_EQ(mp.LblShowInfo[3].caption, "100金币");
     EXPECT_EQ(mp.LblNote.caption, "说明周赛");
+    EXPECT_TRUE(mp.LblNote.visible);
+    EXPECT_TRUE(mp.LblPrizeTip.visible);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(mp.LblShowTip[i].visible && mp.LblShowInfo[i].visible) << i;
     EXPECT_EQ(mp.ImgSign.visible, c.button);
     EXPECT_TRUE(mp.ImgSign.enabled);
     if (c.button) {
