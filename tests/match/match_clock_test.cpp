@@ -276,6 +276,14 @@ TEST_F(ClockTest, OpenRankPanelShowsTheTimeLeftAndAsksNoTime) {
   EXPECT_EQ(req.Count(81), 0);
   // Past its end: the line goes.
   EXPECT_FALSE(s.rank.LblSortInfo[3].visible);
+
+  // A running round whose start still lies ahead shows no time left either.
+  run.StratTime = StartText(11, 0, 0);
+  s.rank.LblSortInfo[3].caption = "x";
+  s.rank.LblSortInfo[3].visible = true;
+  Tick(1000);
+  EXPECT_FALSE(s.rank.LblSortInfo[3].visible);
+  EXPECT_TRUE(s.rank.LblSortInfo[3].caption.isEmpty());
 }
 
 }  // namespace

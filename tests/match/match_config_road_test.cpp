@@ -118,6 +118,17 @@ TEST(MatchConfigRoad, AddressWithoutEndKeepsTheRoomValues) {
   EXPECT_TRUE(r.fake.started.isEmpty()) << "no .xml name";
   EXPECT_FALSE(r.m.MatchListOk);
 
+  // A double-byte character begun on byte 255 takes byte 256: the end mark
+  // is byte 257 and the room values follow it.
+  Road wide;
+  Frame g = MatchConfigFrame("d", "http://h/" + QByteArray(207 - 9, 'a'), 1, 300);
+  const std::uint8_t tail[] = {0xB0, 0xA1, 0, 1, 2, 0, 0xBC, 0x02, 0, 0};  // direction 2, base 700
+  for (int i = 0; i < 10; ++i) g[static_cast<std::size_t>(255 + i)] = tail[i];
+  wide.road.MatchConfigMsg(g);
+  EXPECT_EQ(wide.m.MatchCfgUrl.size(), 208);
+  EXPECT_EQ(wide.d.table.direction, 2);
+  EXPECT_EQ(wide.d.table.roombase, 700.0);
+
   // An address naming no file takes down a list shown before.
   Road shown;
   shown.m.MatchListOk = true;

@@ -114,6 +114,7 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
   const QStringList refresh{QStringLiteral("RefreshSignUpDetail(11)")};
   const Case cases[] = {
       {"message only", 0, At(10, 0), "10:00:00", 0, 7, false, {}},
+      {"flag 2: message only", 2, At(10, 0), "10:00:00", 0, 7, false, {}},
       {"coming round", 1, At(10, 0), "10:00:00", 1, 40, true, refresh},
       {"next round", 1, At(10, 30), "10:30:00", 1, 40, true, {}},
       {"later round", 1, At(12, 0), "12:00:00", 1, 7, true, {}},
@@ -125,6 +126,7 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
     f.Cur(1).SignUpCount = 7;
     f.Cur(1).CPstate = 1;
     f.Cur(1).NextTime = QStringLiteral("10:30:00");
+    f.m.CurMatchShowNum = 0;
     f.clock.now = 777;
     MsgDecode_Match(f.env, MatchFrame(72)
                                .U32(16, 11)
@@ -145,6 +147,8 @@ TEST(MatchDecoder, SignUpReplyFilesTheRoundItNames) {
       EXPECT_EQ(r.PrizeTable[0][1], U("500金币+150个翡翠")) << c.name;
     }
     EXPECT_EQ(f.drawing.calls, c.drawing) << c.name;
+    // Only a reply about the coming round rebuilds the list: both matches have a row.
+    EXPECT_EQ(f.m.CurMatchShowNum, c.drawing.isEmpty() ? 0 : 2) << c.name;
     const QString start = TimeNumToStr(static_cast<std::int32_t>(c.start), true, 1);
     EXPECT_EQ(f.lines.pushed, QStringList{U("报名(") + start + U(")：成功")}) << c.name;
   }
@@ -302,6 +306,7 @@ TEST(MatchDecoder, RoundStartForAPlayerSignedUpClosesTheOpenRankPanel) {
     f.Cur(1).CMstate = 1;
     f.Cur(1).MyRoundTime = QStringLiteral("08:00:00");
     f.Cur(1).RankList.push_back({QStringLiteral("a"), 3});
+    f.Cur(1).LastPrizeTable.assign(2, PrizeRow{U("第1名"), U("100金币"), QString()});
     f.drawing.rankPanel = panelOpen;
     f.m.RankRefreshTick = 99;
     MsgDecode_Match(f.env, MatchFrame(75).U32(16, 11).U32(20, At(10, 0)).U8(24, 1));
@@ -311,7 +316,7 @@ TEST(MatchDecoder, RoundStartForAPlayerSignedUpClosesTheOpenRankPanel) {
     EXPECT_EQ(f.m.MatchStartEndKind, 1);
     EXPECT_TRUE(r.MyRoundTime.isEmpty());
     EXPECT_EQ(r.RankList.size(), 1u);
-    EXPECT_EQ(r.LastPrizeTable.size(), 1u);
+    EXPECT_EQ(r.LastPrizeTable, PrizeTable(1));
     EXPECT_EQ(f.m.RankRefreshTick, panelOpen ? 0 : 99);
     QStringList want{QStringLiteral("ShowRankStrip(11)")};
     if (panelOpen) want << QStringLiteral("RankRoundStarted(10:00:00)");
@@ -334,6 +339,8 @@ TEST(MatchDecoder, RoundEndMovesTheRoundsUp) {
     r.CPstate = 1;
     r.SignUpCount = 30;
     r.CLastFlg = true;
+    r.PlayerTick = 55;
+    r.StrDuration = U("30分");
     r.PrizeTable = f.m.AllMatch[1].PrizeTable;
     r.RankList.push_back({QStringLiteral("a"), 3});
     if (c.withNext) {
@@ -353,8 +360,11 @@ TEST(MatchDecoder, RoundEndMovesTheRoundsUp) {
     EXPECT_EQ(r.StratTime, c.withNext ? QStringLiteral("12:00:00") : (c.kind == 3 ? QStringLiteral("10:00:00") : QString()))
         << name;
     EXPECT_EQ(r.RoundSecs, c.withNext ? 600 : 1800) << name;
+    EXPECT_EQ(r.StrDuration, c.withNext ? U("10分") : U("30分")) << name;
+    EXPECT_EQ(r.PlayerTick, c.withNext ? 0 : 55) << name;
     EXPECT_TRUE(r.NextTime.isEmpty()) << name;
     EXPECT_EQ(r.NextRoundSecs, 0) << name;
+    EXPECT_TRUE(r.NextStrDuration.isEmpty()) << name;
     if (c.kind == 2) {
       EXPECT_EQ(r.MyRoundTime, QStringLiteral("10:00:00")) << name;
       EXPECT_EQ(r.LastSignUpCount, 30) << name;
@@ -436,11 +446,13 @@ TEST(MatchDecoder, FinalPlaceCongratulatesAPlaceWithAPrize) {
     std::uint32_t place;
     const char *prize;  // empty: no congratulation
   };
-  const Case cases[] = {{1, "500金币+翡翠奖励×50"}, {3, "200金币"}, {7, "翡翠奖励×5"}, {11, ""}, {0, ""}};
+  // Place 12's row has a blank prize text: no congratulation either.
+  const Case cases[] = {{1, "500金币+翡翠奖励×50"}, {3, "200金币"}, {7, "翡翠奖励×5"}, {11, ""}, {0, ""}, {12, ""}};
   for (const Case &c : cases) {
     MatchEnvFixture f;
     f.Ready();
     f.Cur(1).PrizeTable = f.m.AllMatch[1].PrizeTable;
+    f.Cur(1).PrizeTable.push_back(PrizeRow{U("第12名"), QStringLiteral("  "), QString()});
     MsgDecode_Match(f.env, MatchFrame(78).U32(16, 11).U32(20, At(10, 0)).U32(24, c.place).U32(28, 1));
     QStringList want;
     if (*c.prize != 0) {
@@ -500,9 +512,9 @@ TEST(MatchDecoder, RankBatchFillsTheListAndFindsTheOwnPlace) {
   EXPECT_EQ(f.drawing.calls, (QStringList{QStringLiteral("SetRankMatch(11)"), QStringLiteral("RankListChanged(11,11)")}))
       << "the panels learn where the batch starts";
   f.drawing.calls.clear();
-  MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"z", 99}, {"y", 98}}));
+  MsgDecode_Match(f.env, RankBatch(11, At(10, 0), 1, {{"mez", 99}, {"y", 98}}));
   EXPECT_EQ(r.RankList.size(), 3u);
-  EXPECT_EQ(r.MyPlace, 4);  // a batch without the own name keeps it
+  EXPECT_EQ(r.MyPlace, 4);  // a batch without the own name (exactly) keeps it
   EXPECT_EQ(f.drawing.calls, changed);
 }
 
@@ -547,11 +559,14 @@ TEST(MatchDecoder, MatchListReplacesTheAnnouncedMatches) {
   f.Ready();
   f.Cur(1).MyPlace = 3;
   MsgDecode_Match(f.env, MatchFrame(82)
-                             .U8(16, 2)
+                             .U8(16, 3)
                              .U32(17, 13).U32(21, At(8, 30)).U32(25, 3661).U16(29, 4)
-                             .U32(31, 11).U32(35, 0x80000000).U32(39, 60).U16(43, 0));
-  ASSERT_EQ(f.m.CurMatchNum, 2);
-  ASSERT_EQ(f.m.CurMatch.size(), 3u);
+                             .U32(31, 11).U32(35, 0x80000000).U32(39, 60).U16(43, 0)
+                             .U32(45, 12).U32(49, 0x7F000000).U32(53, 60).U16(57, 0));
+  ASSERT_EQ(f.m.CurMatchNum, 3);
+  ASSERT_EQ(f.m.CurMatch.size(), 4u);
+  // A top byte of 127 is still a start time.
+  EXPECT_EQ(f.Cur(3).StratTime, TimeNumToStr(0x7F000000, true, 1));
   const CurMatchRec &a = f.Cur(1);
   EXPECT_EQ(a.CId, 13);
   EXPECT_EQ(a.StratTime, QStringLiteral("08:30:00"));

@@ -285,6 +285,9 @@ TEST_F(PanelsTest, DetailBoxByPhase) {
     EXPECT_EQ(mp.LblShowInfo[2].caption, "30分");
     EXPECT_EQ(mp.LblShowInfo[3].caption, "100金币");
     EXPECT_EQ(mp.LblNote.caption, "说明周赛");
+    EXPECT_TRUE(mp.LblNote.visible);
+    EXPECT_TRUE(mp.LblPrizeTip.visible);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(mp.LblShowTip[i].visible && mp.LblShowInfo[i].visible) << i;
     EXPECT_EQ(mp.ImgSign.visible, c.button);
     EXPECT_TRUE(mp.ImgSign.enabled);
     if (c.button) {
@@ -423,6 +426,25 @@ TEST_F(PanelsTest, ShownDetailFollowsTheRoundItShows) {
   EXPECT_EQ(s.match.LblShowName.caption, "x");
 }
 
+// The box's round is found among the coming rounds only: a finished round
+// of another match with the same name and time, listed first, is passed over.
+TEST_F(PanelsTest, ShownDetailIsFoundAmongComingRoundsOnly) {
+  const int k = AddDef(7, QStringLiteral("周赛"));
+  auto &done = AddMatch(70, k, QString());
+  done.CLastFlg = true;
+  done.LStratTime = StartText(11, 0, 0);
+  AddMatch(71, k, StartText(11, 0, 0));
+  Split();  // rows: 70 finished at 11:00, 71 coming at 11:00
+  OpenMatchPanel();
+  p.ShowMatchDetail(2);
+  ASSERT_EQ(s.match.LblShowInfo[0].caption, "11:00:00");
+  ASSERT_TRUE(s.match.ImgSign.visible);
+  m.CurMatch[2].CMstate = 1;
+  Split();
+  p.RefreshSignUpDetail(71);
+  EXPECT_TRUE(s.match.ImgShowSign.visible);
+  EXPECT_FALSE(s.match.ImgSign.visible);
+}
 // ---- The rank list ----
 
 TEST(DrawSortList, PagesStartsAndColours) {
@@ -605,6 +627,18 @@ TEST_F(RankPanelTest, ABatchRedrawsTheFirstPageOrRenewsTheCount) {
   match->MyPlace = 0;
   p.RankListChanged(70, 27);
   EXPECT_EQ(s.rank.LblSortInfo[0].caption, "无排名");
+
+  // A batch from place 10 still starts within page 1: page 1 is drawn again.
+  p.RankListChanged(70, 10);
+  EXPECT_EQ(s.rank.list.rows.front().place, "1");
+  // Forty places make four whole pages; the strip comes back with a batch.
+  p.OnNextPage(1);
+  match->RankList.resize(41);
+  s.ImgShowSort.visible = s.ImgShowSort.enabled = false;
+  p.RankListChanged(70, 31);
+  EXPECT_EQ(s.LblshowPage[1].caption, "2/4");
+  EXPECT_TRUE(s.ImgShowSort.visible);
+  EXPECT_TRUE(s.ImgShowSort.enabled);
 }
 
 // However long the program has run: the millisecond counter's 32 bits turn

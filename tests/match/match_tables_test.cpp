@@ -138,9 +138,12 @@ TEST(MatchTables, PrizeTableRewordsOnlyTheMatchingJadeItem) {
   MatchEnvFixture f;
   f.Ready();
   f.m.AllMatch[1].PrizeTable = {{U("第1名"), U("翡翠奖励×2.5+翡翠奖励×25"), QStringLiteral("2.5")},
-                                {U("第2名"), U("翡翠奖励×50+翡翠奖励×5"), QStringLiteral("5")}};
+                                {U("第2名"), U("翡翠奖励×50+翡翠奖励×5"), QStringLiteral("5")},
+                                {U("第3名"), U("翡翠奖励×4K"), QStringLiteral("4k")}};
   f.Cur(1).AllMatchIdx = 1;
   ASSERT_TRUE(SetCurMatchPrize(f.m, 11, 3, QString()));
+  // The item is found whatever the letter case of its count.
+  EXPECT_EQ(f.Cur(1).PrizeTable[2][1], U("12个翡翠"));
   EXPECT_EQ(f.Cur(1).PrizeTable[0][1], U("7个翡翠+翡翠奖励×25"));
   // The count 5 also matches the start of 50.
   EXPECT_EQ(f.Cur(1).PrizeTable[1][1], U("15个翡翠0+15个翡翠"));

@@ -92,6 +92,13 @@ TEST(MyPrizeRoller, ShownAtOnceFromZeroOrTheSameAmount) {
   r.NewAmount(150000, 1100);
   EXPECT_FALSE(r.MyPrizeRolling);
   EXPECT_EQ(Bar(r), QStringLiteral("......150000"));
+
+  // The same amount again while it rolls stops the roll and shows it whole.
+  r.NewAmount(170000, 1200);
+  ASSERT_TRUE(r.MyPrizeRolling);
+  r.NewAmount(170000, 1300);
+  EXPECT_FALSE(r.MyPrizeRolling);
+  EXPECT_EQ(Bar(r), QStringLiteral("......170000"));
 }
 
 TEST(MyPrizeRoller, TheWidestAmountFillsTheBar) {
