@@ -1,6 +1,7 @@
 #include "table/ui/table_surface.h"
 
 #include "hands/other_melds.h"
+#include "media/gif_fixture.h"
 #include "media/picture_ids.h"
 #include "table/compass.h"
 #include "support/z_order.h"
@@ -381,6 +382,46 @@ TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
       EXPECT_TRUE(surface->Bank()->isVisibleTo(surface.get()));
       EXPECT_EQ(surface->lblDifen()->text(), QStringLiteral("1"));
     }
+  }
+}
+
+// Every item of the last round goes, whatever showed it; the bomb
+// animation is emptied and it and its backdrop wait in the middle.
+TEST_F(TableSurfaceTest, WallBuildHidesTheLastRoundsItems) {
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Build(screen);
+    QWidget talk(surface.get());
+    surface->AddResetHide([&talk] { talk.hide(); });
+    std::vector<QWidget *> items{surface->Time_Img(), surface->Number(), surface->ZhiNan(), surface->Host(),
+                                 surface->Zhuang(),   surface->imgBeishu(), surface->lblDifen(), surface->MoHe(),
+                                 surface->Img_bg(),   &talk};
+    for (int i = 0; i < 6; ++i) {
+      items.push_back(surface->Operation(i));
+      items.push_back(surface->Chi(i));
+      items.push_back(surface->Gang(i));
+    }
+    for (int i = 0; i < 3; ++i) items.push_back(surface->lbfont(i));
+    for (int i = 0; i < 2; ++i) {
+      for (QWidget *w : {static_cast<QWidget *>(surface->imgsezi(i)), static_cast<QWidget *>(surface->Img_niao(i)),
+                         static_cast<QWidget *>(surface->img_picNiao(i)), static_cast<QWidget *>(surface->imgPiZi(i))}) {
+        items.push_back(w);
+      }
+    }
+    for (QWidget *w : items) w->show();
+    gif_fixture::Gif bomb;
+    bomb.frames = {gif_fixture::Frame{}, gif_fixture::Frame{}};
+    ASSERT_TRUE(surface->bombPlayer()->LoadAnimatedGIF_Array(gif_fixture::Build(bomb)));
+    surface->bombPlayer()->setGeometry(10, 10, 20, 20);
+    surface->Img_bg()->setGeometry(10, 10, 20, 20);
+
+    surface->ResetTableAndBuildWall();
+    for (std::size_t k = 0; k < items.size(); ++k) EXPECT_FALSE(items[k]->isVisibleTo(surface.get())) << k;
+    EXPECT_EQ(surface->bombPlayer()->FrameCount(), 0);
+    const double sx = surface->width() / 1024.0, sy = surface->height() / 768.0;
+    const QRect middle = Rounded(QRectF(420 * sx, 270 * sy, 150 * sx, 150 * sy));
+    EXPECT_EQ(surface->bombPlayer()->geometry(), middle);
+    EXPECT_EQ(surface->Img_bg()->geometry(), middle);
   }
 }
 
