@@ -235,16 +235,20 @@ TEST(WallAnimationTest, StepsShowEveryPictureOnceFromItsSidesFirstStack) {
 TEST(WallAnimationTest, ClearsTheClaimAndEndTileLists) {
   TableState t;
   t.StackImgA.fill(3);
+  t.StackImgB.fill(5);
   t.StackImgC.fill(2);
   t.StackCount = 4;
   t.EndTiles.fill(9);
+  t.EndTileSlot.fill(7);
   t.EndTileCount = 2;
   ClearWallAnimationLists(t);
   EXPECT_EQ(t.StackCount, 0);
   EXPECT_EQ(t.EndTileCount, 0);
   EXPECT_EQ(t.StackImgA, (std::array<std::int16_t, 16>{}));
+  EXPECT_EQ(t.StackImgB, (std::array<std::int16_t, 16>{}));
   EXPECT_EQ(t.StackImgC, (std::array<std::uint8_t, 16>{}));
   EXPECT_EQ(t.EndTiles, (std::array<std::int16_t, 5>{}));
+  EXPECT_EQ(t.EndTileSlot, (std::array<std::int16_t, 5>{}));
 }
 
 }  // namespace

@@ -446,6 +446,7 @@ TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
     data.custom[0].seat = seat;
     table.StackCount = 3;
     table.EndTileCount = 2;
+    ASSERT_TRUE(surface->ShowHandTile(20, 153));  // a face from the last round
     surface->ResetTableAndBuildWall();
     std::vector<int> visibleAtDelay;
     waits.onDelay = [&] {
@@ -460,6 +461,9 @@ TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
     for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.01);
     // Eight pictures first, then four more at every step.
     for (std::size_t n = 0; n < visibleAtDelay.size(); ++n) EXPECT_EQ(visibleAtDelay[n], 8 + 4 * static_cast<int>(n + 1));
+    // The table's tile record knows the wall is up: the next step that
+    // applies it leaves the wall as shown.
+    surface->SyncTiles();
     const int sh = StackShift(seat);
     for (int k = 0; k < kWallTiles; ++k) {
       EXPECT_TRUE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
