@@ -495,6 +495,7 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   Build();
   std::vector<std::pair<int, int>> faces;
   RecordDiceFacesAtWaits(faces);
+  surface->Sai_Image(0)->move(500, 344);  // where the kong die left it
   std::array<std::int16_t, 4> dice{0, 3, 5, 0};
   surface->RollStartDice(0, dice);
   EXPECT_EQ(dice, (std::array<std::int16_t, 4>{1, 3, 5, 1}));
@@ -506,6 +507,7 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   EXPECT_EQ(sounds, (std::vector<int>{kSoundDice, kSoundDice}));
   EXPECT_FALSE(surface->Sai_Image(0)->isVisibleTo(surface.get()));
   EXPECT_FALSE(surface->Sai_Image(1)->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->Sai_Image(0)->pos(), QPoint(400, 284));
   EXPECT_EQ(surface->Sai_Image(1)->pos(), QPoint(560, 284));
 }
 
