@@ -331,18 +331,27 @@ TEST_F(TableSurfaceTest, CameraLeftForLaterOpensOnceWithTheSameSteps) {
 
 TEST_F(TableSurfaceTest, ClearTableTiles) {
   Build();
-  for (int k = 0; k < kTableTiles; ++k) surface->MJ_Image(k)->show();
+  for (int k = 0; k < kTableTiles; ++k) ASSERT_TRUE(surface->ShowHandTile(k, 10));
   for (int k = 0; k < 6; ++k) {
     surface->Operation(k)->setEnabled(true);
     surface->Operation(k)->show();
   }
+  for (QWidget *w : {surface->MH_Image(), surface->imgPiZi(0), surface->imgPiZi(1)}) w->show();
+  table.TileW.fill(1);
+  table.TileH.fill(1);
   data.session.CurTileImg = 5;
   data.session.BlinkImg = 6;
   data.RosterNames[2] = QStringLiteral("x");
   surface->Zhuang()->setText(QStringLiteral("东"));
   data.IsWatching = -1;
   surface->ClearTableTiles();
+  surface->SyncTiles();  // the tile record agrees: the next step shows none again
   for (int k = 0; k < kTableTiles; ++k) EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
+  for (QWidget *w : {surface->MH_Image(), surface->imgPiZi(0), surface->imgPiZi(1)}) {
+    EXPECT_FALSE(w->isVisibleTo(surface.get()));
+  }
+  EXPECT_EQ(table.TileW, (std::array<std::int16_t, 4>{36, 48, 30, 48}));
+  EXPECT_EQ(table.TileH, (std::array<std::int16_t, 4>{50, 35, 36, 35}));
   for (int k = 0; k < 6; ++k) {
     EXPECT_FALSE(surface->Operation(k)->isEnabled());
     EXPECT_FALSE(surface->Operation(k)->isVisibleTo(surface.get()));
