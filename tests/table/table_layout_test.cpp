@@ -165,14 +165,30 @@ TEST(LayoutStartValuesTest, ButtonFlagsAndCounters) {
   t.ButtonFlags.fill(true);
   t.AnNiuHover.fill(3);
   t.VipBlinkOn = true;
+  t.VipBlinkCount.fill(4);
+  t.VipBlinkFrame.fill(2);
+  t.CountProfiles = 3;
+  t.PropLeaving = 1;
+  t.PropRoundOn = 2;
   t.roombase = 5;
+  t.direction = 1;
+  t.SeatWealth.fill(7);
   ApplyLayoutStartValues(t);
   for (std::size_t k = 0; k < 9; ++k) {
     EXPECT_EQ(t.ButtonFlags[k], k == 2) << k;
     EXPECT_EQ(t.AnNiuHover[k], 0);
   }
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(t.VipBlinkCount[k], 0);
+    EXPECT_EQ(t.VipBlinkFrame[k], 0);
+    EXPECT_EQ(t.SeatWealth[k], 0);
+  }
   EXPECT_FALSE(t.VipBlinkOn);
+  EXPECT_EQ(t.CountProfiles, 0);
+  EXPECT_EQ(t.PropLeaving, 0);
+  EXPECT_EQ(t.PropRoundOn, 0);
   EXPECT_DOUBLE_EQ(t.roombase, 200.0);
+  EXPECT_EQ(t.direction, 0);
 }
 
 TEST(LayoutPass2Test, CountdownClaimRowAndMessageBox) {

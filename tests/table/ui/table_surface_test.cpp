@@ -72,6 +72,7 @@ class TableSurfaceTest : public testing::Test {
     surface = std::make_unique<TableSurface>(data, table, ports);
     fit = FitWindowToScreen(screen);
     surface->ApplyWindowFit(fit);
+    if (beforeLayout) beforeLayout();
     surface->LayoutTableControls();
     surface->LayoutTableControls2(own);
   }
@@ -109,6 +110,8 @@ class TableSurfaceTest : public testing::Test {
   double random = 0.25;
   std::vector<int> sounds;
   std::unique_ptr<TableSurface> surface;
+  // Runs on the new surface before its layout passes.
+  std::function<void()> beforeLayout;
 };
 
 TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
@@ -238,6 +241,63 @@ TEST_F(TableSurfaceTest, LayoutPlacesTheElementsAtBothScales) {
     // The lower message line follows the upper one as placed.
     EXPECT_EQ(surface->Sysmsg(1)->y(), surface->Sysmsg(0)->geometry().bottom() + 1);
     EXPECT_EQ(table.ButtonFlags[2], true);
+  }
+}
+
+// What the first pass shows, hides and writes whatever the elements
+// showed before it; the small scale's seat fonts.
+TEST_F(TableSurfaceTest, FirstLayoutPassShowsAndHidesTheSeatsParts) {
+  PictureIds ids;
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    InitPictureIds(ids, screen.width() < 1024 ? 0.78125 : 1.0);
+    ports.ids = &ids;
+    data.session.SeatChangeDone = 0;
+    data.session.RoundStartSeen = 1;
+    beforeLayout = [this] {
+      for (int k = 0; k < 3; ++k) surface->lbl_matchinfo(k)->setText(QStringLiteral("第%1轮").arg(k));
+      surface->lbl_matchtime()->setText(QStringLiteral("10:00"));
+      for (QWidget *w : {static_cast<QWidget *>(surface->lbl_matchtime()), static_cast<QWidget *>(surface->MoHe()),
+                         static_cast<QWidget *>(surface->Img_bg())}) {
+        w->show();
+      }
+      for (int k = 0; k < 4; ++k) surface->PicLocal(k)->show();
+    };
+    Build(screen);
+    EXPECT_EQ(data.session.SeatChangeDone, -1);
+    EXPECT_EQ(data.session.RoundStartSeen, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(surface->lbl_matchinfo(k)->text().isEmpty()) << k;
+    EXPECT_TRUE(surface->lbl_matchtime()->text().isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(surface->lbl_matchtime()), static_cast<QWidget *>(surface->MoHe()),
+                       static_cast<QWidget *>(surface->Img_bg()), static_cast<QWidget *>(surface->ImgJadeTask())}) {
+      EXPECT_FALSE(w->isVisibleTo(surface.get()));
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(surface->PicLocal(k)->isVisibleTo(surface.get())) << k;
+    for (int k = 1; k < 4; ++k) {
+      EXPECT_FALSE(surface->ImgKuang(k)->isVisibleTo(surface.get())) << k;
+      EXPECT_FALSE(surface->vshow(k)->isVisibleTo(surface.get())) << k;
+    }
+    EXPECT_TRUE(surface->ImgJadeExch()->isVisibleTo(surface.get()));
+    EXPECT_TRUE(surface->Bank()->isVisibleTo(surface.get()));
+    EXPECT_EQ(surface->ImgJadeTask()->picId(), 680);
+    EXPECT_EQ(surface->ImgJadeExch()->picId(), 560);
+    EXPECT_EQ(surface->imgword1()->picId(), 660);
+    EXPECT_EQ(surface->imgword2()->picId(), 664);
+    // At the small scale the coins, level, score and rank lines of the
+    // other seats and the own level line use 8 points; the names, the own
+    // coins, score and rank keep the table's font.
+    const bool small = screen.width() < 1024;
+    const int designPoints = surface->Nid(0)->font().pointSize();
+    ASSERT_NE(designPoints, 8);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const int seatPoints = small && k > 0 ? 8 : designPoints;
+      EXPECT_EQ(surface->Nid(k)->font().pointSize(), designPoints);
+      EXPECT_EQ(surface->Cash(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->lbl_score(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->lbl_sort(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->Level(k)->font().pointSize(), small ? 8 : designPoints);
+    }
   }
 }
 
