@@ -301,6 +301,25 @@ TEST_F(TableSurfaceTest, FirstLayoutPassShowsAndHidesTheSeatsParts) {
   }
 }
 
+// The second pass hides the page pane and the bird tiles whatever showed
+// them, and sets the window's and the factor labels' font sizes.
+TEST_F(TableSurfaceTest, SecondLayoutPassHidesThePaneAndBirdsAndSetsFonts) {
+  beforeLayout = [this] {
+    for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
+                       static_cast<QWidget *>(surface->Img_niao(1))}) {
+      w->show();
+    }
+  };
+  Build();
+  for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
+                     static_cast<QWidget *>(surface->Img_niao(1))}) {
+    EXPECT_FALSE(w->isVisibleTo(surface.get()));
+  }
+  EXPECT_EQ(surface->window()->font().pointSize(), 10);
+  EXPECT_EQ(surface->lblDifen()->font().pointSize(), 18);
+  EXPECT_EQ(surface->lbwealth()->font().pointSize(), 18);
+}
+
 TEST_F(TableSurfaceTest, ButtonPicturesFollowTheScale) {
   Build({1024, 768});
   EXPECT_EQ(surface->AnNiu(0)->picId(), 101);
