@@ -258,6 +258,20 @@ TEST_F(DealTest, BadValuesSkipTheStep) {
   EXPECT_EQ(d.table.WallBreak, (std::array<std::int16_t, 2>{-1, -1}));
 }
 
+// Single draws are counted up to five; packets and kong draws are not.
+TEST_F(DealTest, SingleDrawsAreCountedUpToFive) {
+  SetUpTable(d);
+  d.table.WallFront = 20;
+  Deal(2, 4);
+  EXPECT_EQ(d.table.DrawCount, 0);
+  const int counted[] = {1, 2, 3, 4, 5, 5};
+  for (int expected : counted) {
+    d.custom[2].count = 13;
+    Deal(2, 1);
+    EXPECT_EQ(d.table.DrawCount, expected);
+  }
+}
+
 TEST_F(DealTest, ADrawFromAnEmptyWallTakesNothing) {
   SetUpTable(d);
   d.table.WallPresent.fill(0);

@@ -165,14 +165,30 @@ TEST(LayoutStartValuesTest, ButtonFlagsAndCounters) {
   t.ButtonFlags.fill(true);
   t.AnNiuHover.fill(3);
   t.VipBlinkOn = true;
+  t.VipBlinkCount.fill(4);
+  t.VipBlinkFrame.fill(2);
+  t.CountProfiles = 3;
+  t.PropLeaving = 1;
+  t.PropRoundOn = 2;
   t.roombase = 5;
+  t.direction = 1;
+  t.SeatWealth.fill(7);
   ApplyLayoutStartValues(t);
   for (std::size_t k = 0; k < 9; ++k) {
     EXPECT_EQ(t.ButtonFlags[k], k == 2) << k;
     EXPECT_EQ(t.AnNiuHover[k], 0);
   }
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(t.VipBlinkCount[k], 0);
+    EXPECT_EQ(t.VipBlinkFrame[k], 0);
+    EXPECT_EQ(t.SeatWealth[k], 0);
+  }
   EXPECT_FALSE(t.VipBlinkOn);
+  EXPECT_EQ(t.CountProfiles, 0);
+  EXPECT_EQ(t.PropLeaving, 0);
+  EXPECT_EQ(t.PropRoundOn, 0);
   EXPECT_DOUBLE_EQ(t.roombase, 200.0);
+  EXPECT_EQ(t.direction, 0);
 }
 
 TEST(LayoutPass2Test, CountdownClaimRowAndMessageBox) {
@@ -188,6 +204,9 @@ TEST(LayoutPass2Test, CountdownClaimRowAndMessageBox) {
   EXPECT_EQ(full.sysmsg[1], QRectF(312, 709, 281, 13));
   EXPECT_EQ(full.lbchat, QRectF(594, 694, 25, 33));
   EXPECT_EQ(full.chat, QRectF(312, 732, 250, 33));
+  // The advertisement's page pane lies 2 pixels into its picture.
+  EXPECT_EQ(full.bird, QRectF(936, 680, 82, 80));
+  EXPECT_EQ(full.webBrowser1, QRectF(938, 682, 82, 80));
 
   const LayoutPass2 small = ComputeLayoutPass2(kSmall, ComputeLayoutPass1(kSmall), QSizeF(800, 600));
   // Below the frame, which keeps inside the small table.
@@ -198,6 +217,7 @@ TEST(LayoutPass2Test, CountdownClaimRowAndMessageBox) {
   EXPECT_DOUBLE_EQ(small.sysmsg[0].top(), 541.75);
   EXPECT_DOUBLE_EQ(small.sysmsg[1].top(), 541.75 + 12.15625);
   EXPECT_DOUBLE_EQ(small.operation[5].left(), 358 * 0.78125 - 50 * 0.78125);
+  EXPECT_EQ(small.webBrowser1, QRectF(936 * 0.78125 + 2, 680 * 0.78125 + 2, 82 * 0.78125, 80 * 0.78125));
 }
 
 TEST(LayoutPass2Test, BadgesAtBothScales) {

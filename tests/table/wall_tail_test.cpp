@@ -64,5 +64,17 @@ TEST_F(WallTailTest, AnUnknownSpecialTileIsNotShown) {
   EXPECT_FALSE(t.tiles.pic[120].visible);
 }
 
+TEST_F(WallTailTest, ATailPointerOffTheWallTakesNothing) {
+  for (const int back : {-1, 108}) {
+    SCOPED_TRACE(back);
+    Lay(1.0, 15);
+    t.WallBack = static_cast<std::int16_t>(back);
+    t.tiles.pic[120].rect = QRectF(1, 2, 3, 4);
+    TakeWallTailTiles(t, 1, 0x11, 120);
+    EXPECT_EQ(t.TailTakeCount, 0);
+    EXPECT_EQ(R(120), QRectF(1, 2, 3, 4));
+  }
+}
+
 }  // namespace
 }  // namespace mj

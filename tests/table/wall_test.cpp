@@ -142,6 +142,9 @@ TEST(WallTest, StackingOrder) {
     for (int b = 82 - sh; b + 2 <= 106; b += 2) {
       EXPECT_LT(IndexIn(order, b), IndexIn(order, b + 2)) << b;
     }
+    // The top side's first two lower tiles end up behind everything.
+    EXPECT_EQ(IndexIn(order, 57), 0);
+    EXPECT_EQ(IndexIn(order, 55), 1);
   }
 }
 
@@ -170,6 +173,11 @@ TEST(WallTest, ResetRoundState) {
   t.BirdTiles = {5, 6};
   t.DrawMark.fill(1);
   t.HasOpeningWin = 1;
+  t.OpeningWinFlag2 = 1;
+  t.BirdSeat = {2, 3};
+  t.PropLeaving = 1;
+  t.PropRoundOn = 2;
+  t.ChestPhase = 1;
   t.PropRoundGuard = 1;
   ResetWallRoundState(t);
   for (auto v : t.WallPresent) EXPECT_EQ(v, 1);
@@ -184,6 +192,11 @@ TEST(WallTest, ResetRoundState) {
   EXPECT_EQ(t.BirdTiles, (std::array<std::int16_t, 2>{0, 0}));
   EXPECT_EQ(t.DrawMark, (std::array<std::uint8_t, 4>{}));
   EXPECT_EQ(t.HasOpeningWin, 0);
+  EXPECT_EQ(t.OpeningWinFlag2, 0);
+  EXPECT_EQ(t.BirdSeat, (std::array<std::int16_t, 2>{-1, -1}));
+  EXPECT_EQ(t.PropLeaving, 0);
+  EXPECT_EQ(t.PropRoundOn, 0);
+  EXPECT_EQ(t.ChestPhase, 0);
   EXPECT_EQ(t.PropRoundGuard, 0);
 }
 
@@ -222,16 +235,20 @@ TEST(WallAnimationTest, StepsShowEveryPictureOnceFromItsSidesFirstStack) {
 TEST(WallAnimationTest, ClearsTheClaimAndEndTileLists) {
   TableState t;
   t.StackImgA.fill(3);
+  t.StackImgB.fill(5);
   t.StackImgC.fill(2);
   t.StackCount = 4;
   t.EndTiles.fill(9);
+  t.EndTileSlot.fill(7);
   t.EndTileCount = 2;
   ClearWallAnimationLists(t);
   EXPECT_EQ(t.StackCount, 0);
   EXPECT_EQ(t.EndTileCount, 0);
   EXPECT_EQ(t.StackImgA, (std::array<std::int16_t, 16>{}));
+  EXPECT_EQ(t.StackImgB, (std::array<std::int16_t, 16>{}));
   EXPECT_EQ(t.StackImgC, (std::array<std::uint8_t, 16>{}));
   EXPECT_EQ(t.EndTiles, (std::array<std::int16_t, 5>{}));
+  EXPECT_EQ(t.EndTileSlot, (std::array<std::int16_t, 5>{}));
 }
 
 }  // namespace

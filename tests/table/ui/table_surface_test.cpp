@@ -1,6 +1,7 @@
 #include "table/ui/table_surface.h"
 
 #include "hands/other_melds.h"
+#include "media/gif_fixture.h"
 #include "media/picture_ids.h"
 #include "table/compass.h"
 #include "support/z_order.h"
@@ -71,6 +72,7 @@ class TableSurfaceTest : public testing::Test {
     surface = std::make_unique<TableSurface>(data, table, ports);
     fit = FitWindowToScreen(screen);
     surface->ApplyWindowFit(fit);
+    if (beforeLayout) beforeLayout();
     surface->LayoutTableControls();
     surface->LayoutTableControls2(own);
   }
@@ -108,6 +110,8 @@ class TableSurfaceTest : public testing::Test {
   double random = 0.25;
   std::vector<int> sounds;
   std::unique_ptr<TableSurface> surface;
+  // Runs on the new surface before its layout passes.
+  std::function<void()> beforeLayout;
 };
 
 TEST_F(TableSurfaceTest, WindowFitSizesTheSurfaceAndAdjustsSmallScreens) {
@@ -240,6 +244,82 @@ TEST_F(TableSurfaceTest, LayoutPlacesTheElementsAtBothScales) {
   }
 }
 
+// What the first pass shows, hides and writes whatever the elements
+// showed before it; the small scale's seat fonts.
+TEST_F(TableSurfaceTest, FirstLayoutPassShowsAndHidesTheSeatsParts) {
+  PictureIds ids;
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    InitPictureIds(ids, screen.width() < 1024 ? 0.78125 : 1.0);
+    ports.ids = &ids;
+    data.session.SeatChangeDone = 0;
+    data.session.RoundStartSeen = 1;
+    beforeLayout = [this] {
+      for (int k = 0; k < 3; ++k) surface->lbl_matchinfo(k)->setText(QStringLiteral("第%1轮").arg(k));
+      surface->lbl_matchtime()->setText(QStringLiteral("10:00"));
+      for (QWidget *w : {static_cast<QWidget *>(surface->lbl_matchtime()), static_cast<QWidget *>(surface->MoHe()),
+                         static_cast<QWidget *>(surface->Img_bg())}) {
+        w->show();
+      }
+      for (int k = 0; k < 4; ++k) surface->PicLocal(k)->show();
+    };
+    Build(screen);
+    EXPECT_EQ(data.session.SeatChangeDone, -1);
+    EXPECT_EQ(data.session.RoundStartSeen, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(surface->lbl_matchinfo(k)->text().isEmpty()) << k;
+    EXPECT_TRUE(surface->lbl_matchtime()->text().isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(surface->lbl_matchtime()), static_cast<QWidget *>(surface->MoHe()),
+                       static_cast<QWidget *>(surface->Img_bg()), static_cast<QWidget *>(surface->ImgJadeTask())}) {
+      EXPECT_FALSE(w->isVisibleTo(surface.get()));
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(surface->PicLocal(k)->isVisibleTo(surface.get())) << k;
+    for (int k = 1; k < 4; ++k) {
+      EXPECT_FALSE(surface->ImgKuang(k)->isVisibleTo(surface.get())) << k;
+      EXPECT_FALSE(surface->vshow(k)->isVisibleTo(surface.get())) << k;
+    }
+    EXPECT_TRUE(surface->ImgJadeExch()->isVisibleTo(surface.get()));
+    EXPECT_TRUE(surface->Bank()->isVisibleTo(surface.get()));
+    EXPECT_EQ(surface->ImgJadeTask()->picId(), 680);
+    EXPECT_EQ(surface->ImgJadeExch()->picId(), 560);
+    EXPECT_EQ(surface->imgword1()->picId(), 660);
+    EXPECT_EQ(surface->imgword2()->picId(), 664);
+    // At the small scale the coins, level, score and rank lines of the
+    // other seats and the own level line use 8 points; the names, the own
+    // coins, score and rank keep the table's font.
+    const bool small = screen.width() < 1024;
+    const int designPoints = surface->Nid(0)->font().pointSize();
+    ASSERT_NE(designPoints, 8);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const int seatPoints = small && k > 0 ? 8 : designPoints;
+      EXPECT_EQ(surface->Nid(k)->font().pointSize(), designPoints);
+      EXPECT_EQ(surface->Cash(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->lbl_score(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->lbl_sort(k)->font().pointSize(), seatPoints);
+      EXPECT_EQ(surface->Level(k)->font().pointSize(), small ? 8 : designPoints);
+    }
+  }
+}
+
+// The second pass hides the page pane and the bird tiles whatever showed
+// them, and sets the window's and the factor labels' font sizes.
+TEST_F(TableSurfaceTest, SecondLayoutPassHidesThePaneAndBirdsAndSetsFonts) {
+  beforeLayout = [this] {
+    for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
+                       static_cast<QWidget *>(surface->Img_niao(1))}) {
+      w->show();
+    }
+  };
+  Build();
+  for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
+                     static_cast<QWidget *>(surface->Img_niao(1))}) {
+    EXPECT_FALSE(w->isVisibleTo(surface.get()));
+  }
+  EXPECT_EQ(surface->window()->font().pointSize(), 10);
+  EXPECT_EQ(surface->lblDifen()->font().pointSize(), 18);
+  EXPECT_EQ(surface->lbwealth()->font().pointSize(), 18);
+}
+
 TEST_F(TableSurfaceTest, ButtonPicturesFollowTheScale) {
   Build({1024, 768});
   EXPECT_EQ(surface->AnNiu(0)->picId(), 101);
@@ -330,18 +410,27 @@ TEST_F(TableSurfaceTest, CameraLeftForLaterOpensOnceWithTheSameSteps) {
 
 TEST_F(TableSurfaceTest, ClearTableTiles) {
   Build();
-  for (int k = 0; k < kTableTiles; ++k) surface->MJ_Image(k)->show();
+  for (int k = 0; k < kTableTiles; ++k) ASSERT_TRUE(surface->ShowHandTile(k, 10));
   for (int k = 0; k < 6; ++k) {
     surface->Operation(k)->setEnabled(true);
     surface->Operation(k)->show();
   }
+  for (QWidget *w : {surface->MH_Image(), surface->imgPiZi(0), surface->imgPiZi(1)}) w->show();
+  table.TileW.fill(1);
+  table.TileH.fill(1);
   data.session.CurTileImg = 5;
   data.session.BlinkImg = 6;
   data.RosterNames[2] = QStringLiteral("x");
   surface->Zhuang()->setText(QStringLiteral("东"));
   data.IsWatching = -1;
   surface->ClearTableTiles();
+  surface->SyncTiles();  // the tile record agrees: the next step shows none again
   for (int k = 0; k < kTableTiles; ++k) EXPECT_FALSE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
+  for (QWidget *w : {surface->MH_Image(), surface->imgPiZi(0), surface->imgPiZi(1)}) {
+    EXPECT_FALSE(w->isVisibleTo(surface.get()));
+  }
+  EXPECT_EQ(table.TileW, (std::array<std::int16_t, 4>{36, 48, 30, 48}));
+  EXPECT_EQ(table.TileH, (std::array<std::int16_t, 4>{50, 35, 36, 35}));
   for (int k = 0; k < 6; ++k) {
     EXPECT_FALSE(surface->Operation(k)->isEnabled());
     EXPECT_FALSE(surface->Operation(k)->isVisibleTo(surface.get()));
@@ -384,6 +473,46 @@ TEST_F(TableSurfaceTest, WallBuildPlacesSizesAndStacksTheWall) {
   }
 }
 
+// Every item of the last round goes, whatever showed it; the bomb
+// animation is emptied and it and its backdrop wait in the middle.
+TEST_F(TableSurfaceTest, WallBuildHidesTheLastRoundsItems) {
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Build(screen);
+    QWidget talk(surface.get());
+    surface->AddResetHide([&talk] { talk.hide(); });
+    std::vector<QWidget *> items{surface->Time_Img(), surface->Number(), surface->ZhiNan(), surface->Host(),
+                                 surface->Zhuang(),   surface->imgBeishu(), surface->lblDifen(), surface->MoHe(),
+                                 surface->Img_bg(),   &talk};
+    for (int i = 0; i < 6; ++i) {
+      items.push_back(surface->Operation(i));
+      items.push_back(surface->Chi(i));
+      items.push_back(surface->Gang(i));
+    }
+    for (int i = 0; i < 3; ++i) items.push_back(surface->lbfont(i));
+    for (int i = 0; i < 2; ++i) {
+      for (QWidget *w : {static_cast<QWidget *>(surface->imgsezi(i)), static_cast<QWidget *>(surface->Img_niao(i)),
+                         static_cast<QWidget *>(surface->img_picNiao(i)), static_cast<QWidget *>(surface->imgPiZi(i))}) {
+        items.push_back(w);
+      }
+    }
+    for (QWidget *w : items) w->show();
+    gif_fixture::Gif bomb;
+    bomb.frames = {gif_fixture::Frame{}, gif_fixture::Frame{}};
+    ASSERT_TRUE(surface->bombPlayer()->LoadAnimatedGIF_Array(gif_fixture::Build(bomb)));
+    surface->bombPlayer()->setGeometry(10, 10, 20, 20);
+    surface->Img_bg()->setGeometry(10, 10, 20, 20);
+
+    surface->ResetTableAndBuildWall();
+    for (std::size_t k = 0; k < items.size(); ++k) EXPECT_FALSE(items[k]->isVisibleTo(surface.get())) << k;
+    EXPECT_EQ(surface->bombPlayer()->FrameCount(), 0);
+    const double sx = surface->width() / 1024.0, sy = surface->height() / 768.0;
+    const QRect middle = Rounded(QRectF(420 * sx, 270 * sy, 150 * sx, 150 * sy));
+    EXPECT_EQ(surface->bombPlayer()->geometry(), middle);
+    EXPECT_EQ(surface->Img_bg()->geometry(), middle);
+  }
+}
+
 TEST_F(TableSurfaceTest, WallBuildKeepsTheWealthBadgeWhileARateIsSet) {
   Build();
   table.WealthRate = 3;
@@ -405,6 +534,7 @@ TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
     data.custom[0].seat = seat;
     table.StackCount = 3;
     table.EndTileCount = 2;
+    ASSERT_TRUE(surface->ShowHandTile(20, 153));  // a face from the last round
     surface->ResetTableAndBuildWall();
     std::vector<int> visibleAtDelay;
     waits.onDelay = [&] {
@@ -419,6 +549,9 @@ TEST_F(TableSurfaceTest, WallAnimationShowsEveryStackWithItsSidesBack) {
     for (double d : waits.delays) EXPECT_DOUBLE_EQ(d, 0.01);
     // Eight pictures first, then four more at every step.
     for (std::size_t n = 0; n < visibleAtDelay.size(); ++n) EXPECT_EQ(visibleAtDelay[n], 8 + 4 * static_cast<int>(n + 1));
+    // The table's tile record knows the wall is up: the next step that
+    // applies it leaves the wall as shown.
+    surface->SyncTiles();
     const int sh = StackShift(seat);
     for (int k = 0; k < kWallTiles; ++k) {
       EXPECT_TRUE(surface->MJ_Image(k)->isVisibleTo(surface.get()));
@@ -450,6 +583,7 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   Build();
   std::vector<std::pair<int, int>> faces;
   RecordDiceFacesAtWaits(faces);
+  surface->Sai_Image(0)->move(500, 344);  // where the kong die left it
   std::array<std::int16_t, 4> dice{0, 3, 5, 0};
   surface->RollStartDice(0, dice);
   EXPECT_EQ(dice, (std::array<std::int16_t, 4>{1, 3, 5, 1}));
@@ -461,6 +595,7 @@ TEST_F(TableSurfaceTest, StartDiceThrowTwiceAndEndOnTheServersFaces) {
   EXPECT_EQ(sounds, (std::vector<int>{kSoundDice, kSoundDice}));
   EXPECT_FALSE(surface->Sai_Image(0)->isVisibleTo(surface.get()));
   EXPECT_FALSE(surface->Sai_Image(1)->isVisibleTo(surface.get()));
+  EXPECT_EQ(surface->Sai_Image(0)->pos(), QPoint(400, 284));
   EXPECT_EQ(surface->Sai_Image(1)->pos(), QPoint(560, 284));
 }
 
