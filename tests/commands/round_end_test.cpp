@@ -313,9 +313,12 @@ TEST(RoundEnd, ContinueQueryLatch) {
   EXPECT_TRUE(f.result.seatChange.isEmpty());
   EXPECT_EQ(f.table.wealth, 2);
   EXPECT_EQ(f.table.wealthPoints, 18);
-  // The factor reads unsigned.
-  f.ContinueQuery(0, 0, {0, 0, 0, 0x80});
-  EXPECT_EQ(f.table.wealth, 0x80000000LL);
+  // A factor of exactly 100 takes the smaller font.
+  f.ContinueQuery(0, 0, {100, 0, 0, 0});
+  EXPECT_EQ(f.table.wealthPoints, 13);
+  // The factor reads low byte first and unsigned.
+  f.ContinueQuery(0, 0, {0x01, 0x02, 0x03, 0x80});
+  EXPECT_EQ(f.table.wealth, 0x80030201LL);
 }
 
 TEST(RoundEnd, ContinueQueryWhileWatchingAndWithoutWealth) {
@@ -334,6 +337,12 @@ TEST(RoundEnd, ContinueQueryWhileWatchingAndWithoutWealth) {
 }
 
 TEST(RoundEnd, ContinueQueryShowsTheSeatChangeAtOnce) {
+  {
+    RoundEndFixture other;
+    other.ContinueQuery(0, 2);  // only 1 shows it at once
+    EXPECT_TRUE(other.result.seatChange.isEmpty());
+    EXPECT_EQ(other.d.commands.ShuffleShown, 0);
+  }
   RoundEndFixture f;
   f.ContinueQuery(0, 1);
   EXPECT_EQ(f.result.seatChange, (QStringList{QStringLiteral("正在随机换座中..")}));
@@ -411,6 +420,19 @@ TEST(RoundEnd, NewBanker) {
   // Seat byte 0 names 北 and marks no seat here.
   f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
   EXPECT_EQ(f.result.winds.last(), QStringLiteral("北"));
+  // With the boss key on the window stays where it is.
+  f.d.session.BossKey = -1;
+  f.Receive(ServerFrame(16, {{6, 0x18}, {15, 2}}));
+  EXPECT_EQ(f.result.tableBack, 2);  // the two frames before
+  // After a departure every seat is 0: only the first record that bears the
+  // seat becomes the banker.
+  for (Player &p : f.d.custom) {
+    p.seat = 0;
+    p.isBanker = 0;
+  }
+  f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
+  EXPECT_EQ(f.d.custom[0].isBanker, -1);
+  for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(f.d.custom[k].isBanker, 0) << k;
 }
 
 TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
