@@ -176,12 +176,14 @@ TEST(RoundEnd, RestartCountdownLengthFollowsTheAutomaticPlay) {
 
 TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   RoundEndFixture f;
+  f.d.settle.score.State[6] = {QStringLiteral("left from before")};
   for (int seat : {2, 1, 8, 4}) {
     Frame d = ServerFrame(17, {{6, seat}, {11, 100}, {15, 1}, {18, seat == 1 ? 0x01 : 0}});
     f.Receive(d);
   }
   EXPECT_EQ(f.result.scoreShows, 1);
   EXPECT_TRUE(f.result.lastLists.State[1].contains(QStringLiteral("板板胡")));
+  EXPECT_FALSE(f.result.lastLists.State[6].contains(QStringLiteral("left from before")));
   EXPECT_FALSE(f.d.session.RestartOn);  // no countdown on the brief screen
   EXPECT_TRUE(f.result.rows.Num.isEmpty());
   EXPECT_EQ(f.d.table.OpeningWinFlag2, 1);
@@ -191,6 +193,44 @@ TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   f.WinRound();
   EXPECT_EQ(f.result.scoreShows, 2);
   EXPECT_EQ(f.result.rows.Num.size(), 1);
+}
+
+// Each result frame holds the props frames back, marks the result shown
+// and empties that seat's two lists; the fourth restores a window hidden by
+// the boss key.
+TEST(RoundEnd, ResultFramesHoldThePropsFramesAndEmptyTheSeatsLists) {
+  RoundEndFixture f;
+  f.d.net.HeldFrame1[3] = 45;
+  f.d.net.HeldFrame2[3] = 44;
+  f.d.commands.CanBuyNow = -1;
+  f.d.settle.score.State[0] = {QStringLiteral("old")};
+  f.d.settle.score.State[4] = {QStringLiteral("old")};
+  f.d.settle.score.State[1] = {QStringLiteral("other")};
+  f.d.session.BossKey = -1;
+  f.Result(2, 300);
+  EXPECT_EQ(f.d.net.HoldFlag1, -1);
+  EXPECT_EQ(f.d.net.HoldFlag2, -1);
+  EXPECT_EQ(f.d.net.HeldFrame1, Frame{});
+  EXPECT_EQ(f.d.net.HeldFrame2, Frame{});
+  EXPECT_EQ(f.d.ResultShown, -1);
+  EXPECT_EQ(f.d.commands.CanBuyNow, 0);
+  EXPECT_TRUE(f.d.settle.score.State[0].isEmpty());
+  EXPECT_TRUE(f.d.settle.score.State[4].isEmpty());
+  EXPECT_EQ(f.d.settle.score.State[1], QStringList{QStringLiteral("other")});
+  const int restores = f.table.windowRestores;
+  for (int seat : {1, 8, 4}) f.Result(seat, seat == 1 ? -300 : 0);
+  EXPECT_EQ(f.table.windowRestores, restores + 1);
+}
+
+// A drawn round after an opening-hand win shows no drawn screen of its own;
+// the result is no longer held as shown.
+TEST(RoundEnd, DrawnRoundAfterAnOpeningWinShowsNothingMore) {
+  RoundEndFixture f;
+  f.d.table.OpeningWinFlag2 = 1;
+  for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+  EXPECT_EQ(f.d.ResultShown, 0);
+  EXPECT_TRUE(f.result.rows.Num.isEmpty());
+  EXPECT_FALSE(f.d.session.RestartOn);
 }
 
 TEST(RoundEnd, RoundStartsDoublingReachesTheResult) {
