@@ -143,6 +143,8 @@ TEST(Settlement, BreakdownWaysOfWinning) {
   // Seat 1: only the plain win; seat 2 gave the discard on a gang; seat 3
   // has a last-tile win.
   b.hu[1][42] = 0x02;
+  b.hu[1][50] = 0x20;  // and a second win of one suit with honours
+  PutAmount(b.hu[1], 64, 700, false);
   b.hu[2][7] = 1;
   b.hu[2][10] = 1;
   b.hu[3][7] = 5;
@@ -166,6 +168,11 @@ TEST(Settlement, BreakdownWaysOfWinning) {
   EXPECT_EQ(s0.at(5), QStringLiteral("中鸟：5条"));
   EXPECT_EQ(s0.at(7), QStringLiteral("胡牌得分：1200金币"));
   EXPECT_EQ(s1.at(7), QStringLiteral("胡牌得分：0金币"));
+  // The second win block and its own score cells.
+  EXPECT_EQ(s1.at(8), QStringLiteral("将一色"));
+  EXPECT_EQ(s0.at(8), QString());
+  EXPECT_EQ(s1.at(9), QStringLiteral("胡牌得分：700金币"));
+  EXPECT_EQ(s0.at(9), QStringLiteral("胡牌得分：0金币"));
 }
 
 struct Round {
