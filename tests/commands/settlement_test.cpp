@@ -331,6 +331,11 @@ TEST(Settlement, ChestTextsFromThePlugIn) {
   EXPECT_EQ(r.d.FinalScore[2], 40);
   EXPECT_EQ(r.Of(6), (QStringList{QStringLiteral("最终分：40金币")}));
   EXPECT_TRUE(r.st.ScoreTexts[2].isEmpty());
+  // The chest's amount reaches the coins and the running total too.
+  EXPECT_EQ(r.d.Detail[2].ucoin, 1040);
+  EXPECT_EQ(r.d.commands.RoundBase[2], 40);
+  EXPECT_EQ(r.st.hero.sumScore[2], QStringLiteral("40金币"));
+  EXPECT_EQ(r.st.ScoreAmounts[2], 0);
 }
 
 TEST(Settlement, DrawnRoundLines) {
