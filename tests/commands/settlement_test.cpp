@@ -447,7 +447,8 @@ TEST_F(History, BadCountsLeaveTheirListAsItIs) {
   QFile f(path());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("[juNum:4]\r\ncount( 0 )=1e9\r\ncount( 1 )=-3\r\ncount( 2 )=abc\r\ncount( 3 )=2.7\r\n"
-          "count( 3 )( 0 )=p\r\ncount( 3 )( 1 )=q\r\ncount( 4 )=0\r\n");
+          "count( 3 )( 0 )=p\r\ncount( 3 )( 1 )=q\r\ncount( 4 )=0\r\n"
+          "count( 6 )=1\r\ncount( 6 )( 0 )=r\r\ncount( 0 ) ForeColor=7\r\n");
   f.close();
   ResultLists loaded;
   for (auto &l : loaded.State) l = {QStringLiteral("old")};
@@ -455,8 +456,11 @@ TEST_F(History, BadCountsLeaveTheirListAsItIs) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.State[static_cast<std::size_t>(i)], (QStringList{QStringLiteral("old")})) << i;
   EXPECT_EQ(loaded.State[3], (QStringList{QStringLiteral("p"), QStringLiteral("q")}));
   EXPECT_TRUE(loaded.State[4].isEmpty());
-  // List 5 has no count: loading stops there.
+  // List 5 has no count: loading stops there, the later lists and the
+  // colours are not read.
   EXPECT_EQ(loaded.State[5], (QStringList{QStringLiteral("old")}));
+  EXPECT_EQ(loaded.State[6], (QStringList{QStringLiteral("old")}));
+  EXPECT_EQ(loaded.Color[0], 0u);
 }
 
 // The history file as a link, a dangling link or a FIFO: the round's save
