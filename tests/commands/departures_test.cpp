@@ -255,7 +255,13 @@ TEST(ShortOfCoins, TheLocalPlayerLeavesTheTable) {
     Table f;
     f.props.state = 1;
     f.d.table.PropRoundOn = c.resultPending;
+    f.result.seatChangeShown = f.result.seatChangeTimer = true;
+    f.d.commands.ShuffleOn = -1;
     f.Receive(RoundEndFrame(5, 4, c.byte11));  // bits 2 (own) and 8 lack coins
+    // The seat-change display is withdrawn.
+    EXPECT_FALSE(f.result.seatChangeShown);
+    EXPECT_FALSE(f.result.seatChangeTimer);
+    EXPECT_EQ(f.d.commands.ShuffleOn, 0);
     EXPECT_EQ(f.view.otherExit.last(), QString::fromUtf8(c.text));
     EXPECT_EQ(f.props.exits, c.exits);
     EXPECT_EQ(f.d.table.PropLeaving, c.resultPending == 1 ? -1 : 0);
