@@ -36,8 +36,21 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   Table f;
   f.d.session.SeatChangeDone = -1;
   f.d.table.WealthRate = 0;
+  f.table.wealthShown = true;  // shown before: hidden now that no factor is in force
+  f.d.table.ButtonFlags[2] = true;
+  f.result.seatChangeShown = f.result.seatChangeTimer = true;
+  f.d.commands.ShuffleOn = f.d.commands.ShuffleShown = -1;
+  f.d.commands.CountdownAniOn = -1;
   f.Receive(Table::Left("D", {{11, 1}}));
   EXPECT_TRUE(f.ended.empty());
+  // The seat-change display and the countdown animation stop.
+  EXPECT_FALSE(f.result.seatChangeShown);
+  EXPECT_FALSE(f.result.seatChangeTimer);
+  EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+  EXPECT_EQ(f.d.commands.ShuffleShown, 0);
+  EXPECT_EQ(f.table.aniStops, 1);
+  EXPECT_EQ(f.d.commands.CountdownAniOn, 0);
+  EXPECT_FALSE(f.d.table.ButtonFlags[2]);  // the continue button acts again
   EXPECT_EQ(f.table.panelsCleared, std::vector<int>{2});
   EXPECT_TRUE(f.d.custom[2].name.isEmpty());
   EXPECT_TRUE(f.d.Detail[2].username.isEmpty());
@@ -101,8 +114,10 @@ TEST(PlayerLeft, ARaisedFirstByteOfZeroIsDropped) {
 TEST(PlayerLeft, ASecondDepartureStartsTheCountdownAgain) {
   Table f;
   f.d.session.SeatChangeDone = 0;
+  f.d.session.TableCleared = -1;
   f.Receive(Table::Left("A"));
   EXPECT_FALSE(f.d.session.RestartOn);  // the flag was not set
+  EXPECT_EQ(f.d.session.TableCleared, 0);  // the emptied seat alone asks for a new clear
   f.Receive(Table::Left("C", {{11, 1}}));
   EXPECT_TRUE(f.d.session.RestartOn);
   EXPECT_EQ(f.d.session.CountdownSecs, 10);
@@ -133,6 +148,8 @@ TEST(PlayerLeft, PluginAndPeersLetTheSeatGo) {
   f.Receive(Table::Left("C"));
   EXPECT_EQ(f.props.cleared, std::vector<int>{3});
   EXPECT_EQ(f.props.ainits, QStringList{QStringLiteral("doziza.xml")});
+  EXPECT_EQ(f.props.states,
+            (std::vector<std::tuple<int, bool, int>>{{1, false, 2}, {2, false, 2}, {3, false, 2}}));
   EXPECT_EQ(f.d.session.RoundPlayed, 0);
   EXPECT_EQ(f.peers.calls, std::vector<QString>{QStringLiteral("drop 2")});
   EXPECT_EQ(f.d.table.SeatWealth[3], 0);
@@ -238,7 +255,13 @@ TEST(ShortOfCoins, TheLocalPlayerLeavesTheTable) {
     Table f;
     f.props.state = 1;
     f.d.table.PropRoundOn = c.resultPending;
+    f.result.seatChangeShown = f.result.seatChangeTimer = true;
+    f.d.commands.ShuffleOn = -1;
     f.Receive(RoundEndFrame(5, 4, c.byte11));  // bits 2 (own) and 8 lack coins
+    // The seat-change display is withdrawn.
+    EXPECT_FALSE(f.result.seatChangeShown);
+    EXPECT_FALSE(f.result.seatChangeTimer);
+    EXPECT_EQ(f.d.commands.ShuffleOn, 0);
     EXPECT_EQ(f.view.otherExit.last(), QString::fromUtf8(c.text));
     EXPECT_EQ(f.props.exits, c.exits);
     EXPECT_EQ(f.d.table.PropLeaving, c.resultPending == 1 ? -1 : 0);

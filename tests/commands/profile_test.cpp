@@ -100,7 +100,16 @@ TEST(Profile, SeatValuesOtherThanZeroFifteenAndOneBitAreIgnored) {
 
 TEST(Profile, TheFourthProfileAfterARosterEndsTheBatchOnce) {
   Seated f;
+  f.d.table.ButtonFlags[5] = f.d.table.ButtonFlags[6] = true;
+  f.d.session.SessionClosed = -1;
+  f.result.seatChangeShown = f.result.seatChangeTimer = true;
+  f.d.commands.ShuffleOn = f.d.commands.ShuffleShown = -1;
   f.Receive(ProfileFrame(15, "ab", "m1", 0));
+  // A profile stops the seat-change display and opens the session again.
+  EXPECT_FALSE(f.result.seatChangeShown);
+  EXPECT_FALSE(f.result.seatChangeTimer);
+  EXPECT_EQ(f.d.commands.ShuffleOn, 0);
+  EXPECT_EQ(f.d.session.SessionClosed, 0);
   f.Receive(ProfileFrame(1, "A", "m2", 0));
   f.Receive(ProfileFrame(8, "D", "w1", 0));
   EXPECT_TRUE(f.table.windTiles.empty());
@@ -109,6 +118,8 @@ TEST(Profile, TheFourthProfileAfterARosterEndsTheBatchOnce) {
   EXPECT_EQ(f.table.compass, 1);
   EXPECT_EQ(f.d.ProfileCount, 5);
   EXPECT_EQ(f.d.table.CountProfiles, 0);
+  EXPECT_FALSE(f.d.table.ButtonFlags[5]);
+  EXPECT_FALSE(f.d.table.ButtonFlags[6]);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(f.d.Detail[i].voiceNo, 2);
     EXPECT_EQ(f.d.Detail[i].voiceLang, QStringLiteral("27"));
@@ -117,6 +128,7 @@ TEST(Profile, TheFourthProfileAfterARosterEndsTheBatchOnce) {
   f.Receive(ProfileFrame(1, "A", "m2", 0));
   EXPECT_EQ(f.table.windTiles.size(), 1u);
   EXPECT_EQ(f.table.compass, 1);
+  EXPECT_EQ(f.d.ProfileCount, 5);  // not counted outside a batch
 }
 
 TEST(Voices, FourPlayersOfOneSexGetFourDifferentSlots) {
@@ -160,9 +172,14 @@ TEST(Profile, ReadyMarkRuleLabelsAndTheWealthBadge) {
   EXPECT_EQ(f.table.wealthPoints, 13);
 
   Frame q = ProfileFrame(8, "D");
-  q[234] = 50;
+  q[234] = 100;
   f.Receive(q);
-  EXPECT_EQ(f.table.wealth, 50);  // the smallest positive seat value
+  EXPECT_EQ(f.table.wealth, 100);  // the smallest positive seat value
+  EXPECT_EQ(f.table.wealthPoints, 13);
+  q = ProfileFrame(8, "D");
+  q[234] = 99;
+  f.Receive(q);
+  EXPECT_EQ(f.table.wealth, 99);
   EXPECT_EQ(f.table.wealthPoints, 18);
 
   f.table.rules = {};
@@ -190,6 +207,22 @@ TEST(Profile, AFullTableClearsTheTableWhenNotClearedYet) {
   EXPECT_EQ(f.hooks.resets, resets + 1);
   EXPECT_EQ(f.d.session.TableCleared, -1);
   EXPECT_EQ(f.table.sysLine0, QStringList{QStringLiteral("游戏将在15秒内开始")});
+}
+
+// A profile that finds the three other seats marked ready after a round
+// marks the continue as pressed and clears the table.
+TEST(Profile, AllOthersReadyClearTheTable) {
+  Seated f;
+  f.d.session.RoundStartSeen = 1;
+  f.d.table.ButtonFlags[2] = false;
+  f.table.ready = {false, true, true, true};
+  const int resets = f.hooks.resets;
+  const int shown = f.table.continueShown;
+  f.Receive(ProfileFrame(1, "A"));
+  EXPECT_EQ(f.hooks.resets, resets + 1);
+  EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  EXPECT_EQ(f.table.continueShown, shown + 1);
+  EXPECT_EQ(f.d.session.TableCleared, -1);
 }
 
 TEST(Profile, ThePluginStartsOnlyWhenTheRoomOffersPropsAndTheFrameAllows) {

@@ -176,12 +176,14 @@ TEST(RoundEnd, RestartCountdownLengthFollowsTheAutomaticPlay) {
 
 TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   RoundEndFixture f;
+  f.d.settle.score.State[6] = {QStringLiteral("left from before")};
   for (int seat : {2, 1, 8, 4}) {
     Frame d = ServerFrame(17, {{6, seat}, {11, 100}, {15, 1}, {18, seat == 1 ? 0x01 : 0}});
     f.Receive(d);
   }
   EXPECT_EQ(f.result.scoreShows, 1);
   EXPECT_TRUE(f.result.lastLists.State[1].contains(QStringLiteral("板板胡")));
+  EXPECT_FALSE(f.result.lastLists.State[6].contains(QStringLiteral("left from before")));
   EXPECT_FALSE(f.d.session.RestartOn);  // no countdown on the brief screen
   EXPECT_TRUE(f.result.rows.Num.isEmpty());
   EXPECT_EQ(f.d.table.OpeningWinFlag2, 1);
@@ -191,6 +193,44 @@ TEST(RoundEnd, OpeningHandSettlementShowsTheBriefScreen) {
   f.WinRound();
   EXPECT_EQ(f.result.scoreShows, 2);
   EXPECT_EQ(f.result.rows.Num.size(), 1);
+}
+
+// Each result frame holds the props frames back, marks the result shown
+// and empties that seat's two lists; the fourth restores a window hidden by
+// the boss key.
+TEST(RoundEnd, ResultFramesHoldThePropsFramesAndEmptyTheSeatsLists) {
+  RoundEndFixture f;
+  f.d.net.HeldFrame1[3] = 45;
+  f.d.net.HeldFrame2[3] = 44;
+  f.d.commands.CanBuyNow = -1;
+  f.d.settle.score.State[0] = {QStringLiteral("old")};
+  f.d.settle.score.State[4] = {QStringLiteral("old")};
+  f.d.settle.score.State[1] = {QStringLiteral("other")};
+  f.d.session.BossKey = -1;
+  f.Result(2, 300);
+  EXPECT_EQ(f.d.net.HoldFlag1, -1);
+  EXPECT_EQ(f.d.net.HoldFlag2, -1);
+  EXPECT_EQ(f.d.net.HeldFrame1, Frame{});
+  EXPECT_EQ(f.d.net.HeldFrame2, Frame{});
+  EXPECT_EQ(f.d.ResultShown, -1);
+  EXPECT_EQ(f.d.commands.CanBuyNow, 0);
+  EXPECT_TRUE(f.d.settle.score.State[0].isEmpty());
+  EXPECT_TRUE(f.d.settle.score.State[4].isEmpty());
+  EXPECT_EQ(f.d.settle.score.State[1], QStringList{QStringLiteral("other")});
+  const int restores = f.table.windowRestores;
+  for (int seat : {1, 8, 4}) f.Result(seat, seat == 1 ? -300 : 0);
+  EXPECT_EQ(f.table.windowRestores, restores + 1);
+}
+
+// A drawn round after an opening-hand win shows no drawn screen of its own;
+// the result is no longer held as shown.
+TEST(RoundEnd, DrawnRoundAfterAnOpeningWinShowsNothingMore) {
+  RoundEndFixture f;
+  f.d.table.OpeningWinFlag2 = 1;
+  for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+  EXPECT_EQ(f.d.ResultShown, 0);
+  EXPECT_TRUE(f.result.rows.Num.isEmpty());
+  EXPECT_FALSE(f.d.session.RestartOn);
 }
 
 TEST(RoundEnd, RoundStartsDoublingReachesTheResult) {
@@ -313,9 +353,12 @@ TEST(RoundEnd, ContinueQueryLatch) {
   EXPECT_TRUE(f.result.seatChange.isEmpty());
   EXPECT_EQ(f.table.wealth, 2);
   EXPECT_EQ(f.table.wealthPoints, 18);
-  // The factor reads unsigned.
-  f.ContinueQuery(0, 0, {0, 0, 0, 0x80});
-  EXPECT_EQ(f.table.wealth, 0x80000000LL);
+  // A factor of exactly 100 takes the smaller font.
+  f.ContinueQuery(0, 0, {100, 0, 0, 0});
+  EXPECT_EQ(f.table.wealthPoints, 13);
+  // The factor reads low byte first and unsigned.
+  f.ContinueQuery(0, 0, {0x01, 0x02, 0x03, 0x80});
+  EXPECT_EQ(f.table.wealth, 0x80030201LL);
 }
 
 TEST(RoundEnd, ContinueQueryWhileWatchingAndWithoutWealth) {
@@ -334,6 +377,12 @@ TEST(RoundEnd, ContinueQueryWhileWatchingAndWithoutWealth) {
 }
 
 TEST(RoundEnd, ContinueQueryShowsTheSeatChangeAtOnce) {
+  {
+    RoundEndFixture other;
+    other.ContinueQuery(0, 2);  // only 1 shows it at once
+    EXPECT_TRUE(other.result.seatChange.isEmpty());
+    EXPECT_EQ(other.d.commands.ShuffleShown, 0);
+  }
   RoundEndFixture f;
   f.ContinueQuery(0, 1);
   EXPECT_EQ(f.result.seatChange, (QStringList{QStringLiteral("正在随机换座中..")}));
@@ -411,6 +460,19 @@ TEST(RoundEnd, NewBanker) {
   // Seat byte 0 names 北 and marks no seat here.
   f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
   EXPECT_EQ(f.result.winds.last(), QStringLiteral("北"));
+  // With the boss key on the window stays where it is.
+  f.d.session.BossKey = -1;
+  f.Receive(ServerFrame(16, {{6, 0x18}, {15, 2}}));
+  EXPECT_EQ(f.result.tableBack, 2);  // the two frames before
+  // After a departure every seat is 0: only the first record that bears the
+  // seat becomes the banker.
+  for (Player &p : f.d.custom) {
+    p.seat = 0;
+    p.isBanker = 0;
+  }
+  f.Receive(ServerFrame(16, {{6, 0}, {15, 2}}));
+  EXPECT_EQ(f.d.custom[0].isBanker, -1);
+  for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(f.d.custom[k].isBanker, 0) << k;
 }
 
 TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {

@@ -56,6 +56,39 @@ TEST(SeatLayout, PilesTakeTheirTilesOutOfTheMelds) {
   EXPECT_EQ(f.d.table.ImgCursor, 4);
 }
 
+// Each side lays its two piles at its own offsets from the seat's corner,
+// with the &H15 face of its side and the special tile's face.
+TEST(SeatLayout, PilesLieAtEachSidesPlace) {
+  struct Case {
+    int seatBit;
+    int p;
+    QPointF first;
+    int firstFace;
+    QPointF second;
+  };
+  // Meld sizes at scale 1: side 1 and 3 tiles are 35 high, side 2 tiles 34 wide.
+  const Case cases[] = {
+      {8, 1, {300, 500}, 40, {295, 518}},
+      {4, 2, {300, 500}, 76, {266, 500}},
+      {2, 3, {290, 500}, 112, {285, 482}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.p);
+    Layout f;
+    f.d.SpecialTile = 0x24;
+    f.Lay(LayoutFrame(c.seatBit, {0x15, 0x24}, {}));
+    const auto &pic = f.d.table.tiles.pic;
+    ASSERT_EQ(f.d.MeldImg[static_cast<std::size_t>(c.p)][0], 10);
+    ASSERT_EQ(f.d.MeldImg[static_cast<std::size_t>(c.p)][4], 11);
+    EXPECT_EQ(pic[10].rect.topLeft(), c.first);
+    EXPECT_EQ(pic[10].face, c.firstFace);
+    EXPECT_EQ(pic[11].rect.topLeft(), c.second);
+    EXPECT_EQ(pic[11].face, PicIndex(c.p, 0x24));
+    EXPECT_TRUE(pic[10].visible);
+    EXPECT_TRUE(pic[11].visible);
+  }
+}
+
 TEST(SeatLayout, NoSpecialTileNoSecondPileAndAFifthPileTileIsDropped) {
   Layout f;
   f.d.SpecialTile = -1;
@@ -102,6 +135,15 @@ TEST(SeatLayout, ConcealedTilesFaceDownInTheirOrderAndOverflowIsDropped) {
   EXPECT_EQ(f.d.table.tiles.pic[c.hand[4].img].face, 115);
   // Concealed sizes are left behind.
   EXPECT_EQ(f.d.table.TileW[3], 35);
+  // Every side shows its own back.
+  const std::pair<int, int> backs[] = {{1, 7}, {8, 43}, {4, 79}};
+  for (const auto &[bit, face] : backs) {
+    Layout g;
+    g.Lay(LayoutFrame(bit, {}, {0x21}));
+    const Player &s = g.d.custom[static_cast<std::size_t>(TablePosition(1, static_cast<std::uint8_t>(bit)))];
+    EXPECT_EQ(g.d.table.tiles.pic[static_cast<std::size_t>(s.hand[static_cast<std::size_t>(s.first)].img)].face, face)
+        << bit;
+  }
 }
 
 TEST(SeatLayout, HandEntriesPastTheLastAreDropped) {

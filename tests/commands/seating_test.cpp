@@ -41,6 +41,27 @@ TEST(Roster, TheLocalPlayersEntryGivesEverySeatItsBitAndName) {
   EXPECT_FALSE(f.timers.IsRunning(SessionTimer::KeepAlive));  // a seated client's heartbeat stops
 }
 
+// A roster frame stops the heartbeat of a seated player in an ordinary room;
+// a watcher's and a tournament room's heartbeat go on.
+TEST(Roster, TheHeartbeatStopsOnlyForASeatedPlayerOfAnOrdinaryRoom) {
+  struct Case {
+    int watching;
+    int matchType;
+    bool heartbeat;
+  };
+  const Case cases[] = {{0, 0, false}, {0, 1, false}, {0, 2, true}, {-1, 1, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "watching " << c.watching << " match type " << c.matchType);
+    CommandFixture f;
+    f.LogIn();
+    ASSERT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
+    f.d.IsWatching = static_cast<std::int16_t>(c.watching);
+    f.match.matchType = c.matchType;
+    f.Receive(RosterFrame(1, "A"));
+    EXPECT_EQ(f.timers.IsRunning(SessionTimer::KeepAlive), c.heartbeat);
+  }
+}
+
 TEST(Roster, WithoutTheLocalPlayerTheSeatsStay) {
   CommandFixture f;
   f.LogIn();
@@ -73,13 +94,14 @@ TEST(ReadyMark, MarksTheNamedSeatAndResetsTheTableOnceAllOthersAreReady) {
   CommandFixture f;
   f.LogIn();
   const int resetsAtLogin = f.hooks.resets;
-  const std::array<const char *, 4> names{"ab", "B", "A", "D"};
+  // B's name fills its whole 16-byte field.
+  const std::array<const char *, 4> names{"ab", "B234567890123456", "A", "D"};
   for (std::size_t i = 0; i < 4; ++i) {
     f.d.custom[i].name = QString::fromLatin1(names[i]);
     f.table.names[i] = QStringLiteral("[n] ") + f.d.custom[i].name;
   }
   f.table.names[3].clear();  // an empty name line takes no mark
-  f.Receive(ReadyFrame(1, "B"));
+  f.Receive(ReadyFrame(1, names[1]));
   f.Receive(ReadyFrame(0, "A"));  // not ready: nothing is shown, nothing hidden
   f.Receive(ReadyFrame(1, "nobody"));
   f.Receive(ReadyFrame(1, "D"));

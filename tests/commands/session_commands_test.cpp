@@ -70,32 +70,40 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   // A table already cleared is not cleared again.
   f.Receive(ok);
   EXPECT_EQ(f.hooks.resets, 1);
+  // A trustee's countdowns restart from one second whatever the frame says.
+  st.TrusteeFlag = -1;
+  f.Receive(ok);
+  EXPECT_EQ(st.CountdownStart, 1);
 }
 
 // The login result's advertisement address opens the first pane and gives
 // the seat change's pane its address; an empty one opens nothing.
 TEST(Dispatcher, LoginAddressOpensTheAdPaneOnlyWhenThereIsOne) {
   struct Case {
-    const char *url;
+    QByteArray url;
     QStringList opened;
-    const char *second;
+    QString second;
   };
+  // An address that fills its whole 100-byte field is taken whole.
+  const QByteArray full = QByteArrayLiteral("http://ads.example/") + QByteArray(81, 'a');
   const Case cases[] = {
-      {"http://ads.example/p?q=1", {QStringLiteral("http://ads.example/p?q=1")}, "http://ads.example/p?q=1.gamead"},
-      {"", {}, ""},
+      {"http://ads.example/p?q=1", {QStringLiteral("http://ads.example/p?q=1")},
+       QStringLiteral("http://ads.example/p?q=1.gamead")},
+      {full, {QString::fromLatin1(full)}, QString::fromLatin1(full) + QStringLiteral(".gamead")},
+      {"", {}, QString()},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.url);
+    SCOPED_TRACE(c.url.constData());
     CommandFixture f;
     f.session->StartConnection();
     f.socket.MakeConnected();
     f.Tick(4);
-    Frame ok = ServerFrame(18, {{15, 1}});
-    for (int i = 0; c.url[i] != 0; ++i) ok[16 + i] = static_cast<std::uint8_t>(c.url[i]);
+    Frame ok = ServerFrame(18, {{15, 1}, {116, 'z'}});
+    for (int i = 0; i < c.url.size(); ++i) ok[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.url[i]);
     f.Receive(ok);
     ASSERT_EQ(f.d.session.LoggedIn, -1);
     EXPECT_EQ(f.view.adPages, c.opened);
-    EXPECT_EQ(f.d.session.ShuffleAdUrl, QLatin1String(c.second));
+    EXPECT_EQ(f.d.session.ShuffleAdUrl, c.second);
   }
 }
 
@@ -108,8 +116,11 @@ TEST(Dispatcher, RefusedLoginTellsTheLobbyAndEnds) {
     f.session->StartConnection();
     f.socket.MakeConnected();
     f.Tick(4);
+    const std::size_t before = f.lobby.posted.size();
     f.Receive(ServerFrame(18, {{15, cs.result}}));
-    EXPECT_EQ(f.lobby.posted.back(), 22) << cs.result;
+    EXPECT_EQ(std::vector<int>(f.lobby.posted.begin() + static_cast<std::ptrdiff_t>(before), f.lobby.posted.end()),
+              std::vector<int>{22})
+        << cs.result;
     EXPECT_EQ(f.lobby.restores, 1) << cs.result;
     EXPECT_EQ(f.ended.size(), 1u) << cs.result;
     EXPECT_EQ(f.view.lines[0].last(), QString::fromUtf8(cs.line));
@@ -162,10 +173,16 @@ TEST(Dispatcher, AcceptedReconnectionStopsTheCountdownAnimation) {
   f.Receive(ServerFrame(13, {{9, 2}}));
   EXPECT_EQ(f.table.aniStarts, 2);
   EXPECT_EQ(f.d.commands.CountdownAniOn, -1);
+  f.d.session.LoggedIn = 0;
+  f.d.net.SendPending = false;
+  f.hooks.pluginStates.clear();
   f.Receive(ServerFrame(29, {{15, 1}}));
   EXPECT_EQ(f.table.aniStops, 1);
   EXPECT_EQ(f.d.commands.CountdownAniOn, 0);
   EXPECT_EQ(f.d.session.Reconnected, -1);
+  EXPECT_EQ(f.d.session.LoggedIn, -1);
+  EXPECT_TRUE(f.d.net.SendPending);  // the queued frames go out again
+  EXPECT_EQ(f.hooks.pluginStates, std::vector<bool>{true});
 }
 
 TEST(Dispatcher, RefusedReconnectionEnds) {
@@ -189,6 +206,7 @@ TEST(Dispatcher, SessionClosedShowsTheServersTextClearsTheAvatarsAndStopsTheLoop
   const QByteArray gbk = QByteArrayLiteral("\xC4\xE3\xBA\xC3");  // 你好
   closing[16] = 'A';
   for (int i = 0; i < gbk.size(); ++i) closing[17 + i] = static_cast<std::uint8_t>(gbk[i]);
+  ASSERT_EQ(f.d.session.TableCleared, -1);
   f.Receive(closing);
   EXPECT_EQ(f.view.otherExit, QStringList{QStringLiteral("A你好")});
   EXPECT_EQ(f.waits.waits, std::vector<double>{2.0});
@@ -196,6 +214,8 @@ TEST(Dispatcher, SessionClosedShowsTheServersTextClearsTheAvatarsAndStopsTheLoop
   EXPECT_FALSE(f.d.session.WatchdogOn);
   EXPECT_FALSE(f.timers.IsRunning(SessionTimer::KeepAlive));
   EXPECT_EQ(f.table.avatarsCleared, 1);
+  EXPECT_EQ(f.socket.state, kSockClosed);
+  EXPECT_EQ(f.d.session.TableCleared, 0);
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST(Settlement, BreakdownWaysOfWinning) {
   // Seat 1: only the plain win; seat 2 gave the discard on a gang; seat 3
   // has a last-tile win.
   b.hu[1][42] = 0x02;
+  b.hu[1][50] = 0x20;  // and a second win of one suit with honours
+  PutAmount(b.hu[1], 64, 700, false);
   b.hu[2][7] = 1;
   b.hu[2][10] = 1;
   b.hu[3][7] = 5;
@@ -166,6 +168,11 @@ TEST(Settlement, BreakdownWaysOfWinning) {
   EXPECT_EQ(s0.at(5), QStringLiteral("中鸟：5条"));
   EXPECT_EQ(s0.at(7), QStringLiteral("胡牌得分：1200金币"));
   EXPECT_EQ(s1.at(7), QStringLiteral("胡牌得分：0金币"));
+  // The second win block and its own score cells.
+  EXPECT_EQ(s1.at(8), QStringLiteral("将一色"));
+  EXPECT_EQ(s0.at(8), QString());
+  EXPECT_EQ(s1.at(9), QStringLiteral("胡牌得分：700金币"));
+  EXPECT_EQ(s0.at(9), QStringLiteral("胡牌得分：0金币"));
 }
 
 struct Round {
@@ -324,6 +331,11 @@ TEST(Settlement, ChestTextsFromThePlugIn) {
   EXPECT_EQ(r.d.FinalScore[2], 40);
   EXPECT_EQ(r.Of(6), (QStringList{QStringLiteral("最终分：40金币")}));
   EXPECT_TRUE(r.st.ScoreTexts[2].isEmpty());
+  // The chest's amount reaches the coins and the running total too.
+  EXPECT_EQ(r.d.Detail[2].ucoin, 1040);
+  EXPECT_EQ(r.d.commands.RoundBase[2], 40);
+  EXPECT_EQ(r.st.hero.sumScore[2], QStringLiteral("40金币"));
+  EXPECT_EQ(r.st.ScoreAmounts[2], 0);
 }
 
 TEST(Settlement, DrawnRoundLines) {
@@ -435,7 +447,8 @@ TEST_F(History, BadCountsLeaveTheirListAsItIs) {
   QFile f(path());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("[juNum:4]\r\ncount( 0 )=1e9\r\ncount( 1 )=-3\r\ncount( 2 )=abc\r\ncount( 3 )=2.7\r\n"
-          "count( 3 )( 0 )=p\r\ncount( 3 )( 1 )=q\r\ncount( 4 )=0\r\n");
+          "count( 3 )( 0 )=p\r\ncount( 3 )( 1 )=q\r\ncount( 4 )=0\r\n"
+          "count( 6 )=1\r\ncount( 6 )( 0 )=r\r\ncount( 0 ) ForeColor=7\r\n");
   f.close();
   ResultLists loaded;
   for (auto &l : loaded.State) l = {QStringLiteral("old")};
@@ -443,8 +456,11 @@ TEST_F(History, BadCountsLeaveTheirListAsItIs) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.State[static_cast<std::size_t>(i)], (QStringList{QStringLiteral("old")})) << i;
   EXPECT_EQ(loaded.State[3], (QStringList{QStringLiteral("p"), QStringLiteral("q")}));
   EXPECT_TRUE(loaded.State[4].isEmpty());
-  // List 5 has no count: loading stops there.
+  // List 5 has no count: loading stops there, the later lists and the
+  // colours are not read.
   EXPECT_EQ(loaded.State[5], (QStringList{QStringLiteral("old")}));
+  EXPECT_EQ(loaded.State[6], (QStringList{QStringLiteral("old")}));
+  EXPECT_EQ(loaded.Color[0], 0u);
 }
 
 // The history file as a link, a dangling link or a FIFO: the round's save

@@ -252,7 +252,9 @@ class RecordingMatch : public MatchPort {
  public:
   std::vector<int> decoded47, decoded;
   int inits = 0;
+  int matchType = 0;
   std::map<QString, MatchScore> scores;
+  int MatchType() const override { return matchType; }
   void MsgDecode_47(const Frame &f) override { decoded47.push_back(f[3]); }
   void MsgDecode_Match(const Frame &f) override { decoded.push_back(f[3]); }
   void initMatchData() override { ++inits; }
