@@ -564,6 +564,31 @@ TEST(PropLabels, TheChestsStopALabelsDisplayTime) {
   EXPECT_TRUE(f.ports.label().visible);  // the prompt stays
 }
 
+// A timed label that arrives while the chests' coins roll: its display
+// time does not run during the roll, and the roll goes on to the result.
+TEST(PropLabels, ALabelsDisplayTimeDoesNotRunWhileTheCoinsRoll) {
+  ChestFixture f;
+  f.Give(0, QStringLiteral("我"), 500);
+  ASSERT_TRUE(f.Start());
+  f.phase.Click(0);
+  while (f.ports.armed >= 0 && !f.ResultLayout()) {
+    f.ports.armed = -1;
+    f.phase.OnStepTimer();
+  }
+  ASSERT_TRUE(f.ResultLayout()) << "the coins never started to roll";
+  PropsItem item;
+  item.kind = PropsItem::kLabel;
+  item.text = QStringLiteral("x");
+  item.rect = {1, 1, 1, 1};
+  item.style = {100, 1, 9, 0, 0};
+  f.phase.ShowLabel(item);
+  f.phase.OnLabelTimer();
+  EXPECT_TRUE(f.ports.label().visible);
+  EXPECT_EQ(f.ports.label().text, QStringLiteral("x"));
+  f.RunSteps();
+  EXPECT_EQ(f.results.done, QStringList{QStringLiteral("result")});
+}
+
 TEST(PropLabels, HideAllClearsTheChestsAndTheLabelOnce) {
   ChestFixture f;
   f.Give(0, QStringLiteral("我"), 9);
