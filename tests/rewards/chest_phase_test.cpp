@@ -549,14 +549,19 @@ TEST(PropLabels, DisplayTimeAndBounds) {
   }
 }
 
-TEST(PropLabels, TheChestsStopALabelsDisplayTime) {
-  ChestFixture f;
+// A one-pixel label "x" shown for 'ticks' steps of 100 ms.
+PropsItem TimedLabel(int ticks) {
   PropsItem item;
   item.kind = PropsItem::kLabel;
   item.text = QStringLiteral("x");
   item.rect = {1, 1, 1, 1};
-  item.style = {100, 50, 9, 0, 0};
-  f.phase.ShowLabel(item);
+  item.style = {100, ticks, 9, 0, 0};
+  return item;
+}
+
+TEST(PropLabels, TheChestsStopALabelsDisplayTime) {
+  ChestFixture f;
+  f.phase.ShowLabel(TimedLabel(50));
   f.Give(0, QStringLiteral("我"), 9);
   ASSERT_TRUE(f.Start());
   EXPECT_EQ(f.ports.labelArmed, -1);
@@ -576,12 +581,7 @@ TEST(PropLabels, ALabelsDisplayTimeDoesNotRunWhileTheCoinsRoll) {
     f.phase.OnStepTimer();
   }
   ASSERT_TRUE(f.ResultLayout()) << "the coins never started to roll";
-  PropsItem item;
-  item.kind = PropsItem::kLabel;
-  item.text = QStringLiteral("x");
-  item.rect = {1, 1, 1, 1};
-  item.style = {100, 1, 9, 0, 0};
-  f.phase.ShowLabel(item);
+  f.phase.ShowLabel(TimedLabel(1));
   f.phase.OnLabelTimer();
   EXPECT_TRUE(f.ports.label().visible);
   EXPECT_EQ(f.ports.label().text, QStringLiteral("x"));
