@@ -269,6 +269,18 @@ TEST(ChestPhase, TwoOtherPlayersUseTwoBlocksAndOpenInSeatOrder) {
   EXPECT_FALSE(f.ports.chests[9].enabled);
 }
 
+// A seat has a chest by its name or by its further texts alone.
+TEST(ChestPhase, FurtherTextsWithoutANameAreAChestToo) {
+  ChestFixture f;
+  f.Give(1, QString(), 0, QStringLiteral("道具卡|x"));
+  f.Give(3, QStringLiteral("南"), 20);
+  f.ports.random = 0.0;
+  ASSERT_TRUE(f.Start());
+  EXPECT_EQ(f.phase.pick(1), 0);
+  EXPECT_EQ(f.phase.pick(3), 5);
+  EXPECT_TRUE(f.ports.chests[5].visible);
+}
+
 TEST(ChestPhase, NobodyWithAChestStartsNothing) {
   ChestFixture f;
   EXPECT_FALSE(f.Start());
@@ -434,6 +446,24 @@ TEST(ChestPhase, TheLinksStopHandsTheResultBackToThePropsStep) {
     EXPECT_EQ(f.ports.armed, -1);
     EXPECT_EQ(f.results.done, c.done);
   }
+}
+
+// The result display stops the link (the deferred stop of a player the
+// server let go): the phase ends there, the plug-in is told nothing more.
+TEST(ChestPhase, ALinkStoppedByTheResultHearsNoMoreOfThePhase) {
+  ChestFixture f;
+  f.Give(0, QStringLiteral("我"), 9);
+  f.results.onShown = [&f] {
+    f.props.state = 0;
+    f.phase.LinkStopped();
+  };
+  ASSERT_TRUE(f.Start());
+  f.phase.Click(0);
+  f.props.calls.clear();
+  f.RunSteps();
+  EXPECT_EQ(f.results.done, QStringList{QStringLiteral("result")});
+  EXPECT_EQ(f.props.calls, (QStringList{QStringLiteral("ShowGif 1 1"), QStringLiteral("ShowGif 1 0")}));
+  EXPECT_FALSE(f.ports.label().visible);
 }
 
 TEST(ChestPhase, AStopAfterTheResultOwesNothing) {
