@@ -237,6 +237,40 @@ TEST(Profile, ThePluginStartsOnlyWhenTheRoomOffersPropsAndTheFrameAllows) {
   EXPECT_EQ(f.props.state, -1);
   f.Receive(p);
   EXPECT_EQ(f.props.inits, 1);  // once off, later profiles do not start it
+
+  // Only props switch 1 with byte 255 at 0 starts it; anything else turns
+  // it off.
+  const struct {
+    int propsSwitch;
+    std::uint8_t byte255;
+    int inits, state;
+  } cases[] = {{1, 0, 1, 1}, {0, 0, 0, -1}, {2, 0, 0, -1}, {1, 1, 0, -1}};
+  for (const auto &c : cases) {
+    Seated g;
+    g.d.Prop_swicth = static_cast<std::int16_t>(c.propsSwitch);
+    Frame q = ProfileFrame(1, "A");
+    q[255] = c.byte255;
+    g.Receive(q);
+    EXPECT_EQ(g.props.inits, c.inits) << c.propsSwitch << " " << int(c.byte255);
+    EXPECT_EQ(g.props.state, c.state) << c.propsSwitch << " " << int(c.byte255);
+  }
+}
+
+TEST(Profile, APlayerThePluginRejectsStopsItForTheRestOfTheRun) {
+  Seated f;
+  f.props.state = 1;
+  f.props.exists = true;
+  f.props.accept = false;
+  f.d.Prop_swicth = 1;
+  f.d.Detail[0].ucoin = 10;
+  Frame own = ProfileFrame(2, "other");
+  own[255] = 0;
+  f.Receive(own);
+  ASSERT_EQ(f.props.users.size(), 1u);
+  EXPECT_EQ(f.props.exitCodes, std::vector<int>{0});
+  EXPECT_EQ(f.props.state, -1);
+  f.Receive(own);
+  EXPECT_EQ(f.props.inits, 0);
 }
 
 TEST(Profile, AWatchingClientStoresThreeProfilesAndShowsTheFourth) {

@@ -295,6 +295,26 @@ TEST(RoundEnd, ThePropsPlugInHoldsTheResult) {
   }
 }
 
+// A drawn round the plug-in held: the chest coins reach the seats' cash
+// lines, and the result window shows unless the boss key hid the windows.
+TEST(RoundEnd, ADrawnRoundsChestCoinsReachTheCashLines) {
+  for (const bool bossKey : {false, true}) {
+    SCOPED_TRACE(bossKey);
+    RoundEndFixture f;
+    f.props.state = 1;
+    for (int seat : {2, 1, 8, 4}) f.Result(seat, 0);
+    ASSERT_EQ(f.d.settle.ResultPending, 1);
+    const double before = f.d.Detail[2].ucoin;
+    f.d.settle.ScoreTexts[2] = QStringLiteral("宝箱");
+    f.d.settle.ScoreAmounts[2] = 300;
+    f.d.session.BossKey = bossKey ? -1 : 0;
+    f.dispatcher->settlement().ShowDrawnResult();
+    EXPECT_EQ(f.d.Detail[2].ucoin, before + 300);
+    EXPECT_EQ(f.result.cash[2], AmountText(before + 300) + QStringLiteral("金币"));
+    EXPECT_EQ(f.result.scoreShows, bossKey ? 0 : 1);
+  }
+}
+
 TEST(RoundEnd, WithoutThePlugInTheResultIsShownAndMarkedShown) {
   RoundEndFixture f;
   f.props.state = 0;

@@ -20,6 +20,19 @@ TEST(AddSysMsg, BlankTextsChangeNothing) {
   }
 }
 
+// The plug-in's texts skip the blank test: blanks only reach both; an
+// empty text reaches neither.
+TEST(AddPropSysMsg, BlanksOnlyReachTheLogAndTheLines) {
+  TalkLog talk;
+  Lines lines;
+  AddPropSysMsg(talk, lines, QStringLiteral("   "));
+  EXPECT_EQ(talk.Text1.size(), 1);
+  EXPECT_EQ(lines.pushed, QStringList{QStringLiteral("   ")});
+  AddPropSysMsg(talk, lines, QString());
+  EXPECT_EQ(talk.Text1.size(), 1);
+  EXPECT_EQ(lines.pushed.size(), 1);
+}
+
 TEST(AddSysMsg, LogIsWrappedAt44ColumnsAndTheLineCutAt45Characters) {
   struct Case {
     QString text;

@@ -269,6 +269,18 @@ TEST(ChestPhase, TwoOtherPlayersUseTwoBlocksAndOpenInSeatOrder) {
   EXPECT_FALSE(f.ports.chests[9].enabled);
 }
 
+// A seat has a chest by its name or by its further texts alone.
+TEST(ChestPhase, FurtherTextsWithoutANameAreAChestToo) {
+  ChestFixture f;
+  f.Give(1, QString(), 0, QStringLiteral("道具卡|x"));
+  f.Give(3, QStringLiteral("南"), 20);
+  f.ports.random = 0.0;
+  ASSERT_TRUE(f.Start());
+  EXPECT_EQ(f.phase.pick(1), 0);
+  EXPECT_EQ(f.phase.pick(3), 5);
+  EXPECT_TRUE(f.ports.chests[5].visible);
+}
+
 TEST(ChestPhase, NobodyWithAChestStartsNothing) {
   ChestFixture f;
   EXPECT_FALSE(f.Start());
@@ -436,6 +448,24 @@ TEST(ChestPhase, TheLinksStopHandsTheResultBackToThePropsStep) {
   }
 }
 
+// The result display stops the link (the deferred stop of a player the
+// server let go): the phase ends there, the plug-in is told nothing more.
+TEST(ChestPhase, ALinkStoppedByTheResultHearsNoMoreOfThePhase) {
+  ChestFixture f;
+  f.Give(0, QStringLiteral("我"), 9);
+  f.results.onShown = [&f] {
+    f.props.state = 0;
+    f.phase.LinkStopped();
+  };
+  ASSERT_TRUE(f.Start());
+  f.phase.Click(0);
+  f.props.calls.clear();
+  f.RunSteps();
+  EXPECT_EQ(f.results.done, QStringList{QStringLiteral("result")});
+  EXPECT_EQ(f.props.calls, (QStringList{QStringLiteral("ShowGif 1 1"), QStringLiteral("ShowGif 1 0")}));
+  EXPECT_FALSE(f.ports.label().visible);
+}
+
 TEST(ChestPhase, AStopAfterTheResultOwesNothing) {
   ChestFixture f;
   f.Give(0, QStringLiteral("我"), 9);
@@ -549,19 +579,44 @@ TEST(PropLabels, DisplayTimeAndBounds) {
   }
 }
 
-TEST(PropLabels, TheChestsStopALabelsDisplayTime) {
-  ChestFixture f;
+// A one-pixel label "x" shown for 'ticks' steps of 100 ms.
+PropsItem TimedLabel(int ticks) {
   PropsItem item;
   item.kind = PropsItem::kLabel;
   item.text = QStringLiteral("x");
   item.rect = {1, 1, 1, 1};
-  item.style = {100, 50, 9, 0, 0};
-  f.phase.ShowLabel(item);
+  item.style = {100, ticks, 9, 0, 0};
+  return item;
+}
+
+TEST(PropLabels, TheChestsStopALabelsDisplayTime) {
+  ChestFixture f;
+  f.phase.ShowLabel(TimedLabel(50));
   f.Give(0, QStringLiteral("我"), 9);
   ASSERT_TRUE(f.Start());
   EXPECT_EQ(f.ports.labelArmed, -1);
   f.phase.OnLabelTimer();
   EXPECT_TRUE(f.ports.label().visible);  // the prompt stays
+}
+
+// A timed label that arrives while the chests' coins roll: its display
+// time does not run during the roll, and the roll goes on to the result.
+TEST(PropLabels, ALabelsDisplayTimeDoesNotRunWhileTheCoinsRoll) {
+  ChestFixture f;
+  f.Give(0, QStringLiteral("我"), 500);
+  ASSERT_TRUE(f.Start());
+  f.phase.Click(0);
+  while (f.ports.armed >= 0 && !f.ResultLayout()) {
+    f.ports.armed = -1;
+    f.phase.OnStepTimer();
+  }
+  ASSERT_TRUE(f.ResultLayout()) << "the coins never started to roll";
+  f.phase.ShowLabel(TimedLabel(1));
+  f.phase.OnLabelTimer();
+  EXPECT_TRUE(f.ports.label().visible);
+  EXPECT_EQ(f.ports.label().text, QStringLiteral("x"));
+  f.RunSteps();
+  EXPECT_EQ(f.results.done, QStringList{QStringLiteral("result")});
 }
 
 TEST(PropLabels, HideAllClearsTheChestsAndTheLabelOnce) {

@@ -22,6 +22,12 @@ TEST(JadeAwardLayout, AtBothScales) {
   EXPECT_EQ(small.Pic_Jadetask, QRect(531, 69, 200, 70));
   EXPECT_EQ(small.APNG_Jadefinish, QRect(266, 134, 273, 273));
   EXPECT_EQ(small.APNG_JadeKuang, QRect(266 - 23, 134 + 273 - 39, 418, 86));
+  // Across by ScaleX, down by ScaleY; the animation's side and the banner's
+  // overlap as given (ScaleY and ScaleX).
+  const JadeAwardLayout wide = PlanJadeAward(0.78125, 0.9375);
+  EXPECT_EQ(wide.Pic_Jadetask, QRect(531, 83, 200, 70));
+  EXPECT_EQ(wide.APNG_Jadefinish, QRect(266, 160, 328, 328));
+  EXPECT_EQ(wide.APNG_JadeKuang, QRect(266 - 23, 160 + 328 - 39, 418, 86));
 }
 
 // A rewards object on a fake clock with the jade display laid out.

@@ -29,6 +29,8 @@ TEST(PrizeListDecode, ReadsRecords) {
   EXPECT_EQ(r.itemIds, (std::vector<std::int32_t>{0, 9, 40000}));
   EXPECT_EQ(r.itemCounts, (std::vector<std::int32_t>{0, 10, 7}));
   EXPECT_EQ(r.kind, 2);
+  // Only 255 in byte 17 tells of new records.
+  for (int news : {254, 1, 0}) EXPECT_FALSE(DecodePrizeList(ListFrame(4, news).f)->news) << news;
 }
 
 TEST(PrizeListDecode, NicknameCut) {
@@ -212,6 +214,35 @@ TEST(PrizeListUpkeep, BigSlotsOfAnotherKindArePassedOver) {
   EXPECT_EQ(BigKeys(l), (std::vector<std::int32_t>{40, 70, 60}));
 }
 
+// Records arriving after a big prize is held: the record that leaves the
+// rows the own list fills (row 9 less the big prizes) is the one offered,
+// every offer counts the big slots afresh, and a record already held as a
+// big prize is not taken into a second slot.
+TEST(PrizeListUpkeep, LaterRecordsOfferTheRowThatLeavesTheOwnRows) {
+  struct Case {
+    const char *what;
+    std::int32_t kind255Key;  // the held record of kind 255, 0: none
+    std::vector<std::pair<std::int32_t, std::uint8_t>> inserts;  // key, kind
+    std::vector<std::int32_t> own, big;
+    int count;
+  } cases[] = {
+      {"a newer record pushes row 8 out to the big slot", 0, {{95, 2}, {99, 1}},
+       {99, 95, 90, 80, 70, 60, 50, 40, 30}, {30, 0, 0}, 1},
+      {"the last own row of kind 255 stays out", 20, {{5, 1}}, {90, 80, 70, 60, 50, 40, 30, 20, 10}, {5, 0, 0}, 1},
+      {"an older record already a big prize", 0, {{5, 2}, {5, 2}}, {90, 80, 70, 60, 50, 40, 30, 20, 10},
+       {5, 30, 0}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PrizeLists l;
+    for (int k = 90; k >= 10; k -= 10) l.InsertPrizeRecord(Rec(k, k == c.kind255Key ? 255 : 1));
+    for (const auto &[key, kind] : c.inserts) l.InsertPrizeRecord(Rec(key, kind));
+    EXPECT_EQ(Keys(l), c.own);
+    EXPECT_EQ(BigKeys(l), c.big);
+    EXPECT_EQ(l.BigListCount, c.count);
+  }
+}
+
 TEST(PrizeListPopup, AsksFirstForEverythingThenOnlyWhenNew) {
   PrizeLists l;
   PrizeLists::Toggle t = l.ToggleClicked();
@@ -251,8 +282,7 @@ TEST(PrizeListDraw, RowsAtTheColumnCentres) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].y, 99);
   EXPECT_EQ(rows[3].y, 159);
-  EXPECT_EQ(rows[0].colour, goods.ListColor(0));
-  EXPECT_EQ(rows[3].colour, goods.ListColor(3));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i)].colour, goods.ListColor(i)) << i;
   EXPECT_EQ(rows[0].texts, (std::array<QString, 6>{QStringLiteral("01-01 08:00"), QStringLiteral("k50"),
                                                    QStringLiteral("头奖"), QStringLiteral("300"),
                                                    QStringLiteral("话费10元 "), QStringLiteral("4")}));

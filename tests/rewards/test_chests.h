@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QStringList>
+#include <functional>
 
 namespace mj::testing {
 
@@ -39,17 +40,24 @@ inline QByteArray PngOf(QSize size, QRgb colour) {
   return out;
 }
 
-// The props step's effects a chest phase uses: the round's result recorded.
+// The props step's effects a chest phase uses: the round's result recorded,
+// and what showing it sets off ('onShown', for example the link's deferred
+// stop).
 struct ResultPorts : PropsStepPorts {
   QStringList done;
+  std::function<void()> onShown;
   bool SendFrame(Frame &) override { return true; }
   void AddPropSysMsg(const QString &) override {}
   void ShowPropLabel(const PropsItem &) override {}
   void AvatarClick(int) override {}
   void TableKey(int) override {}
   void AvatarHover(int) override {}
-  void ShowRoundResult() override { done << QStringLiteral("result"); }
-  void ShowDrawnResult() override { done << QStringLiteral("drawn result"); }
+  void ShowRoundResult() override { Shown(QStringLiteral("result")); }
+  void ShowDrawnResult() override { Shown(QStringLiteral("drawn result")); }
+  void Shown(const QString &what) {
+    done << what;
+    if (onShown) onShown();
+  }
   bool StartChestPhase() override { return false; }
   void ChestCountdown() override {}
   void HidePropWidgets() override {}

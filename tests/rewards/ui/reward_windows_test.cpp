@@ -142,13 +142,17 @@ TEST_F(RewardWindowsTest, TheJadeExchangeButtonOpensTheWindowAndItsPageOnAPress)
 // What the exchange window shows where: the slots' pictures and texts
 // under their frames in their colours and sizes, the page bar, the exchange
 // button with the help line ending at its left edge, the become-a-member
-// button and the close mark; the buttons' pictures at rest, under the
-// pointer and pressed; a drag of the background ends with the release.
+// button and the close mark; the window above the ordinary windows; the
+// buttons' pictures at rest, under the pointer and pressed; a drag of the background ends with the release.
 TEST_F(RewardWindowsTest, TheExchangeWindowsPartsStandInPlaceWithTheirLooks) {
   Make("[web]\r\nsite=https://mj.example.com/\r\nkey=qwertyui\r\n");
   Click(form->surface().ImgJadeExch());
   ExchangeWindow *w = windows->exchangeIfMade();
   ASSERT_NE(w, nullptr);
+  // A window of its own, without owner, kept above the ordinary windows.
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->parentWidget(), nullptr);
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   const auto colour = [](const QLabel *l) { return l->palette().color(QPalette::WindowText); };
   for (int k = 0; k < 8; ++k) {
     SCOPED_TRACE(k);

@@ -299,6 +299,11 @@ TEST_F(StakeAreaWidgetsTest, PanelsCloseByEscTheTableAndTheirButtons) {
   Click(&form->surface());
   EXPECT_FALSE(area->Pic_chipinfo()->isVisible());
   EXPECT_FALSE(area->Pic_prizesort()->isVisible());
+  // Esc inside the prize list closes it.
+  Click(area->bt_prizesort().label);
+  ASSERT_TRUE(area->Pic_prizesort()->isVisible());
+  Key(area->Pic_prizesort(), Qt::Key_Escape);
+  EXPECT_FALSE(area->Pic_prizesort()->isVisible());
 }
 
 TEST_F(StakeAreaWidgetsTest, ApplyAndHoverLooks) {
@@ -322,6 +327,33 @@ TEST_F(StakeAreaWidgetsTest, ApplyAndHoverLooks) {
   EXPECT_EQ(area->bt_prizesort().label->picId(), 582);
   form->input()->Pic1MouseMove(10, 10);
   EXPECT_EQ(area->bt_prizesort().label->picId(), 581);
+}
+
+// Each of the bar's buttons lights under the pointer and stays lit until
+// the pointer moves over the bar, which puts every one back at once; the
+// applied stake's picture stays.
+TEST_F(StakeAreaWidgetsTest, TheBarsMovePutsEveryLitButtonBack) {
+  const struct {
+    const char *name;
+    PicLabel *button;
+    int normal, hover;
+  } cases[] = {{"add", area->Img_add_bt().label, 1648, 1649},
+               {"reduce", area->Img_reduce_bt().label, 1650, 1651},
+               {"apply", area->Img_chip_bt().label, 1652, 1653},
+               {"buy", area->Img_buy_bt().label, 1644, 1645},
+               {"rules", area->Img_yan().label, 579, 580}};
+  for (const auto &c : cases) {
+    Move(c.button, QPointF(2, 2));
+    EXPECT_EQ(c.button->picId(), c.hover) << c.name;
+  }
+  for (const auto &c : cases) EXPECT_EQ(c.button->picId(), c.hover) << c.name;
+  Move(area->Pic_prize(), QPointF(400, 25));
+  for (const auto &c : cases) EXPECT_EQ(c.button->picId(), c.normal) << c.name;
+  Type(area->Txt_chip(), QStringLiteral("5"));
+  Click(area->Img_chip_bt().label);
+  ASSERT_EQ(area->Img_chip_bt().label->picId(), 1654);
+  Move(area->Pic_prize(), QPointF(400, 25));
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1654);
 }
 
 TEST_F(StakeAreaWidgetsTest, RulesPanelFollowsThePointerOverTheAmount) {

@@ -74,6 +74,7 @@ TEST_F(TableChestsTest, AClickOpensTheChestThenTheResultShows) {
       EXPECT_FALSE(chest->testAttribute(Qt::WA_TransparentForMouseEvents));
       EXPECT_EQ(chest->geometry(), QRect(px(100 + 50 * p), px(300), px(40), px(30)));
       EXPECT_FALSE(chest->pixmap().isNull());
+      EXPECT_EQ(chest->pixmap().toImage().pixelColor(5, 5), QColor(150, 80, 20));  // closed
     }
     EXPECT_FALSE(chests->ImgProp(5)->isVisibleTo(&surface));
     QLabel *label = chests->LbProp();
@@ -94,6 +95,7 @@ TEST_F(TableChestsTest, AClickOpensTheChestThenTheResultShows) {
     // The opened chest at the local player's place; the name as plain text.
     EXPECT_TRUE(chests->ImgProp(3)->isVisibleTo(&surface));
     EXPECT_EQ(chests->ImgProp(3)->geometry(), QRect(px(480), px(650), px(50), px(40)));
+    EXPECT_EQ(chests->ImgProp(3)->pixmap().toImage().pixelColor(5, 5), QColor(240, 200, 40));  // opened
     EXPECT_EQ(lines.pushed, QStringList{QStringLiteral("<b>我</b>40金币")});
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text(), QStringLiteral("<b>我</b>40金币"));
