@@ -823,12 +823,19 @@ TEST(ChatWindows, SettingsWindowShowsAndUndoes) {
   EXPECT_EQ(w->Command1(1)->geometry(), QRect(119, 320, 65, 30));
   EXPECT_EQ(w->state().picture, (std::array<int, 5>{134, 134, 134, 137, 134}));
   f.Snap(w, "chat-settings.png");
-  w->Command2_Click(0);
-  w->Command2_Click(3);
+  // Each switch at once shows what its next click selects; Cancel puts
+  // the pictures back with the undone switches.
+  auto shows = [&](int i, int id) { return w->Command2(i)->picture().toImage() == f.pictures.Picture(id).toImage(); };
+  Click(w->Command2(0));
+  Click(w->Command2(3));
   EXPECT_EQ(f.sound.MusicOn, 0);
   EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("27"));
-  w->Command1_Click(1);
+  EXPECT_TRUE(shows(0, 135));
+  EXPECT_TRUE(shows(3, 136));
+  Click(w->Command1(1));
   EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(shows(0, 134));
+  EXPECT_TRUE(shows(3, 137));
   EXPECT_EQ(f.sound.MusicOn, -1);
   EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("00"));
   EXPECT_EQ(f.device.buffers[0].file, f.sound.SoundFile[1]);
