@@ -231,7 +231,9 @@ TEST_F(SettingsTest, VideoOffAndOnAgain) {
   EXPECT_NE(st.SwitchPressed[4], 1);
 }
 
-TEST_F(SettingsTest, VideoOnWithoutOwnNameDoesNotLogIn) {
+// Switching on logs the transport in only with the own name known and
+// only when this run has not started it already.
+TEST_F(SettingsTest, VideoOnLogsInOnlyWithANameAndNoTransportStarted) {
   classIniFile ini;
   ini.INIFileName(ports.videoSettingPath);
   ini.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("0"));
@@ -241,6 +243,15 @@ TEST_F(SettingsTest, VideoOnWithoutOwnNameDoesNotLogIn) {
   EXPECT_EQ(d.session.VideoOn, -1);
   EXPECT_TRUE(peers.calls.empty());
   EXPECT_TRUE(props.calls.isEmpty());
+
+  d.custom[0].name = QStringLiteral("alice");
+  SwitchClick(st, d, 4, ports);
+  EXPECT_EQ(d.session.VideoOn, 0);
+  d.session.VideoIniState = -1;
+  peers.calls.clear();
+  SwitchClick(st, d, 4, ports);
+  EXPECT_EQ(d.session.VideoOn, -1);
+  EXPECT_TRUE(peers.calls.empty());
 }
 
 }  // namespace

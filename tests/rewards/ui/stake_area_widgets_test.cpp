@@ -615,6 +615,9 @@ TEST_F(StakeAreaWidgetsTest, BadgeTooltipsWhileTheFactorsHold) {
 }
 
 TEST_F(StakeAreaWidgetsTest, LeavingTheTableHidesEverythingOfTheArea) {
+  Type(area->Txt_chip(), QStringLiteral("5"));
+  Click(area->Img_chip_bt().label);
+  ASSERT_FALSE(area->Img_chip_bt().label->isEnabled());
   Click(area->Img_buy_bt().label);
   Click(area->bt_prizesort().label);
   rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("88")));
@@ -626,6 +629,9 @@ TEST_F(StakeAreaWidgetsTest, LeavingTheTableHidesEverythingOfTheArea) {
   for (int i = 0; i < 12; ++i) EXPECT_FALSE(area->Lb_prize(i)->isVisible()) << i;
   EXPECT_TRUE(area->Pic_prize()->isVisible());
   EXPECT_EQ(area->Txt_chip()->text(), QString());
+  // The stake applied in this hand is forgotten: the button is enabled again.
+  EXPECT_TRUE(area->Img_chip_bt().label->isEnabled());
+  EXPECT_EQ(area->Img_chip_bt().label->picId(), 1652);
 }
 
 }  // namespace

@@ -448,6 +448,20 @@ TEST(ChatWindows, EmoticonPickerLayoutTabAndArrowPictures) {
   EXPECT_TRUE(shows(picker.Cmd_Dpp(), 771));
   over(picker.Pic_dynamicBQ());
   EXPECT_TRUE(shows(picker.Cmd_Dpp(), 769));
+  // An arrow clicked under the pointer greys out on the last page (or the
+  // first) and stays greyed when the pointer passes over the panel.
+  over(picker.Cmd_Dnp());
+  Click(picker.Cmd_Dnp());
+  ASSERT_EQ(picker.Lbl_Dcp()->text(), QStringLiteral("3"));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 776));
+  Click(picker.Cmd_Dpp());
+  over(picker.Cmd_Dpp());
+  Click(picker.Cmd_Dpp());
+  ASSERT_EQ(picker.Lbl_Dcp()->text(), QStringLiteral("1"));
+  over(picker.Pic_dynamicBQ());
+  EXPECT_TRUE(shows(picker.Cmd_Dpp(), 772));
+  EXPECT_TRUE(shows(picker.Cmd_Dnp(), 773));
 }
 
 TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
@@ -483,10 +497,17 @@ TEST(ChatWindows, EmoticonClickPlaysAtOnceOverTheOwnSeatAndQueuesKind3) {
   EXPECT_EQ(picker->nextTag(), 0);
   picker->Cmd_Dpp_Click();
 
+  // Something drawn over the own seat since the layout (a discard, a
+  // picture) does not hide the emoticon: it comes to the front.
+  QWidget cover(&f.form->surface());
+  cover.setGeometry(QRectF(EmoticonPlace(0, f.d.table.scale)).toRect());
+  cover.show();
+  cover.raise();
   // Slot 4 of page 1 is emoticon 5.
   f.clock.ms = 100000;
   emit picker->ucAni_DBQ(4)->Click();
   ucAniGIF *own = f.form->surface().ucAni_BBQS(0);
+  EXPECT_EQ(f.form->surface().childAt(own->geometry().center()), own);
   EXPECT_TRUE(own->isVisibleTo(&f.form->surface()));
   EXPECT_EQ(own->geometry(), QRectF(EmoticonPlace(0, f.d.table.scale)).toRect());
   EXPECT_EQ(EmoticonPlace(0, Scale{}), QRectF(510, 441, 65, 65));
@@ -802,12 +823,19 @@ TEST(ChatWindows, SettingsWindowShowsAndUndoes) {
   EXPECT_EQ(w->Command1(1)->geometry(), QRect(119, 320, 65, 30));
   EXPECT_EQ(w->state().picture, (std::array<int, 5>{134, 134, 134, 137, 134}));
   f.Snap(w, "chat-settings.png");
-  w->Command2_Click(0);
-  w->Command2_Click(3);
+  // Each switch at once shows what its next click selects; Cancel puts
+  // the pictures back with the undone switches.
+  auto shows = [&](int i, int id) { return w->Command2(i)->picture().toImage() == f.pictures.Picture(id).toImage(); };
+  Click(w->Command2(0));
+  Click(w->Command2(3));
   EXPECT_EQ(f.sound.MusicOn, 0);
   EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("27"));
-  w->Command1_Click(1);
+  EXPECT_TRUE(shows(0, 135));
+  EXPECT_TRUE(shows(3, 136));
+  Click(w->Command1(1));
   EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(shows(0, 134));
+  EXPECT_TRUE(shows(3, 137));
   EXPECT_EQ(f.sound.MusicOn, -1);
   EXPECT_EQ(f.d.Detail[2].voiceLang, QStringLiteral("00"));
   EXPECT_EQ(f.device.buffers[0].file, f.sound.SoundFile[1]);

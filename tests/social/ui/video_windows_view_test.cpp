@@ -92,14 +92,21 @@ TEST_F(VideoWindowsTest, SmallScreensUseTheSecondSetOfBackgrounds) {
   Make(Scale{0.78125, 0.78125});
   windows->Open(1);
   VideoWindow *win = windows->window(1);
+  // What the window shows in its corner, off the pane and the buttons.
+  auto shows = [&](int id) {
+    return win->grab().toImage().pixelColor(2, win->height() - 3) == pictures.Picture(id).toImage().pixelColor(0, 0);
+  };
   EXPECT_EQ(win->size(), QSize(216, 168));
   EXPECT_EQ(win->backgroundId(), 874);
+  EXPECT_TRUE(shows(874));
   Click(1, 2);
   EXPECT_EQ(win->backgroundId(), 873);
+  EXPECT_TRUE(shows(873));
   Click(1, 1);
   Click(1, 1);
   EXPECT_EQ(win->backgroundId(), 875);
   EXPECT_EQ(win->size(), QSize(339, 266));
+  EXPECT_TRUE(shows(875));
 }
 
 TEST_F(VideoWindowsTest, ClosingUnloadsSoTheNextOpeningIsMediumAgain) {
