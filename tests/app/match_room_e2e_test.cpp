@@ -35,13 +35,20 @@ std::string Lines(const StandinProcess &server, const ClientProcess &client) {
   return (server.lines.join('\n') + QStringLiteral("\n--- client ---\n") + client.lines.join('\n')).toStdString();
 }
 
+// The index of the last line of the records the client logs after a
+// command, among the lines before 'before' (all when -1); -1 when none.
+qsizetype RecordsIndex(const ClientProcess &client, int cmd, qsizetype before = -1) {
+  const QString key = QStringLiteral("records after command %1 :").arg(cmd);
+  for (qsizetype i = (before < 0 ? client.lines.size() : before) - 1; i >= 0; --i) {
+    if (client.lines[i].contains(key)) return i;
+  }
+  return -1;
+}
+
 // The last line of the records the client logs after a command.
 QString RecordsAfter(const ClientProcess &client, int cmd) {
-  const QString key = QStringLiteral("records after command %1 :").arg(cmd);
-  for (qsizetype i = client.lines.size() - 1; i >= 0; --i) {
-    if (client.lines[i].contains(key)) return client.lines[i];
-  }
-  return {};
+  const qsizetype i = RecordsIndex(client, cmd);
+  return i < 0 ? QString() : client.lines[i];
 }
 
 TEST(MatchRoomEndToEnd, TheServedFileIsInstalledAndTheRoomsCommandsReachTheRecordsAndNotices) {
@@ -80,8 +87,12 @@ TEST(MatchRoomEndToEnd, TheServedFileIsInstalledAndTheRoomsCommandsReachTheRecor
   EXPECT_TRUE(match1001.match(after93).hasMatch()) << after93.toStdString();
   EXPECT_TRUE(after93.contains(QStringLiteral("| match=1002 "))) << after93.toStdString();
   EXPECT_TRUE(after93.contains(QStringLiteral(" secs=3600 base=2 signed=0 "))) << after93.toStdString();
+  // The coins the 91 added, from the records of the 89 just before it (the
+  // room sends a second 89 later, which the client may have handled by now).
+  const qsizetype at91 = RecordsIndex(client, 91);
   const QString after91 = RecordsAfter(client, 91);
-  const QString after89 = RecordsAfter(client, 89);
+  const qsizetype at89 = at91 < 0 ? -1 : RecordsIndex(client, 89, at91);
+  const QString after89 = at89 < 0 ? QString() : client.lines[at89];
   const QRegularExpression coins(QStringLiteral(R"( coins=(\d+))"));
   ASSERT_TRUE(coins.match(after89).hasMatch() && coins.match(after91).hasMatch()) << Lines(server, client);
   EXPECT_EQ(coins.match(after91).captured(1).toLongLong() - coins.match(after89).captured(1).toLongLong(), 300);

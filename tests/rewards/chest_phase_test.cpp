@@ -517,7 +517,9 @@ TEST(ChestPhase, FinishedAtOnceItShowsItsChestsWithTheResult) {
     ASSERT_GE(place, 0);
     EXPECT_EQ(f.ports.chests[place], (ChestImage{QRect(480, 650, 50, 40), true, true, false}));
     for (const auto &[p, img] : f.ports.chests) {
-      if (p != place) EXPECT_FALSE(img.visible) << p;
+      if (p != place) {
+        EXPECT_FALSE(img.visible) << p;
+      }
     }
     EXPECT_EQ(f.ports.armed, ChestPhase::kLastWaitMs);
     f.RunSteps();

@@ -37,7 +37,9 @@ std::string Log(const test::StandinProcess &server) { return server.lines.join('
 // With MJ_SNAP_DIR set, the table is saved there under 'name'.
 void Snap(ClientApp &client, const QString &name) {
   const QString dir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
-  if (!dir.isEmpty()) EXPECT_TRUE(client.form().grab().save(dir + QLatin1Char('/') + name));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(client.form().grab().save(dir + QLatin1Char('/') + name));
+  }
 }
 
 // What a player sees of the meld entries of a seat: each entry's picture
