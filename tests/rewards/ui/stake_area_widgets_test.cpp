@@ -387,6 +387,24 @@ TEST_F(StakeAreaWidgetsTest, RulesPanelFollowsThePointerOverTheAmount) {
   EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(StakeAreaWidgetsTest, RulesButtonShowsThePriceOfTheMoment) {
+  QLabel *text = area->lb_chipinfo();
+  const auto lastLine = [text] { return text->text().split(QStringLiteral("\r\n")).value(4); };
+  // The price changes after the area was laid out: the button shows the new one.
+  goods.price[kCigaretteId] = 150;
+  Click(area->Img_yan().label);
+  ASSERT_TRUE(area->Pic_chipinfo()->isVisible());
+  ASSERT_TRUE(text->isVisible());
+  EXPECT_EQ(lastLine(), QStringLiteral("5.每支香烟价值150金币。"));
+  Click(area->Img_yan().label);
+  ASSERT_FALSE(area->Pic_chipinfo()->isVisible());
+  // No cigarette in the goods list any more: the next opening reads 200.
+  goods.price.erase(kCigaretteId);
+  Click(area->Img_yan().label);
+  ASSERT_TRUE(area->Pic_chipinfo()->isVisible());
+  EXPECT_EQ(lastLine(), QStringLiteral("5.每支香烟价值200金币。"));
+}
+
 TEST_F(StakeAreaWidgetsTest, BarDigitsAfterARoll) {
   rewards->PrizePoolMsg(testing::PrizeNoticeFrame(1, QStringLiteral("1234")));
   Ticks(1);
