@@ -234,6 +234,24 @@ class MicrosocksProcess : public LineProcess {
   quint16 port = 0;
 };
 
+// A virtual X display on a display number it picks itself.
+class XvfbProcess : public LineProcess {
+ public:
+  static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+  bool Start() {
+    proc.start(Program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    if (!proc.waitForStarted(5000) || !PumpUntil([&] { return !lines.isEmpty(); }, 10000)) return false;
+    bool ok = false;
+    const int number = lines.first().trimmed().toInt(&ok);
+    if (!ok) return false;
+    display = QStringLiteral(":%1").arg(number);
+    return true;
+  }
+  QString display;
+};
+
 // The stand-in lobby, only listening (the test starts the client).
 class LobbyStandin : public LineProcess {
  public:
