@@ -15,7 +15,9 @@ PKGS=(
   libgif-dev
   openssl
   microsocks
-  xvfb xauth
+  # A virtual X display for the tests that run on one, and real input
+  # through the X server for them.
+  xvfb xauth xdotool
   fonts-wqy-microhei fonts-dejavu-core
 )
 

@@ -192,8 +192,6 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
 
   timers_.Get(SessionTimer::Bong).setInterval(50);
   waits_.SetTickTimer(&timers_.Get(SessionTimer::Bong));
-  settlingWindows_.Watch();
-  waits_.SetWindowsSettling([this] { return settlingWindows_.Any(); });
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
   timers_.Get(SessionTimer::ReconnectCountdown).setInterval(1000);
   timers_.Get(SessionTimer::ReconnectAttempt).setInterval(3000);

@@ -23,7 +23,6 @@
 #include "platform/network_config_downloader.h"
 #include "platform/props_loader.h"
 #include "platform/session_wiring.h"
-#include "platform/settling_windows.h"
 #include "platform/proxy_connector.h"
 #include "platform/qt_video_transport.h"
 #include "platform/system_clock.h"
@@ -139,8 +138,6 @@ class ClientApp : public QObject {
   SystemClock systemClock_;
   TimeLapseClock clock_;
   EventLoopWaits waits_{clock_};
-  // The windows just shown: a blocking wait lets them reach the screen.
-  SettlingWindows settlingWindows_{[this] { return systemClock_.MonotonicMs(); }};
   TcpGameSocket socket_;
   // The sound device and the cameras come from a module loaded at LateStart.
   MultimediaModule multimedia_{MultimediaModule::DefaultPath()};

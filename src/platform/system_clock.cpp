@@ -95,18 +95,10 @@ void EventLoopWaits::WaitSeconds(double seconds) {
   const auto ms = static_cast<std::int64_t>(std::nearbyint(seconds * 1000.0));
   const std::int64_t end = clock_.MonotonicMs() + ms;
   while (clock_.MonotonicMs() < end) {
-    // Only the windows' pending paints are carried out: no timer, socket
-    // event, click or queued call of the client runs inside this wait.
+    // Only the paints of windows already shown are carried out. No event
+    // pass runs here: the event dispatcher (glib's above all) would hand on
+    // socket events and queued calls whatever flags it were given.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    if (settling_ && settling_()) {
-      // A window shown just before the wait: the window system's word that
-      // it is on screen is taken now, and the window paints. Timers, clicks
-      // and keys, and (where the event loop allows) socket events still wait.
-      ++depth_;
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                      QEventLoop::X11ExcludeTimers);
-      LeaveWait();
-    }
     QThread::msleep(1);
   }
 }

@@ -42,12 +42,12 @@ class TimeLapseClock : public Clock {
 };
 
 // Delay handles pending events (clicks, socket data, timers; the tick's own
-// timer is stopped while it runs); WaitSeconds lets the windows paint what
-// they were asked to paint and nothing else: no timer fires, no click is
-// taken, no queued call runs, and received bytes wait in the socket. Only
-// while a window shown just before is not yet on screen whole does it also
-// take the window system's own events (no input, no timer, no socket), so
-// the window is painted at once; queued calls may run then, as in a Delay.
+// timer is stopped while it runs). WaitSeconds runs nothing of the client,
+// whatever the event dispatcher: it only carries out the paints the windows
+// already on screen were asked for. No timer fires, no click or key is
+// taken, no queued call runs, no socket event is handled (received bytes
+// wait in the socket); all of them run once the wait is over. A window
+// shown just before the wait gets its first paint then too.
 class EventLoopWaits : public Waits {
  public:
   explicit EventLoopWaits(Clock &clock) : clock_(clock) {}
@@ -55,8 +55,6 @@ class EventLoopWaits : public Waits {
   void WaitSeconds(double seconds) override;
   // The main loop's timer: it does not tick while Delay handles events.
   void SetTickTimer(QTimer *tick) { tick_ = tick; }
-  // Whether a window is waiting for the window system (none without it).
-  void SetWindowsSettling(std::function<bool()> settling) { settling_ = std::move(settling); }
 
   // Runs 'step' now when no Delay is under way. Inside one, the step waits
   // until the outermost Delay has returned and the handler that called it
@@ -79,7 +77,6 @@ class EventLoopWaits : public Waits {
 
   Clock &clock_;
   QTimer *tick_ = nullptr;
-  std::function<bool()> settling_;
   int depth_ = 0;
   std::vector<std::function<void()>> after_;
   std::function<void()> end_;

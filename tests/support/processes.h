@@ -242,10 +242,24 @@ class XvfbProcess : public LineProcess {
     proc.start(Program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
-    if (!proc.waitForStarted(5000) || !PumpUntil([&] { return !lines.isEmpty(); }, 10000)) return false;
-    bool ok = false;
-    const int number = lines.first().trimmed().toInt(&ok);
-    if (!ok) return false;
+    if (!proc.waitForStarted(5000)) return false;
+    // The display's number comes alone on a line of its own; the lines
+    // before it may be the server's word on displays that others hold.
+    int number = -1;
+    const bool numbered = PumpUntil(
+        [&] {
+          for (const QString &line : lines) {
+            bool ok = false;
+            const int n = line.trimmed().toInt(&ok);
+            if (ok) {
+              number = n;
+              return true;
+            }
+          }
+          return proc.state() == QProcess::NotRunning;
+        },
+        10000);
+    if (!numbered || number < 0) return false;
     display = QStringLiteral(":%1").arg(number);
     return true;
   }
