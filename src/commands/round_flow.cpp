@@ -221,8 +221,6 @@ void RoundFlow::ActionPrompt() {
   s_.ports().view->HideCountdown();
   view_.CloseClaimButtons();
   const PromptShow show = ApplyPrompt(d, rec);
-  // The clock's first step comes a whole second after the prompt.
-  d.session.CountdownClock = s_.ports().clock != nullptr ? s_.ports().clock->SecondsSinceMidnight() : 0;
   if (show.own) view_.ShowClaimButtons(show.lights);
   view_.PlaceClock(PlaceClock(show.own, show.position, view_.Anchors(), d.table.scale));
   s_.ports().view->ShowCountdown(show.secs, false);

@@ -145,6 +145,22 @@ TEST(Voices, FourPlayersOfOneSexGetFourDifferentSlots) {
   }
 }
 
+// A woman given slot 1 takes slot 3 with it, so a later draw of 3 gives way
+// to the first free slot. Draws of 0, 1, 3 and 3 (of six) give slots 0, 1, 2
+// and 4: the third woman speaks with slot 2's kind, not slot 3's.
+TEST(Voices, AWomansSlotOneTakesSlotThreeWithIt) {
+  std::array<UserDetail, 4> detail;
+  for (UserDetail &u : detail) u.sex = 0;
+  const std::array<double, 4> draws{0.0, 0.2, 0.55, 0.55};
+  std::size_t next = 0;
+  CommandState c;
+  const std::array<int, 4> seatSlot = AssignVoices(detail, c, [&] { return draws.at(next++); });
+  EXPECT_EQ(seatSlot, (std::array<int, 4>{0, 1, 2, 4}));
+  EXPECT_EQ(detail[2].voiceKind, QStringLiteral("20"));
+  EXPECT_EQ(detail[3].voiceKind, QStringLiteral("20"));
+  EXPECT_EQ(c.FemaleVoiceUsed, (std::array<std::int16_t, 6>{-1, -1, -1, -1, -1, 0}));
+}
+
 TEST(Voices, OtherSexesKeepTheirCodes) {
   std::array<UserDetail, 4> detail;
   detail[2].sex = 2;

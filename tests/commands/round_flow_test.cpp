@@ -510,18 +510,56 @@ Frame Prompt(int seat, int ops, std::initializer_list<std::pair<int, int>> more 
   return f;
 }
 
-// Every prompt's clock shows its seconds for a whole second before its first
-// step, however long ago the last countdown stepped.
-TEST(Prompt, TheClockShowsItsFirstSecondWhole) {
-  for (const int seat : {1, 4}) {  // own prompt, another seat's
+// The countdown goes by the clock: it steps when the clock has moved a
+// second or more since its last step. A prompt of N seconds (frame byte 100)
+// that finds the last step more than a second back therefore steps at once,
+// in the tick that handles it, and runs out N seconds after it: the
+// automatic answer (or, for another seat, the clock's end) comes within a
+// tick of N s, not a second later. The fake clock moves 1/16 s a tick, which
+// it adds exactly, so a second is exactly sixteen ticks.
+TEST(Prompt, TheCountdownRunsOutItsSecondsAfterThePrompt) {
+  struct Case {
+    int seat;               // 1: the own prompt
+    int secs;               // frame byte 100
+    double lastStepAgo;     // the countdown's last step, before the prompt
+  };
+  constexpr double kTick = 1.0 / 16;
+  for (const Case &c : {Case{1, 12, 1.5}, Case{1, 3, 30}, Case{4, 12, 1.5}, Case{4, 5, 30}}) {
+    SCOPED_TRACE(::testing::Message() << "seat " << c.seat << ", " << c.secs << " s, last step " << c.lastStepAgo
+                                      << " s back");
+    const bool own = c.seat == 1;
     RoundFixture f;
     f.GiveOwnTiles(13);
-    f.clock.Advance(30);  // the last step lies far back
-    f.Handle(Prompt(seat, OpPass));
-    f.Tick(18);
-    EXPECT_EQ(f.d.session.CountdownSecs, 12) << seat;
-    f.Tick(3);
-    EXPECT_EQ(f.d.session.CountdownSecs, 11) << seat;
+    f.clock.secs = 36000.0;
+    f.d.session.CountdownClock = f.clock.secs - c.lastStepAgo;
+    const auto tick = [&f] {
+      f.clock.Advance(kTick);
+      f.session->Tick();
+    };
+    ASSERT_FALSE(f.d.session.CountdownOn);
+    Frame prompt = Prompt(c.seat, OpPass);
+    prompt[100] = static_cast<std::uint8_t>(c.secs);
+    f.socket.Deliver(QByteArray(reinterpret_cast<const char *>(prompt.data()), kFrameSize));
+    f.session->OnDataArrival();
+    for (int i = 0; i < 4 && !f.d.session.CountdownOn; ++i) tick();
+    ASSERT_TRUE(f.d.session.CountdownOn) << "the prompt was not handled";
+    const double promptAt = f.clock.secs;
+    // The first step came in the very tick.
+    EXPECT_EQ(f.d.session.CountdownSecs, c.secs - 1);
+    ASSERT_FALSE(f.view.countdown.empty());
+    EXPECT_EQ(f.view.countdown.back().first, c.secs - 1);
+
+    double ranOut = -1;
+    for (int i = 0; i < 16 * (c.secs + 3) && ranOut < 0; ++i) {
+      tick();
+      if (!f.d.session.CountdownOn) ranOut = f.clock.secs - promptAt;
+    }
+    EXPECT_GE(ranOut, c.secs);
+    EXPECT_LE(ranOut, c.secs + kTick);
+    EXPECT_EQ(f.hooks.timeout, own ? 1 : 0);
+    if (own) {
+      EXPECT_EQ(f.d.session.PromptPhase, 3);
+    }
   }
 }
 

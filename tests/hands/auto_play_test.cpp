@@ -42,7 +42,16 @@ TEST(HandEvaluator, WorkedValues) {
                         Case{{0x41, 0x42, 0x43, 0x45}, 0, 0x41, 0, 981},
                         // The row of suit bits 1: -100 a single, -30 a pair; &H15 is left out of the count.
                         Case{{0x11}, 0, 0x11, 0, -100}, Case{{0x12, 0x12}, 0, 0x12, 0, -30},
-                        Case{{0x15}, 0, 0x15, 0, 0}}) {
+                        Case{{0x15}, 0, 0x15, 0, 0},
+                        // A triplet and a run that cost the same: the triplet stays. Weights
+                        // (3 per copy, 2 per neighbour copy one rank off, 1 two off) 13 for
+                        // each of 1, 2 and 3; the 5s belong to no meld. The lowest of the equal
+                        // weights is the 1, which may go as 1-1-1 (cost 2 x 13) or 1-2-3 (cost
+                        // 13 + 13): the run is not cheaper, so 1-1-1 goes (+1000). Left: the 2
+                        // (-60 + 58 - 3, 13 for the melded 1s, 15 itself, 27 the 3s, 4 the 5s:
+                        // 54), the 3s (-60 + 4 - 2 + 12 + 13 + 30 + 8: 5) and the 5s (-60 + 58
+                        // + 2 + 8 + 30: 38). Had the run gone, the hand would be worth 1017.
+                        Case{{0x41, 0x41, 0x41, 0x42, 0x43, 0x43, 0x45, 0x45}, 0, 0x41, 0, 1097}}) {
     Player p = HandOf(c.hand);
     HandEvaluator e;
     const int s = BitIndex(static_cast<std::uint8_t>(c.tile >> 4));
@@ -76,6 +85,44 @@ TEST(HandEvaluator, ClaimsAndDiscards) {
   EXPECT_FALSE(e.ShouldGang(lone, kCountAll));
   Player none = HandOf({});
   EXPECT_TRUE(e.ShouldGang(none, kCountAll));
+}
+
+// A claim is taken only when the claimed meld (1000) and what is left of
+// the suit are worth more than 150 above the suit as it stands. Two chows in
+// wan, nothing seen on the table, worked by hand; the leftover tiles score
+// -60, the bonus (4; for 2, 5 and 8 also 10, or 54 while the suit holds a
+// pair of 2, 5 or 8, and 8 more while it holds fewer than two such tiles),
+// less their distance from 5, and their neighbours' copies and melded tiles.
+TEST(HandEvaluator, AClaimMustGainMoreThan150) {
+  struct Case {
+    const char *what;
+    std::initializer_list<int> hand;
+    int tile;
+    bool taken;
+  };
+  const Case cases[] = {
+      // 1 2 2 2 5 8 as it stands: the triplet 2-2-2 (1000); left the 1 (-60 + 4
+      // - 4 + 15 itself + 13 for the melded 2s + 2 for the 5: -30), the 5 (-60 +
+      // 14 + 2 + 15 + 2: -27) and the 8 (-60 + 14 - 3 + 2 + 15: -32): 911. The 3 chowed with 1-2 (the only partners): 1000 for the run, and
+      // left 2 2 5 8, now with a pair of 2s: the 2s (-60 + 58 - 3 + 30 + 2: 27),
+      // the 5 (-60 + 58 + 4 + 15 + 2: 19), the 8 (-60 + 58 - 3 + 2 + 15: 12):
+      // 1058. 147 more: refused.
+      {"147 more", {0x41, 0x42, 0x42, 0x42, 0x45, 0x48}, 0x43, false},
+      // 1 2 5 5 5 6 8 as it stands: the triplet 5-5-5 (1000); left the 1 (-60 +
+      // 4 - 4 + 15 + 13: -32), the 2 (-60 + 14 - 3 + 13 + 15 + 2: -19), the 6
+      // (-60 + 4 - 1 + 2 + 13 for the melded 5s + 15 + 4: -23) and the 8 (-60 +
+      // 14 - 3 + 4 + 15: -30): 896. The 4 chowed with 5-6 (2-3 and 3-5 are not
+      // in the hand): 1000, and left 1 2 5 5 8, now with a pair of 5s: the 1
+      // (-60 + 4 - 4 + 15 + 13 + 4: -28), the 2 (-60 + 58 - 3 + 13 + 15 + 4:
+      // 27), the 5s (-60 + 58 + 2 + 2 + 30 + 2: 34), the 8 (-60 + 58 - 3 + 4 +
+      // 15: 14): 1047. 151 more: taken.
+      {"151 more", {0x41, 0x42, 0x45, 0x45, 0x45, 0x46, 0x48}, 0x44, true},
+  };
+  for (const Case &c : cases) {
+    HandEvaluator e;
+    Player p = HandOf(c.hand);
+    EXPECT_EQ(e.ShouldClaim(p, kCountAll, 1, c.tile), c.taken) << c.what;
+  }
 }
 
 struct Step : SessionFixture {

@@ -403,6 +403,38 @@ TEST(LobbyLinkLocal, WhatTheLobbyWroteBeforeItClosedIsHandedOnThoughTheAnswersFi
   EXPECT_EQ(lines.filter(QStringLiteral("no longer reads")).size(), 1) << lines.join('\n').toStdString();
 }
 
+// The lobby stops reading while records are held for it, then closes its
+// end. What is told to it from then on is dropped: the records held, the one
+// whose write finds the end closed and those told after. When the link lets
+// the closed one go it says how many, exactly.
+TEST(LobbyLinkLocal, TheRecordsDroppedForAClosedLobbyAreCountedOnceTheLinkGoes) {
+  LinkedPeer p;
+  ASSERT_TRUE(p.Open());
+  LocalLobbyLink &link = *p.link;
+  std::int32_t told = 0;
+  while (link.HeldBytes() == 0 && told < 1000000) {
+    ASSERT_TRUE(link.Send({1024, told++, 0}));
+  }
+  ASSERT_GT(link.HeldBytes(), 0) << "the system took everything";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(link.Send({1024, told++, 0}));
+  }
+  // A record partly handed to the system counts as one.
+  const qint64 held = (link.HeldBytes() + kLobbyRecordSize - 1) / kLobbyRecordSize;
+  const test::CategoryLog log("mj.lobby");
+  p.peer->abort();
+  p.server.close();
+  constexpr int kAfter = 5;
+  for (int i = 0; i < kAfter; ++i) {
+    EXPECT_TRUE(link.Send({771, i, 0})) << "the closed end is not seen yet";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !link.Exists(); }));
+  const QStringList said = log.lines().filter(QStringLiteral("were dropped"));
+  ASSERT_EQ(said.size(), 1) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(said[0].startsWith(QStringLiteral("%1 records ").arg(held + kAfter)))
+      << said[0].toStdString() << " (" << held << " held)";
+}
+
 // While a handler waits (as the leave's close does), the lobby writes all
 // the system takes. The link reads ahead no more than its bound: the rest
 // stays with the system, and once that is full the lobby's writes are no

@@ -222,6 +222,10 @@ HeroWindow::HeroWindow(const ChromePictures &pictures, QWidget *parent, double s
     sum_[static_cast<std::size_t>(i)] = sum;
   }
   for (QListWidget *l : {num_, grade_[0], grade_[1], grade_[2], grade_[3]}) {
+    // Focus only from a click: a list given focus another way (the window
+    // made active) makes its first row current, which the other lists would
+    // follow, scrolling back to their first rows.
+    l->setFocusPolicy(Qt::ClickFocus);
     l->viewport()->installEventFilter(this);
     connect(l, &QListWidget::currentRowChanged, this, [this, l] { FollowRow(l); });
   }

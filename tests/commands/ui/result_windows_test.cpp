@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mj {
@@ -76,6 +77,31 @@ TEST(ResultWindowsLook, HistoryRowsFollowEachOtherAndOpenTheirRound) {
                    Qt::NoModifier);
   QCoreApplication::sendEvent(vp, &dbl2);
   EXPECT_EQ(opened.back(), 0);
+}
+
+// Loaded over more rounds than its lists show (as when it is made after
+// rounds were played), the history window scrolls every Grade list to its
+// last row: the newest round is in view, the oldest scrolled away. Read from
+// the lists as shown on screen.
+TEST(ResultWindowsLook, TheHistoryLoadShowsTheNewestRound) {
+  HeroWindow hero{ChromePictures{}};
+  HistoryRows rows;
+  for (int k = 1; k <= 60; ++k) {
+    rows.Num.append(QString::number(k));
+    for (auto &g : rows.Grade) g.append(QStringLiteral("%1金币").arg(k * 10));
+  }
+  hero.ShowRows(rows);
+  hero.ScrollToNewest();  // the load, before the window is first shown
+  hero.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hero));
+  for (int i = 0; i < 4; ++i) {
+    QListWidget *g = hero.Grade(i);
+    const QRect view = g->viewport()->rect();
+    const QRect newest = g->visualItemRect(g->item(g->count() - 1));
+    EXPECT_TRUE(view.contains(newest)) << i << ": the newest row at " << newest.y() << ", the list "
+                                       << view.height() << " high";
+    EXPECT_FALSE(view.intersects(g->visualItemRect(g->item(0)))) << i << ": the oldest row still in view";
+  }
 }
 
 }  // namespace

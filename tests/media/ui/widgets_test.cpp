@@ -507,13 +507,19 @@ TEST(InodePicWidget, InitStartsTheButtonAfresh) {
   EXPECT_EQ(button.iState(), 0);
   EXPECT_EQ(shown(), QColor(Qt::yellow)) << "no selected picture";
 
-  // The caption in black, at the size every fresh button draws with.
-  inode_pic fresh;
-  fresh.resize(90, 30);
-  fresh.init();
-  for (inode_pic *b : {&button, &fresh}) b->SetICaption(QStringLiteral("比赛"));
+  // The caption in black, 宋体 at 10 points, whatever the button had before:
+  // drawn as by a button told those by hand.
+  EXPECT_EQ(button.iFontSize(), 10);
+  EXPECT_EQ(button.iFont(), QStringLiteral("宋体"));
+  EXPECT_EQ(button.iColor(), 0u);
+  inode_pic told;
+  told.resize(90, 30);
+  told.SetIFontName(QStringLiteral("宋体"));
+  told.SetIFontSize(10);
+  told.SetIColor(0);
+  for (inode_pic *b : {&button, &told}) b->SetICaption(QStringLiteral("比赛"));
   EXPECT_GT(test::CountInk(button.Canvas(), Qt::black, Qt::transparent), 0);
-  EXPECT_EQ(test::CompareImages(button.Canvas(), fresh.Canvas()), QString());
+  EXPECT_EQ(test::CompareImages(button.Canvas(), told.Canvas()), QString());
 
   // A pointer given after init is the button's own from its next redraw.
   button.SetMouseIcon(Solid(QSize(16, 16), Qt::magenta));

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 
 namespace mj {
@@ -51,7 +52,9 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
   NullPropsPlugin props;
   std::unique_ptr<ChatBarWindows> bar;
 
-  ChatWindowsFixture() {
+  // barPictures: where the chat bar takes its pictures from (the table's own
+  // when none is given).
+  explicit ChatWindowsFixture(PictureSource *barPictures = nullptr) {
     sound.SoundDir = QStringLiteral("/voices/");
     sound.SoundFile[1] = QStringLiteral("/music/bg.wav");
     device.files.insert(sound.SoundFile[1]);
@@ -64,7 +67,8 @@ struct ChatWindowsFixture : testing::ChatFormFixture {
     cp.nowMs = [this] { return clock.ms; };
     cp.chatIniPath = mj::test::SourcePath(QStringLiteral("resources/chat/chat.ini"));
     cp.videoSettingPath = dir.filePath(QStringLiteral("vidiosetting.ini"));
-    bar = std::make_unique<ChatBarWindows>(d, *form, form->surface(), pictures, cp);
+    bar = std::make_unique<ChatBarWindows>(d, *form, form->surface(),
+                                           barPictures != nullptr ? *barPictures : pictures, cp);
     bar->WatchTable();
     appHooks->chatBar = bar.get();
     chatView = std::make_unique<TableChatView>(form->surface(), &sound, &props, bar.get());
@@ -308,12 +312,29 @@ TEST(ChatWindows, QuickReplyTabsListsAndStrip) {
                                f.d.table.scale.x, f.d.table.scale.y));
 }
 
+// The client's pictures, each handed out as a new picture object, and the
+// ids asked for.
+class AskedPictures : public PictureSource {
+ public:
+  std::vector<int> asked;
+  QPixmap Picture(int resId) override {
+    asked.push_back(resId);
+    return real_.Picture(resId).copy();
+  }
+  QPixmap Named(const QString &name) override { return real_.Named(name); }
+  QByteArray GifBytes(int resId, QObject *target) override { return real_.GifBytes(resId, target); }
+
+ private:
+  AppPictures real_;
+};
+
 // The emoticon and quick-reply buttons show their hover pictures under the
-// pointer while enabled; the pointer over the location image puts the
-// resting ones back, and the next pass over a button shows its hover
-// picture again.
+// pointer while enabled, loaded once while the pointer stays over them; the
+// pointer over the location image puts the resting ones back, and the next
+// pass over a button shows its hover picture again.
 TEST(ChatWindows, ChatButtonsHoverPictures) {
-  ChatWindowsFixture f;
+  AskedPictures asked;
+  ChatWindowsFixture f(&asked);
   TableSurface &t = f.form->surface();
   auto over = [](QWidget *w) {
     QMouseEvent e(QEvent::MouseMove, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
@@ -332,6 +353,11 @@ TEST(ChatWindows, ChatButtonsHoverPictures) {
     for (int pass = 0; pass < 2; ++pass) {
       over(b.button);
       EXPECT_TRUE(shows(b.button, b.hover)) << pass;
+      // Moving on over the button keeps the picture it holds.
+      const qint64 shown = b.button->pixmap().cacheKey();
+      over(b.button);
+      EXPECT_EQ(b.button->pixmap().cacheKey(), shown) << pass;
+      EXPECT_EQ(std::count(asked.asked.begin(), asked.asked.end(), b.hover), pass + 1) << pass;
       over(t.imgLocation());
       EXPECT_TRUE(shows(b.button, b.rest)) << pass;
     }
