@@ -242,10 +242,23 @@ class XvfbProcess : public LineProcess {
     proc.start(Program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
-    if (!proc.waitForStarted(5000) || !PumpUntil([&] { return !lines.isEmpty(); }, 10000)) return false;
-    bool ok = false;
-    const int number = lines.first().trimmed().toInt(&ok);
-    if (!ok) return false;
+    if (!proc.waitForStarted(5000)) return false;
+    // The number comes alone on a line once the display is ready. Lines of
+    // the server's own come before it when a display it tried first is
+    // taken (another X server runs there).
+    int number = -1;
+    const auto numberLine = [&] {
+      for (const QString &line : lines) {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok && n >= 0) {
+          number = n;
+          return true;
+        }
+      }
+      return proc.state() == QProcess::NotRunning;
+    };
+    if (!PumpUntil(numberLine, 10000) || number < 0) return false;
     display = QStringLiteral(":%1").arg(number);
     return true;
   }
