@@ -1,6 +1,7 @@
 // mj-table: the table client the lobby starts.
 #include "app/client_app.h"
 #include "platform/end_signals.h"
+#include "platform/loaded_libraries.h"
 #include "platform/log_sink.h"
 #include "platform/standard_descriptors.h"
 #include "session/ui/web_ad_pane.h"
@@ -46,5 +47,15 @@ int main(int argc, char **argv) {
   const int early = client.Start(args.join(QLatin1Char(' ')));
   const int code = early >= 0 ? early : app.exec();
   endSignals.IgnoreFromNow();
+#ifdef MJ_SANITIZER_TREE
+  // The sanitizer tree's leak check at the exit reads the globals of the
+  // libraries still loaded then. On an X display Qt's GL support loads the
+  // system's GL driver, which keeps blocks in its globals and is unloaded
+  // when the application object closes the display connection: those
+  // blocks would be reported as the client's. Every library loaded now
+  // stays loaded to the end; what the client itself keeps is checked as
+  // before.
+  mj::KeepLoadedLibrariesToTheEnd();
+#endif
   return code;
 }

@@ -1,7 +1,8 @@
 // The sanitizer tree's client ends a played table with code 0 and no leak
-// report, offscreen and on an X display (a virtual one, Xvfb, without GL),
-// where Qt and the system's libraries hold memory of their own: only what
-// the project makes can fail the leak check.
+// report, offscreen and on an X display (a virtual one, Xvfb, its window
+// drawn through the GL support Qt chooses there by itself), where Qt and the
+// system's libraries hold memory of their own: only what the project makes
+// can fail the leak check.
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
         ADD_FAILURE() << "Xvfb is not installed (tools/setup.sh installs it)";
         continue;
       }
-      ASSERT_TRUE(xvfb.Start());
+      ASSERT_TRUE(xvfb.Start()) << xvfb.lines.join(QLatin1Char('\n')).toStdString();
     }
     // One run of the client at a played table, ended by SIGTERM.
     StandinProcess standin;
@@ -62,18 +63,21 @@ TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
     // The test programs switch the check off for the programs they start;
     // here it is what is checked.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
-    // The test pattern stands in for a camera: its frames are converted as
+    // The test pattern stands in for a camera: its frames are taken in as
     // a camera's are, while the table plays.
     env.insert(QStringLiteral("MJ_TEST_CAMERA"), QStringLiteral("pattern"));
     if (c.x11) {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), xvfb.display);
-      // No GL on the virtual display: the software GL driver its GLX loads
-      // keeps a block of its own in its globals and is unloaded when the
-      // display connection closes, so the leak check would report that
-      // block with no module left to name or suppress it by. Everything
-      // the client makes on the X display is still checked.
-      env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+      // The GL support Qt chooses by itself, as a player's client has it.
+      env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+      // The window drawn through GL, as it is once a web pane shows on it
+      // (or a camera's YUV frames are converted): the GL driver then keeps
+      // blocks in its own globals, and it is unloaded when the display
+      // connection closes, before the leak check.
+      env.insert(QStringLiteral("QT_WIDGETS_RHI"), QStringLiteral("1"));
+      // Qt's lines on the GL support it set up.
+      env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mj.*=true;qt.qpa.gl=true"));
     }
     client.proc.setProcessEnvironment(env);
     ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));
@@ -86,6 +90,13 @@ TEST(SanitizerClientEndToEnd, EndsWithoutALeakReportOffscreenAndOnAnXDisplay) {
     EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.proc.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("LeakSanitizer"))) << output.toStdString();
+    // The X display's run went through GL, so the driver's blocks were
+    // there to be reported.
+    if (c.x11) {
+      EXPECT_GE(client.IndexOf(QStringLiteral("GLX gl-integration successfully initialized")), 0)
+          << output.toStdString();
+      EXPECT_LT(client.IndexOf(QStringLiteral("Failed to create QRhi")), 0) << output.toStdString();
+    }
   }
 #endif
 }

@@ -243,23 +243,22 @@ class XvfbProcess : public LineProcess {
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
     if (!proc.waitForStarted(5000)) return false;
-    // The display's number comes alone on a line of its own; the lines
-    // before it may be the server's word on displays that others hold.
+    // The number comes alone on a line once the display is ready. Lines of
+    // the server's own come before it when a display it tried first is
+    // taken (another X server runs there).
     int number = -1;
-    const bool numbered = PumpUntil(
-        [&] {
-          for (const QString &line : lines) {
-            bool ok = false;
-            const int n = line.trimmed().toInt(&ok);
-            if (ok) {
-              number = n;
-              return true;
-            }
-          }
-          return proc.state() == QProcess::NotRunning;
-        },
-        10000);
-    if (!numbered || number < 0) return false;
+    const auto numberLine = [&] {
+      for (const QString &line : lines) {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok && n >= 0) {
+          number = n;
+          return true;
+        }
+      }
+      return proc.state() == QProcess::NotRunning;
+    };
+    if (!PumpUntil(numberLine, 10000) || number < 0) return false;
     display = QStringLiteral(":%1").arg(number);
     return true;
   }

@@ -18,8 +18,8 @@ const QString &SourceDir();
 // A file of the checkout, relative to its top folder ("tools/scripts/demo.script").
 QString SourcePath(const QString &relative);
 // A file the build made outside bin/, by its key in the build's list
-// (props_plugin, foreign_plugin, multimedia_module, leak_probe); empty when
-// this tree builds no such file.
+// (props_plugin, foreign_plugin, plain_library, multimedia_module,
+// leak_probe); empty when this tree builds no such file.
 QString BuiltFile(const QString &key);
 
 }  // namespace mj::test
