@@ -135,7 +135,11 @@ TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
   ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))
       << client.lines.join('\n').toStdString();
-  test::PumpUntil([] { return false; }, 5000);
+  // The server comes up between the client's first and second try again,
+  // 3 s apart: 1.5 s clear of both, so at least one more try has found
+  // nothing on a free machine (on a loaded one the first may be late and
+  // find the server).
+  test::PauseUnstretched(4500);
   StandinProcess server;
   ASSERT_TRUE(server.Start(QStringLiteral(R"(
 ignore 24
