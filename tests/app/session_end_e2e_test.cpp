@@ -135,10 +135,10 @@ TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
   ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))
       << client.lines.join('\n').toStdString();
-  // The server comes up between the client's first and second try again,
-  // 3 s apart: 1.5 s clear of both, so at least one more try has found
-  // nothing on a free machine (on a loaded one the first may be late and
-  // find the server).
+  // The server comes up between the client's first and second retry (3 s
+  // apart, the first 3 s after the failure logged above), 1.5 s clear of
+  // both: on a free machine at least one retry has found nothing; on a
+  // loaded one the first may come late and find the server.
   test::PauseUnstretched(4500);
   StandinProcess server;
   ASSERT_TRUE(server.Start(QStringLiteral(R"(
