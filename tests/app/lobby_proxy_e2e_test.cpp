@@ -424,7 +424,11 @@ expect-close timeout=120000
 
   lobby.Command(QStringLiteral("resume"));
   ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 10000, mark)) << client.lines.join('\n').toStdString();
-  PumpUntil([] { return false; }, 1000);  // anything later would come now
+  // Everything held before the login's 771 came before it (the link keeps
+  // the order). Once logged in, with no round, the client tells the lobby
+  // nothing on a clock of its own: a record after the 771 could only be one
+  // held back, and it would come now.
+  test::PauseUnstretched(1000);
   EXPECT_EQ(LastReceived(lobby, mark), QStringLiteral("LOBBY RECV msg=771 w=0 l=0"));
   const qsizetype left = CountLines(lobby, QStringLiteral("LOBBY RECV msg=1024"), mark);
   EXPECT_GT(left, 0);

@@ -135,7 +135,11 @@ TEST(SessionEndToEnd, ServerThatComesUpLaterGetsTheLoginFrame) {
   ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("dan"), QStringLiteral("t"), port)));
   ASSERT_TRUE(client.WaitLine(QStringLiteral("tried again every 3 seconds"), 20000))
       << client.lines.join('\n').toStdString();
-  test::PumpUntil([] { return false; }, 5000);
+  // The server comes up between the client's first and second retry (3 s
+  // apart, the first 3 s after the failure logged above), 1.5 s clear of
+  // both: on a free machine at least one retry has found nothing; on a
+  // loaded one the first may come late and find the server.
+  test::PauseUnstretched(4500);
   StandinProcess server;
   ASSERT_TRUE(server.Start(QStringLiteral(R"(
 ignore 24

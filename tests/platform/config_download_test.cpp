@@ -133,7 +133,11 @@ TEST(ConfigDownload, ReplacedOrCancelledTransferReportsNothing) {
   EXPECT_TRUE(test::PumpUntil([&] { return http.Requests(QStringLiteral("/silent")) > before; }));
   d.dl.Cancel();
   EXPECT_FALSE(d.dl.Running());
-  test::PumpUntil([] { return false; }, 50);
+  // The cancel has reached the network: the server sees the connection go.
+  EXPECT_TRUE(test::PumpUntil([&] { return http.LastStream(QStringLiteral("/silent")).closed; }));
+  // What the aborted transfer still had to say would come now; the 20-s
+  // limit is far off.
+  test::PauseUnstretched(200);
   EXPECT_EQ(d.out.completed + d.out.failed, 1);
 }
 

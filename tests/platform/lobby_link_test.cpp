@@ -114,7 +114,10 @@ TEST(LobbyLinkLocal, RecordsThatCameDuringAHandlerAreHandedOnAfterIt) {
     p.peer->write(EncodeLobbyRecord({1024, 2, 0}) + EncodeLobbyRecord({22, 3, 0}));
     p.peer->flush();
     PumpUntil([&] { return p.peer->bytesToWrite() == 0; });
-    PumpUntil([] { return false; }, 100);  // the link's socket reads them meanwhile
+    // The link's socket reads them meanwhile; the link holds them.
+    EXPECT_TRUE(PumpUntil([&] {
+      return got.size() > 1 || p.link->WaitingRecords() + p.link->UnreadBytes() / kLobbyRecordSize >= 2;
+    }));
     EXPECT_EQ(got.size(), 1) << "handed on inside the handler";
   });
   p.peer->write(EncodeLobbyRecord({1024, 1, 0}));

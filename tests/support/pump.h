@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 namespace mj::test {
 
@@ -18,10 +19,10 @@ inline constexpr int kWaitStretch = 3;
 inline constexpr int kWaitStretch = 2;
 #endif
 
-// Returns whether pred() held before msecs (stretched as above) passed.
+namespace detail {
+// Returns whether pred() held before the deadline.
 template <class Pred>
-bool PumpUntil(Pred pred, int msecs = 5000) {
-  QDeadlineTimer deadline(static_cast<qint64>(msecs) * kWaitStretch);
+bool PumpUntilDeadline(Pred pred, const QDeadlineTimer &deadline) {
   while (!pred()) {
     if (deadline.hasExpired()) {
       return false;
@@ -33,5 +34,18 @@ bool PumpUntil(Pred pred, int msecs = 5000) {
   }
   return true;
 }
+}  // namespace detail
+
+// Returns whether pred() held before msecs (stretched as above) passed.
+template <class Pred>
+bool PumpUntil(Pred pred, int msecs = 5000) {
+  return detail::PumpUntilDeadline(pred, QDeadlineTimer(static_cast<qint64>(msecs) * kWaitStretch));
+}
+
+// Runs the event loop for msecs, NOT stretched: only for a check that
+// something does not happen, where no event marks the end of the wait. The
+// caller picks msecs well clear of the clocks of the client that could make
+// it happen; a stretched pause could grow into one of them.
+inline void PauseUnstretched(int msecs) { detail::PumpUntilDeadline([] { return false; }, QDeadlineTimer(msecs)); }
 
 }  // namespace mj::test

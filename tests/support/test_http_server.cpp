@@ -77,6 +77,9 @@ void TestHttpServer::Reply(QTcpSocket *s, const QByteArray &request) {
     requests_[path] += 1;
     const auto it = routes_.constFind(path);
     if (it != routes_.cend()) route = *it;
+    // Counted with the request, so that a test that has seen the request
+    // never reads the stream of an earlier one.
+    if (route.answer == Answer::NoAnswer) streams_.insert(path, {});
   }
   const auto send = [s](const QByteArray &status, const QByteArray &body, const QByteArray &extra = {}) {
     s->write("HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -102,6 +105,7 @@ void TestHttpServer::Reply(QTcpSocket *s, const QByteArray &request) {
       s->disconnectFromHost();
       return;
     case Answer::NoAnswer:
+      WatchClose(s, path);
       return;
     case Answer::CutBody:
       s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(route.body.size() * 2 + 10) +
@@ -147,6 +151,10 @@ void TestHttpServer::Feed(QTcpSocket *s, const QString &path, Answer answer, qin
     });
     piece(kPiece);
   }
+  WatchClose(s, path);
+}
+
+void TestHttpServer::WatchClose(QTcpSocket *s, const QString &path) {
   // A peer that resets the connection or closes it ends the stream.
   const auto gone = [this, s, path] {
     {

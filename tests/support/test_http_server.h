@@ -33,7 +33,7 @@ class TestHttpServer {
   };
 
   // What the server saw of the last connection of a path that answered
-  // with an endless body.
+  // with an endless body, or not at all.
   struct Stream {
     qint64 sent = 0;      // body bytes handed to the socket
     bool closed = false;  // the peer closed the connection or reset it
@@ -67,6 +67,8 @@ class TestHttpServer {
   void Reply(QTcpSocket *s, const QByteArray &request);
   // Keeps writing body pieces to s until its peer goes away.
   void Feed(QTcpSocket *s, const QString &path, Answer answer, qint64 trickle);
+  // Marks the stream of path closed once s's peer closes or resets it.
+  void WatchClose(QTcpSocket *s, const QString &path);
 
   QThread thread_;
   QObject *context_;             // lives on thread_

@@ -219,8 +219,8 @@ TEST(ClientAppEnd, AnEndAskedForWhileTheWallIsBuiltRunsOnceTheRoundStartHasRetur
   EXPECT_EQ(end, lines.size() - 1) << "logged after the end: " << lines.mid(end + 1).join('\n').toStdString();
   EXPECT_EQ(ClientLog::IndexOf(QStringLiteral("round 2 started")), -1) << all;
   client.reset();
-  ASSERT_TRUE(test::PumpUntil([&] { return server.IndexOf(QStringLiteral("RECV cmd=16 ")) >= 0; }, 5000));
-  test::PumpUntil([] { return false; }, 300);
+  // The stand-in logs every frame of the connection before its close.
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("CLOSED 1 by=client"), 5000)) << server.lines.join('\n').toStdString();
   qsizetype leaves = 0;
   for (const QString &l : server.lines) leaves += l.startsWith(QStringLiteral("RECV cmd=16 ")) ? 1 : 0;
   EXPECT_EQ(leaves, 1) << server.lines.join('\n').toStdString();

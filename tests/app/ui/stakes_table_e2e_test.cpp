@@ -211,15 +211,23 @@ TEST(StakesTableEndToEnd, ThePrizeBarAndItsButtonLeaveTheTilesFree) {
   };
   ASSERT_TRUE(PlayTheRoundLooking(run, look)) << run.server.lines.join('\n').toStdString();
   // The client works through the frames one a tick after the stand-in: the
-  // round's end lays the hands down.
+  // round's end lays the hands down, then shows the birds.
   EXPECT_TRUE(PumpUntil(
       [&] {
         look();
         return table.MoHe()->isVisibleTo(&table);
       },
       20000));
-  for (int i = 0; i < 10; ++i) PumpUntil([&] { look(); return false; }, 20);
   Snap(client, "stakes-round-end.png");
+  // Looking on to the round's last frame, the continue query: its restart
+  // countdown runs, or has run out and the client has staked again.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        look();
+        return client.data().session.RestartOn || run.server.IndexOf(QStringLiteral("RECV cmd=93 ")) >= 0;
+      },
+      20000))
+      << run.server.lines.join('\n').toStdString();
   EXPECT_GE(mostInHand, 14) << "the own hand held its drawn tile";
   EXPECT_TRUE(covered.empty()) << covered.front();
 }
