@@ -670,6 +670,13 @@ struct GoneServer {
     ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
   }
 
+  // Runs until the row has made 'n' attempts (20 s at the most).
+  ::testing::AssertionResult RunUntilAttempts(std::size_t n) {
+    for (int ms = 0; ms < 20000 && attemptsAtMs.size() < n; ms += 50) run.Run(50);
+    if (attemptsAtMs.size() == n) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << attemptsAtMs.size() << " attempts, not " << n;
+  }
+
   // Brings the session to where the row begins and begins it; the row's
   // attempts are recorded from here on.
   void Begin(Row row) {
@@ -793,8 +800,7 @@ TEST(Rows, AProxyHandshakeUnderWayIsLeftToEnd) {
     GoneServer g(Road::Proxy);
     g.hold = true;
     g.Begin(row);
-    for (int ms = 0; ms < 20000 && g.attemptsAtMs.empty(); ms += 50) g.run.Run(50);
-    ASSERT_EQ(g.attemptsAtMs.size(), 1u);
+    ASSERT_TRUE(g.RunUntilAttempts(1));
     g.f.socket.MakeConnected();  // at the proxy, its answer awaited
     g.run.Run(7000);
     EXPECT_EQ(g.attemptsAtMs.size(), 1u) << "a new handshake while one is under way";
@@ -812,8 +818,7 @@ TEST(Rows, AConnectionLostBeforeItsReconnectFrameWentIsTriedAgain) {
   GoneServer g(Road::Direct);
   g.hold = true;
   g.Begin(Row::Reconnection);
-  for (int ms = 0; ms < 20000 && g.attemptsAtMs.empty(); ms += 50) g.run.Run(50);
-  ASSERT_EQ(g.attemptsAtMs.size(), 1u);
+  ASSERT_TRUE(g.RunUntilAttempts(1));
   g.f.socket.MakeConnected();
   g.f.session->ReconnectAttemptTimer();
   g.f.socket.DropConnection();
@@ -842,13 +847,11 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
         g.Begin(row);
         switch (point) {
           case Point::BetweenAttempts:
-            for (int ms = 0; ms < 20000 && g.attemptsAtMs.size() < 2; ms += 50) g.run.Run(50);
-            ASSERT_EQ(g.attemptsAtMs.size(), 2u);
+            ASSERT_TRUE(g.RunUntilAttempts(2));
             g.run.Run(1200);
             break;
           case Point::AttemptUnderWay:
-            for (int ms = 0; ms < 20000 && g.attemptsAtMs.empty(); ms += 50) g.run.Run(50);
-            ASSERT_EQ(g.attemptsAtMs.size(), 1u);
+            ASSERT_TRUE(g.RunUntilAttempts(1));
             g.run.Run(700);
             ASSERT_EQ(g.f.socket.state, kSockConnecting);
             break;
@@ -883,8 +886,7 @@ TEST(Rows, NothingQueuedGoesIntoAProxyHandshake) {
   GoneServer g(Road::Proxy);
   g.hold = true;
   g.Begin(Row::Reconnection);
-  for (int ms = 0; ms < 20000 && g.attemptsAtMs.empty(); ms += 50) g.run.Run(50);
-  ASSERT_EQ(g.attemptsAtMs.size(), 1u);
+  ASSERT_TRUE(g.RunUntilAttempts(1));
   g.f.socket.MakeConnected();  // at the proxy, the handshake under way
   g.f.socket.sent.clear();
   g.f.session->HeartbeatTimer();
