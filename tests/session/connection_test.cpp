@@ -594,7 +594,8 @@ constexpr Row kRows[] = {Row::StartUp, Row::AgainSeated, Row::AgainReconnecting,
 // A session on one road whose server has gone. The server's side runs after
 // each 50 ms step: each connection (or proxy handshake) fails failAfterMs
 // after it began, or, with 'hold', is never answered, or, with
-// 'dropAfterFrame', is taken and dropped once its frame has come. Each
+// 'dropAfterFrame', is taken failAfterMs after it began and dropped once its
+// frame has come. Each
 // attempt of the row is kept with the fake clock's time and the try count it
 // began with.
 struct GoneServer {
@@ -628,7 +629,7 @@ struct GoneServer {
       }
     }
     if (dropAfterFrame) {
-      if (f.socket.state == kSockConnecting) {
+      if (f.socket.state == kSockConnecting && f.clock.ms - begunMs >= failAfterMs) {
         framesAtConnect = f.socket.sent.size();
         f.socket.MakeConnected();
         if (road == Road::Proxy) {
@@ -768,27 +769,53 @@ TEST(Rows, EachRowGivesUpAfterItsLastAttempt) {
   }
 }
 
-// The server takes every reconnection and drops it once its reconnect frame
-// has come: on both roads the attempts stay 3 seconds apart on one count
-// (the watchdog that finds each loss keeps the attempt timer's beat), and the
-// row gives up after its last attempt.
+// The server takes every reconnection, at once or up to 2.5 seconds after
+// it began, and drops it once its reconnect frame has come: on both roads
+// the attempts stay 3 seconds apart on one count (the watchdog that finds
+// each loss keeps the attempt timer's beat and does not watch the next
+// attempt's connection while it is being made), and the row gives up after
+// its last attempt.
 TEST(Rows, AReconnectFrameDroppedEveryTimeIsTriedAgainEveryThreeSeconds) {
   for (const Road road : {Road::Direct, Road::Proxy}) {
-    SCOPED_TRACE(RoadName(road));
-    GoneServer g(road);
-    g.dropAfterFrame = true;
-    g.Begin(Row::Reconnection);
-    g.run.Run(25000);
-    ASSERT_GE(g.attemptsAtMs.size(), 6u);
-    for (std::size_t i = 1; i < g.attemptsAtMs.size(); ++i) {
-      EXPECT_EQ(g.attemptsAtMs[i] - g.attemptsAtMs[i - 1], 3000) << "attempt " << i;
-      EXPECT_EQ(g.triesAt[i], g.triesAt[i - 1] + 1) << "attempt " << i;
+    for (const int takenAfterMs : {0, 1000, 2500}) {
+      SCOPED_TRACE(::testing::Message() << RoadName(road) << ", taken after " << takenAfterMs << " ms");
+      GoneServer g(road);
+      g.dropAfterFrame = true;
+      g.failAfterMs = takenAfterMs;
+      g.Begin(Row::Reconnection);
+      g.run.Run(25000);
+      ASSERT_GE(g.attemptsAtMs.size(), 6u);
+      for (std::size_t i = 1; i < g.attemptsAtMs.size(); ++i) {
+        EXPECT_EQ(g.attemptsAtMs[i] - g.attemptsAtMs[i - 1], 3000) << "attempt " << i;
+        EXPECT_EQ(g.triesAt[i], g.triesAt[i - 1] + 1) << "attempt " << i;
+      }
+      EXPECT_GE(g.f.SentCount(28), 6);
+      for (int s = 0; s < 7000 && g.f.view.boxes.isEmpty(); ++s) g.run.Run(1000);
+      EXPECT_EQ(g.f.view.boxes, QStringList{session_text::kReconnectFailed});
+      EXPECT_EQ(g.attemptsAtMs.size(), static_cast<std::size_t>(kMaxReconnectTries));
     }
-    EXPECT_GE(g.f.SentCount(28), 6);
-    for (int s = 0; s < 7000 && g.f.view.boxes.isEmpty(); ++s) g.run.Run(1000);
-    EXPECT_EQ(g.f.view.boxes, QStringList{session_text::kReconnectFailed});
-    EXPECT_EQ(g.attemptsAtMs.size(), static_cast<std::size_t>(kMaxReconnectTries));
   }
+}
+
+// A reconnect frame is lost with its connection, and the next attempt's
+// connection is made more than 3 seconds after that frame went: it is not
+// taken for a reconnection left unanswered before its own frame has gone.
+TEST(Rows, ANewConnectionIsNotJudgedByTheFrameOfTheOneBefore) {
+  GoneServer g(Road::Direct);
+  g.hold = true;
+  g.Begin(Row::Reconnection);
+  ASSERT_TRUE(g.RunUntilAttempts(1));
+  g.f.socket.MakeConnected();
+  g.f.Tick(4);
+  ASSERT_EQ(g.f.SentCount(28), 1);
+  g.f.socket.DropConnection();
+  g.f.session->ReconnectAttemptTimer();  // the next beat, before the watchdog's look
+  const qsizetype connects = g.f.socket.connects.size();
+  g.f.Tick(70);  // the connection takes 3.5 s to be made
+  g.f.socket.MakeConnected();
+  g.f.Tick(4);
+  EXPECT_EQ(g.f.socket.connects.size(), connects) << "the new connection was dropped";
+  EXPECT_EQ(g.f.SentCount(28), 2);
 }
 
 // A proxy handshake under way is left to end by itself (the proxy code
