@@ -678,6 +678,13 @@ struct GoneServer {
     return ::testing::AssertionFailure() << attemptsAtMs.size() << " attempts, not " << n;
   }
 
+  // The row begins, and its first attempt is made and held unanswered.
+  ::testing::AssertionResult BeginHeld(Row row) {
+    hold = true;
+    Begin(row);
+    return RunUntilAttempts(1);
+  }
+
   // Brings the session to where the row begins and begins it; the row's
   // attempts are recorded from here on.
   void Begin(Row row) {
@@ -802,9 +809,7 @@ TEST(Rows, AReconnectFrameDroppedEveryTimeIsTriedAgainEveryThreeSeconds) {
 // taken for a reconnection left unanswered before its own frame has gone.
 TEST(Rows, ANewConnectionIsNotJudgedByTheFrameOfTheOneBefore) {
   GoneServer g(Road::Direct);
-  g.hold = true;
-  g.Begin(Row::Reconnection);
-  ASSERT_TRUE(g.RunUntilAttempts(1));
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
   g.f.socket.MakeConnected();
   g.f.Tick(4);
   ASSERT_EQ(g.f.SentCount(28), 1);
@@ -825,9 +830,7 @@ TEST(Rows, AProxyHandshakeUnderWayIsLeftToEnd) {
   for (const Row row : kRows) {
     SCOPED_TRACE(RowName(row));
     GoneServer g(Road::Proxy);
-    g.hold = true;
-    g.Begin(row);
-    ASSERT_TRUE(g.RunUntilAttempts(1));
+    ASSERT_TRUE(g.BeginHeld(row));
     g.f.socket.MakeConnected();  // at the proxy, its answer awaited
     g.run.Run(7000);
     EXPECT_EQ(g.attemptsAtMs.size(), 1u) << "a new handshake while one is under way";
@@ -843,9 +846,7 @@ TEST(Rows, AProxyHandshakeUnderWayIsLeftToEnd) {
 // on at the next beat.
 TEST(Rows, AConnectionLostBeforeItsReconnectFrameWentIsTriedAgain) {
   GoneServer g(Road::Direct);
-  g.hold = true;
-  g.Begin(Row::Reconnection);
-  ASSERT_TRUE(g.RunUntilAttempts(1));
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
   g.f.socket.MakeConnected();
   g.f.session->ReconnectAttemptTimer();
   g.f.socket.DropConnection();
@@ -911,9 +912,7 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
 // follows the reconnect frame.
 TEST(Rows, NothingQueuedGoesIntoAProxyHandshake) {
   GoneServer g(Road::Proxy);
-  g.hold = true;
-  g.Begin(Row::Reconnection);
-  ASSERT_TRUE(g.RunUntilAttempts(1));
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
   g.f.socket.MakeConnected();  // at the proxy, the handshake under way
   g.f.socket.sent.clear();
   g.f.session->HeartbeatTimer();
