@@ -251,6 +251,10 @@ void Dispatcher::ReconnectResult() {
     p.view->AddSysMsgLine(0, command_text::kReconnectOk);
     d.session.LoggedIn = -1;
     d.session.Reconnected = -1;
+    // The table is held again. After the lobby's connect-again (which
+    // leaves the table held before) the reconnect frame a reconnection left
+    // in ReconnectBuf is what joins the next one.
+    d.session.TableJoined = -1;
     d.net.SendPending = true;
     // Frames of a seat layout group (or a roster) cut short by the drop
     // will never come: what the server sends now starts afresh.

@@ -43,6 +43,12 @@ bool Session::Connected() const { return p_.socket != nullptr && p_.socket->Stat
 
 bool Session::OpensConnection() const { return d_.ProxyType == 0 || d_.ProxyType == 5; }
 
+bool Session::ServerConnected() const { return Connected() && d_.session.ProxyReady; }
+
+bool Session::HandshakeUnderWay() const {
+  return d_.ProxyType == 5 && !d_.session.ProxyReady && !ConnectionFailed();
+}
+
 bool Session::ConnectionFailed() const {
   const int state = p_.socket->State();
   return state == kSockClosed || state == kSockError;
@@ -206,31 +212,35 @@ void Session::OpenConnection(bool startTick) {
     return;  // no connection once the client is ending
   }
   SessionState &s = d_.session;
-  // A new connection: nothing has gone on it yet.
+  // A new connection: nothing has gone on it yet. The watchdog watches a
+  // connection once its login or reconnect frame has gone; until then a
+  // failed attempt is the attempt timer's, and the main loop only looks
+  // for the lobby (on both roads alike).
   loginFrameOnConnection_ = false;
+  s.WatchdogOn = false;
+  s.WatchdogTick = 0;
+  s.ReconnectSentMs = -1;
   if (d_.ProxyType == 0) {
     // The main loop sends ReconnectBuf once the socket is connected.
     p_.socket->Connect(d_.ServerIP, d_.ServerPort);
-    if (startTick) {
-      p_.timers->SetRunning(SessionTimer::Bong, true);
-    }
     s.LoginPending = true;
     s.LoginTick = 0;
   } else if (d_.ProxyType == 5) {
     // The proxy code sends ReconnectBuf once the proxy has connected; until
     // then received bytes belong to the handshake.
     s.LoginPending = false;
-    NoteLoginFrameSent();
     d_.net.ResetNetBuffers();
     s.ProxyReady = false;
     s.LoginWait = true;
-    s.WatchdogOn = true;
-    s.WatchdogTick = 0;
     if (p_.connectViaProxy) {
       p_.connectViaProxy();
     }
   } else {
     qCWarning(lcSession) << "proxy type" << d_.ProxyType << "opens no connection";
+    return;
+  }
+  if (startTick) {
+    p_.timers->SetRunning(SessionTimer::Bong, true);
   }
 }
 
@@ -259,8 +269,12 @@ void Session::OnProxyConnected(const QByteArray &leftover) {
   }
   SessionState &s = d_.session;
   s.ProxyReady = true;
-  // The handshake sent ReconnectBuf as its last step.
+  // The handshake sent ReconnectBuf as its last step: from here the
+  // watchdog watches this connection, as after a direct login step.
   loginFrameOnConnection_ = true;
+  NoteLoginFrameSent();
+  s.WatchdogOn = true;
+  s.WatchdogTick = 0;
   // What the earlier attempts said of the proxy is no longer so.
   p_.view->TakeDownMessages(BoxKind::ProxyFailure);
   PostToLobby(lobby_msg::kLoggedIn);
@@ -356,8 +370,9 @@ void Session::Tick() {
   hooks.PeriodicWork();
   ++s.DBQS_Num;
 
-  // 4. Send step.
-  if (auto f = SendStep(d_.net, Connected(), d_.RoundRunning)) {
+  // 4. Send step: frames go to the game server only, never into a proxy
+  // handshake under way.
+  if (auto f = SendStep(d_.net, ServerConnected(), d_.RoundRunning)) {
     WriteStraight(*f);
   }
 
@@ -388,9 +403,16 @@ void Session::Tick() {
   ClaimCountdownStep();
   RestartCountdownStep();
 
-  // 10. Watchdog.
-  if (s.WatchdogOn && s.WatchdogTick >= 40) {
-    WatchdogStep();
+  // 10. Watchdog. While it is off and the client seeks a connection to
+  // the server (an attempt under way or failed, a proxy handshake, the
+  // reconnect window's countdown, the time between attempts), the lobby is
+  // looked for on the same rhythm.
+  if (s.WatchdogTick >= 40) {
+    if (s.WatchdogOn) {
+      WatchdogStep();
+    } else {
+      LobbyWatchStep();
+    }
   }
   if (Ending()) {
     return;
@@ -536,13 +558,32 @@ void Session::RestartCountdownStep() {
   s.RestartOn = false;
 }
 
+bool Session::EndWhenLobbyGone() {
+  if (LobbyPresent()) {
+    return false;
+  }
+  qCWarning(lcSession) << "connection lost and the lobby is gone";
+  EndProgram(0);
+  return true;
+}
+
+bool Session::SeekingServer() const {
+  const SessionState &s = d_.session;
+  return (s.FirstConnectPending || s.ReconnectWindowLoaded || s.LoginPending) && !ServerConnected();
+}
+
+void Session::LobbyWatchStep() {
+  d_.session.WatchdogTick = 0;
+  if (SeekingServer()) {
+    EndWhenLobbyGone();
+  }
+}
+
 void Session::WatchdogStep() {
   SessionState &s = d_.session;
   if (!Connected()) {
     p_.hooks->PluginRecState(false);
-    if (!LobbyPresent()) {
-      qCWarning(lcSession) << "connection lost and the lobby is gone";
-      EndProgram(0);
+    if (EndWhenLobbyGone()) {
       return;
     }
     if (s.TableJoined != 0) {
@@ -609,7 +650,10 @@ void Session::ReconnectAnswerStep() {
 void Session::ContinueReconnecting() {
   d_.session.ReconnectWindowLoaded = true;
   p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
-  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
+  // A running timer keeps its beat: the attempts stay 3 seconds apart.
+  if (!p_.timers->IsRunning(SessionTimer::ReconnectAttempt)) {
+    p_.timers->SetRunning(SessionTimer::ReconnectAttempt, true);
+  }
 }
 
 void Session::SendReconnect() {
@@ -651,9 +695,9 @@ void Session::ReconnectCountdownTimer() {
 
 void Session::RetryFirstConnection() {
   SessionState &s = d_.session;
-  if (d_.ProxyType == 5 && !ConnectionFailed()) {
-    // A handshake under way ends by itself (it has a time limit); the
-    // attempt is counted once it has failed.
+  if (HandshakeUnderWay()) {
+    // It ends by itself (it has a time limit); the attempt is counted once
+    // it has failed.
     return;
   }
   if (d_.ProxyType != 5 && (Connected() || !s.LoginPending)) {
@@ -665,6 +709,8 @@ void Session::RetryFirstConnection() {
   }
   if (s.ReconnectTries < kMaxReconnectTries) {
     ++s.ReconnectTries;
+    qCInfo(lcSession) << "the connection to the server is tried again: attempt" << s.ReconnectTries << "of"
+                      << kMaxReconnectTries;
     p_.view->ClearSysMsg();
     p_.view->AddSysMsgLine(0, session_text::kConnecting);
     p_.socket->Close();
@@ -689,13 +735,23 @@ void Session::ReconnectAttemptTimer() {
     RetryFirstConnection();
     return;
   }
-  if (Connected()) {
+  if (HandshakeUnderWay()) {
+    // It ends by itself (it has a time limit); the next beat finds it done.
+    return;
+  }
+  if (ServerConnected()) {
+    if (!loginFrameOnConnection_) {
+      // The login step sends the reconnect frame on it within a few ticks;
+      // a connection lost before that is tried again at the next beat.
+      return;
+    }
     p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
     s.ReconnectWindowLoaded = false;
     return;
   }
   if (s.ReconnectTries < kMaxReconnectTries) {
     ++s.ReconnectTries;
+    qCInfo(lcSession) << "reconnection attempt" << s.ReconnectTries << "of" << kMaxReconnectTries;
     SendReconnect();
     return;
   }
@@ -828,8 +884,10 @@ void Session::CloseGameSession() {
 void Session::LeaveTableReset() {
   const LeaveUnderWay underWay(*this);
   SessionState &s = d_.session;
-  // Nothing is tried again once the table is left.
+  // Nothing is tried again once the table is left, and no table is held
+  // (with the socket down no close marked it left).
   StopConnecting();
+  s.TableJoined = 0;
   LeaveTableResetData(d_);
   ResetLoopFlags();
   p_.timers->SetRunning(SessionTimer::Bong, false);
@@ -869,16 +927,19 @@ void Session::ConnectAgain() {
     return;
   }
   SessionState &s = d_.session;
+  // On either road what the socket holds is closed first: the table's
+  // connection, a connection being made, a proxy handshake under way; a
+  // reconnection under way ends with it.
+  StopConnecting();
+  // The table held before is left: only the answer to the frame this
+  // connection carries joins one, so a failed attempt is never taken for
+  // the loss of a joined table (no reconnect window for it).
+  s.TableJoined = 0;
   s.ProxyReady = true;
   s.LoginWait = true;
   // A failed connection to the next table is tried again as at start-up.
   s.FirstConnectPending = OpensConnection();
   s.ReconnectTries = 0;
-  // On either road what the socket holds is closed first: the table's
-  // connection, a connection being made, a proxy handshake under way.
-  if (p_.cancelProxy) {
-    p_.cancelProxy();
-  }
   if (d_.ProxyType == 0) {
     d_.net.ResetNetBuffers();
   }

@@ -136,6 +136,10 @@ class Session {
   void ClaimCountdownStep();
   void RestartCountdownStep();
   void WatchdogStep();
+  // With the watchdog off, while a connection to the server is sought (an
+  // attempt under way or between two, a proxy handshake, the reconnect
+  // window's countdown): the program ends when the lobby is gone.
+  void LobbyWatchStep();
   // A connected reconnection without an answer for kReconnectAnswerMs is a
   // failed attempt: the next one follows at once, on the same count.
   void ReconnectAnswerStep();
@@ -157,6 +161,14 @@ class Session {
   void WriteStraight(const Frame &f);
   // The socket is closed or failed: no connection and none under way.
   bool ConnectionFailed() const;
+  // Connected to the game server itself (not to the proxy in a handshake).
+  bool ServerConnected() const;
+  // A proxy handshake is under way: neither done nor failed yet.
+  bool HandshakeUnderWay() const;
+  // A connection to the server is sought and none holds.
+  bool SeekingServer() const;
+  // The lobby is gone: the program ends (true).
+  bool EndWhenLobbyGone();
   // ProxyType names a road: direct (0) or through the SOCKS5 proxy (5).
   bool OpensConnection() const;
   // What a lost connection left of an unfinished frame goes; whole frames

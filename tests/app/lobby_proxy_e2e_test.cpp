@@ -255,22 +255,22 @@ wait 300
 
 // The server refuses the reconnection after the lobby has gone: the box's
 // OK finds no lobby to restore, and the client ends with the refusal's
-// code, 5. The lobby goes once the client has found the connection lost
-// (with the lobby there, it reconnects), before its reconnect frame, which
-// its reconnect window's countdown and first attempt hold back for seconds;
-// the server refuses that frame at once (an answer held back would race
-// the client's own bound on the wait for it).
+// code, 5. The lobby goes once the reconnect frame has reached the server
+// (with the socket down, the lobby's going would end the client with 0
+// instead); the server refuses the frame 1.5 s later, which leaves the
+// client time to find the lobby gone and stays within its own 3-s bound on
+// the wait for the answer.
 TEST(LobbyEndToEnd, ARefusedReconnectionWithTheLobbyGoneEndsWith5) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTableThenReconnect + QStringLiteral(R"(
+wait 1500
 send 29 seat=1 v=0,0,0,0
 expect-close timeout=10000
 )")));
   LobbyStandin lobby;
   ClientProcess client;
   ASSERT_TRUE(StartAtLobby(server, lobby, client, QStringLiteral("jon")));
-  ASSERT_TRUE(client.WaitLine(QStringLiteral("the reconnect window counts down"), 20000))
-      << client.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=28"), 30000)) << server.lines.join('\n').toStdString();
   lobby.Stop();
   ASSERT_TRUE(client.WaitLine(QStringLiteral("the lobby closed the link"), 20000))
       << client.lines.join('\n').toStdString();

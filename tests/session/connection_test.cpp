@@ -126,12 +126,14 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
 
 // The session's timers run as the window's timers would, in steps of 50 ms:
 // the tick every 50 ms, the reconnect countdown every second, the attempts
-// every 3 seconds, each counted from when it was last started. After each
-// step the server answers a connection under way.
+// every 3 seconds, each counted from when it was last started (a start of a
+// running timer begins its period anew). After each step the server
+// answers a connection under way.
 struct TimerRun {
   SessionFixture &f;
   std::function<void()> server;
   std::array<int, 3> elapsed{};
+  std::array<int, 3> starts{-1, -1, -1};
 
   void Run(int ms) {
     struct Timer {
@@ -144,9 +146,11 @@ struct TimerRun {
     for (int t = 0; t < ms; t += 50) {
       f.clock.Advance(0.05);
       for (std::size_t i = 0; i < 3; ++i) {
-        if (!f.timers.IsRunning(kTimers[i].timer)) {
+        const int started = f.timers.starts.at(static_cast<std::size_t>(kTimers[i].timer));
+        if (!f.timers.IsRunning(kTimers[i].timer) || started != starts[i]) {
+          starts[i] = started;
           elapsed[i] = 0;
-          continue;
+          if (!f.timers.IsRunning(kTimers[i].timer)) continue;
         }
         if ((elapsed[i] += 50) < kTimers[i].period) continue;
         elapsed[i] = 0;
@@ -211,24 +215,27 @@ TEST(LostConnection, LeavingDuringAnOutageEndsTheReconnection) {
 
 // The login frame leaves and the connection is lost before the server
 // answers it: a failed first connection, tried again with the login frame on
-// the same schedule, never a silent wait.
+// the same schedule, never a silent wait. The lobby's connect-again while
+// seated leaves that table: a login it sends and loses is no lost table.
 TEST(FirstConnection, ALoginLostBeforeItsAnswerIsTriedAgain) {
   struct Case {
     const char *name;
-    bool nextTable;  // the lobby's connect-again after leaving a table
+    bool nextTable;  // the lobby's connect-again
+    bool leaveFirst;  // ... after the lobby's leave
     bool loginSent;  // the connection took the login before it was lost
   };
   const Case cases[] = {
-      {"start-up, login dropped", false, true},
-      {"connect-again, login dropped", true, true},
-      {"connect-again, connection refused", true, false},
+      {"start-up, login dropped", false, false, true},
+      {"connect-again, login dropped", true, true, true},
+      {"connect-again, connection refused", true, true, false},
+      {"connect-again while seated, login dropped", true, false, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SessionFixture f;
     if (c.nextTable) {
       f.LogIn();
-      f.session->OnLobbyMessage(lobby_msg::kLeft);
+      if (c.leaveFirst) f.session->OnLobbyMessage(lobby_msg::kLeft);
       f.session->OnLobbyMessage(lobby_msg::kConnect);
     } else {
       f.session->StartConnection();
@@ -557,6 +564,411 @@ TEST(ProxyFailure, SaidOnceThenTriedAgainEveryThreeSeconds) {
     EXPECT_EQ(startedAtMs.size(), first + 5);
     EXPECT_FALSE(f.timers.IsRunning(SessionTimer::ReconnectAttempt));
   }
+}
+
+// The two roads to the server: straight to it, or through the proxy (whose
+// part the test plays).
+enum class Road { Direct, Proxy };
+
+const char *RoadName(Road road) { return road == Road::Direct ? "direct" : "through the proxy"; }
+
+// Where a row of attempts to a server that has gone comes from: the
+// start-up, the lobby's connect-again (22) at a table held, during its
+// reconnection or after leaving it during an outage, or the table lost
+// mid-round.
+enum class Row { StartUp, AgainSeated, AgainReconnecting, AgainAfterLeaving, Reconnection };
+
+const char *RowName(Row row) {
+  switch (row) {
+    case Row::StartUp: return "start-up";
+    case Row::AgainSeated: return "connect-again while seated";
+    case Row::AgainReconnecting: return "connect-again during a reconnection";
+    case Row::AgainAfterLeaving: return "connect-again after leaving during an outage";
+    default: return "reconnection";
+  }
+}
+
+constexpr Row kRows[] = {Row::StartUp, Row::AgainSeated, Row::AgainReconnecting, Row::AgainAfterLeaving,
+                         Row::Reconnection};
+
+// A session on one road whose server has gone. The server's side runs after
+// each 50 ms step: each connection (or proxy handshake) fails failAfterMs
+// after it began, or, with 'hold', is never answered, or, with
+// 'dropAfterFrame', is taken failAfterMs after it began and dropped once its
+// frame has come. Each
+// attempt of the row is kept with the fake clock's time and the try count it
+// began with.
+struct GoneServer {
+  SessionFixture f;
+  Road road;
+  int failAfterMs = 0;
+  bool hold = false;
+  bool dropAfterFrame = false;
+  qsizetype framesAtConnect = 0;
+  bool recording = false;
+  qsizetype seen = 0;
+  std::int64_t begunMs = 0;
+  std::vector<std::int64_t> attemptsAtMs;
+  std::vector<int> triesAt;
+  TimerRun run{f, [this] { Serve(); }};
+
+  explicit GoneServer(Road r) : road(r) {
+    if (road == Road::Proxy) {
+      f.d.ProxyType = 5;
+      f.ports.connectViaProxy = [this] { f.socket.Connect(QStringLiteral("proxy"), 1080); };
+    }
+  }
+
+  void Serve() {
+    if (f.socket.connects.size() > seen) {
+      seen = f.socket.connects.size();
+      begunMs = f.clock.ms;
+      if (recording) {
+        attemptsAtMs.push_back(f.clock.ms);
+        triesAt.push_back(f.d.session.ReconnectTries);
+      }
+    }
+    if (dropAfterFrame) {
+      if (f.socket.state == kSockConnecting && f.clock.ms - begunMs >= failAfterMs) {
+        framesAtConnect = f.socket.sent.size();
+        f.socket.MakeConnected();
+        if (road == Road::Proxy) {
+          // The proxy code sends the frame once the proxy has connected.
+          f.socket.SendData(QByteArray(reinterpret_cast<const char *>(f.d.ReconnectBuf.data()), kFrameSize));
+          f.session->OnProxyConnected({});
+        }
+      } else if (f.socket.state == kSockConnected && f.socket.sent.size() > framesAtConnect) {
+        f.socket.DropConnection();
+      }
+      return;
+    }
+    if (hold || f.socket.state != kSockConnecting || f.clock.ms - begunMs < failAfterMs) return;
+    if (road == Road::Direct) {
+      f.socket.state = kSockError;  // refused
+    } else {
+      f.socket.state = kSockClosed;
+      f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
+    }
+  }
+
+  // Seated at the table, the server there.
+  void LogIn() {
+    f.session->StartConnection();
+    f.socket.MakeConnected();
+    if (road == Road::Proxy) {
+      f.session->OnProxyConnected({});
+    }
+    f.Tick(4);
+    f.Receive(ServerFrame(18, {{15, 1}}));
+    ASSERT_NE(f.d.session.TableJoined, 0);
+    seen = f.socket.connects.size();
+  }
+
+  // The table's connection is lost and the reconnect window is loaded.
+  void LoseTheTable() {
+    f.socket.DropConnection();
+    for (int ms = 0; ms < 3000 && !f.d.session.ReconnectWindowLoaded; ms += 50) run.Run(50);
+    ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
+  }
+
+  // Runs until the row has made 'n' attempts (20 s at the most).
+  ::testing::AssertionResult RunUntilAttempts(std::size_t n) {
+    for (int ms = 0; ms < 20000 && attemptsAtMs.size() < n; ms += 50) run.Run(50);
+    if (attemptsAtMs.size() == n) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << attemptsAtMs.size() << " attempts, not " << n;
+  }
+
+  // The row begins, and its first attempt is made and held unanswered.
+  ::testing::AssertionResult BeginHeld(Row row) {
+    hold = true;
+    Begin(row);
+    return RunUntilAttempts(1);
+  }
+
+  // Brings the session to where the row begins and begins it; the row's
+  // attempts are recorded from here on.
+  void Begin(Row row) {
+    if (row != Row::StartUp) LogIn();
+    if (row == Row::AgainReconnecting || row == Row::AgainAfterLeaving) LoseTheTable();
+    if (row == Row::AgainAfterLeaving) {
+      f.session->OnLobbyMessage(lobby_msg::kLeft);
+      ASSERT_EQ(f.d.session.TableJoined, 0) << "the table is left";
+    }
+    recording = true;
+    switch (row) {
+      case Row::StartUp: f.session->StartConnection(); break;
+      case Row::Reconnection: f.socket.DropConnection(); break;
+      default: f.session->OnLobbyMessage(lobby_msg::kConnect); break;
+    }
+    Serve();
+  }
+};
+
+// On both roads, each row of attempts to a server that has gone tries
+// again every 3 seconds, on its own count, which only grows: no
+// reconnect window is loaded for a table that was left or is being left by
+// the lobby's connect-again, and nothing starts a reconnect window's count
+// again. The first attempt of a lost table follows the watchdog's look (2
+// s at most), the window's 1-second countdown and one 3-second period. A
+// connection that takes a second to fail changes nothing.
+TEST(Rows, EachRowTriesAgainEveryThreeSecondsOnItsOwnCount) {
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Row row : kRows) {
+      for (const int failAfterMs : {0, 1000}) {
+        SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", failing after "
+                                          << failAfterMs << " ms");
+        GoneServer g(road);
+        g.failAfterMs = failAfterMs;
+        g.Begin(row);
+        const std::int64_t begun = g.f.clock.ms;
+        const qsizetype windowTexts = g.f.view.reconnectTexts.size();
+        g.run.Run(25000);
+        ASSERT_GE(g.attemptsAtMs.size(), 6u);
+        if (row == Row::Reconnection) {
+          EXPECT_LE(g.attemptsAtMs[0] - begun, 2000 + 1000 + 3000 + 100) << "the first attempt";
+        } else {
+          EXPECT_EQ(g.attemptsAtMs[0], begun) << "the row's own connection";
+          EXPECT_GE(g.attemptsAtMs[1] - g.attemptsAtMs[0], 3000);
+          EXPECT_LE(g.attemptsAtMs[1] - g.attemptsAtMs[0], 3000 + failAfterMs + 100);
+          EXPECT_EQ(g.f.view.reconnectTexts.size(), windowTexts) << "a reconnect window was loaded";
+          EXPECT_FALSE(g.f.d.session.ReconnectWindowLoaded);
+        }
+        for (std::size_t i = 2; i < g.attemptsAtMs.size(); ++i) {
+          EXPECT_EQ(g.attemptsAtMs[i] - g.attemptsAtMs[i - 1], 3000) << "attempt " << i;
+        }
+        for (std::size_t i = 1; i < g.triesAt.size(); ++i) {
+          EXPECT_EQ(g.triesAt[i], g.triesAt[i - 1] + 1) << "attempt " << i;
+        }
+        EXPECT_TRUE(g.f.ended.empty());
+      }
+    }
+  }
+}
+
+// On both roads every row gives up after its 2001st new attempt: the
+// failure is said once, the lobby is restored once, and nothing is tried
+// any more. (Through the proxy, the first failure of a start-up or a
+// connect-again is said in a box of its own.)
+TEST(Rows, EachRowGivesUpAfterItsLastAttempt) {
+  const QString proxyFailed = QStringLiteral("通过代理连接主站失败！");
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Row row : kRows) {
+      SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row));
+      GoneServer g(road);
+      g.Begin(row);
+      // Well past 2001 periods of 3 seconds.
+      for (int s = 0; s < 7000 && !g.f.view.boxes.contains(session_text::kReconnectFailed); ++s) g.run.Run(1000);
+      const bool proxyBox = road == Road::Proxy && row != Row::Reconnection;
+      const QStringList boxes = proxyBox ? QStringList{proxyFailed, session_text::kReconnectFailed}
+                                         : QStringList{session_text::kReconnectFailed};
+      ASSERT_EQ(g.f.view.boxes, boxes);
+      // The row's own connection, then 2001 more; a lost table's row has
+      // only the 2001.
+      const std::size_t made = kMaxReconnectTries + (row == Row::Reconnection ? 0 : 1);
+      EXPECT_EQ(g.attemptsAtMs.size(), made);
+      EXPECT_EQ(g.f.lobby.restores, 1);
+      g.run.Run(30000);
+      EXPECT_EQ(g.attemptsAtMs.size(), made) << "nothing is tried after the give-up";
+      EXPECT_EQ(g.f.view.boxes.size(), proxyBox ? 2 : 1);
+      EXPECT_FALSE(g.f.timers.IsRunning(SessionTimer::ReconnectAttempt));
+      EXPECT_TRUE(g.f.ended.empty());
+    }
+  }
+}
+
+// The server takes every reconnection, at once or up to 2.5 seconds after
+// it began, and drops it once its reconnect frame has come: on both roads
+// the attempts stay 3 seconds apart on one count (the watchdog that finds
+// each loss keeps the attempt timer's beat and does not watch the next
+// attempt's connection while it is being made), and the row gives up after
+// its last attempt.
+TEST(Rows, AReconnectFrameDroppedEveryTimeIsTriedAgainEveryThreeSeconds) {
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const int takenAfterMs : {0, 1000, 2500}) {
+      SCOPED_TRACE(::testing::Message() << RoadName(road) << ", taken after " << takenAfterMs << " ms");
+      GoneServer g(road);
+      g.dropAfterFrame = true;
+      g.failAfterMs = takenAfterMs;
+      g.Begin(Row::Reconnection);
+      g.run.Run(25000);
+      ASSERT_GE(g.attemptsAtMs.size(), 6u);
+      for (std::size_t i = 1; i < g.attemptsAtMs.size(); ++i) {
+        EXPECT_EQ(g.attemptsAtMs[i] - g.attemptsAtMs[i - 1], 3000) << "attempt " << i;
+        EXPECT_EQ(g.triesAt[i], g.triesAt[i - 1] + 1) << "attempt " << i;
+      }
+      EXPECT_GE(g.f.SentCount(28), 6);
+      for (int s = 0; s < 7000 && g.f.view.boxes.isEmpty(); ++s) g.run.Run(1000);
+      EXPECT_EQ(g.f.view.boxes, QStringList{session_text::kReconnectFailed});
+      EXPECT_EQ(g.attemptsAtMs.size(), static_cast<std::size_t>(kMaxReconnectTries));
+    }
+  }
+}
+
+// A reconnect frame is lost with its connection, and the next attempt's
+// connection is made more than 3 seconds after that frame went: it is not
+// taken for a reconnection left unanswered before its own frame has gone.
+TEST(Rows, ANewConnectionIsNotJudgedByTheFrameOfTheOneBefore) {
+  GoneServer g(Road::Direct);
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
+  g.f.socket.MakeConnected();
+  g.f.Tick(4);
+  ASSERT_EQ(g.f.SentCount(28), 1);
+  g.f.socket.DropConnection();
+  g.f.session->ReconnectAttemptTimer();  // the next beat, before the watchdog's look
+  const qsizetype connects = g.f.socket.connects.size();
+  g.f.Tick(70);  // the connection takes 3.5 s to be made
+  g.f.socket.MakeConnected();
+  g.f.Tick(4);
+  EXPECT_EQ(g.f.socket.connects.size(), connects) << "the new connection was dropped";
+  EXPECT_EQ(g.f.SentCount(28), 2);
+}
+
+// A proxy handshake under way is left to end by itself (the proxy code
+// bounds it): meanwhile the attempt timer starts no new one and does not
+// stop, so once the handshake has failed the next beat tries again.
+TEST(Rows, AProxyHandshakeUnderWayIsLeftToEnd) {
+  for (const Row row : kRows) {
+    SCOPED_TRACE(RowName(row));
+    GoneServer g(Road::Proxy);
+    ASSERT_TRUE(g.BeginHeld(row));
+    g.f.socket.MakeConnected();  // at the proxy, its answer awaited
+    g.run.Run(7000);
+    EXPECT_EQ(g.attemptsAtMs.size(), 1u) << "a new handshake while one is under way";
+    g.f.socket.state = kSockClosed;
+    g.f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
+    g.run.Run(3100);
+    EXPECT_EQ(g.attemptsAtMs.size(), 2u) << "the next attempt after the failure";
+  }
+}
+
+// A reconnection's connection is made, and lost before its reconnect frame
+// could go (a beat of the attempt timer came in between): the attempts go
+// on at the next beat.
+TEST(Rows, AConnectionLostBeforeItsReconnectFrameWentIsTriedAgain) {
+  GoneServer g(Road::Direct);
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
+  g.f.socket.MakeConnected();
+  g.f.session->ReconnectAttemptTimer();
+  g.f.socket.DropConnection();
+  g.run.Run(3100);
+  EXPECT_EQ(g.attemptsAtMs.size(), 2u);
+  EXPECT_EQ(g.f.SentCount(28), 0);
+}
+
+// The lobby goes while a row of attempts runs, at any point of it: between
+// two attempts, while an attempt (a connection, a proxy handshake) is
+// under way and unanswered, or in the reconnect window's countdown. The
+// client ends with 0 within the watchdog's 2 seconds, and starts nothing
+// after that.
+TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
+  enum class Point { BetweenAttempts, AttemptUnderWay, Countdown };
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Row row : kRows) {
+      for (const Point point : {Point::BetweenAttempts, Point::AttemptUnderWay, Point::Countdown}) {
+        if (point == Point::Countdown && row != Row::Reconnection) continue;
+        SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", "
+                                          << (point == Point::BetweenAttempts   ? "between attempts"
+                                              : point == Point::AttemptUnderWay ? "an attempt under way"
+                                                                                : "in the countdown"));
+        GoneServer g(road);
+        g.hold = point == Point::AttemptUnderWay;
+        g.Begin(row);
+        switch (point) {
+          case Point::BetweenAttempts:
+            ASSERT_TRUE(g.RunUntilAttempts(2));
+            g.run.Run(1200);
+            break;
+          case Point::AttemptUnderWay:
+            ASSERT_TRUE(g.RunUntilAttempts(1));
+            g.run.Run(700);
+            ASSERT_EQ(g.f.socket.state, kSockConnecting);
+            break;
+          case Point::Countdown:
+            for (int ms = 0; ms < 3000 && !g.f.timers.IsRunning(SessionTimer::ReconnectCountdown); ms += 50) {
+              g.run.Run(50);
+            }
+            ASSERT_TRUE(g.f.timers.IsRunning(SessionTimer::ReconnectCountdown));
+            break;
+        }
+        ASSERT_TRUE(g.f.ended.empty());
+        g.f.lobby.exists = false;
+        const std::size_t attempts = g.attemptsAtMs.size();
+        int waitedMs = 0;
+        for (; waitedMs <= 2100 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
+        EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
+        g.run.Run(10000);
+        EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
+        for (SessionTimer t : {SessionTimer::Bong, SessionTimer::ReconnectCountdown, SessionTimer::ReconnectAttempt}) {
+          EXPECT_FALSE(g.f.timers.IsRunning(t)) << static_cast<int>(t);
+        }
+      }
+    }
+  }
+}
+
+// While a handshake with the proxy is under way the main loop runs, and a
+// heartbeat queued meanwhile waits: nothing but the handshake's own bytes
+// goes to the proxy. Once the reconnection is accepted, the heartbeat
+// follows the reconnect frame.
+TEST(Rows, NothingQueuedGoesIntoAProxyHandshake) {
+  GoneServer g(Road::Proxy);
+  ASSERT_TRUE(g.BeginHeld(Row::Reconnection));
+  g.f.socket.MakeConnected();  // at the proxy, the handshake under way
+  g.f.socket.sent.clear();
+  g.f.session->HeartbeatTimer();
+  g.run.Run(2000);
+  ASSERT_TRUE(g.f.timers.IsRunning(SessionTimer::Bong));
+  EXPECT_TRUE(g.f.socket.sent.isEmpty());
+  g.f.socket.SendData(QByteArray(reinterpret_cast<const char *>(g.f.d.ReconnectBuf.data()), kFrameSize));
+  g.f.session->OnProxyConnected({});
+  g.f.Receive(ServerFrame(29, {{15, 1}}));
+  g.run.Run(200);
+  ASSERT_EQ(g.f.Sent().size(), 2u);
+  EXPECT_EQ(g.f.Sent()[0][3], 28);
+  EXPECT_EQ(g.f.Sent()[1][3], 24);
+}
+
+// A reconnection leaves its reconnect frame in ReconnectBuf, and the
+// lobby's connect-again sends that frame. The connect-again leaves the table
+// held before; the frame's accepted answer (29) holds the next one, as a
+// login's does: a later loss opens the reconnect window.
+TEST(ConnectAgain, TheAcceptedReconnectFrameOfAConnectAgainHoldsTheTable) {
+  SessionFixture f;
+  f.LogIn();
+  f.socket.DropConnection();
+  f.Tick(40);
+  f.session->ReconnectCountdownTimer();
+  f.session->ReconnectAttemptTimer();
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.SentCount(28), 1);
+  f.Receive(ServerFrame(29, {{15, 1}}));
+  f.session->OnLobbyMessage(lobby_msg::kConnect);
+  EXPECT_EQ(f.d.session.TableJoined, 0) << "the table held before is left";
+  f.socket.MakeConnected();
+  f.Tick(4);
+  ASSERT_EQ(f.SentCount(28), 2);
+  f.Receive(ServerFrame(29, {{15, 1}}));
+  EXPECT_NE(f.d.session.TableJoined, 0);
+  f.socket.DropConnection();
+  f.Tick(40);
+  EXPECT_TRUE(f.d.session.ReconnectWindowLoaded);
+}
+
+// The lobby's leave during an outage leaves the table: a request to end
+// afterwards finds no table to leave and runs no leave steps again.
+TEST(LostConnection, AnEndAfterLeavingDuringAnOutageLeavesNothingAgain) {
+  SessionFixture f;
+  f.LogIn();
+  f.socket.DropConnection();
+  f.Tick(40);
+  ASSERT_TRUE(f.d.session.ReconnectWindowLoaded);
+  f.session->OnLobbyMessage(lobby_msg::kLeft);
+  ASSERT_EQ(f.hooks.tableLeft, 1);
+  f.session->EndOnRequest();
+  EXPECT_EQ(f.hooks.tableLeft, 1);
+  EXPECT_EQ(f.hooks.roundStateResets, 0);
+  EXPECT_EQ(f.ended, std::vector<int>{0});
 }
 
 // Every end goes through the end port once, with its code; the ended session

@@ -97,7 +97,12 @@ class FakeLobby : public LobbyPort {
 class FakeTimers : public TimerPort {
  public:
   std::array<bool, 4> on{};  // by SessionTimer
-  void SetRunning(SessionTimer t, bool r) override { on.at(static_cast<std::size_t>(t)) = r; }
+  // Each start, a running timer's included (which begins its period anew).
+  std::array<int, 4> starts{};
+  void SetRunning(SessionTimer t, bool r) override {
+    on.at(static_cast<std::size_t>(t)) = r;
+    if (r) ++starts.at(static_cast<std::size_t>(t));
+  }
   bool IsRunning(SessionTimer t) const override { return on.at(static_cast<std::size_t>(t)); }
 };
 
