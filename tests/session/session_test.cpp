@@ -259,7 +259,9 @@ TEST(Reconnect, AfterTheGiveUpTheLobbyIsToldNothingUntilItsNextConnectAgain) {
     f.socket.DropConnection();
     f.Tick(40);
     f.session->ReconnectCountdownTimer();
-    while (f.view.held.Empty()) {
+    // Bounded: a row that never gives up fails here instead of running on.
+    for (int beat = 0; f.view.held.Empty(); ++beat) {
+      ASSERT_LE(beat, kMaxReconnectTries + 2) << "no give-up after " << beat << " attempt periods";
       ASSERT_LE(f.d.session.ReconnectTries, kMaxReconnectTries);
       const int cancels = proxyCancels;
       f.Tick(60);  // one attempt period; no attempt connects
