@@ -116,7 +116,6 @@ void Dispatcher::PlayerLeft() {
     st.TableCleared = 0;
     if (d.IsWatching != -1) {
       st.RestartOn = true;
-      st.RestartClock = s_.ports().clock->SecondsSinceMidnight();
       st.CountdownSecs = static_cast<std::int16_t>(st.BossKey != 0 ? 1 : rec->restartSecs);
       s_.ports().view->ShowCountdown(st.CountdownSecs, false);
       qCInfo(lcDispatch) << "restart countdown of" << st.CountdownSecs << "seconds";

@@ -70,8 +70,10 @@ void RoundSettlement::SaveHistory() {
 
 void RoundSettlement::StartRestartCountdown(int secs) {
   SessionState &st = s_.data().session;
+  // The clock of its last step is left as it is: the main loop steps the
+  // countdown once a second of the clock since then, so its first step may
+  // come at once and the continue goes its seconds after this start.
   st.RestartOn = true;
-  st.RestartClock = s_.ports().clock != nullptr ? s_.ports().clock->SecondsSinceMidnight() : 0;
   st.CountdownSecs = static_cast<std::int16_t>(secs);
   p_.result->ShowRestartClock(secs);
 }

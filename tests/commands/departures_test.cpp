@@ -24,6 +24,9 @@ struct Table : Seated {
     PutText(f, 16, name);
     return f;
   }
+  // The first number the countdown showed from the frame 'since' on (the
+  // number its start shows), or -1.
+  int FirstShownSince(std::size_t since) const { return view.countdown.size() > since ? view.countdown[since].first : -1; }
   // The frames the client wrote with command c.
   int SentCount(int c) const {
     int n = 0;
@@ -41,6 +44,7 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   f.result.seatChangeShown = f.result.seatChangeTimer = true;
   f.d.commands.ShuffleOn = f.d.commands.ShuffleShown = -1;
   f.d.commands.CountdownAniOn = -1;
+  const std::size_t shown = f.view.countdown.size();
   f.Receive(Table::Left("D", {{11, 1}}));
   EXPECT_TRUE(f.ended.empty());
   // The seat-change display and the countdown animation stop.
@@ -62,7 +66,8 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   EXPECT_FALSE(f.table.wealthShown);
   for (const Player &p : f.d.custom) EXPECT_EQ(p.seat, 0);
   EXPECT_TRUE(f.d.session.RestartOn);
-  EXPECT_EQ(f.d.session.CountdownSecs, 10);
+  EXPECT_EQ(f.FirstShownSince(shown), 10);
+  EXPECT_EQ(f.d.session.CountdownSecs, 9);  // its first step came at once
   EXPECT_EQ(f.d.session.SeatChangeDone, -1);
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
   // Ten seconds later the continue request leaves.
@@ -84,9 +89,10 @@ TEST(PlayerLeft, CountdownLengthAndNameByte) {
     Table f;
     f.d.session.SeatChangeDone = -1;
     f.d.session.BossKey = static_cast<std::int16_t>(c.bossKey);
+    const std::size_t shown = f.view.countdown.size();
     f.Receive(Table::Left(c.name, {{8, c.byte8}, {11, c.byte11}}));
     EXPECT_EQ(f.table.panelsCleared, c.emptied ? std::vector<int>{c.emptied} : std::vector<int>{}) << c.name;
-    EXPECT_EQ(f.d.session.CountdownSecs, c.secs) << c.name;
+    EXPECT_EQ(f.FirstShownSince(shown), c.secs) << c.name;
     EXPECT_TRUE(f.d.session.RestartOn);
   }
 }
@@ -118,9 +124,10 @@ TEST(PlayerLeft, ASecondDepartureStartsTheCountdownAgain) {
   f.Receive(Table::Left("A"));
   EXPECT_FALSE(f.d.session.RestartOn);  // the flag was not set
   EXPECT_EQ(f.d.session.TableCleared, 0);  // the emptied seat alone asks for a new clear
+  const std::size_t shown = f.view.countdown.size();
   f.Receive(Table::Left("C", {{11, 1}}));
   EXPECT_TRUE(f.d.session.RestartOn);
-  EXPECT_EQ(f.d.session.CountdownSecs, 10);
+  EXPECT_EQ(f.FirstShownSince(shown), 10);
 }
 
 TEST(PlayerLeft, WatchingEmptiesTheSeatThenEndsWithABox) {

@@ -139,7 +139,8 @@ TEST(RoundEnd, FullResultAfterTheFourthSettlement) {
   EXPECT_EQ(f.d.session.TableCleared, 0);
   EXPECT_FALSE(f.d.table.ButtonFlags[2]);
   EXPECT_TRUE(f.d.session.RestartOn);
-  EXPECT_EQ(f.d.session.CountdownSecs, 15);
+  EXPECT_EQ(f.result.restartClockSecs, 15);
+  EXPECT_EQ(f.d.session.CountdownSecs, 14);  // its first step came at once
   EXPECT_EQ(f.view.lines[0].last(), QStringLiteral("请点击【继续】按钮继续游戏！"));
   EXPECT_EQ(f.view.lines[1].last(), QStringLiteral("游戏将在15秒内开始"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("info.mh"))));
@@ -164,13 +165,126 @@ TEST(RoundEnd, RestartCountdownLengthFollowsTheAutomaticPlay) {
       f.WinRound();
     }
     ASSERT_TRUE(f.d.session.RestartOn) << c.what;
-    EXPECT_EQ(f.d.session.CountdownSecs, c.secs) << c.what;
     EXPECT_EQ(f.result.restartClockSecs, c.secs) << c.what;
-    // The continue goes out when the countdown has run out, not before.
-    f.Tick(20 * (c.secs - 1));
+    // The first step came in the tick that started it (the clock's last
+    // step lay far back); the continue goes out when the countdown has run
+    // out, not before.
+    EXPECT_EQ(f.d.session.CountdownSecs, c.secs - 1) << c.what;
+    f.Tick(20 * (c.secs - 2));
     EXPECT_EQ(f.ContinuesSent(), 0) << c.what;
     f.Tick(20 * 2 + 2);
     EXPECT_EQ(f.ContinuesSent(), 1) << c.what;
+  }
+}
+
+// The restart countdown steps when the clock has moved a second or more
+// since its last step, and its start leaves that clock as it is. So when
+// the last step lies more than a second back, the first step comes at once
+// and the continue goes the countdown's seconds after its start, within a
+// tick, on every road to it: the drawn round, the full result, the result
+// the props plug-in held (with or without its chests) and a player's
+// departure. The fake clock moves 1/16 s a tick, which it adds exactly, so
+// a second is exactly sixteen ticks.
+TEST(RoundEnd, TheContinueGoesTheCountdownsSecondsAfterItsStart) {
+  enum class Road { Drawn, Won, HeldDrawn, HeldWon, Departure };
+  struct Case {
+    const char *what;
+    Road road;
+    std::int16_t trustee;
+    int secs;
+  };
+  constexpr double kTick = 1.0 / 16;
+  for (const Case &c : {Case{"drawn", Road::Drawn, 0, 15}, Case{"won", Road::Won, 0, 15},
+                        Case{"won, automatic play", Road::Won, -1, 3}, Case{"drawn, held", Road::HeldDrawn, 0, 15},
+                        Case{"won, held", Road::HeldWon, 0, 15}, Case{"a departure", Road::Departure, 0, 10}}) {
+    for (const double lastStepAgo : {1.5, 30.0}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", last step " << lastStepAgo << " s back");
+      RoundEndFixture f;
+      f.d.session.TrusteeFlag = c.trustee;
+      const auto tick = [&f] {
+        f.clock.Advance(kTick);
+        f.session->Tick();
+      };
+      // The last frame of the road is delivered here, tick by tick, until
+      // it has started the countdown.
+      const auto deliverLast = [&](const Frame &last) {
+        f.d.session.RestartClock = f.clock.secs - lastStepAgo;
+        f.socket.Deliver(QByteArray(reinterpret_cast<const char *>(last.data()), kFrameSize));
+        f.session->OnDataArrival();
+        for (int i = 0; i < 4 && !f.d.session.RestartOn; ++i) tick();
+      };
+      bool inTick = true;  // started inside a tick, which steps it at once
+      switch (c.road) {
+        case Road::Drawn:
+        case Road::HeldDrawn:
+        case Road::HeldWon: {
+          if (c.road != Road::Drawn) f.props.state = 1;
+          const bool won = c.road == Road::HeldWon;
+          if (won) {
+            f.WinRound();
+          } else {
+            for (int seat : {2, 1, 8}) f.Result(seat, 0);
+          }
+          if (c.road == Road::Drawn) {
+            Frame last = ServerFrame(9, {{6, 4}, {11, 1}});
+            deliverLast(last);
+            break;
+          }
+          if (!won) f.Result(4, 0);
+          ASSERT_EQ(f.d.settle.ResultPending, 1);
+          ASSERT_FALSE(f.d.session.RestartOn);
+          // The plug-in hands the result back between two ticks.
+          f.d.session.RestartClock = f.clock.secs - lastStepAgo;
+          if (won) {
+            f.dispatcher->settlement().ShowRoundResult();
+          } else {
+            f.dispatcher->settlement().ShowDrawnResult();
+          }
+          inTick = false;
+          break;
+        }
+        case Road::Won: {
+          f.Result(2, 300);
+          f.Result(1, -100);
+          f.Result(8, -100);
+          f.Result(4, -100);
+          f.Detail(2, 300);
+          f.Detail(1, -100);
+          f.Detail(8, -100);
+          Frame last = ServerFrame(17, {{6, 4}, {11, 100}, {15, 1}});
+          last[27] = 100;
+          last[35] = 3;
+          deliverLast(last);
+          break;
+        }
+        case Road::Departure: {
+          f.d.custom[3].name = QStringLiteral("D");
+          Frame last = ServerFrame(21, {{11, 1}});
+          last[16] = 'D';
+          deliverLast(last);
+          break;
+        }
+      }
+      ASSERT_TRUE(f.d.session.RestartOn) << "the countdown did not start";
+      const double startAt = f.clock.secs;
+      if (inTick) {
+        EXPECT_EQ(f.d.session.CountdownSecs, c.secs - 1);
+      } else {
+        EXPECT_EQ(f.d.session.CountdownSecs, c.secs);
+        tick();
+        EXPECT_EQ(f.d.session.CountdownSecs, c.secs - 1) << "the first step did not come at once";
+      }
+      double ranOut = -1;
+      for (int i = 0; i < 16 * (c.secs + 3) && ranOut < 0; ++i) {
+        tick();
+        if (!f.d.session.RestartOn) ranOut = f.clock.secs - startAt;
+      }
+      EXPECT_GE(ranOut, c.secs);
+      EXPECT_LE(ranOut, c.secs + kTick);
+      EXPECT_EQ(f.ContinuesSent(), 0);  // queued in that tick, written in the next
+      tick();
+      EXPECT_EQ(f.ContinuesSent(), 1);
+    }
   }
 }
 
@@ -503,7 +617,8 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   EXPECT_EQ(f.ContinuesSent(), 0);
   f.Tick(20 * 10);
   EXPECT_EQ(f.ContinuesSent(), 0);
-  EXPECT_EQ(f.view.countdown.back().first, 5);
+  // Its first step came at once: ten seconds on it shows 4.
+  EXPECT_EQ(f.view.countdown.back().first, 4);
   EXPECT_TRUE(f.view.countdown.back().second);  // red from 5 down
   EXPECT_TRUE(f.result.scoreVisible);
   f.RunOutRestartCountdown();
