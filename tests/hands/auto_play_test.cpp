@@ -88,8 +88,9 @@ TEST(HandEvaluator, ClaimsAndDiscards) {
 }
 
 // A claim is taken only when the claimed meld (1000) and what is left of
-// the suit are worth more than 150 above the suit as it stands. Two chows in
-// wan, nothing seen on the table, worked by hand; the leftover tiles score
+// the suit are worth more than 150 above the suit as it stands: exactly 150
+// is refused. The first two chows are in wan, nothing seen on the table,
+// worked by hand; the leftover tiles score
 // -60, the bonus (4; for 2, 5 and 8 also 10, or 54 while the suit holds a
 // pair of 2, 5 or 8, and 8 more while it holds fewer than two such tiles),
 // less their distance from 5, and their neighbours' copies and melded tiles.
@@ -99,6 +100,7 @@ TEST(HandEvaluator, AClaimMustGainMoreThan150) {
     std::initializer_list<int> hand;
     int tile;
     bool taken;
+    int seenRank = 0;  // a rank of the offered tile's suit with one copy seen on the table
   };
   const Case cases[] = {
       // 1 2 2 2 5 8 as it stands: the triplet 2-2-2 (1000); left the 1 (-60 + 4
@@ -117,9 +119,21 @@ TEST(HandEvaluator, AClaimMustGainMoreThan150) {
       // 27), the 5s (-60 + 58 + 2 + 2 + 30 + 2: 34), the 8 (-60 + 58 - 3 + 4 +
       // 15: 14): 1047. 151 more: taken.
       {"151 more", {0x41, 0x42, 0x45, 0x45, 0x45, 0x46, 0x48}, 0x44, true},
+      // Exactly 150 more is not enough. Bamboo 2 5 5 6 7 8 8 8 9 9 is worth
+      // 1945 as it stands (two melds and what is left), 2095 with the 7's
+      // best chow (three melds).
+      {"150 more, two melds kept", {0x22, 0x25, 0x25, 0x26, 0x27, 0x28, 0x28, 0x28, 0x29, 0x29}, 0x27, false},
+      // Bamboo 2 4 5 5 6 6 8 9 and a 3: with its best chow it is worth 1076
+      // either way; as it stands 928, or 926 with one 2 seen on the table
+      // (2 less for each seen copy of a tile the hand keeps). So 148 more
+      // with none seen, and exactly 150 with one.
+      {"148 more, no 2 seen", {0x22, 0x24, 0x25, 0x25, 0x26, 0x26, 0x28, 0x29}, 0x23, false},
+      {"150 more, one 2 seen", {0x22, 0x24, 0x25, 0x25, 0x26, 0x26, 0x28, 0x29}, 0x23, false, 2},
   };
   for (const Case &c : cases) {
     HandEvaluator e;
+    const auto suit = static_cast<std::size_t>(BitIndex(static_cast<std::uint8_t>(c.tile >> 4)));
+    if (c.seenRank != 0) e.SeenTiles[suit][static_cast<std::size_t>(c.seenRank)] = 1;
     Player p = HandOf(c.hand);
     EXPECT_EQ(e.ShouldClaim(p, kCountAll, 1, c.tile), c.taken) << c.what;
   }
