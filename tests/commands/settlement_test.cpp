@@ -128,6 +128,8 @@ TEST(Settlement, BreakdownOpeningHandWins) {
   Breakdown f = b;
   f.lists = {};
   f.Run(true);
+  ASSERT_GE(f.Of(1).size(), 3);
+  ASSERT_GE(f.Of(0).size(), 3);
   EXPECT_EQ(f.Of(1).at(2), QStringLiteral("起手胡得分：600金币"));
   EXPECT_EQ(f.Of(0).at(2), QStringLiteral("起手胡得分：-200金币"));
 }
@@ -152,6 +154,14 @@ TEST(Settlement, BreakdownWaysOfWinning) {
   b.birdSeat = {0, -1};
   b.Run(true);
   const QStringList s0 = b.Of(0), s1 = b.Of(1), s2 = b.Of(2), s3 = b.Of(3);
+  // Ten lines a seat, and nine for seat 3, which block 3 gives none: a
+  // padding line missing fails here, before a later line is read past the
+  // end of the list.
+  const std::array<qsizetype, 4> sizes{10, 10, 10, 9};
+  const std::array<const QStringList *, 4> lists{&s0, &s1, &s2, &s3};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(lists[i]->size(), sizes[i]) << "seat " << i << ": " << lists[i]->join(QLatin1Char('|')).toStdString();
+  }
   // Block 3: seat 2 the line, seats 0 and 1 an empty line, seat 3 (value 5)
   // nothing.
   EXPECT_EQ(s2.at(0), QStringLiteral("杠上炮"));

@@ -9,14 +9,28 @@
 namespace mj {
 namespace {
 
-// A clock that moves on a little at every reading.
+// A clock that moves on a little at every reading. A wait that goes on
+// reading it long after midnight (one that missed the clock going back) is
+// cut short: after 1,000 readings past midnight it reads a day and a second,
+// a time that ends any wait begun the day before, and says so in
+// `pastMidnightCut`, so such a fault fails the test instead of waiting out
+// a day of readings.
 class SteppingClock : public Clock {
  public:
   double secs = 86399.9;
   std::int64_t ms = 0;
+  int readingsPastMidnight = 0;
+  bool pastMidnightCut = false;
   double SecondsSinceMidnight() override {
+    if (readingsPastMidnight > 0 && ++readingsPastMidnight > 1000) {
+      pastMidnightCut = true;
+      return 86401.0;
+    }
     secs += 0.002;
-    if (secs >= 86400.0) secs -= 86400.0;
+    if (secs >= 86400.0) {
+      secs -= 86400.0;
+      readingsPastMidnight = 1;
+    }
     return secs;
   }
   std::int64_t MonotonicMs() override { return ms += 2; }
@@ -35,6 +49,7 @@ TEST(Waits, DelayHandlesEventsButNotTheTickAndEndsAtMidnight) {
   tick.start();
   // 0.25 s asked 0.1 s before midnight: the clock going back ends the wait.
   waits.Delay(0.25);
+  EXPECT_FALSE(clock.pastMidnightCut) << "the wait went on after the clock went back at midnight";
   EXPECT_EQ(ticks, 0);
   EXPECT_EQ(other, 1);  // other events were handled
   EXPECT_TRUE(tick.isActive());
