@@ -215,10 +215,10 @@ void Session::OpenConnection(bool startTick) {
   // A new connection: nothing has gone on it yet. The watchdog watches a
   // connection once its login or reconnect frame has gone; until then a
   // failed attempt is the attempt timer's, and the main loop only looks
-  // for the lobby (on both roads alike).
+  // for the lobby (on both roads alike). Its count goes on as it is, so a
+  // row of attempts 3 s apart still has the lobby looked for every 2 s.
   loginFrameOnConnection_ = false;
   s.WatchdogOn = false;
-  s.WatchdogTick = 0;
   s.ReconnectSentMs = -1;
   if (d_.ProxyType == 0) {
     // The main loop sends ReconnectBuf once the socket is connected.

@@ -856,18 +856,20 @@ TEST(Rows, AConnectionLostBeforeItsReconnectFrameWentIsTriedAgain) {
 }
 
 // The lobby goes while a row of attempts runs, at any point of it: between
-// two attempts, while an attempt (a connection, a proxy handshake) is
+// two attempts (just after the main loop has looked for it, among others),
+// while an attempt (a connection, a proxy handshake) is
 // under way and unanswered, or in the reconnect window's countdown. The
 // client ends with 0 within the watchdog's 2 seconds, and starts nothing
 // after that.
 TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
-  enum class Point { BetweenAttempts, AttemptUnderWay, Countdown };
+  enum class Point { BetweenAttempts, JustAfterALook, AttemptUnderWay, Countdown };
   for (const Road road : {Road::Direct, Road::Proxy}) {
     for (const Row row : kRows) {
-      for (const Point point : {Point::BetweenAttempts, Point::AttemptUnderWay, Point::Countdown}) {
+      for (const Point point : {Point::BetweenAttempts, Point::JustAfterALook, Point::AttemptUnderWay, Point::Countdown}) {
         if (point == Point::Countdown && row != Row::Reconnection) continue;
         SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", "
                                           << (point == Point::BetweenAttempts   ? "between attempts"
+                                              : point == Point::JustAfterALook  ? "just after a look for the lobby"
                                               : point == Point::AttemptUnderWay ? "an attempt under way"
                                                                                 : "in the countdown"));
         GoneServer g(road);
@@ -878,6 +880,21 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
             ASSERT_TRUE(g.RunUntilAttempts(2));
             g.run.Run(1200);
             break;
+          case Point::JustAfterALook: {
+            // The attempts come every 3 s and the looks every 2 s, whatever
+            // an attempt does: the lobby goes in the tick after a look.
+            ASSERT_TRUE(g.RunUntilAttempts(2));
+            int before = g.f.d.session.WatchdogTick;
+            bool looked = false;
+            for (int ms = 0; ms < 4000 && !looked; ms += 50) {
+              g.run.Run(50);
+              const int now = g.f.d.session.WatchdogTick;
+              looked = before >= 39 && now < before;
+              before = now;
+            }
+            ASSERT_TRUE(looked);
+            break;
+          }
           case Point::AttemptUnderWay:
             ASSERT_TRUE(g.RunUntilAttempts(1));
             g.run.Run(700);
@@ -892,10 +909,12 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
         }
         ASSERT_TRUE(g.f.ended.empty());
         g.f.lobby.exists = false;
-        const std::size_t attempts = g.attemptsAtMs.size();
         int waitedMs = 0;
         for (; waitedMs <= 2100 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
         EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
+        // An attempt due before the look that finds the lobby gone may
+        // still be made; none after it.
+        const std::size_t attempts = g.attemptsAtMs.size();
         g.run.Run(10000);
         EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
         for (SessionTimer t : {SessionTimer::Bong, SessionTimer::ReconnectCountdown, SessionTimer::ReconnectAttempt}) {
