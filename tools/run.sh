@@ -155,7 +155,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   clientpid="$rundir/client.pid"
   setsid xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     echo "no display found: the client runs on the virtual display $DISPLAY (Xvfb, 1280 x 1024)."
-    echo "To see and click it, from another terminal (Debian package x11vnc), then a VNC viewer on localhost:5900:"
+    echo "To see and click it, run this from another terminal (x11vnc, installed by tools/setup.sh), then a VNC viewer on localhost:5900:"
     echo "  x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -nopw -forever"
     echo "Ctrl+C here ends the client, the stand-in and the relay."
     echo $$ >"$0"

@@ -18,6 +18,8 @@ PKGS=(
   # A virtual X display for the tests that run on one, and real input
   # through the X server for them.
   xvfb xauth xdotool
+  # Shows tools/run.sh's virtual display on a machine with none.
+  x11vnc
   fonts-wqy-microhei fonts-dejavu-core
 )
 
