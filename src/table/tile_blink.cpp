@@ -6,12 +6,14 @@
 namespace mj {
 
 void MiddleTileBlinkStep(SessionState &s, TilePictures &tiles) {
-  if (s.BlinkCount <= 0) {
+  if (s.BlinkCount > 0) {
+    --s.BlinkCount;
+    if (const TilePicture *cur = tiles.at(s.CurTileImg)) tiles.SetVisible(s.CurTileImg, !cur->visible);
+  } else {
     tiles.SetVisible(s.CurTileImg, true);
-    return;
   }
-  --s.BlinkCount;
-  if (const TilePicture *cur = tiles.at(s.CurTileImg)) tiles.SetVisible(s.CurTileImg, !cur->visible);
+  // The last blink may have hidden a tile that another has since taken the
+  // middle from (a discard right after it): it is shown again either way.
   if (s.BlinkImg > -1 && s.BlinkImg != s.CurTileImg) tiles.SetVisible(s.BlinkImg, true);
   s.BlinkImg = s.CurTileImg;
 }

@@ -26,6 +26,26 @@ TEST(TileBlink, TheMiddleTileBlinksThenStaysShown) {
   EXPECT_EQ(s.BlinkImg, 40);
 }
 
+// The last blink hides the tile; before the next step a discard takes
+// the middle, with no blink of its own yet. The tile that blinked is shown
+// again at that step, not left hidden until the next blink.
+TEST(TileBlink, ATileHiddenByTheLastBlinkIsShownWhenAnotherTakesTheMiddle) {
+  SessionState s;
+  TilePictures tiles;
+  s.CurTileImg = 40;
+  s.BlinkCount = 3;
+  tiles.SetVisible(40, true);
+  for (int step = 0; step < 3; ++step) MiddleTileBlinkStep(s, tiles);
+  ASSERT_EQ(s.BlinkCount, 0);
+  ASSERT_FALSE(tiles.pic[40].visible);
+  s.CurTileImg = 41;  // the next discard
+  tiles.SetVisible(41, true);
+  MiddleTileBlinkStep(s, tiles);
+  EXPECT_TRUE(tiles.pic[40].visible);
+  EXPECT_TRUE(tiles.pic[41].visible);
+  EXPECT_EQ(s.BlinkImg, 41);
+}
+
 TEST(TileBlink, NoMiddleTileTouchesNothing) {
   for (int img : {-1, kTablePictures, 30000}) {
     SessionState s;
