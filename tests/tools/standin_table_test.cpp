@@ -512,6 +512,8 @@ class FakeClient {
     socket_.write(both);
     socket_.flush();
   }
+  // A chat line at the table (command 19), sent on the next tick.
+  void SayALine() { Queue(FrameOf(19)); }
 
  private:
   void Read() {
@@ -634,6 +636,42 @@ TEST(StandinPlay, ARingFrameRightBehindAStraightFrameKeepsTheRules) {
   EXPECT_FALSE(run.lines.filter(QRegularExpression("^RECV cmd=24 ")).isEmpty());
 }
 
+// With hold=2 the stand-in sends nothing after its second claim until the
+// client's chat line comes; then the round goes on to its end.
+TEST(StandinPlay, HoldsAfterAClaimUntilTheClientsChatLine) {
+  test::ScriptRun run(
+      QStringLiteral("accept\ntag 3,4\nplay seed=11 seat=4 secs=5 pace=0 answer=5000 timeout=60000 hold=2\n"));
+  FakeClient client(4, false);
+  ASSERT_TRUE(client.Connect(run.server->Port()));
+  const auto at = [&](const QString &prefix) {
+    for (qsizetype i = 0; i < run.lines.size(); ++i) {
+      if (run.lines[i].startsWith(prefix)) return i;
+    }
+    return qsizetype{-1};
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { return at(QStringLiteral("HELD after claim 2")) >= 0; }, 60000))
+      << run.lines.join('\n').toStdString();
+  client.SayALine();
+  ASSERT_TRUE(run.WaitFinished(60000)) << run.lines.join('\n').toStdString();
+  EXPECT_TRUE(run.succeeded) << run.Last().toStdString();
+  EXPECT_TRUE(run.lines.filter(QRegularExpression("^violation:")).isEmpty())
+      << run.lines.filter(QRegularExpression("^violation:")).join('\n').toStdString();
+  const qsizetype held = at(QStringLiteral("HELD after claim 2"));
+  const qsizetype line = at(QStringLiteral("RECV cmd=19 "));
+  const qsizetype released = at(QStringLiteral("RELEASED by the client's chat line"));
+  ASSERT_GT(held, 0);
+  // The hold came right after the second claim sent.
+  EXPECT_TRUE(run.lines[held - 1].startsWith(QStringLiteral("SEND cmd=7 "))) << run.lines[held - 1].toStdString();
+  EXPECT_EQ(run.lines.mid(0, held).filter(QRegularExpression("^SEND cmd=7 ")).size(), 2);
+  // Nothing went out until the line came and let the round go on.
+  EXPECT_LT(held, line);
+  EXPECT_LT(line, released);
+  EXPECT_TRUE(run.lines.mid(held, released - held).filter(QRegularExpression("^SEND ")).isEmpty())
+      << run.lines.mid(held, released - held).join('\n').toStdString();
+  EXPECT_GT(at(QStringLiteral("PLAYED ")), released);
+  EXPECT_EQ(run.lines.filter(QRegularExpression("^HELD ")).size(), 1);
+}
+
 TEST(StandinPlay, LogsTheFaultsOfASloppyClient) {
   test::ScriptRun run(QStringLiteral("accept\ntag 3,4\nplay seed=11 seat=4 secs=5 pace=0 answer=5000 timeout=60000\n"));
   FakeClient client(4, true);
@@ -654,6 +692,8 @@ TEST(StandinPlay, ScriptOptions) {
       {"play", ""},
       {"play seed=3 seat=8 banker=2 secs=3 pace=10 answer=900 gap=15 timeout=0", ""},
       {"play countdown=1 rounds=2", ""},
+      {"play hold=2 resume=3", ""},
+      {"play hold=0", "hold"},
       {"play countdown=2", "countdown"},
       {"play seat=3", "seat bit"},
       {"play banker=16", "banker"},

@@ -378,7 +378,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N] [titles=T1,T2,T4,T8]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N] [hold=N] [titles=T1,T2,T4,T8]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -417,6 +417,8 @@ class LineParser {
         ok = Timeout(v, &timing.timeoutMs);
       } else if (k == QLatin1String("resume")) {
         ok = Int(k, v, 1, 1000, &timing.resumeAtDraw);
+      } else if (k == QLatin1String("hold")) {
+        ok = Int(k, v, 1, 1000, &timing.holdAfterClaim);
       } else if (k == QLatin1String("titles")) {
         ok = Titles(v, &options.titles);
       } else {

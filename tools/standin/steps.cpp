@@ -269,12 +269,18 @@ class PlayStep : public Step {
       }
       engine_ = std::make_unique<TableEngine>(options_);
       nextSendMs_ = now;
+      claimsSent_ = 0;
+      holding_ = false;
     }
     if (resume_ != Resume::None) {
       return Resuming(ctx);
     }
     while (std::optional<ReceivedFrame> r = ctx.TakeReceived()) {
       CheckFrame(ctx, *r);
+      if (holding_ && CommandOf(r->frame) == 19) {
+        holding_ = false;
+        ctx.Log(QStringLiteral("RELEASED by the client's chat line"));
+      }
       engine_->ClientFrame(r->frame);
       LogViolations(ctx);
     }
@@ -288,7 +294,7 @@ class PlayStep : public Step {
     if (!ctx.Connected()) {
       return StepOutcome::Fail(QStringLiteral("the connection closed during play"));
     }
-    while (now >= nextSendMs_) {
+    while (!holding_ && now >= nextSendMs_) {
       std::optional<WireFrame> f = engine_->NextFrame();
       if (!f) {
         break;
@@ -300,6 +306,10 @@ class PlayStep : public Step {
       }
       SendNow(ctx, *f);
       nextSendMs_ = now + timing_.paceMs;
+      if (CommandOf(*f) == 7 && ++claimsSent_ == timing_.holdAfterClaim) {
+        holding_ = true;
+        ctx.Log(QStringLiteral("HELD after claim %1").arg(claimsSent_));
+      }
       if (engine_->RoundsSettled() > loggedRounds_) {
         loggedRounds_ = engine_->RoundsSettled();
         const auto &c = engine_->LastCoins();
@@ -327,6 +337,8 @@ class PlayStep : public Step {
         awaitingSinceMs_ = now;
       }
       ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, awaitingSinceMs_ + WaitMs() - now)));
+    } else if (holding_) {
+      ctx.WakeAfter(1000);  // the client's frames wake the step too
     } else {
       ctx.WakeAfter(static_cast<int>(std::max<qint64>(1, nextSendMs_ - now)));
     }
@@ -445,6 +457,8 @@ class PlayStep : public Step {
   Resume resume_ = Resume::None;
   WireFrame held_{};
   int clientDraws_ = 0;
+  int claimsSent_ = 0;
+  bool holding_ = false;
 };
 
 }  // namespace

@@ -182,6 +182,10 @@ struct PlayTiming {
   // 0 never) the connection is cut; the client's reconnection is answered
   // with 29, the table with a seat layout group, and play goes on.
   int resumeAtDraw = 0;
+  // After the claim (command 7) with this number, counted from 1 at each
+  // start of the step (0: never), nothing more is sent until a chat line of
+  // the client (command 19) comes; the table stands as that claim left it.
+  int holdAfterClaim = 0;
 };
 struct TableOptions;
 std::unique_ptr<Step> MakePlay(int line, const TableOptions &options, PlayTiming timing);

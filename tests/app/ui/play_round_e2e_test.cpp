@@ -4,8 +4,9 @@
 // seeded tables: in one a seat of the stand-in wins, and the hands are laid
 // down and the birds shown; in the other the wall runs out, and the hands
 // are laid down without a winner or birds. The stand-in finds no fault in
-// what the client sent. With MJ_SNAP_DIR set the table
-// is saved there mid-round, while another seat's claim word shows, as
+// what the client sent. In the won round the stand-in holds after its
+// second claim until the player says a line: the test checks the table as
+// that claim left it and, with MJ_SNAP_DIR set, saves it there as
 // table-round-<screen width>.png.
 #include "app/client_app.h"
 #include "support/client_on_standin.h"
@@ -14,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <functional>
@@ -27,10 +31,12 @@ using test::PumpUntil;
 using test::StandinProcess;
 
 // The client sits at seat 2 with three seats of the stand-in; prompts give
-// one second.
-QString PlayScript(int seed) {
-  return test::SeatedPlayScript(
-      QStringLiteral("play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=200000").arg(seed));
+// one second. With 'hold' the stand-in sends nothing after its second claim
+// until the player's chat line.
+QString PlayScript(int seed, bool hold = false) {
+  return test::SeatedPlayScript(QStringLiteral("play seed=%1 seat=2 secs=1 pace=60 answer=8000 timeout=200000%2")
+                                    .arg(seed)
+                                    .arg(hold ? QStringLiteral(" hold=2") : QString()));
 }
 
 // The seeds' outcomes with a client that lets every prompt run out: seed 7
@@ -50,7 +56,7 @@ constexpr double kClockRate = 4.0;
 // Plays the seeded round to its end (midRound, when given, runs once the
 // client is in); the PLAYED line, empty when it did not come.
 QString PlayRound(test::ClientOnStandin &run, int seed, const std::function<void()> &midRound = {}) {
-  EXPECT_TRUE(run.Start(PlayScript(seed), QStringLiteral("lisi"), QStringLiteral("t")));
+  EXPECT_TRUE(run.Start(PlayScript(seed, static_cast<bool>(midRound)), QStringLiteral("lisi"), QStringLiteral("t")));
   if (midRound) midRound();
   StandinProcess &server = run.server;
   if (!PumpUntil([&] { return server.IndexOf(QStringLiteral("PLAYED")) >= 0; }, 210000)) return {};
@@ -80,23 +86,45 @@ TEST(PlayRoundEndToEnd, ARoundWonByAStandinSeatIsLaidDownWithItsBirds) {
   ClientData &d = client.data();
   TableSurface &t = client.form().surface();
   const QString snapDir = QString::fromLocal8Bit(qgetenv("MJ_SNAP_DIR"));
-  const auto snap = [&] {
-    // Mid-round: some discards lie in the rows and the second claim's word
-    // shows. The picture is taken right after the client's step that shows
-    // it, before the next frame moves any tile, however busy the machine
-    // is. (The claimed tile in the new meld shows or not as the blink of
-    // the last discard left it: its last step hides the tile until the
-    // step after it.)
-    EXPECT_TRUE(QDir().mkpath(snapDir));
-    const int w = QGuiApplication::primaryScreen()->size().width();
-    test::AtFirstTimerEvent at([&] { return d.claim.OpCount >= 2 && t.Words()->isVisibleTo(&t); },
+  const auto secondClaim = [&] {
+    // The stand-in holds after its second claim, so nothing moves a tile
+    // until the player's line below. The moment of the round's pictures:
+    // the client has shown that claim and its word shows, and the blink of
+    // the last discard has run out with the tile it blinked, now the new
+    // meld's third, shown (the blink's last step hides that tile, the step
+    // after it shows it for good). The blink's steps end within 32 ticks of
+    // the claim and the word shows for 40, so the moment comes.
+    const auto blinkOver = [&] {
+      const int cur = d.session.CurTileImg;
+      return d.session.BlinkCount == 0 && cur >= 0 && t.MJ_Image(cur)->isVisibleTo(&t);
+    };
+    int claimsShown = -1;
+    bool blinkedShown = false;
+    test::AtFirstTimerEvent at([&] { return d.claim.OpCount >= 2 && t.Words()->isVisibleTo(&t) && blinkOver(); },
                                [&] {
+                                 claimsShown = d.claim.OpCount;
+                                 const int last = d.session.BlinkImg;
+                                 blinkedShown = last < 0 || t.MJ_Image(last)->isVisibleTo(&t);
+                                 if (snapDir.isEmpty()) return;
+                                 EXPECT_TRUE(QDir().mkpath(snapDir));
+                                 const int w = QGuiApplication::primaryScreen()->size().width();
                                  EXPECT_TRUE(client.form().grab().save(
                                      snapDir + QStringLiteral("/table-round-%1.png").arg(w)));
                                });
-    EXPECT_TRUE(PumpUntil([&] { return at.done(); }, 100000));
+    EXPECT_TRUE(PumpUntil([&] { return at.done(); }, 100000)) << run.server.lines.join('\n').toStdString();
+    EXPECT_TRUE(run.server.WaitLine(QStringLiteral("HELD after claim 2"), 10000))
+        << run.server.lines.join('\n').toStdString();
+    EXPECT_EQ(claimsShown, 2);
+    // The tile that blinked before the claimed one was shown again too.
+    EXPECT_TRUE(blinkedShown);
+    // The player's line lets the stand-in go on.
+    QLineEdit *chat = t.Chat();
+    chat->setText(QStringLiteral("你好"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(chat, &enter);
+    EXPECT_TRUE(run.server.WaitLine(QStringLiteral("RELEASED"), 10000)) << run.server.lines.join('\n').toStdString();
   };
-  const QString played = PlayRound(run, kWonSeed, snapDir.isEmpty() ? std::function<void()>{} : snap);
+  const QString played = PlayRound(run, kWonSeed, secondClaim);
   ASSERT_TRUE(played.contains(QStringLiteral("win"))) << played.toStdString() << "\n"
                                                       << run.server.lines.join('\n').toStdString();
   ASSERT_FALSE(played.contains(QStringLiteral("wall=0"))) << played.toStdString();
