@@ -185,7 +185,7 @@ TEST(WebAdPane, ThePageGoesBeforeItsProfileWithTheTable) {
   table.reset();
   EXPECT_TRUE(page.isNull());
   EXPECT_TRUE(profile.isNull());
-  EXPECT_EQ(gone, (QStringList{QStringLiteral("page"), QStringLiteral("profile")}));
+  EXPECT_EQ(gone.join(QLatin1Char(' ')).toStdString(), "page profile");
 #endif
 }
 
