@@ -4,8 +4,8 @@
 // navigation check, which answers from the address and keeps nothing.
 // Everything else a page makes known (its load's end, a refused link)
 // reaches the client through a queued call from the event loop, and a page
-// opens no box of its own, so no event loop of the client's runs nested
-// inside a call of the browser's.
+// opens no box of its own (a box's modal loop would run the client's
+// handlers inside a call of the browser's).
 #include "session/ui/web_view_module.h"
 
 #include <QWebEnginePage>
