@@ -3,8 +3,10 @@
 // leak_check_test.cpp). It is built like every widget test program (the same
 // main, the same suppressions) but is never run as part of the suite itself:
 // the checking test starts it with one case chosen by --gtest_filter and
-// expects the leak checker's report, or a clean end for the control case.
+// expects the leak checker's report, or a clean end for the control cases.
 #include "session/frame.h"
+#include "session/ui/web_ad_pane.h"
+#include "support/test_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,46 @@ TEST(LeakProbe, GivesEverythingBack) {
   RunUnderTheEventLoop([] {});
   EXPECT_TRUE(label.isNull());
 }
+
+// An advertisement pane on a table shows a loopback page through the
+// client's browser module, as the client does, and 'loaded' runs where the
+// client's own handling of the page's load runs. The browser's library is
+// named whole in the suppressions, so a leak there must still be reported.
+// The checking test turns the browser's sandbox off for the probe (its own
+// page, on loopback).
+void ShowAPane(const std::function<void()> &loaded) {
+  TestHttpServer http;
+  ASSERT_TRUE(http.Listen());
+  http.Serve(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
+  QWidget table;
+  table.resize(400, 300);
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  pane.SetGeometry(QRect(0, 0, 120, 90));
+  table.show();
+  bool done = false;
+  QEventLoop loop;
+  pane.onLoaded = [&] {
+    if (loaded) loaded();
+    done = true;
+    loop.quit();
+  };
+  pane.onFailed = [&] { loop.quit(); };
+  ASSERT_TRUE(pane.Navigate(http.Url(QStringLiteral("/ad.html"))));
+  pane.Show();
+  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_TRUE(done) << "the page did not load";
+}
+
+TEST(LeakProbe, ForgetsAFrameWhenAPaneHasLoaded) {
+  ShowAPane([] {
+    for (int i = 0; i < 4; ++i) LeakProbeForgetsAFrame();
+  });
+}
+
+// The control: the pane shown and gone with its table, what the browser
+// keeps by itself left to it.
+TEST(LeakProbe, GivesEverythingBackAfterAPaneHasLoaded) { ShowAPane({}); }
 
 }  // namespace
 }  // namespace mj

@@ -19,7 +19,7 @@ const QString &SourceDir();
 QString SourcePath(const QString &relative);
 // A file the build made outside bin/, by its key in the build's list
 // (props_plugin, foreign_plugin, plain_library, multimedia_module,
-// leak_probe); empty when this tree builds no such file.
+// web_view_module, leak_probe); empty when this tree builds no such file.
 QString BuiltFile(const QString &key);
 
 }  // namespace mj::test

@@ -1,8 +1,11 @@
 // The test programs' leak check: a leak the project's own code makes under
 // Qt's event loop is reported and fails the program, whatever Qt calls lie
 // on its stack, while the test programs' own set-up (the application, its
-// event loop, a widget made and deleted) passes. The leaking program is
-// tests/leak_probe/leak_probe.cpp, run here as a child process.
+// event loop, a widget made and deleted) passes. So is a leak in the
+// client's handling of a browser pane's load, though the browser's library
+// is suppressed whole, while what the browser keeps by itself passes. The
+// leaking program is tests/leak_probe/leak_probe.cpp, run here as a child
+// process.
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
@@ -26,6 +29,9 @@ ProbeRun RunProbe(const QString &testName) {
   // this one is started to be checked.
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // The pane cases show the probe's own page on loopback; as root the
+  // browser runs only with its sandbox off.
+  env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
   probe.setProcessEnvironment(env);
   probe.setProcessChannelMode(QProcess::MergedChannels);
   probe.start(mj::test::BuiltFile(QStringLiteral("leak_probe")), {QStringLiteral("--gtest_filter=LeakProbe.") + testName});
@@ -54,6 +60,7 @@ bool AStackHolds(const QString &report, const QString &a, const QString &b) {
 struct LeakCase {
   const char *test;
   const char *leakingFunction;  // empty: the run must end clean
+  bool pane = false;            // shows a browser pane (needs the browser module)
 };
 
 TEST(TestLeakCheck, ReportsTheProjectsLeaksUnderTheEventLoopAndNothingElse) {
@@ -64,9 +71,13 @@ TEST(TestLeakCheck, ReportsTheProjectsLeaksUnderTheEventLoopAndNothingElse) {
       {"ForgetsAFrameInATimerSlot", "LeakProbeForgetsAFrame"},
       {"ForgetsAnObjectInATimerSlot", "LeakProbeForgetsATimer"},
       {"GivesEverythingBack", ""},
+      {"ForgetsAFrameWhenAPaneHasLoaded", "LeakProbeForgetsAFrame", true},
+      {"GivesEverythingBackAfterAPaneHasLoaded", "", true},
   };
+  const bool browser = !mj::test::BuiltFile(QStringLiteral("web_view_module")).isEmpty();
   for (const LeakCase &c : cases) {
     SCOPED_TRACE(c.test);
+    if (c.pane && !browser) continue;  // built without the browser module
     const ProbeRun run = RunProbe(QString::fromLatin1(c.test));
     // The probe's own test passed in every case: only the leak check differs.
     EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();

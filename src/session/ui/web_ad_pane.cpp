@@ -73,6 +73,7 @@ bool WebAdPane::EnsureView() {
   hooks.loaded = [self = QPointer<WebAdPane>(this)](bool ok) {
     if (!self) return;
     if (ok) {
+      qCInfo(lcWebPane) << self->name_ << "page loaded";
       if (self->onLoaded) self->onLoaded();
     } else {
       qCInfo(lcWebPane) << self->name_ << "page could not be loaded";

@@ -1,4 +1,11 @@
 // The browser module (see web_view_module.h); built only with the browser.
+//
+// The browser calls into the client's code in one place only: the
+// navigation check, which answers from the address and keeps nothing.
+// Everything else a page makes known (its load's end, a refused link)
+// reaches the client through a queued call from the event loop, and a page
+// opens no box of its own (a box's modal loop would run the client's
+// handlers inside a call of the browser's).
 #include "session/ui/web_view_module.h"
 
 #include <QWebEnginePage>
@@ -8,7 +15,10 @@
 
 namespace {
 
-// A page that follows only the links the hooks allow and opens no windows.
+// A page that follows only the links the hooks allow, opens no windows and
+// none of the boxes a page may ask for (alert, confirm, prompt, a file
+// chooser): an advertisement has nothing to ask the player, and a box
+// would run a modal loop inside the browser's call, over the table.
 class RestrictedPage : public QWebEnginePage {
  public:
   RestrictedPage(QWebEngineProfile *profile, QObject *parent, std::function<bool(const QUrl &)> allowed)
@@ -21,10 +31,16 @@ class RestrictedPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
     if (allowed_ && allowed_(url)) return true;
-    qCInfo(mj::lcWebPane) << "navigation refused:" << url.scheme();
+    QMetaObject::invokeMethod(
+        this, [scheme = url.scheme()] { qCInfo(mj::lcWebPane) << "navigation refused:" << scheme; },
+        Qt::QueuedConnection);
     return false;
   }
   QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+  void javaScriptAlert(const QUrl &, const QString &) override {}
+  bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+  bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+  QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override { return {}; }
 
  private:
   std::function<bool(const QUrl &)> allowed_;
@@ -35,15 +51,19 @@ class RestrictedPage : public QWebEnginePage {
 extern "C" Q_DECL_EXPORT QWidget *mj_MakeAdBrowser(QWidget *parent, const mj::AdBrowserHooks &hooks) {
   auto *view = new QWebEngineView(parent);
   // No storage name: a private profile that keeps nothing on disk. The page
-  // owns it, so the profile goes only after the page.
+  // owns it, so the profile goes only after the page, as the browser asks,
+  // and with the view, long before the application object.
   auto *profile = new QWebEngineProfile;
   auto *page = new RestrictedPage(profile, view, hooks.allowed);
   profile->setParent(page);
   view->setPage(page);
   view->setContextMenuPolicy(Qt::NoContextMenu);
-  QObject::connect(view, &QWebEngineView::loadFinished, view, [loaded = hooks.loaded](bool ok) {
-    if (loaded) loaded(ok);
-  });
+  QObject::connect(
+      view, &QWebEngineView::loadFinished, view,
+      [loaded = hooks.loaded](bool ok) {
+        if (loaded) loaded(ok);
+      },
+      Qt::QueuedConnection);
   return view;
 }
 

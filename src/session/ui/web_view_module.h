@@ -22,9 +22,11 @@ inline const QLoggingCategory &lcWebPane() {
 }
 
 struct AdBrowserHooks {
-  // Whether the page may follow a link to this address.
+  // Whether the page may follow a link to this address. Called by the
+  // browser while it navigates: it answers and keeps nothing.
   std::function<bool(const QUrl &)> allowed;
-  // A page finished loading (true) or could not be loaded (false).
+  // A page finished loading (true) or could not be loaded (false); called
+  // from the event loop once the browser has said so.
   std::function<void(bool)> loaded;
 };
 

@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
+#include <memory>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MJ_ASAN_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MJ_ASAN_BUILD 1
-#endif
-#endif
 
 namespace mj {
 namespace {
@@ -61,23 +57,28 @@ QString WaitForPane(WebAdPane &pane, int ms) {
   return result;
 }
 
+// A test's own page, /ad.html on the loopback address, with the browser's
+// sandbox off while it lives (as root the browser runs only so); the client
+// itself never disables it.
+struct TestsOwnPage {
+  explicit TestsOwnPage(const QByteArray &body) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    listening = http.Listen();
+    http.Serve(QStringLiteral("/ad.html"), body);
+  }
+  ~TestsOwnPage() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
+  QString Url() const { return http.Url(QStringLiteral("/ad.html")); }
+
+  TestHttpServer http;
+  bool listening = false;
+};
+
 TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
 #ifndef MJ_HAVE_WEBENGINE
   GTEST_SKIP() << "built without the web browser module";
 #else
-#ifdef MJ_ASAN_BUILD
-  GTEST_SKIP() << "the browser trips the sanitizers";
-#endif
-  if (qEnvironmentVariableIsSet("MJ_SANITIZER_TREE")) GTEST_SKIP() << "the browser trips the sanitizers";
-  // The test's own page on the loopback address; the client itself never
-  // disables the sandbox.
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  struct Unset {
-    ~Unset() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
-  } unset;
-  TestHttpServer http;
-  ASSERT_TRUE(http.Listen());
-  http.Serve(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
+  const TestsOwnPage ad("<html><body style='background:#fc0'>ad</body></html>");
+  ASSERT_TRUE(ad.listening);
 
   QWidget table;
   table.resize(400, 300);
@@ -88,7 +89,7 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   one.SetGeometry(QRect(0, 0, 120, 90));
   table.show();
 
-  panes.ShowLoginPage(http.Url(QStringLiteral("/ad.html")));
+  panes.ShowLoginPage(ad.Url());
   ASSERT_NE(one.view(), nullptr);
   EXPECT_EQ(one.view()->contextMenuPolicy(), Qt::NoContextMenu);
   ASSERT_EQ(WaitForPane(one, 60000), QStringLiteral("loaded"));
@@ -106,6 +107,85 @@ TEST(WebAdPane, SmokeLoadsALoopbackPageAndHidesOnError) {
   EXPECT_EQ(WaitForPane(two, 60000), QStringLiteral("failed"));
   EXPECT_FALSE(two.view()->isVisible());
   EXPECT_TRUE(one.view()->isVisible());
+#endif
+}
+
+// A page in a pane opens none of the boxes a page may ask for: each would be
+// a modal box over the table, run inside the browser's call.
+TEST(WebAdPane, APageOpensNoBoxes) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  // The boxes are asked for as the page loads; the load ends after them.
+  // The server says text/xml, so the page is XHTML.
+  const TestsOwnPage ad(
+      "<html xmlns='http://www.w3.org/1999/xhtml'><body>ad<script>alert('a'); confirm('b'); "
+      "prompt('c', 'd');</script></body></html>");
+  ASSERT_TRUE(ad.listening);
+
+  QWidget table;
+  table.resize(400, 300);
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  pane.SetGeometry(QRect(0, 0, 120, 90));
+  table.show();
+  // Any box that opens is noted and closed, so the wait ends either way.
+  QStringList boxes;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (auto *box = qobject_cast<QDialog *>(w); box && box->isVisible()) {
+        boxes << box->windowTitle();
+        box->reject();
+      }
+    }
+  });
+  closer.start(50);
+  ASSERT_TRUE(pane.Navigate(ad.Url()));
+  pane.Show();
+  EXPECT_EQ(WaitForPane(pane, 60000), QStringLiteral("loaded"));
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1String(", ")).toStdString();
+#endif
+}
+
+// What the client makes for a pane (the view, its page and the page's
+// private profile) goes with the table the pane lies on, the page before
+// its profile, as the browser asks: so all of it goes before the
+// application object. The sanitizer tree could not tell otherwise: the
+// browser's own blocks, suppressed by library, hold on to them.
+TEST(WebAdPane, ThePageGoesBeforeItsProfileWithTheTable) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  const TestsOwnPage ad("<html><body>ad</body></html>");
+  ASSERT_TRUE(ad.listening);
+
+  auto table = std::make_unique<QWidget>();
+  table->resize(400, 300);
+  // The pane goes before its table, as the client's panes go before the
+  // table surface; its view stays on the table until then.
+  auto pane = std::make_unique<WebAdPane>(table.get(), QStringLiteral("WebBrowser1"));
+  ASSERT_TRUE(pane->Navigate(ad.Url()));
+  ASSERT_EQ(WaitForPane(*pane, 60000), QStringLiteral("loaded"));
+  ASSERT_NE(pane->view(), nullptr);
+  // The browser's classes by name: the client's libraries do not link them.
+  QPointer<QObject> page;
+  QPointer<QObject> profile;
+  for (QObject *o : pane->view()->findChildren<QObject *>()) {
+    if (o->inherits("QWebEnginePage")) page = o;
+    if (o->inherits("QWebEngineProfile")) profile = o;
+  }
+  ASSERT_FALSE(page.isNull());
+  ASSERT_FALSE(profile.isNull());
+  QStringList gone;
+  QObject::connect(page, &QObject::destroyed, [&gone] { gone << QStringLiteral("page"); });
+  QObject::connect(profile, &QObject::destroyed, [&gone] { gone << QStringLiteral("profile"); });
+
+  pane.reset();
+  EXPECT_FALSE(page.isNull());
+  table.reset();
+  EXPECT_TRUE(page.isNull());
+  EXPECT_TRUE(profile.isNull());
+  EXPECT_EQ(gone.join(QLatin1Char(' ')).toStdString(), "page profile");
 #endif
 }
 
