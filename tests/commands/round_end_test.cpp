@@ -13,6 +13,7 @@ namespace mj {
 namespace {
 
 using testing::CommandFixture;
+using testing::SecondsUntil;
 using testing::ServerFrame;
 
 class RecordingRewards : public NoRewards {
@@ -274,11 +275,8 @@ TEST(RoundEnd, TheContinueGoesTheCountdownsSecondsAfterItsStart) {
         tick();
         EXPECT_EQ(f.d.session.CountdownSecs, c.secs - 1) << "the first step did not come at once";
       }
-      double ranOut = -1;
-      for (int i = 0; i < 16 * (c.secs + 3) && ranOut < 0; ++i) {
-        tick();
-        if (!f.d.session.RestartOn) ranOut = f.clock.secs - startAt;
-      }
+      const double ranOut =
+          SecondsUntil(f.clock, startAt, 16 * (c.secs + 3), tick, [&f] { return !f.d.session.RestartOn; });
       EXPECT_GE(ranOut, c.secs);
       EXPECT_LE(ranOut, c.secs + kTick);
       EXPECT_EQ(f.ContinuesSent(), 0);  // queued in that tick, written in the next

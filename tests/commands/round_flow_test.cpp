@@ -13,6 +13,7 @@ namespace mj {
 namespace {
 
 using testing::CommandFixture;
+using testing::SecondsUntil;
 using testing::ServerFrame;
 using M = testing::RecordingRound::Move;
 
@@ -549,11 +550,8 @@ TEST(Prompt, TheCountdownRunsOutItsSecondsAfterThePrompt) {
     ASSERT_FALSE(f.view.countdown.empty());
     EXPECT_EQ(f.view.countdown.back().first, c.secs - 1);
 
-    double ranOut = -1;
-    for (int i = 0; i < 16 * (c.secs + 3) && ranOut < 0; ++i) {
-      tick();
-      if (!f.d.session.CountdownOn) ranOut = f.clock.secs - promptAt;
-    }
+    const double ranOut =
+        SecondsUntil(f.clock, promptAt, 16 * (c.secs + 3), tick, [&f] { return !f.d.session.CountdownOn; });
     EXPECT_GE(ranOut, c.secs);
     EXPECT_LE(ranOut, c.secs + kTick);
     EXPECT_EQ(f.hooks.timeout, own ? 1 : 0);

@@ -26,6 +26,18 @@ class FakeClock : public Clock {
   }
 };
 
+// Calls 'tick' until 'over' holds, 'most' times at the most. Returns how
+// far 'clock' has moved from 'from' by the tick after which it held, or -1
+// when it never did.
+inline double SecondsUntil(const FakeClock &clock, double from, int most, const std::function<void()> &tick,
+                           const std::function<bool()> &over) {
+  for (int i = 0; i < most; ++i) {
+    tick();
+    if (over()) return clock.secs - from;
+  }
+  return -1;
+}
+
 class RecordingWaits : public Waits {
  public:
   std::vector<double> delays, waits;
