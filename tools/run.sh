@@ -119,6 +119,9 @@ relayport=$(sed -n 's/^PORT //p' "$rundir/relay.out")
 [ "$relayport" = 8888 ] || export MJ_TEST_VIDEO_PORT="$relayport"
 video_setting relaycafile "$(sed -n 's/^CERT //p' "$rundir/relay.out")"
 echo "video relay on port $relayport"
+if [ "$relayport" = 8888 ]; then
+  echo "(it holds port 8888 for the whole machine: until the run ends, any other client with video on whose game server is this machine meets this relay)"
+fi
 
 # Without a camera a seated client sends a test pattern instead (a watching
 # client opens no camera).
@@ -152,11 +155,20 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # session of its own: the terminal's Ctrl+C would also end Xvfb under the
   # client, so this script passes it to the client alone, which leaves the
   # table and ends; xvfb-run then ends Xvfb.
+  # Its display is the first number from 99 up that neither an X socket nor
+  # a lock file names: a socket left by a server that has gone, without its
+  # lock, still draws the clients set to that display, which would meet
+  # this run's Xvfb (xvfb-run -a looks at the locks alone).
   clientpid="$rundir/client.pid"
-  setsid xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  xdisplay=99
+  while [ -e "/tmp/.X11-unix/X$xdisplay" ] || [ -e "/tmp/.X$xdisplay-lock" ]; do
+    xdisplay=$((xdisplay + 1))
+  done
+  setsid xvfb-run -n "$xdisplay" -a -s "-screen 0 1280x1024x24" bash -c '
     echo "no display found: the client runs on the virtual display $DISPLAY (Xvfb, 1280 x 1024)."
     echo "To see and click it, run this from another terminal (x11vnc, installed by tools/setup.sh), then a VNC viewer on localhost:5900:"
     echo "  x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -nopw -forever"
+    echo "(-localhost: the viewer runs on this machine; from another one, through an SSH tunnel: ssh -L 5900:localhost:5900 <this machine>, then its viewer on localhost:5900)"
     echo "Ctrl+C here ends the client, the stand-in and the relay."
     echo $$ >"$0"
     exec "$@"' "$clientpid" build/bin/mj-table "$line" 9>&- &

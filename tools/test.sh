@@ -18,10 +18,10 @@ export QT_QPA_PLATFORM=offscreen
 # Runs the tests of one tree. A test that fails is run once more on its
 # own, and the ones that pass then are named as flaky: a run that needed
 # this is a fault to find, never a pass to rely on. When any
-# fails again, the script stops there (the later trees do not run) and says
-# which tests failed, after their output.
+# fails again, the script stops there (what comes after it, named by 'rest',
+# does not run) and says which tests failed, after their output.
 run_tests() {
-  local tree=$1 label=$2
+  local tree=$1 label=$2 rest=$3
   if ctest --test-dir "$tree" -j "$JOBS" --output-on-failure --no-tests=error; then
     return 0
   fi
@@ -45,20 +45,20 @@ run_tests() {
   fi
   echo "== $label: these tests FAILED:"
   echo "${again:-  (see the list above)}"
-  echo "stopped after the $label; the later trees did not run"
+  echo "stopped after the $label; $rest did not run"
   exit 1
 }
 
 echo "== normal tree"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMJ_TESTS=ON -DMJ_BENCH=ON
 cmake --build build -j "$JOBS"
-run_tests build "normal tree"
+run_tests build "normal tree" "the sanitizer tree and the fuzz targets"
 
 echo "== sanitizer tree"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DMJ_SANITIZE=ON -DMJ_FUZZ=ON -DMJ_BENCH=OFF -DMJ_TESTS=ON
 cmake --build build-asan -j "$JOBS"
-run_tests build-asan "sanitizer tree"
+run_tests build-asan "sanitizer tree" "the fuzz targets"
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each)"
 corpus_root=$(mktemp -d)

@@ -616,6 +616,7 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   f.Tick(20 * 10);
   EXPECT_EQ(f.ContinuesSent(), 0);
   // Its first step came at once: ten seconds on it shows 4.
+  ASSERT_FALSE(f.view.countdown.empty());
   EXPECT_EQ(f.view.countdown.back().first, 4);
   EXPECT_TRUE(f.view.countdown.back().second);  // red from 5 down
   EXPECT_TRUE(f.result.scoreVisible);
@@ -627,7 +628,9 @@ TEST(RoundEnd, RoundEndThroughTheNextRoundStart) {
   EXPECT_FALSE(f.d.session.RestartOn);
   EXPECT_EQ(f.d.session.TableCleared, -1);
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
+  ASSERT_FALSE(f.result.buttonPictures.empty());
   EXPECT_EQ(f.result.buttonPictures.back(), 6);
+  ASSERT_FALSE(f.rewards.stakes.empty());
   EXPECT_EQ(f.rewards.stakes.back(), true);
   // The server asked for a re-seating: the seats wait for the roster.
   EXPECT_EQ(f.result.seatChange.size(), 1);
@@ -701,6 +704,7 @@ TEST(RoundEnd, ContinueButton) {
   // Connect-again accepts it again; leaving locks it.
   f.dispatcher->settlement().NewRoundButtonReset();
   EXPECT_FALSE(f.d.table.ButtonFlags[2]);
+  ASSERT_FALSE(f.result.buttonPictures.empty());
   EXPECT_EQ(f.result.buttonPictures.back(), 4);
   f.session->LeaveTableReset();
   EXPECT_TRUE(f.d.table.ButtonFlags[2]);
@@ -867,13 +871,13 @@ TEST(SeatChangePlace, BothScales) {
   EXPECT_EQ(big.number, QPoint(948, 505));
   EXPECT_EQ(big.picture, QRect(136, 520, 400, 220));
   EXPECT_EQ(big.caption, QRect(136, 526, 400, 24));
-  EXPECT_EQ(big.adPane, QPoint(136, 740));
+  EXPECT_EQ(big.adPane, QRect(136, 740, 400, 440));
   const SeatChangePlace small = PlanSeatChange(Scale{0.78125, 0.78125}, QPoint(703, 234));
   EXPECT_EQ(small.clock, QPoint(703, 390));
   EXPECT_EQ(small.number, QPoint(741, 394));
   EXPECT_EQ(small.picture, QRect(106, 406, 312, 172));
   EXPECT_EQ(small.caption, QRect(106, 411, 312, 24));
-  EXPECT_EQ(small.adPane, QPoint(106, 578));
+  EXPECT_EQ(small.adPane, QRect(106, 578, 312, 344));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "session/hand_helpers.h"
 
 #include "support/session_fixture.h"
+#include "support/tile_steps.h"
+#include "table/discard_display.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,42 @@ TEST(AutoPlayStep, NoAutoDiscardOnlyPasses) {
   AutoPlayStep(f.d, f.d.autoPlay, f.ports);
   EXPECT_EQ(f.d.claim.OpSent, -1);
   EXPECT_EQ(f.d.claim.isMyClickMJ, 0);
+}
+
+// A discard closes the row up and the server's answer lowers the count,
+// but the entry past the new end keeps the tile that stood last: the count
+// the next decision goes by holds the concealed tiles alone, so a lone tile
+// is not taken for a pair and offered a pung.
+TEST(AutoPlayStep, TheTileADiscardLeavesPastTheRowIsNotCounted) {
+  Step f;
+  // The lone circle 9 goes (the earliest of the equal worst); the bamboo 9
+  // that stood last stays once in the row and once past its end.
+  f.SetHand({0x89, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x29});
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  ASSERT_EQ(f.Commands(), (std::vector<int>{7001, 2}));
+  ASSERT_EQ(f.d.claim.isMyClickMJ, 0x89);
+  testing_support::RecordingTileSteps steps;
+  DaPai(f.d, steps, f.d.custom[0].seat, 0x89);
+  const Player &me = f.d.custom[0];
+  ASSERT_EQ(me.count, 13);
+  ASSERT_EQ(me.hand[static_cast<std::size_t>(me.first + me.count)].tile & 0xFF, 0x29) << "no tile left past the row";
+
+  // Another seat discards a bamboo 9: the prompt offers the pung.
+  f.d.claim.OpSent = 0;
+  f.d.claim.OpAllowed[1] = 2;
+  f.d.table.CurTile = 0x29;
+  AutoPlayStep(f.d, f.d.autoPlay, f.ports);
+  EXPECT_EQ(f.Commands(), std::vector<int>{7001});  // one bamboo 9: passed
+  // What the evaluator counted is the thirteen concealed tiles.
+  TileMatrix concealed{};
+  for (int i = me.first; i < me.first + me.count; ++i) {
+    const int tile = me.hand[static_cast<std::size_t>(i)].tile & 0xFF;
+    ++concealed[static_cast<std::size_t>(BitIndex(static_cast<std::uint8_t>(tile >> 4)))]
+               [static_cast<std::size_t>(tile & 15)];
+  }
+  EXPECT_EQ(f.d.autoPlay.eval.HandCount, concealed);
+  const auto bamboo = static_cast<std::size_t>(BitIndex(std::uint8_t{2}));
+  EXPECT_EQ(f.d.autoPlay.eval.HandCount[bamboo][9], 1);
 }
 
 TEST(AutoPlayStep, TheCountdownRunsItOnlyWhileTrusteeIsSet) {

@@ -5,7 +5,11 @@
 #include "support/test_paths.h"
 #include "support/pump.h"
 
+#include <algorithm>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -234,35 +238,76 @@ class MicrosocksProcess : public LineProcess {
   quint16 port = 0;
 };
 
-// A virtual X display on a display number it picks itself.
+// The first display number from 'from' to 'to' that neither an X server's
+// socket ('root'/.X11-unix/X<n>) nor its lock file ('root'/.X<n>-lock)
+// names; -1 when all are taken. A socket without a lock, left by a server
+// that has gone, counts as taken too: a client or job still set to that
+// display would otherwise reach the server started there.
+inline int FreeXDisplay(const QString &root, int from, int to) {
+  for (int n = std::max(from, 0); n <= to; ++n) {
+    const QFileInfo socket(QStringLiteral("%1/.X11-unix/X%2").arg(root).arg(n));
+    const QFileInfo lock(QStringLiteral("%1/.X%2-lock").arg(root).arg(n));
+    if (socket.exists() || socket.isSymLink() || lock.exists() || lock.isSymLink()) continue;
+    return n;
+  }
+  return -1;
+}
+
+// A virtual X display on a free display number from kFirstDisplay up, well
+// above those of a desktop's own servers and of xvfb-run (99 up).
 class XvfbProcess : public LineProcess {
  public:
+  static constexpr int kFirstDisplay = 200;
+  static constexpr int kLastDisplay = 999;
   static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+  ~XvfbProcess() { End(); }
   bool Start() {
-    proc.start(Program(), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-    if (!proc.waitForStarted(5000)) return false;
-    // The number comes alone on a line once the display is ready. Lines of
-    // the server's own come before it when a display it tried first is
-    // taken (another X server runs there).
-    int number = -1;
-    const auto numberLine = [&] {
-      for (const QString &line : lines) {
-        bool ok = false;
-        const int n = line.trimmed().toInt(&ok);
-        if (ok && n >= 0) {
-          number = n;
-          return true;
-        }
-      }
-      return proc.state() == QProcess::NotRunning;
-    };
-    if (!PumpUntil(numberLine, 10000) || number < 0) return false;
-    display = QStringLiteral(":%1").arg(number);
-    return true;
+    // A number another server takes between the look and the start fails
+    // that start (its lock is there): the next free one is tried.
+    int from = kFirstDisplay;
+    for (int tries = 0; tries < 8; ++tries) {
+      const int number = FreeXDisplay(QStringLiteral("/tmp"), from, kLastDisplay);
+      if (number < 0) return false;
+      if (StartOn(number)) return true;
+      from = number + 1;
+    }
+    return false;
+  }
+  // Ends the server as asked (SIGTERM), so that it removes its socket and
+  // lock; killed, it would leave both behind and its number taken.
+  void End() {
+    if (proc.state() != QProcess::NotRunning) {
+      proc.terminate();
+      proc.waitForFinished(5000);
+    }
+    Stop();
   }
   QString display;
+
+ private:
+  bool StartOn(int number) {
+    lines.clear();
+    // Without -displayfd, which would have it take no lock: its lock is what
+    // keeps other X servers (and this picker) off its number.
+    proc.start(Program(), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!proc.waitForStarted(5000)) return false;
+    // Ready once its socket takes a connection; a server that cannot have
+    // the number (another one took it meanwhile) ends.
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+    const auto listening = [&] {
+      QLocalSocket s;
+      s.connectToServer(socket);
+      return s.waitForConnected(200);
+    };
+    PumpUntil([&] { return proc.state() == QProcess::NotRunning || listening(); }, 10000);
+    if (proc.state() == QProcess::Running && listening()) {
+      display = QStringLiteral(":%1").arg(number);
+      return true;
+    }
+    End();
+    return false;
+  }
 };
 
 // The stand-in lobby, only listening (the test starts the client).
