@@ -441,6 +441,7 @@ int ClientApp::Start(const QString &commandLine) {
   chests_ = AttachTableChests(data_, props_, *propsPorts_, form_->surface(), chatBar_->sysMsgLines(),
                               [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); });
   propsPorts_->chests = chests_.get();
+  form_->surface().SetPropIcons(chests_->Pictures());
   props_.onStop = [this] {
     chests_->phase().LinkStopped();
     PropsLinkStopped(data_);

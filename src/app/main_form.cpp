@@ -58,6 +58,8 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
   tableIds_ = ports.ids;
   surface_ = new TableSurface(data, table, std::move(ports), this);
   ads_ = std::make_unique<WebAdPanes>(surface_, [this] { return surface_->Bird()->pos(); });
+  // The layout places pane 1 beside the bird picture.
+  surface_->SetWebBrowser1(&ads_->pane1());
 
   exitDialog_ = new ExitDialog(pictures_, this);
   exitDialog_->onAccept = [this] {
@@ -85,6 +87,9 @@ MainForm::MainForm(ClientData &data, TableState &table, TablePorts ports, Chrome
 }
 
 MainForm::~MainForm() {
+  // The panes go before the table surface, which then keeps no pointer to
+  // them.
+  surface_->SetWebBrowser1(nullptr);
   // A box made without a parent (before the window was shown) goes too.
   if (box_ != nullptr) {
     box_->disconnect(this);

@@ -191,7 +191,6 @@ void Dispatcher::LoginResult() {
   d.net.HoldFlag1 = 0;
   d.net.HoldFlag2 = 0;
   st.RoundPlayed = 0;
-  st.ExitConfirmed = 0;
   d.net.HeldFrame1.fill(0);
   d.net.HeldFrame2.fill(0);
   d.ResultShown = 0;

@@ -89,13 +89,13 @@ const std::array<QString, 4> &ShuffleText();
 
 // Where the seat-change display goes: the restart clock below the wealth
 // badge, the seat-change picture, its caption, and the second advertisement
-// pane under the picture.
+// pane under the picture: as wide as the picture and twice as high.
 struct SeatChangePlace {
   QPoint clock;
   QPoint number;
   QRect picture;
   QRect caption;
-  QPoint adPane;
+  QRect adPane;
 };
 SeatChangePlace PlanSeatChange(const Scale &sc, QPoint wealthBadge);
 

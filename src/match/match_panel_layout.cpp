@@ -22,8 +22,6 @@ MatchPanelLayout PlanMatchPanels(double sx, double sy, const LabelSizes &sizes) 
   l.ImgShowMatch = {3 * sx, 230 * sy};
   l.ImgOpenMatchBtn = {l.ImgShowMatch.x() + 94, l.ImgShowMatch.y()};
   l.ImgShowSort = {l.ImgShowMatch.x(), l.ImgShowMatch.y() + sizes.stripHeight + 5 * sy};
-  l.ticker = {156 * sx, 97 * sy, 728 * sx, 25 * sy};
-  l.tickerFontSize = sx < 1 ? 10 : 12;
 
   l.ImgMatchListName = {5, 5};
   l.LblServerTime = {128, 16};

@@ -1,8 +1,8 @@
-// Where the tournament controls stand: the strips and the ticker on the
-// table (design pixels times the scale), and every control inside the match
-// panel, the rank panel, the finished-round pop-up and the goods window
-// (panel pixels, never scaled). Labels that size themselves to their text
-// give their measured size in LabelSizes.
+// Where the tournament controls stand: the strips on the table (design
+// pixels times the scale; the ticker places itself), and every control
+// inside the match panel, the rank panel, the finished-round pop-up and the
+// goods window (panel pixels, never scaled). Labels that size themselves to
+// their text give their measured size in LabelSizes.
 #pragma once
 
 #include <QPointF>
@@ -36,8 +36,6 @@ struct MatchLineLayout {
 struct MatchPanelLayout {
   // On the table.
   QPointF ImgShowMatch, ImgOpenMatchBtn, ImgShowSort;
-  QRectF ticker;
-  int tickerFontSize = 12;
   // The match panel.
   QPointF ImgMatchListName, LblServerTime, closeMatch;
   std::array<MatchLineLayout, 5> lines;

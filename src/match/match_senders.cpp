@@ -36,11 +36,4 @@ bool SessionMatchRequests::SendCmd81() {
   return SendMatchMsg(d_, f);
 }
 
-bool SendCmd81(ClientData &d, MatchRecords &m, std::int32_t tick) {
-  Frame f = MatchRequestFrame(81);
-  if (!SendMatchMsg(d, f)) return false;
-  m.TimeReqTick = tick != 0 ? tick : 1;  // 0 would read as no request pending
-  return true;
-}
-
 }  // namespace mj

@@ -23,9 +23,6 @@ bool SendMatchMsg(ClientData &d, Frame &frame);
 bool SendCmd72(ClientData &d, std::int32_t id);
 // Rank list of match id.
 bool SendCmd79(ClientData &d, std::int32_t id);
-// Server time; TimeReqTick takes tick when the request was queued (a
-// refused request leaves it as it was, so the clock asks again).
-bool SendCmd81(ClientData &d, MatchRecords &m, std::int32_t tick);
 
 // The panels' and the clock's requests, queued on the client's send ring.
 // The clock keeps TimeReqTick itself.

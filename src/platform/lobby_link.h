@@ -24,10 +24,6 @@ class LobbyLink : public QObject, public LobbyPort {
  public:
   using QObject::QObject;
 
-  // Sends the restore (61728) or minimise (61472) request; false when no
-  // lobby answers.
-  bool RequestRestore() { return Send({lobby_msg::kSysCommand, lobby_msg::kRestore, 0}); }
-  bool RequestMinimise() { return Send({lobby_msg::kSysCommand, lobby_msg::kMinimise, 0}); }
   // The program is ending: what the lobby has not taken yet gets a bounded
   // while to leave (logged when some is still left); nothing is read any
   // more. Runs before the program's last line.

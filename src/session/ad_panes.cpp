@@ -17,11 +17,6 @@ QUrl AdUrlFromText(const QString &text) {
   return AdUrlAllowed(url) ? url : QUrl();
 }
 
-QString ShuffleAdAddress(const QString &adPageUrl) {
-  if (adPageUrl.isEmpty()) return {};
-  return adPageUrl + QStringLiteral(".gamead");
-}
-
 bool WebPanesAllowed(bool runningAsRoot, bool sandboxDisabledByUser) {
   return !runningAsRoot || sandboxDisabledByUser;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -15,10 +16,6 @@ namespace mj {
 bool AdUrlAllowed(const QUrl &url);
 // Parsed strictly; nothing for a text that is not an allowed address.
 QUrl AdUrlFromText(const QString &text);
-
-// The second pane's address: the first pane's with ".gamead" appended
-// directly; empty when the first is empty.
-QString ShuffleAdAddress(const QString &adPageUrl);
 
 // The browser runs in a sandbox that refuses to start for root. The client
 // never turns it off itself: as root, the panes open only when the user has
@@ -32,7 +29,10 @@ class AdPane {
   // Starts loading the address; false when nothing was started (refused
   // address, or no browser).
   virtual bool Navigate(const QUrl &url) = 0;
-  // Moves the pane's top-left corner (pixels of the table area).
+  // The table layout's place and size for the pane (pixels of the table
+  // area).
+  virtual void SetGeometry(const QRect &geometry) = 0;
+  // Moves the pane's top-left corner, its size kept.
   virtual void MoveTo(QPoint topLeft) = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;

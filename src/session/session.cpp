@@ -28,6 +28,9 @@ Session::Session(ClientData &data, SessionPorts &ports) : d_(data), p_(ports) {
   rh.lastCmd = [this] { return int(d_.Rinfo.cmd); };
   rh.lastSeat = [this] { return int(d_.Rinfo.seat); };
   rh.dispatch = [this] {
+    if (d_.Rinfo.cmd == 18 || d_.Rinfo.cmd == 29) {
+      answerAwaited_ = false;  // the login or reconnect frame has its answer
+    }
     if (dispatch_) {
       dispatch_();
     }
@@ -218,6 +221,7 @@ void Session::OpenConnection(bool startTick) {
   // for the lobby (on both roads alike). Its count goes on as it is, so a
   // row of attempts 3 s apart still has the lobby looked for every 2 s.
   loginFrameOnConnection_ = false;
+  answerAwaited_ = false;
   s.WatchdogOn = false;
   s.ReconnectSentMs = -1;
   if (d_.ProxyType == 0) {
@@ -249,9 +253,6 @@ void Session::OnDataArrival() {
     return;
   }
   if (!d_.session.ProxyReady) {
-    if (proxyBytes_) {
-      proxyBytes_();
-    }
     return;
   }
   const qint64 room = d_.net.RecvRing.Room();
@@ -558,11 +559,15 @@ void Session::RestartCountdownStep() {
   s.RestartOn = false;
 }
 
-bool Session::EndWhenLobbyGone() {
+bool Session::EndWhenLobbyGone(bool unanswered) {
   if (LobbyPresent()) {
     return false;
   }
-  qCWarning(lcSession) << "connection lost and the lobby is gone";
+  if (unanswered) {
+    qCWarning(lcSession) << "the server has not answered and the lobby is gone";
+  } else {
+    qCWarning(lcSession) << "connection lost and the lobby is gone";
+  }
   EndProgram(0);
   return true;
 }
@@ -581,7 +586,15 @@ void Session::LobbyWatchStep() {
 
 void Session::WatchdogStep() {
   SessionState &s = d_.session;
-  if (!Connected()) {
+  if (AnswerAwaited()) {
+    // The server holds the connection and has not answered its login or
+    // reconnect frame: the lobby going ends the client here too, or such a
+    // server would keep it (a first login for as long as it holds the
+    // connection, a reconnection through all its attempts).
+    if (EndWhenLobbyGone(true)) {
+      return;
+    }
+  } else if (!Connected()) {
     p_.hooks->PluginRecState(false);
     if (EndWhenLobbyGone()) {
       return;
@@ -615,6 +628,7 @@ void Session::WatchdogStep() {
 }
 
 void Session::NoteLoginFrameSent() {
+  answerAwaited_ = true;
   const bool reconnect = d_.ReconnectBuf[frame_pos::kCmd] == 28;
   d_.session.ReconnectSentMs = reconnect ? p_.clock->MonotonicMs() : -1;
 }
@@ -634,12 +648,15 @@ void Session::ReconnectAnswerStep() {
   }
   qCWarning(lcSession) << "the server did not answer the reconnection within" << kReconnectAnswerMs
                        << "ms; attempt" << s.ReconnectTries << "failed";
+  // The lobby is looked for before the next attempt, as for a lost one.
+  if (EndWhenLobbyGone(true)) {
+    return;
+  }
   s.ReconnectSentMs = -1;
   s.WatchdogOn = false;
   s.WatchdogTick = 0;
   if (s.ReconnectTries < kMaxReconnectTries) {
-    ++s.ReconnectTries;
-    SendReconnect();
+    NextReconnectAttempt();
     ContinueReconnecting();
     return;
   }
@@ -750,12 +767,17 @@ void Session::ReconnectAttemptTimer() {
     return;
   }
   if (s.ReconnectTries < kMaxReconnectTries) {
-    ++s.ReconnectTries;
-    qCInfo(lcSession) << "reconnection attempt" << s.ReconnectTries << "of" << kMaxReconnectTries;
-    SendReconnect();
+    NextReconnectAttempt();
     return;
   }
   GiveUpReconnecting();
+}
+
+void Session::NextReconnectAttempt() {
+  SessionState &s = d_.session;
+  ++s.ReconnectTries;
+  qCInfo(lcSession) << "reconnection attempt" << s.ReconnectTries << "of" << kMaxReconnectTries;
+  SendReconnect();
 }
 
 void Session::GiveUpReconnecting() {
@@ -785,6 +807,7 @@ void Session::ResetLoopFlags() {
   s.WordOn = false;
   s.WatchdogTick = 0;
   s.ReconnectSentMs = -1;
+  answerAwaited_ = false;
 }
 
 // The operations the leave paths run, on this session.

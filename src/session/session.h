@@ -35,9 +35,9 @@ class Session {
   // The heartbeat timer.
   void HeartbeatTimer();
   // The socket's data-arrival event: moves what fits into the receive ring.
-  // While the proxy handshake runs, bytes go to 'proxyBytes' instead.
+  // While the proxy handshake runs the bytes are left to the proxy's
+  // connector.
   void OnDataArrival();
-  void SetProxyBytesHandler(std::function<void()> h) { proxyBytes_ = std::move(h); }
   // The proxy's handshake is over: it has connected to the game server and
   // sent ReconnectBuf ('leftover': the bytes that followed its reply), or it
   // failed with this text and the socket is closed.
@@ -135,6 +135,11 @@ class Session {
   void LoginStep();
   void ClaimCountdownStep();
   void RestartCountdownStep();
+  // Every 2 seconds while the watchdog is on: a lost connection ends the
+  // program when the lobby is gone, or starts the reconnection; while the
+  // server holds the connection without answering its login or reconnect
+  // frame, the lobby going ends the program too (once answered, a table
+  // plays on without its lobby).
   void WatchdogStep();
   // With the watchdog off, while a connection to the server is sought (an
   // attempt under way or between two, a proxy handshake, the reconnect
@@ -167,8 +172,12 @@ class Session {
   bool HandshakeUnderWay() const;
   // A connection to the server is sought and none holds.
   bool SeekingServer() const;
-  // The lobby is gone: the program ends (true).
-  bool EndWhenLobbyGone();
+  // The server holds the connection and has not yet answered the login or
+  // reconnect frame it carries.
+  bool AnswerAwaited() const { return answerAwaited_ && ServerConnected(); }
+  // The lobby is gone: the program ends (true). 'unanswered': the server
+  // holds the connection without answering (else it is lost).
+  bool EndWhenLobbyGone(bool unanswered = false);
   // ProxyType names a road: direct (0) or through the SOCKS5 proxy (5).
   bool OpensConnection() const;
   // What a lost connection left of an unfinished frame goes; whole frames
@@ -181,6 +190,8 @@ class Session {
   void NoteLoginFrameSent();
   // The reconnection's attempt timer runs on from the present count.
   void ContinueReconnecting();
+  // The next reconnection attempt, counted and logged.
+  void NextReconnectAttempt();
   // The attempts ran out: the failure text once, then the lobby.
   void GiveUpReconnecting();
   // The step runs now, or once the handler a wait interrupted has returned.
@@ -210,7 +221,6 @@ class Session {
   SessionPorts &p_;
   std::function<void()> dispatch_;
   std::function<void(const Frame &, MsgInfo &)> chat_;
-  std::function<void()> proxyBytes_;
   RecvHooks recvHooks_;  // on this session's records and handlers
   bool ended_ = false;
   // The announced end's code (-1: none), its steps until they run, and
@@ -226,6 +236,9 @@ class Session {
   // The present connection has carried its login or reconnect frame: the
   // server may have seated the player on it, so a leave frame may follow.
   bool loginFrameOnConnection_ = false;
+  // The login or reconnect frame on the present connection has had no
+  // answer (command 18 or 29) yet.
+  bool answerAwaited_ = false;
   bool lobbyIgnoreLogged_ = false;
   // Leaves under way, and the lobby's messages held until they are done,
   // with the counts of repeats folded and of messages dropped meanwhile.

@@ -73,7 +73,8 @@ struct SessionState {
   std::int16_t RoundStartSeen = 0;
   std::int16_t RoundPlayed = 0;
   std::int16_t SeatChangeDone = 0;
-  std::int16_t ExitConfirmed = 0;
+  // Set by the confirmed exit: a finished tournament download is dropped and
+  // the panel animation stops; the login answer clears it.
   std::int16_t LeaveRequested = 0;
   QString AdPageUrl;
   QString ShuffleAdUrl;

@@ -213,8 +213,6 @@ LayoutPass2 ComputeLayoutPass2(Scale s, const LayoutPass1 &p1, QSizeF pic1) {
   p.saiImage = {QPointF(400 * X, 284 * Y), QPointF(560 * X, 284 * Y)};
   p.zhiNan = small ? QRectF(9 * X, 112 * Y, 79 * X, 81 * Y) : design::kCompass;
   p.bombPlayer = QRectF(420 * X, 270 * Y, 150 * X, 150 * Y);
-  p.host = QPointF(6, 193 * Y);
-  p.zhuang = QPointF(45, 193 * Y);
   return p;
 }
 

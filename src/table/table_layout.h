@@ -67,7 +67,6 @@ struct LayoutPass2 {
   std::array<QPointF, 2> saiImage;  // the start dice
   QRectF zhiNan;                    // the compass once shown
   QRectF bombPlayer;                // the bomb animation and Img_bg
-  QPointF host, zhuang;
 };
 
 // Design-time sizes of elements whose size the passes leave alone.

@@ -2,7 +2,9 @@
 // the stand-in lobby, straight to the server and through a real SOCKS5 proxy
 // (microsocks): the attempts come every 3 seconds on both roads, the
 // lobby's connect-again loads no reconnect window, and the lobby going ends
-// the client wherever the row is.
+// the client wherever the row is, a server that takes the connection and
+// never answers included; a table whose server answered plays on without
+// its lobby.
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,39 @@ void PrintTo(Road road, std::ostream *os) { *os << (road == Road::Direct ? "dire
 const QString kRetry = QStringLiteral("the connection to the server is tried again: attempt");
 const QString kReconnectAttempt = QStringLiteral("reconnection attempt");
 const QString kWindow = QStringLiteral("the reconnect window counts down");
+// Why the client ends once its lobby has gone.
+const QString kLost = QStringLiteral("connection lost and the lobby is gone");
+const QString kUnanswered = QStringLiteral("the server has not answered and the lobby is gone");
+
+// A game server that takes every connection and never answers: each
+// connection stays open as long as the server lives, and what it carried is
+// kept.
+class SilentServer {
+ public:
+  bool Listen() {
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket *s = server_.nextPendingConnection()) {  // a child of the server
+        const std::size_t i = received_.size();
+        received_.emplace_back();
+        QObject::connect(s, &QTcpSocket::readyRead, [this, s, i] { received_[i] += s->readAll(); });
+      }
+    });
+    return server_.listen(QHostAddress::LocalHost, 0);
+  }
+  quint16 port() const { return server_.serverPort(); }
+  // The connections whose first whole frame carries command 'cmd'.
+  int Frames(int cmd) const {
+    int n = 0;
+    for (const QByteArray &bytes : received_) {
+      if (bytes.size() >= 272 && static_cast<unsigned char>(bytes[3]) == cmd) ++n;
+    }
+    return n;
+  }
+
+ private:
+  QTcpServer server_;
+  std::vector<QByteArray> received_;
+};
 
 // The client, each of its log lines stamped with the seconds since it began.
 class StampedClient : public ClientProcess {
@@ -79,9 +114,10 @@ class AttemptRows : public ::testing::TestWithParam<Road> {
   }
 
   // The table's server takes the client's login and seats it, then plays
-  // 'rest'; the client is started from the lobby and seated.
-  void StartSeated(const QString &rest) {
-    ASSERT_TRUE(server_.Start(kSeated + rest));
+  // 'rest' ('extra': more of its options); the client is started from the
+  // lobby and seated.
+  void StartSeated(const QString &rest, const QStringList &extra = {}) {
+    ASSERT_TRUE(server_.Start(kSeated + rest, 0, extra));
     Start(server_.port);
     ASSERT_TRUE(client_.WaitLine(QStringLiteral("login accepted"), 20000)) << client_.Log();
   }
@@ -100,15 +136,33 @@ class AttemptRows : public ::testing::TestWithParam<Road> {
     }
   }
 
-  // The lobby goes: the client, still trying, ends with 0 and says why.
-  void ExpectTheEndWhenTheLobbyGoes() {
+  // The frames with command 'cmd' the table's server received, from its
+  // line 'from' on.
+  int Received(int cmd, qsizetype from) const {
+    const QString prefix = QStringLiteral("RECV cmd=%1 ").arg(cmd);
+    int n = 0;
+    for (qsizetype i = from; i < server_.lines.size(); ++i) n += server_.lines[i].startsWith(prefix) ? 1 : 0;
+    return n;
+  }
+
+  void QuitTheLobby() {
     ASSERT_EQ(client_.proc.state(), QProcess::Running) << client_.Log();
     lobby_.Command(QStringLiteral("quit"));
     ASSERT_TRUE(lobby_.WaitFinished(10000));
+  }
+
+  // The client, its lobby gone, ends with 0 and says why ('why').
+  void ExpectTheEndWithoutTheLobby(const QString &why) {
     ASSERT_TRUE(client_.WaitFinished(20000)) << "the client outlived its lobby\n" << client_.Log();
     EXPECT_EQ(client_.proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client_.proc.exitCode(), 0) << client_.Log();
-    EXPECT_GE(client_.IndexOf(QStringLiteral("connection lost and the lobby is gone")), 0) << client_.Log();
+    EXPECT_GE(client_.IndexOf(why), 0) << client_.Log();
+  }
+
+  // The lobby goes: the client, still trying, ends with 0 and says why.
+  void ExpectTheEndWhenTheLobbyGoes(const QString &why = kLost) {
+    QuitTheLobby();
+    ExpectTheEndWithoutTheLobby(why);
   }
 
   MicrosocksProcess proxy_;
@@ -145,6 +199,51 @@ TEST_P(AttemptRows, ConnectAgainToATableThatHasGone) {
   ExpectThreeSecondsApart(kRetry, mark);
   EXPECT_EQ(client_.IndexOf(kWindow), -1) << client_.Log();
   ExpectTheEndWhenTheLobbyGoes();
+}
+
+// The first login goes to a server that takes the connection and never
+// answers: the lobby going ends the client.
+TEST_P(AttemptRows, AFirstLoginNeverAnswered) {
+  SilentServer silent;
+  ASSERT_TRUE(silent.Listen());
+  Start(silent.port());
+  ASSERT_TRUE(PumpUntil([&] { return silent.Frames(18) >= 1; }, 20000)) << client_.Log();
+  ExpectTheEndWhenTheLobbyGoes(kUnanswered);
+}
+
+// Seated, then the table's server closes the connection and from then on
+// takes every connection and answers nothing: each reconnection is left
+// unanswered and the next follows, each attempt logged with its number; the
+// lobby going ends the client.
+TEST_P(AttemptRows, ReconnectionsNeverAnswered) {
+  StartSeated(QStringLiteral("wait 500\nclose\n"), {QStringLiteral("--linger")});
+  ASSERT_TRUE(server_.WaitLine(QStringLiteral("DONE"), 20000)) << server_.lines.join('\n').toStdString();
+  const qsizetype mark = server_.lines.size();
+  ASSERT_TRUE(PumpUntil([&] { return Received(28, mark) >= 2; }, 40000))
+      << server_.lines.join('\n').toStdString() << "\n" << client_.Log();
+  EXPECT_EQ(client_.Count(QStringLiteral("reconnection attempt 1 of 2001")), 1) << client_.Log();
+  EXPECT_EQ(client_.Count(QStringLiteral("reconnection attempt 2 of 2001")), 1) << client_.Log();
+  ExpectTheEndWhenTheLobbyGoes(kUnanswered);
+}
+
+// Seated and answered, the table plays on once its lobby has gone: two
+// heartbeats (5 s apart, past more than one look of the watchdog) come after
+// the lobby's end, and the client ends only when the connection is lost.
+TEST_P(AttemptRows, ASeatedTablePlaysOnWithoutItsLobby) {
+  StartSeated(QStringLiteral(R"(
+ignore none
+expect 24 timeout=30000
+expect 24 timeout=30000
+expect 24 timeout=30000
+close
+)"));
+  QuitTheLobby();
+  const qsizetype mark = server_.lines.size();
+  ASSERT_TRUE(PumpUntil([&] { return Received(24, mark) >= 2 || client_.proc.state() != QProcess::Running; }, 30000))
+      << server_.lines.join('\n').toStdString();
+  ASSERT_EQ(client_.proc.state(), QProcess::Running) << "the client ended with the table connected\n" << client_.Log();
+  EXPECT_EQ(client_.IndexOf(QStringLiteral("the lobby is gone")), -1) << client_.Log();
+  ExpectTheEndWithoutTheLobby(kLost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AttemptRows, ::testing::Values(Road::Direct, Road::Proxy),

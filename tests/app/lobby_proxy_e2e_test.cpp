@@ -257,13 +257,14 @@ wait 300
 // OK finds no lobby to restore, and the client ends with the refusal's
 // code, 5. The lobby goes once the reconnect frame has reached the server
 // (with the socket down, the lobby's going would end the client with 0
-// instead); the server refuses the frame 1.5 s later, which leaves the
-// client time to find the lobby gone and stays within its own 3-s bound on
-// the wait for the answer.
+// instead); the server refuses the frame 1 s later, which leaves the
+// client time to find the lobby gone and comes well before the watchdog's
+// look 2 s after the frame (which, with the frame unanswered and the lobby
+// gone, would end the client with 0).
 TEST(LobbyEndToEnd, ARefusedReconnectionWithTheLobbyGoneEndsWith5) {
   StandinProcess server;
   ASSERT_TRUE(server.Start(kTableThenReconnect + QStringLiteral(R"(
-wait 1500
+wait 1000
 send 29 seat=1 v=0,0,0,0
 expect-close timeout=10000
 )")));

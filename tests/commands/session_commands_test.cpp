@@ -23,7 +23,7 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   n.HeldFrame1[3] = 45;
   n.HeldFrame2[3] = 44;
   st.RoundPlayed = -1;
-  st.ExitConfirmed = -1;
+  st.LeaveRequested = -1;
   f.d.ResultShown = -1;
   st.RoundStartSeen = 1;
   st.SeatChangeDone = 0;
@@ -61,7 +61,7 @@ TEST(Dispatcher, AcceptedLoginJoinsTheTable) {
   EXPECT_EQ(n.HeldFrame1, Frame{});
   EXPECT_EQ(n.HeldFrame2, Frame{});
   EXPECT_EQ(st.RoundPlayed, 0);
-  EXPECT_EQ(st.ExitConfirmed, 0);
+  EXPECT_EQ(st.LeaveRequested, 0);
   EXPECT_EQ(f.d.ResultShown, 0);
   EXPECT_EQ(st.RoundStartSeen, 0);
   EXPECT_EQ(st.SeatChangeDone, -1);
@@ -86,9 +86,13 @@ TEST(Dispatcher, LoginAddressOpensTheAdPaneOnlyWhenThereIsOne) {
   };
   // An address that fills its whole 100-byte field is taken whole.
   const QByteArray full = QByteArrayLiteral("http://ads.example/") + QByteArray(81, 'a');
+  // The seat change's address appends ".gamead" directly, whatever the
+  // address ends with.
   const Case cases[] = {
       {"http://ads.example/p?q=1", {QStringLiteral("http://ads.example/p?q=1")},
        QStringLiteral("http://ads.example/p?q=1.gamead")},
+      {"http://ads.example/ad", {QStringLiteral("http://ads.example/ad")}, QStringLiteral("http://ads.example/ad.gamead")},
+      {"http://ads.example/", {QStringLiteral("http://ads.example/")}, QStringLiteral("http://ads.example/.gamead")},
       {full, {QString::fromLatin1(full)}, QString::fromLatin1(full) + QStringLiteral(".gamead")},
       {"", {}, QString()},
   };

@@ -76,7 +76,7 @@ TEST(LeakProbe, GivesEverythingBack) {
 void ShowAPane(const std::function<void()> &loaded) {
   TestHttpServer http;
   ASSERT_TRUE(http.Listen());
-  http.Serve(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
+  http.ServePage(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
   QWidget table;
   table.resize(400, 300);
   WebAdPane pane(&table, QStringLiteral("WebBrowser1"));

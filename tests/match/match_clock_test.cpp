@@ -261,6 +261,32 @@ TEST_F(ClockTest, OpenMatchPageTicksAndAsksForTheTimeAfterThreeMinutes) {
   EXPECT_EQ(req.Count(81), 1);
 }
 
+// The pending server-time request holds the clock's tick when it was
+// queued; a tick that reads 0 is held as 1, since 0 means none pending.
+TEST_F(ClockTest, TheTimeRequestHoldsTheTickItWasQueuedAtAndNeverZero) {
+  AddMatch(70, k, StartText(10, 0, 0));
+  Split();
+  struct Case {
+    std::int64_t startMs;
+    std::int32_t held;
+  };
+  constexpr std::int64_t kWrap = std::int64_t{1} << 32;
+  ClockAt(At(9, 55, 0));
+  OpenMatchPanel();
+  p.OnLineClick(1);
+  for (const Case c : {Case{100000, 100000 + 180001}, Case{kWrap - 180001, 1}}) {
+    SCOPED_TRACE(c.startMs);
+    clock.ms = c.startMs;
+    m.TimeReqTick = 0;
+    req.sent.clear();
+    ClockAt(At(9, 55, 0));
+    Tick(0);
+    Tick(180001);
+    ASSERT_EQ(req.Count(81), 1);
+    EXPECT_EQ(m.TimeReqTick, c.held);
+  }
+}
+
 TEST_F(ClockTest, OpenRankPanelShowsTheTimeLeftAndAsksNoTime) {
   auto &run = AddMatch(70, k, StartText(9, 50, 0));
   run.CPstate = 1;

@@ -11,17 +11,14 @@ TEST(MatchPanelLayout, TableControlsScaleAndPanelsDoNot) {
   struct Case {
     double sx, sy;
     QPointF strip, button, rankStrip;
-    int tickerFont;
   };
-  for (const Case &c : {Case{1, 1, {3, 230}, {97, 230}, {3, 271}, 12},
-                        Case{0.78125, 0.78125, {2.34375, 179.6875}, {96.34375, 179.6875}, {2.34375, 219.59375}, 10}}) {
+  for (const Case &c : {Case{1, 1, {3, 230}, {97, 230}, {3, 271}},
+                        Case{0.78125, 0.78125, {2.34375, 179.6875}, {96.34375, 179.6875}, {2.34375, 219.59375}}}) {
     SCOPED_TRACE(c.sx);
     const MatchPanelLayout l = PlanMatchPanels(c.sx, c.sy, sizes);
     EXPECT_EQ(l.ImgShowMatch, c.strip);
     EXPECT_EQ(l.ImgOpenMatchBtn, c.button);
     EXPECT_EQ(l.ImgShowSort, c.rankStrip);
-    EXPECT_EQ(l.tickerFontSize, c.tickerFont);
-    EXPECT_EQ(l.ticker, QRectF(156 * c.sx, 97 * c.sy, 728 * c.sx, 25 * c.sy));
     // Inside the panels nothing scales.
     EXPECT_EQ(l.LblShowName, QRectF(377, 22, 196, 24));
     EXPECT_EQ(l.ImgRefresh, QPointF(560, 368));

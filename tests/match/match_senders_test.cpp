@@ -49,7 +49,7 @@ TEST(MatchSenders, FramesByteByByteWithTheSessionTag) {
     bool sent = false;
     if (c.cmd == 72) sent = SendCmd72(*q.d, c.id);
     if (c.cmd == 79) sent = SendCmd79(*q.d, c.id);
-    if (c.cmd == 81) sent = SendCmd81(*q.d, q.m, 700);
+    if (c.cmd == 81) sent = SessionMatchRequests(*q.d).SendCmd81();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(q.d->net.SendPending);
     EXPECT_EQ(q.d->net.SendTick, 0);
@@ -70,18 +70,17 @@ TEST(MatchSenders, TagIsTheOneAtQueueTimeAndZeroBeforeAnyFrameSetIt) {
   EXPECT_EQ(b[261], 2);
 }
 
-TEST(MatchSenders, ServerTimeRequestMarksItselfPending) {
+// The clock stamps the pending request (its tests); the sender itself
+// queues one frame a call.
+TEST(MatchSenders, TwoServerTimeRequestsInARowQueueTwoFrames) {
   Queued q;
-  SendCmd81(*q.d, q.m, 4242);
-  EXPECT_EQ(q.m.TimeReqTick, 4242);
-  // Two requests in a row queue two frames.
-  SendCmd81(*q.d, q.m, 4300);
-  EXPECT_EQ(q.m.TimeReqTick, 4300);
-  q.Next();
+  SessionMatchRequests r(*q.d);
+  EXPECT_TRUE(r.SendCmd81());
+  EXPECT_TRUE(r.SendCmd81());
   ExpectRequest(q.Next(), 81, {0, 0, 0, 0});
-  // A tick of 0 would read as nothing pending.
-  SendCmd81(*q.d, q.m, 0);
-  EXPECT_NE(q.m.TimeReqTick, 0);
+  ExpectRequest(q.Next(), 81, {0, 0, 0, 0});
+  EXPECT_FALSE(q.d->net.SendRing.HasFrame());
+  EXPECT_EQ(q.m.TimeReqTick, 0);
 }
 
 TEST(MatchSenders, PanelsRequestsQueueTheSameFrames) {
@@ -103,9 +102,6 @@ TEST(MatchSenders, FullSendRingRefusesAndKeepsWhatItHolds) {
   while (SendCmd72(*q.d, accepted + 1)) ++accepted;
   EXPECT_GT(accepted, 500);
   EXPECT_FALSE(SendCmd79(*q.d, 5));
-  q.m.TimeReqTick = 0;
-  EXPECT_FALSE(SendCmd81(*q.d, q.m, 900));
-  EXPECT_EQ(q.m.TimeReqTick, 0);  // refused: the clock asks again later
   SessionMatchRequests panelsRequests(*q.d);
   EXPECT_FALSE(panelsRequests.SendCmd81());
   // The frames already queued are all there, in order, none overwritten.

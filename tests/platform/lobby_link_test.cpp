@@ -55,7 +55,7 @@ TEST(LobbyLinkNull, EmptyCaptionGivesALinkThatDoesNothing) {
   EXPECT_NE(dynamic_cast<NullLobbyLink *>(link.get()), nullptr);
   EXPECT_FALSE(link->Exists());
   EXPECT_FALSE(link->Send({771, 0, 0}));
-  EXPECT_FALSE(link->RequestRestore());
+  EXPECT_TRUE(RestoreLobbyOrEnd(kCaption, *link)) << "no lobby takes the request: the program ends";
   EXPECT_NE(dynamic_cast<LocalLobbyLink *>(MakeLobbyLink(QStringLiteral(" ")).get()), nullptr);
 }
 
@@ -587,7 +587,7 @@ TEST(LobbyLinkLocal, TheEndTriesABusyLobbyAgainWithPausesBetween) {
     ASSERT_TRUE(link->Exists());
     EXPECT_EQ(std::accumulate(waits.pauses.begin(), waits.pauses.end(), 0), 100) << "the wait for a new link";
     ASSERT_TRUE(link->Send({771, 0, 0}));
-    ASSERT_TRUE(link->RequestRestore());
+    ASSERT_FALSE(RestoreLobbyOrEnd(kCaption, *link));
     ASSERT_EQ(link->HeldBytes(), 2 * kLobbyRecordSize);
 
     waits.pauses.clear();
@@ -654,7 +654,7 @@ TEST(LobbyLinkLocal, NewsIsNeverDroppedForRepeatedAnswers) {
     ASSERT_LE(link.HeldBytes(), LocalLobbyLink::kHeldBytes) << i;
   }
   ASSERT_TRUE(link.Send({1024, 0, 0}));
-  ASSERT_TRUE(link.RequestRestore());
+  ASSERT_FALSE(RestoreLobbyOrEnd(kCaption, link));
   EXPECT_LE(link.HeldBytes(), LocalLobbyLink::kHeldBytes);
 
   const QList<LobbyRecord> got = ReadRecords(*p.peer, {274, lobby_msg::kRestore, 0}, link);
@@ -694,7 +694,7 @@ TEST(LobbyLinkFake, RecordsAndDelivers) {
   link.Deliver(1024);
   link.Deliver(5);
   EXPECT_EQ(got, (QList<LobbyRecord>{{1024, 0, 0}}));
-  EXPECT_TRUE(link.RequestMinimise());
+  EXPECT_FALSE(MinimizeLobbyOrEnd(kCaption, link));
   link.present = false;
   EXPECT_FALSE(link.Send({771, 0, 0}));
   EXPECT_EQ(link.sent, (QList<LobbyRecord>{{274, 61472, 0}}));
@@ -713,8 +713,8 @@ TEST(LobbyLinkStandIn, RoundTripWithTheStandInLobby) {
   ASSERT_TRUE(link.Exists());
   PostToLobby(link, 22);
   PostToLobby(link, 771);
-  ASSERT_TRUE(link.RequestRestore());
-  ASSERT_TRUE(link.RequestMinimise());
+  ASSERT_FALSE(RestoreLobbyOrEnd(kCaption, link));
+  ASSERT_FALSE(MinimizeLobbyOrEnd(kCaption, link));
   ASSERT_TRUE(lobby.WaitLine("LOBBY RECV msg=274 w=61472 l=0"));
   const QStringList wanted{"LOBBY RECV msg=22 w=0 l=0", "LOBBY RECV msg=771 w=0 l=0",
                            "LOBBY RECV msg=274 w=61728 l=0", "LOBBY RECV msg=274 w=61472 l=0"};
@@ -744,7 +744,7 @@ TEST(LobbyLinkStandIn, RoundTripWithTheStandInLobby) {
   // The lobby gone: the link no longer answers.
   lobby.Stop();
   EXPECT_TRUE(PumpUntil([&] { return !link.Exists(); }));
-  EXPECT_FALSE(link.RequestRestore());
+  EXPECT_TRUE(RestoreLobbyOrEnd(kCaption, link)) << "the lobby is gone: the program ends";
 }
 
 // The link ends while the lobby has stopped reading and records are held,
@@ -763,7 +763,7 @@ TEST(LobbyLinkStandIn, WhatIsHeldAtTheEndReachesALobbyThatReadsAgain) {
   while (link->HeldBytes() < 10 * kLobbyRecordSize && sent < 1000000) {
     ASSERT_TRUE(link->Send({1024, sent++, 0}));
   }
-  ASSERT_TRUE(link->RequestRestore());
+  ASSERT_FALSE(RestoreLobbyOrEnd(kCaption, *link));
   lobby.Command("resume");
   ASSERT_TRUE(lobby.proc.waitForBytesWritten(5000));
   link.reset();

@@ -20,6 +20,10 @@ class FakePane : public AdPane {
     log << QStringLiteral("navigate");
     return true;
   }
+  void SetGeometry(const QRect &r) override {
+    at = r.topLeft();
+    log << QStringLiteral("place");
+  }
   void MoveTo(QPoint p) override {
     at = p;
     log << QStringLiteral("move");
@@ -70,14 +74,6 @@ TEST(AdPaneAddresses, OnlyHttpAndHttps) {
   EXPECT_TRUE(AdUrlAllowed(QUrl(QStringLiteral("https://x.example/"))));
 }
 
-TEST(AdPaneAddresses, SecondAddressAppendsDirectly) {
-  EXPECT_EQ(ShuffleAdAddress(QStringLiteral("http://a.example/ad")), QStringLiteral("http://a.example/ad.gamead"));
-  EXPECT_EQ(ShuffleAdAddress(QStringLiteral("http://a.example/")), QStringLiteral("http://a.example/.gamead"));
-  EXPECT_EQ(ShuffleAdAddress(QStringLiteral("http://a.example/p?q=1")),
-            QStringLiteral("http://a.example/p?q=1.gamead"));
-  EXPECT_EQ(ShuffleAdAddress(QString()), QString());
-}
-
 TEST(AdPaneAddresses, SandboxPolicy) {
   EXPECT_TRUE(WebPanesAllowed(false, false));
   EXPECT_TRUE(WebPanesAllowed(false, true));
@@ -99,7 +95,7 @@ TEST(AdPanes, EmptyRefusedOrUnavailableAddressLeavesThePanes) {
     p.panes.ShowLoginPage(QString::fromUtf8(text));
     EXPECT_TRUE(p.one.log.isEmpty()) << text;
     EXPECT_FALSE(p.one.shown);
-    p.panes.StartShuffle(ShuffleAdAddress(QString::fromUtf8(text)));
+    p.panes.StartShuffle(text[0] == 0 ? QString() : QString::fromUtf8(text) + QStringLiteral(".gamead"));
     EXPECT_TRUE(p.two.log.isEmpty()) << text;
   }
   Panes noBrowser;
@@ -141,7 +137,7 @@ TEST(AdPanes, ErrorHidesPaneOneForTheRestOfTheRun) {
 
 TEST(AdPanes, PaneTwoDuringTheSeatChange) {
   Panes p;
-  const QString second = ShuffleAdAddress(QStringLiteral("https://ads.example.com/x"));
+  const QString second = QStringLiteral("https://ads.example.com/x.gamead");
   p.panes.StartShuffle(second);
   EXPECT_EQ(p.two.urls, QList<QUrl>{QUrl(second)});
   EXPECT_EQ(p.two.log, (QStringList{"navigate", "raise", "show"}));

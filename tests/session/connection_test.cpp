@@ -1,6 +1,7 @@
 // Losing, retrying and ending the connection: what a lost connection leaves
 // in the receive ring, a start-up connection that fails, and the ends that
 // stop the program.
+#include "support/category_log.h"
 #include "support/session_fixture.h"
 
 #include <gtest/gtest.h>
@@ -595,16 +596,20 @@ constexpr Row kRows[] = {Row::StartUp, Row::AgainSeated, Row::AgainReconnecting,
 // each 50 ms step: each connection (or proxy handshake) fails failAfterMs
 // after it began, or, with 'hold', is never answered, or, with
 // 'dropAfterFrame', is taken failAfterMs after it began and dropped once its
-// frame has come. Each
+// frame has come, or, with 'silent', is taken failAfterMs after it began and
+// holds, its frame never answered. Each
 // attempt of the row is kept with the fake clock's time and the try count it
-// began with.
+// began with, and each frame a taken connection carried with the time it
+// came.
 struct GoneServer {
   SessionFixture f;
   Road road;
   int failAfterMs = 0;
   bool hold = false;
   bool dropAfterFrame = false;
+  bool silent = false;
   qsizetype framesAtConnect = 0;
+  std::vector<std::int64_t> framesAtMs;
   bool recording = false;
   qsizetype seen = 0;
   std::int64_t begunMs = 0;
@@ -628,7 +633,7 @@ struct GoneServer {
         triesAt.push_back(f.d.session.ReconnectTries);
       }
     }
-    if (dropAfterFrame) {
+    if (dropAfterFrame || silent) {
       if (f.socket.state == kSockConnecting && f.clock.ms - begunMs >= failAfterMs) {
         framesAtConnect = f.socket.sent.size();
         f.socket.MakeConnected();
@@ -638,7 +643,12 @@ struct GoneServer {
           f.session->OnProxyConnected({});
         }
       } else if (f.socket.state == kSockConnected && f.socket.sent.size() > framesAtConnect) {
-        f.socket.DropConnection();
+        if (recording) framesAtMs.push_back(f.clock.ms);
+        if (dropAfterFrame) {
+          f.socket.DropConnection();
+        } else {
+          framesAtConnect = f.socket.sent.size();  // one frame per connection
+        }
       }
       return;
     }
@@ -676,6 +686,13 @@ struct GoneServer {
     for (int ms = 0; ms < 20000 && attemptsAtMs.size() < n; ms += 50) run.Run(50);
     if (attemptsAtMs.size() == n) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << attemptsAtMs.size() << " attempts, not " << n;
+  }
+
+  // Runs until taken connections have carried 'n' frames (20 s at the most).
+  ::testing::AssertionResult RunUntilFrames(std::size_t n) {
+    for (int ms = 0; ms < 20000 && framesAtMs.size() < n; ms += 50) run.Run(50);
+    if (framesAtMs.size() >= n) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << framesAtMs.size() << " frames, not " << n;
   }
 
   // The row begins, and its first attempt is made and held unanswered.
@@ -921,6 +938,120 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
           EXPECT_FALSE(g.f.timers.IsRunning(t)) << static_cast<int>(t);
         }
       }
+    }
+  }
+}
+
+// The server takes every connection of the row and never answers the login
+// or reconnect frame it carries. On both roads, whatever the row, the lobby
+// going at any moment of the wait for the answer ends the client with 0: the
+// watchdog looks for it 2 s after each frame left, and a reconnection left
+// unanswered for 3 s looks before its next attempt, whose frame follows
+// within 250 ms. Nothing is tried after the end.
+TEST(Rows, TheLobbyGoingWhileAFrameAwaitsItsAnswerEndsTheRow) {
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Row row : kRows) {
+      for (const int goneAfterMs : {0, 1000, 2000, 2950, 3050, 5000}) {
+        SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", the lobby gone "
+                                          << goneAfterMs << " ms after the frame");
+        GoneServer g(road);
+        g.silent = true;
+        g.Begin(row);
+        ASSERT_TRUE(g.RunUntilFrames(1));
+        g.run.Run(goneAfterMs);
+        ASSERT_TRUE(g.f.ended.empty()) << "ended with the lobby there";
+        g.f.lobby.exists = false;
+        int waitedMs = 0;
+        for (; waitedMs <= 3000 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
+        EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
+        EXPECT_LE(waitedMs, 2250);
+        const std::size_t attempts = g.attemptsAtMs.size();
+        const std::size_t frames = g.framesAtMs.size();
+        g.run.Run(10000);
+        EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
+        EXPECT_EQ(g.framesAtMs.size(), frames);
+      }
+    }
+  }
+}
+
+// Once the server has answered the row's frame (18 for a login, 29 for a
+// reconnection) the table plays on without its lobby: the watchdog's looks
+// pass, the main loop runs and the heartbeat goes out. Only the connection's
+// loss then ends the client, at the watchdog's next look.
+TEST(Rows, OnceAnsweredAConnectedTablePlaysOnWithoutItsLobby) {
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Row row : kRows) {
+      SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row));
+      GoneServer g(road);
+      g.silent = true;
+      g.Begin(row);
+      ASSERT_TRUE(g.RunUntilFrames(1));
+      const int frameCmd = g.f.Sent().back()[3];
+      ASSERT_TRUE(frameCmd == 18 || frameCmd == 28) << frameCmd;
+      g.f.Receive(ServerFrame(frameCmd == 18 ? 18 : 29, {{15, 1}}));
+      ASSERT_NE(g.f.d.session.LoggedIn, 0);
+      g.f.lobby.exists = false;
+      g.run.Run(10000);  // five looks of the watchdog
+      EXPECT_TRUE(g.f.ended.empty());
+      EXPECT_TRUE(g.f.timers.IsRunning(SessionTimer::Bong));
+      EXPECT_EQ(g.framesAtMs.size(), 1u) << "no new attempt";
+      g.f.session->HeartbeatTimer();
+      g.run.Run(100);
+      EXPECT_EQ(g.f.Sent().back()[3], 24) << "the heartbeat goes out";
+      g.f.socket.DropConnection();
+      g.run.Run(2000);
+      EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "the loss with the lobby gone";
+    }
+  }
+}
+
+// Through the proxy, the handshake's end is the login step's sending: the
+// watchdog's count starts there, however long the handshake took, so its
+// first look (here: for the lobby, gone as the frame left) comes 2 s after
+// the frame, for a first login as for a reconnection.
+TEST(Rows, ThroughTheProxyTheWatchdogCountsFromTheHandshakesEnd) {
+  for (const Row row : {Row::StartUp, Row::Reconnection}) {
+    SCOPED_TRACE(RowName(row));
+    GoneServer g(Road::Proxy);
+    ASSERT_TRUE(g.BeginHeld(row));
+    g.f.socket.MakeConnected();  // at the proxy, the handshake under way
+    g.run.Run(1500);
+    ASSERT_GT(g.f.d.session.WatchdogTick, 0);
+    g.f.socket.SendData(QByteArray(reinterpret_cast<const char *>(g.f.d.ReconnectBuf.data()), kFrameSize));
+    g.f.session->OnProxyConnected({});
+    g.f.lobby.exists = false;
+    g.f.Tick(39);
+    EXPECT_TRUE(g.f.ended.empty()) << "looked before 2 s had passed";
+    g.f.Tick(1);
+    EXPECT_EQ(g.f.ended, std::vector<int>{0});
+  }
+}
+
+// Every attempt of a reconnection is logged with its number, whether the
+// one before it failed to connect, was dropped after its frame, or was held
+// without an answer.
+TEST(Rows, EveryReconnectionAttemptIsLogged) {
+  enum class Server { Refuses, DropsAfterTheFrame, NeverAnswers };
+  for (const Road road : {Road::Direct, Road::Proxy}) {
+    for (const Server server : {Server::Refuses, Server::DropsAfterTheFrame, Server::NeverAnswers}) {
+      SCOPED_TRACE(::testing::Message() << RoadName(road) << ", server "
+                                        << (server == Server::Refuses              ? "refuses"
+                                            : server == Server::DropsAfterTheFrame ? "drops after the frame"
+                                                                                   : "never answers"));
+      GoneServer g(road);
+      g.dropAfterFrame = server == Server::DropsAfterTheFrame;
+      g.silent = server == Server::NeverAnswers;
+      const test::CategoryLog log("mj.session");
+      g.Begin(Row::Reconnection);
+      ASSERT_TRUE(g.RunUntilAttempts(5));
+      QStringList logged;
+      for (const QString &line : log.lines()) {
+        if (line.startsWith(QStringLiteral("reconnection attempt"))) logged << line;
+      }
+      QStringList expected;
+      for (int i = 1; i <= 5; ++i) expected << QStringLiteral("reconnection attempt %1 of 2001").arg(i);
+      EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
     }
   }
 }

@@ -90,6 +90,9 @@ void TestHttpServer::Reply(QTcpSocket *s, const QByteArray &request) {
     case Answer::File:
       send("200 OK", route.body, "Content-Type: text/xml\r\n");
       return;
+    case Answer::Page:
+      send("200 OK", route.body, "Content-Type: text/html\r\n");
+      return;
     case Answer::NotFound:
       send("404 Not Found", route.body.isEmpty() ? "<html><body>404 Not Found</body></html>" : route.body);
       return;

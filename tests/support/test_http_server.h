@@ -19,7 +19,8 @@ namespace mj {
 class TestHttpServer {
  public:
   enum class Answer {
-    File,       // 200 with the body
+    File,       // 200 with the body (text/xml)
+    Page,       // 200 with the body as a web page (text/html)
     NotFound,   // 404 with the body, or a short page when it is empty
     ErrorPage,  // 500 with the body, or a page when it is empty
     Huge,       // 200 with `size` bytes and their Content-Length
@@ -51,6 +52,7 @@ class TestHttpServer {
 
   // path is "/name"; a path nobody set answers 404.
   void Serve(const QString &path, QByteArray body) { Set(path, Answer::File, std::move(body)); }
+  void ServePage(const QString &path, QByteArray body) { Set(path, Answer::Page, std::move(body)); }
   void Set(const QString &path, Answer answer, QByteArray body = {}, qint64 size = 0);
   // Requests received for path so far.
   int Requests(const QString &path) const;

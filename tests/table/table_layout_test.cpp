@@ -269,7 +269,6 @@ TEST(LayoutPass2Test, CameraCompassAndDice) {
   const LayoutPass2 small = ComputeLayoutPass2(kSmall, ComputeLayoutPass1(kSmall), QSizeF(800, 600));
   EXPECT_EQ(small.zhiNan, QRectF(9 * 0.78125, 112 * 0.78125, 79 * 0.78125, 81 * 0.78125));
   EXPECT_EQ(small.saiImage[0], QPointF(312.5, 221.875));
-  EXPECT_EQ(small.host, QPointF(6, 150.78125));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -99,6 +100,46 @@ send 80 @48=url:"missing.xml"
   ASSERT_EQ(road.m.AllMatchNum, 2);
   EXPECT_EQ(road.m.AllMatch[1].na, QStringLiteral("Served"));
   EXPECT_EQ(run.Starting(QStringLiteral("GET ")), QStringList{QStringLiteral("GET /cfg.xml 200")});
+}
+
+// Each served file goes with the type its name says, and a file whose
+// name says nothing (a pane's second address) by what it starts with: a
+// web page's scripts run only when it comes as text/html.
+TEST(StandinServe, EachFileGoesWithTheTypeItsNameSays) {
+  struct Case {
+    const char *name;
+    const char *body;
+    const char *type;
+  };
+  const Case cases[] = {
+      {"ad.html", "<html><body>ad</body></html>", "text/html"},
+      {"AD.HTM", "<p>ad</p>", "text/html"},
+      {"cfg.xml", "<?xml version='1.0'?><a/>", "text/xml"},
+      {"ad.html.gamead", "\n  <!DOCTYPE html><html><body>ad</body></html>", "text/html"},
+      {"page.gamead", "<HTML><body>ad</body></HTML>", "text/html"},
+      {"blob.bin", "\x01\x02<html>", "application/octet-stream"},
+  };
+  QTemporaryDir served;
+  ASSERT_TRUE(served.isValid());
+  for (const Case &c : cases) {
+    QFile f(served.filePath(QString::fromUtf8(c.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.body);
+  }
+  ScriptRun run(QStringLiteral("accept timeout=20000\n"));
+  QString error;
+  ASSERT_TRUE(run.server->Serve(served.path(), &error)) << error.toStdString();
+  QNetworkAccessManager network;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QNetworkReply *reply = network.get(
+        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(run.server->HttpPort()).arg(c.name))));
+    ASSERT_TRUE(test::PumpUntil([reply] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+    EXPECT_EQ(reply->rawHeader("Content-Type"), QByteArray(c.type));
+    EXPECT_EQ(reply->readAll(), QByteArray(c.body));
+    reply->deleteLater();
+  }
 }
 
 TEST(StandinServe, TheTournamentRoomScriptReads) {

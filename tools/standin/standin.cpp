@@ -14,6 +14,19 @@
 
 namespace mj::standin {
 
+QByteArray ServedType(const QString &name, const QByteArray &body) {
+  static const struct {
+    const char *ending;
+    const char *type;
+  } kTypes[] = {{".html", "text/html"}, {".htm", "text/html"}, {".xml", "text/xml"}};
+  for (const auto &t : kTypes) {
+    if (name.endsWith(QLatin1String(t.ending), Qt::CaseInsensitive)) return t.type;
+  }
+  const QByteArray start = body.left(64).trimmed().toLower();
+  if (start.startsWith("<!doctype html") || start.startsWith("<html")) return "text/html";
+  return "application/octet-stream";
+}
+
 Standin::Standin(StepList steps, QObject *parent) : QObject(parent), steps_(std::move(steps)) {
   deadline_.setSingleShot(true);
   connect(&deadline_, &QTimer::timeout, this, &Standin::OnDeadline);
@@ -100,7 +113,8 @@ void Standin::OnHttpConnection() {
       const QByteArray body = found ? state_.served.value(name) : QByteArray("not found\n");
       const QByteArray status = found ? "200 OK" : get ? "404 Not Found" : "405 Method Not Allowed";
       emit Output(QStringLiteral("GET %1 %2").arg(path.left(200)).arg(QString::fromLatin1(status.left(3))));
-      s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + (found ? "text/xml" : "text/plain") +
+      const QByteArray type = found ? ServedType(name, body) : QByteArray("text/plain");
+      s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
                "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
       s->disconnectFromHost();
     });

@@ -15,6 +15,13 @@
 
 namespace mj::standin {
 
+// The Content-Type a served file goes with: what its name's ending says
+// (.html and .htm text/html, .xml text/xml); a file whose name says
+// nothing goes as text/html when it starts as a web page does (a pane's
+// second address, the page's name with ".gamead"), else as
+// application/octet-stream.
+QByteArray ServedType(const QString &name, const QByteArray &body);
+
 class Standin : public QObject, private Context {
   Q_OBJECT
  public:

@@ -118,7 +118,7 @@ void SurfaceResultView::PlaceSeatChange() {
   EnsureShuffleWidgets();
   imgShuffle_->setGeometry(place.picture);
   lblShuffle_->setGeometry(place.caption);
-  if (WebAdPanes *ads = window_.ads()) ads->pane2().MoveTo(place.adPane);
+  if (WebAdPanes *ads = window_.ads()) ads->pane2().SetGeometry(place.adPane);
 }
 
 void SurfaceResultView::ShowSeatChange(const QString &caption, const QString &adUrl) {

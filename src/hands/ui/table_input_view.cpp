@@ -9,11 +9,6 @@ namespace mj {
 TableInputView::TableInputView(QWidget &main, TableSurface &surface, PictureSource &pictures, const PictureIds &ids)
     : main_(main), surface_(surface), pictures_(pictures), ids_(ids) {}
 
-void TableInputView::Register(SideWin w, QWidget *window) {
-  QPointer<QWidget> p(window);
-  Register(w, SideWindowEntry{[p] { return p.data(); }, {}, {}, {}});
-}
-
 QWidget *TableInputView::Existing(SideWin w) {
   auto it = windows_.find(w);
   if (it == windows_.end() || !it->second.widget) return nullptr;

@@ -32,7 +32,6 @@ class TableInputView : public TableInputPorts {
 
   // The registry.
   void Register(SideWin w, SideWindowEntry entry) { windows_[w] = std::move(entry); }
-  void Register(SideWin w, QWidget *window);
   // The table's other hover buttons join here: each reset puts its button's
   // normal picture back when it shows its hover picture.
   void AddHoverReset(std::function<void()> reset) { hoverResets_.push_back(std::move(reset)); }

@@ -219,10 +219,22 @@ bool MatchPanelWidgets::eventFilter(QObject *watched, QEvent *event) {
     return false;
   }
   if (event->type() != QEvent::ZOrderChange || qobject_cast<QLabel *>(watched) == nullptr) return false;
-  const QObjectList &order = table_.children();
+  // The claim controls, brought to the front at a prompt, stand over them.
+  const auto claim = [this](const QObject *o) { return surface_ != nullptr && surface_->ClaimControl(o); };
+  if (claim(watched)) return false;
+  const QObjectList order = table_.children();
   const qsizetype raised = order.indexOf(watched);
+  qsizetype lowest = raised;
   for (QWidget *panel : {static_cast<QWidget *>(c_.Pic_matchDetail), static_cast<QWidget *>(c_.Pic_sortDetail)}) {
-    if (panel != nullptr && !panel->isHidden() && order.indexOf(panel) < raised) panel->raise();
+    const qsizetype at = order.indexOf(panel);
+    if (panel != nullptr && !panel->isHidden() && at < raised) {
+      panel->raise();
+      lowest = std::min(lowest, at);
+    }
+  }
+  // Those that stood over a panel put back in front stay over it.
+  for (qsizetype i = lowest + 1; i < order.size(); ++i) {
+    if (claim(order[i])) static_cast<QWidget *>(order[i])->raise();
   }
   return false;
 }

@@ -146,9 +146,10 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
   QTimer &ZoomTimer(MatchPanelId panel) { return panel == MatchPanelId::Match ? matchTimer_ : rankTimer_; }
 
  protected:
-  // The table's picture and text controls (tiles, claim buttons, labels)
-  // never stand over an open panel: one brought to the front puts the open
-  // panel back in front of it.
+  // The table's picture and text controls (tiles, labels) never stand over
+  // an open panel: one brought to the front puts the open panel back in
+  // front of it. The claim controls are the exception: brought to the front
+  // at a prompt, they stand over the panel until it opens again.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:

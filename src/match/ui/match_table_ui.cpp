@@ -98,8 +98,14 @@ void MatchTableUi::LeaveTable() {
 bool MatchTableUi::eventFilter(QObject *watched, QEvent *event) {
   if (panels_ == nullptr) return false;
   if (watched == table_ && event->type() == QEvent::MouseButtonPress) {
+    // A control of the table (a claim button, a tile of the hand) answers a
+    // press over it itself, even one it leaves to the table: only the bare
+    // table, or a control switched off, lets the press count as the table's.
+    const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+    const QWidget *under = table_->childAt(at);
     const MatchPanelState &s = panels_->state();
-    if (s.match.Pic_matchDetail.visible || s.match.zooming || s.rank.Pic_sortDetail.visible || s.rank.zooming)
+    if ((under == nullptr || !under->isEnabled()) &&
+        (s.match.Pic_matchDetail.visible || s.match.zooming || s.rank.Pic_sortDetail.visible || s.rank.zooming))
       panels_->HidePanels();
   } else if (watched == bank_ && event->type() == QEvent::MouseButtonRelease) {
     const auto *me = static_cast<QMouseEvent *>(event);

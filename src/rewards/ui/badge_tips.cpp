@@ -18,8 +18,6 @@ BadgeTips::BadgeTips(ClientData &data, TableSurface &surface) : QObject(&surface
   }
 }
 
-QString BadgeTips::TipText(const QString &text) { return PlainTextTip(text); }
-
 bool BadgeTips::eventFilter(QObject *w, QEvent *e) {
   if (e->type() != QEvent::MouseMove) return QObject::eventFilter(w, e);
   QWidget *dice[2] = {surface_.imgBeishu(), surface_.lblDifen()};

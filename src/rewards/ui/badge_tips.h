@@ -17,10 +17,6 @@ class BadgeTips : public QObject {
  public:
   BadgeTips(ClientData &data, TableSurface &surface);
 
-  // The tooltip text for a caption: escaped, so a caption is never read as
-  // markup.
-  static QString TipText(const QString &text);
-
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -508,7 +508,8 @@ std::unique_ptr<StakeAreaWidgets> AttachStakeArea(TableRewards &rewards, ClientD
   // The room's name ends before the prize-list button.
   surface.EndLocationAt(area->layout().locationRight);
   // The purchase, rules and prize-list panels are boxes over the table:
-  // while open, nothing the table raises or creates later comes above them.
+  // while open, nothing the table raises or creates later comes above them
+  // but the claim controls that a prompt brings to the front.
   for (QWidget *panel : {area->Pic_buy(), area->Pic_chipinfo(), static_cast<QWidget *>(area->Pic_prizesort())})
     surface.KeepOnTop(panel);
   new BadgeTips(data, surface);  // owned by the surface

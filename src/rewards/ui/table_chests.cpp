@@ -58,6 +58,8 @@ TableChests::TableChests(ClientData &data, PropsPort &props, PropsStepPorts &res
 
 TableChests::~TableChests() = default;
 
+std::vector<QWidget *> TableChests::Pictures() const { return {chests_.begin(), chests_.end()}; }
+
 QRect TableChests::Scaled(const QRect &r) const {
   return {ScaledPx(r.left(), sx_), ScaledPx(r.top(), sy_), ScaledPx(r.width(), sx_), ScaledPx(r.height(), sy_)};
 }

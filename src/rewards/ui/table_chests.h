@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -31,6 +32,8 @@ class TableChests final : public QObject, public ChestPhasePorts {
   // The random source of the timed and the other players' picks.
   std::function<double()> random;
 
+  // The chest pictures in place order (the wall build keeps them in front).
+  std::vector<QWidget *> Pictures() const;
   // The widgets, for the tests.
   QLabel *ImgProp(int place) const { return chests_[static_cast<std::size_t>(place)]; }
   QLabel *LbProp() const { return label_; }

@@ -90,10 +90,6 @@ void PlayerCardPresenter::AvatarHover(int seat, const PlayerCardInfo &info) {
   card_->show();
 }
 
-void PlayerCardPresenter::TableHover() {
-  if (card_ && card_->isVisible()) card_->hide();
-}
-
 void PlayerCardPresenter::Hide() {
   if (card_) card_->hide();
 }

@@ -46,9 +46,8 @@ class PlayerCardPresenter {
 
   // The mouse moved over seat 'seat''s avatar, name, coins or level label.
   void AvatarHover(int seat, const PlayerCardInfo &info);
-  // The mouse moved over the table area.
-  void TableHover();
-  // The boss key in the table's and the chat box's key handlers.
+  // The mouse moved over the table area; the boss key in the table's and
+  // the chat box's key handlers.
   void Hide();
   // The boss key in the main window's key handler, and shutdown.
   void Unload();

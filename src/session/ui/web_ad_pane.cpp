@@ -22,7 +22,14 @@ QString AdBrowserModulePath() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/mj-webview.so");
 }
 
-WebAdPane::WebAdPane(QWidget *parent, QString name) : QObject(parent), parent_(parent), name_(std::move(name)) {}
+WebAdPane::WebAdPane(QWidget *parent, QString name, PageMemoryGuard::Ports memory)
+    : QObject(parent),
+      parent_(parent),
+      name_(std::move(name)),
+      guard_(std::make_unique<PageMemoryGuard>(std::move(memory), [this](qint64 rise) {
+        // On the guard's thread: the rest waits for the event loop.
+        QMetaObject::invokeMethod(this, [this, rise] { PageStopped(rise); }, Qt::QueuedConnection);
+      })) {}
 
 bool WebAdPane::Available() {
 #ifdef MJ_HAVE_WEBENGINE
@@ -80,6 +87,9 @@ bool WebAdPane::EnsureView() {
       if (self->onFailed) self->onFailed();
     }
   };
+  hooks.renderProcess = [self = QPointer<WebAdPane>(this)](qint64 pid) {
+    if (self) self->guard_->SetRenderer(pid);
+  };
   QWidget *view = make(parent_, hooks);
   view->setObjectName(name_);
   view->setGeometry(geometry_);
@@ -102,9 +112,25 @@ bool WebAdPane::Navigate(const QUrl &url) {
     qCWarning(lcWebPane) << name_ << "address refused (only http and https are opened)";
     return false;
   }
-  if (!EnsureView()) return false;
+  if (pageStopped_ || !EnsureView()) return false;
+  if (const std::optional<qint64> figure = guard_->Watch()) {
+    qCInfo(lcWebPane) << name_ << "page opened with the client at" << *figure / 1024 << "kB; it may add"
+                      << kPageMemoryBound / 1024 << "kB";
+  }
   setUrl_(view_, url);
   return true;
+}
+
+void WebAdPane::PageStopped(qint64 rise) {
+  if (pageStopped_) return;
+  pageStopped_ = true;
+  qCWarning(lcWebPane) << name_ << "page stopped: the client's memory rose" << rise / 1024
+                       << "kB since it was opened, near the bound of" << kPageMemoryBound / 1024
+                       << "kB; the pane stays hidden";
+  guard_->Stop();
+  Hide();
+  if (view_) view_->deleteLater();
+  view_.clear();
 }
 
 void WebAdPane::MoveTo(QPoint topLeft) {

@@ -7,20 +7,23 @@
 #pragma once
 
 #include "session/ad_panes.h"
+#include "session/page_memory.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace mj {
 
 class WebAdPane : public QObject, public AdPane {
   Q_OBJECT
  public:
-  // parent: the table area the pane lies on.
-  WebAdPane(QWidget *parent, QString name);
+  // parent: the table area the pane lies on. memory: how the guard on what
+  // the pane's page may cost reads the client's memory and ends a page.
+  WebAdPane(QWidget *parent, QString name, PageMemoryGuard::Ports memory = {});
 
   // Whether this process may open panes at all (browser present; not root,
   // or root with the sandbox disabled by the user).
@@ -30,10 +33,8 @@ class WebAdPane : public QObject, public AdPane {
   // program that may show a pane calls it first thing in main.
   static void PrepareBeforeApplication();
 
-  // The table layout's place and size for the pane (pixels of the table area).
-  void SetGeometry(const QRect &geometry);
-
   bool Navigate(const QUrl &url) override;
+  void SetGeometry(const QRect &geometry) override;
   void MoveTo(QPoint topLeft) override;
   void Show() override;
   void Hide() override;
@@ -46,9 +47,14 @@ class WebAdPane : public QObject, public AdPane {
   // Null until the first navigation.
   QWidget *view() const { return view_; }
   bool shown() const { return shown_; }
+  // The place and size the view has, or gets when it is made.
+  QRect geometry() const { return geometry_; }
 
  private:
   bool EnsureView();
+  // The guard found the page past its bound (and ended its render process):
+  // the pane is hidden and its page dropped, and it opens no page again.
+  void PageStopped(qint64 rise);
 
   QWidget *parent_;
   QString name_;
@@ -58,6 +64,8 @@ class WebAdPane : public QObject, public AdPane {
   QRect geometry_;
   bool shown_ = false;
   bool refusedLogged_ = false;
+  bool pageStopped_ = false;
+  std::unique_ptr<PageMemoryGuard> guard_;
 };
 
 // The two panes on the table area with their behaviour wired: pane 1's

@@ -18,12 +18,18 @@ namespace {
 // A page that follows only the links the hooks allow, opens no windows and
 // none of the boxes a page may ask for (alert, confirm, prompt, a file
 // chooser): an advertisement has nothing to ask the player, and a box
-// would run a modal loop inside the browser's call, over the table.
+// would run a modal loop inside the browser's call, over the table. Its
+// console goes nowhere: a page's messages are not the client's log.
+//
+// Scripts may ask for windows, and are given none (createWindow): with
+// the asking switched off, the browser's own pop-up blocker refuses them
+// instead and keeps something of every refused window for good, so a page
+// asking in a loop grows the client without bound.
 class RestrictedPage : public QWebEnginePage {
  public:
   RestrictedPage(QWebEngineProfile *profile, QObject *parent, std::function<bool(const QUrl &)> allowed)
       : QWebEnginePage(profile, parent), allowed_(std::move(allowed)) {
-    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   }
@@ -41,6 +47,7 @@ class RestrictedPage : public QWebEnginePage {
   bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
   bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
   QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override { return {}; }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
 
  private:
   std::function<bool(const QUrl &)> allowed_;
@@ -64,6 +71,14 @@ extern "C" Q_DECL_EXPORT QWidget *mj_MakeAdBrowser(QWidget *parent, const mj::Ad
         if (loaded) loaded(ok);
       },
       Qt::QueuedConnection);
+  // The page's render process, read once the event loop runs: the browser
+  // does not say when the first one starts, so it is read as each load goes.
+  const auto renderProcess = [page, renderProcess = hooks.renderProcess] {
+    if (renderProcess) renderProcess(page->renderProcessPid());
+  };
+  QObject::connect(page, &QWebEnginePage::renderProcessPidChanged, view, renderProcess, Qt::QueuedConnection);
+  QObject::connect(page, &QWebEnginePage::loadProgress, view, renderProcess, Qt::QueuedConnection);
+  QObject::connect(page, &QWebEnginePage::loadFinished, view, renderProcess, Qt::QueuedConnection);
   return view;
 }
 

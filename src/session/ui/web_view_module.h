@@ -28,6 +28,9 @@ struct AdBrowserHooks {
   // A page finished loading (true) or could not be loaded (false); called
   // from the event loop once the browser has said so.
   std::function<void(bool)> loaded;
+  // The page's render process, whenever the browser starts another (its
+  // process id; 0 once it has none); called from the event loop.
+  std::function<void(qint64)> renderProcess;
 };
 
 // Makes the browser view on parent: no context menu, no new windows, no

@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace mj {
 
-PanelsOnTop::PanelsOnTop(QWidget &parent) : QObject(&parent), parent_(parent) {
+PanelsOnTop::PanelsOnTop(QWidget &parent, std::function<bool(const QObject *)> over)
+    : QObject(&parent), parent_(parent), over_(std::move(over)) {
   parent_.installEventFilter(this);
   for (QObject *child : parent_.children()) Watch(child);
 }
@@ -35,20 +37,26 @@ void PanelsOnTop::Restack() {
     if (p != nullptr && !p->isHidden()) shown.push_back(p);
   }
   if (shown.empty()) return;
-  // The shown panels in their stacking order, bottom first; nothing to do
-  // when they already stand above every other child.
+  // From the lowest shown panel up: the shown panels and the children raised
+  // over them by right, in their stacking order. Nothing to do when no other
+  // child stands among them.
   const QObjectList &children = parent_.children();
-  std::sort(shown.begin(), shown.end(),
-            [&children](QWidget *a, QWidget *b) { return children.indexOf(a) < children.indexOf(b); });
-  std::size_t onTop = 0;
-  for (auto it = children.rbegin(); it != children.rend() && onTop < shown.size(); ++it) {
-    if (!(*it)->isWidgetType()) continue;
-    if (*it != shown[shown.size() - 1 - onTop]) break;
-    ++onTop;
+  qsizetype lowest = children.size();
+  for (QWidget *w : shown) lowest = std::min(lowest, children.indexOf(w));
+  std::vector<QWidget *> top;
+  bool under = false;
+  for (qsizetype i = lowest; i < children.size(); ++i) {
+    if (!children[i]->isWidgetType()) continue;
+    auto *w = static_cast<QWidget *>(children[i]);
+    if (std::find(shown.begin(), shown.end(), w) != shown.end() || Over(w)) {
+      top.push_back(w);
+    } else {
+      under = true;
+    }
   }
-  if (onTop == shown.size()) return;
+  if (!under) return;
   restacking_ = true;
-  for (QWidget *w : shown) w->raise();
+  for (QWidget *w : top) w->raise();
   restacking_ = false;
 }
 
@@ -61,8 +69,9 @@ bool PanelsOnTop::eventFilter(QObject *watched, QEvent *event) {
       }
       break;
     case QEvent::ZOrderChange:
-      // Another child raised or lowered: the shown panels stay above it.
-      if (watched != &parent_ && !Kept(watched)) Restack();
+      // Another child raised or lowered: the shown panels stay above it,
+      // unless it is one that stands over them.
+      if (watched != &parent_ && !Kept(watched) && !Over(watched)) Restack();
       break;
     case QEvent::Show:
       // A panel that opens comes above everything, the other panels too.

@@ -1,11 +1,15 @@
 // Panels that, while shown, stay above everything else on their parent:
 // whatever the parent's other children raise, or a child created later,
 // goes under them until they are hidden. The panels keep their order among
-// themselves (the one raised last stays on top).
+// themselves (the one raised last stays on top). The children that 'over'
+// names (the claim row and the claim word of a table) are the exception:
+// raised, they come above the panels and stay there when the panels are put
+// back above another child; a panel that opens still comes above them.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -15,7 +19,7 @@ namespace mj {
 class PanelsOnTop : public QObject {
  public:
   // Watches parent's children, those there now and those added later.
-  explicit PanelsOnTop(QWidget &parent);
+  explicit PanelsOnTop(QWidget &parent, std::function<bool(const QObject *)> over = {});
   // panel, a child of the parent, is kept on top while it is shown.
   void Keep(QWidget *panel);
   // Raises the shown panels above the other children, in their order.
@@ -26,9 +30,11 @@ class PanelsOnTop : public QObject {
 
  private:
   bool Kept(const QObject *o) const;
+  bool Over(const QObject *o) const { return over_ && over_(o); }
   void Watch(QObject *child);
 
   QWidget &parent_;
+  std::function<bool(const QObject *)> over_;
   std::vector<QPointer<QWidget>> panels_;
   bool restacking_ = false;
 };

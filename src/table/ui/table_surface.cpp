@@ -10,7 +10,6 @@
 #include "table/deal.h"
 #include "table/discard_display.h"
 #include "table/table_math.h"
-#include "table/wall_tail.h"
 #include "hands/other_melds.h"
 #include "social/video_chat.h"
 
@@ -77,7 +76,7 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     : QWidget(parent), data_(data), table_(table), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Pic1"));
   resize(1024, 768);
-  panelsOnTop_ = new PanelsOnTop(*this);
+  panelsOnTop_ = new PanelsOnTop(*this, [this](const QObject *w) { return ClaimControl(w); });
   InitPictureIds(ownIds_, 1.0);
 
   // The elements that exist before the layout passes, with their design
@@ -169,8 +168,6 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
   bird_ = NewPic();
   LoadNamed(bird_, QStringLiteral("Bird"));
   bird_->show();
-  webBrowser1_ = new QWidget(this);
-  webBrowser1_->hide();
   imgBeishu_ = NewPic();
   LoadNamed(imgBeishu_, QStringLiteral("imgBeishu"));
   imgBeishu_->resize(design::kBadge.toSize());
@@ -546,8 +543,10 @@ void TableSurface::LayoutTableControls2(OwnCamera camera) {
   chat_->show();
   Place(chat_, p.chat);
   Place(bird_, p.bird);
-  webBrowser1_->hide();
-  Place(webBrowser1_, p.webBrowser1);
+  if (webBrowser1_ != nullptr) {
+    webBrowser1_->Hide();
+    webBrowser1_->SetGeometry(Px(p.webBrowser1));
+  }
 
   Move(imgBeishu_, p.imgBeishu);
   Move(lblDifen_, p.lblDifen);
@@ -584,6 +583,11 @@ void TableSurface::LayoutTableControls2(OwnCamera camera) {
     PlaceCamera(p.vcap1, p.proponeself);
     ownCameraPending_ = true;
   }
+}
+
+void TableSurface::SetWebBrowser1(AdPane *pane) {
+  webBrowser1_ = pane;
+  if (webBrowser1_ != nullptr && layout2Done_) webBrowser1_->SetGeometry(Px(pass2_.webBrowser1));
 }
 
 void TableSurface::OpenOwnCamera() {
@@ -764,9 +768,10 @@ void TableSurface::DaPai(std::uint8_t seat, int tile) {
   SyncTiles();
 }
 
-void TableSurface::TakeWallTailTiles(int specialTile2, int tailImg) {
-  mj::TakeWallTailTiles(table_, data_.custom[0].seat, specialTile2, tailImg);
-  SyncTiles();
+bool TableSurface::ClaimControl(const QObject *w) const {
+  if (w == nullptr) return false;
+  const auto in = [w](const auto &controls) { return std::find(controls.begin(), controls.end(), w) != controls.end(); };
+  return w == words_ || in(operation_) || in(chi_) || in(gang_) || in(speak_);
 }
 
 void TableSurface::CloseClaimButtons(bool withBu) {

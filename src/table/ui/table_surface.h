@@ -7,6 +7,7 @@
 #include "media/picture_ids.h"
 #include "media/ui/ani_gif.h"
 #include "platform/video.h"
+#include "session/ad_panes.h"
 #include "session/client_data.h"
 #include "session/session_ports.h"
 #include "social/ui/video_pane.h"
@@ -94,7 +95,6 @@ class TableSurface : public QWidget, public TileStepPorts {
   // The moving tiles, with the values the server's commands give.
   void DealTiles(std::uint8_t seatBit, int count, const std::array<std::int16_t, 4> &tiles);
   void DaPai(std::uint8_t seat, int tile);
-  void TakeWallTailTiles(int specialTile2, int tailImg);
   // The claim buttons (chi to pass, and bu when withBu) hidden, disabled
   // and showing their unavailable pictures.
   void CloseClaimButtons(bool withBu = true);
@@ -206,15 +206,24 @@ class TableSurface : public QWidget, public TileStepPorts {
   // stands right of it on the strip starts after it).
   void EndLocationAt(int right);
   // A panel on the table (a child of the surface) that, while open, stays
-  // above whatever the table raises or creates after it.
+  // above whatever the table raises or creates after it but the claim
+  // controls.
   void KeepOnTop(QWidget *panel) { panelsOnTop_->Keep(panel); }
+  // The claim buttons, the chi and gang choices and the claim word with its
+  // anchors: brought to the front at a prompt of the local player or at a
+  // claim, they come above an open panel too.
+  bool ClaimControl(const QObject *w) const;
   PicLabel *imgLocation() const { return imgLocation_; }
   PicLabel *imgword1() const { return imgword1_; }
   PicLabel *imgword2() const { return imgword2_; }
   PicLabel *Lbchat() const { return lbchat_; }
   QLineEdit *Chat() const { return chat_; }
   PicLabel *Bird() const { return bird_; }
-  QWidget *WebBrowser1() const { return webBrowser1_; }
+  // The first advertisement pane, which the second pass places beside the
+  // bird picture and hides; null: none. Given after the pass, it is placed
+  // at once.
+  void SetWebBrowser1(AdPane *pane);
+  AdPane *WebBrowser1() const { return webBrowser1_; }
   PicLabel *imgBeishu() const { return imgBeishu_; }
   QLabel *lblDifen() const { return lblDifen_; }
   PicLabel *Imgwealth() const { return imgwealth_; }
@@ -301,7 +310,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   QLabel *lblMatchtime_ = nullptr, *proponeself_ = nullptr, *tiplbl_ = nullptr;
   VideoPane *vcap1_ = nullptr;
   QLineEdit *chat_ = nullptr;
-  QWidget *webBrowser1_ = nullptr;
+  AdPane *webBrowser1_ = nullptr;
   std::vector<QWidget *> imgProp_;
   std::vector<std::function<void()>> resetHides_;
 };

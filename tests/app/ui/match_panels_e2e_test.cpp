@@ -211,9 +211,17 @@ TEST_F(MatchPanelsEndToEnd, TheFinishedRoundItsRanksAndTheGoodsShow) {
   EXPECT_TRUE(c->LblSortInfo[0]->text().startsWith(QStringLiteral("3/"))) << c->LblSortInfo[0]->text().toStdString();
   EXPECT_EQ(c->LblSortInfo[1]->text(), QStringLiteral("1980"));
   Snap(QStringLiteral("match-ranks.png"));
-  // A press on the table itself closes both panels.
-  Mouse(&table, QEvent::MouseButtonPress, {table.width() / 2, 20});
-  Mouse(&table, QEvent::MouseButtonRelease, {table.width() / 2, 20});
+  // A press on the table itself (where none of its controls lies) closes
+  // both panels.
+  QPoint bare(-1, -1);
+  for (int y = 4; y < table.height() && bare.x() < 0; y += 8) {
+    for (int x = table.width() / 2; x < table.width() && bare.x() < 0; x += 8) {
+      if (table.childAt(x, y) == nullptr) bare = {x, y};
+    }
+  }
+  ASSERT_GE(bare.x(), 0);
+  Mouse(&table, QEvent::MouseButtonPress, bare);
+  Mouse(&table, QEvent::MouseButtonRelease, bare);
   EXPECT_FALSE(c->Pic_sortDetail->isVisible());
   EXPECT_FALSE(c->Pic_matchDetail->isVisible());
 

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 
+#include <algorithm>
 #include <functional>
 
 namespace mj {
@@ -289,9 +290,12 @@ TEST(StakesTableEndToEnd, ThePurchasePanelLeavesTheOwnRowReadable) {
 
 // The purchase, rules and prize-list panels are boxes over the table: opened
 // by their buttons while the stakes room plays its round, each stays on top
-// of what the table draws after it (the discards, the hands, the claim
-// buttons) until it is closed. At every step the widget under each point of
-// an open panel that no later panel covers is the panel or one of its own.
+// of what the table draws after it (the discards, the hands) until it is
+// closed; the claim buttons and the claim word alone, brought to the front
+// at a prompt, come over them. At every step the widget under each point of
+// an open panel that no later panel covers is the panel, one of its own or
+// a claim control shown there, and wherever a shown claim control lies on
+// such a part of a panel, it is what shows.
 TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
   test::ClientOnStandin run(4.0);
   ASSERT_NO_FATAL_FAILURE(StartStakesRound(run));
@@ -305,8 +309,8 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
   struct Panel {
     const char *button;
     QWidget *panel;
-    int underIt = 0;   // steps at which a tile or a claim button lay under it
-    int claimsUnderIt = 0;
+    int underIt = 0;   // steps at which a tile lay under it
+    int claimsOverIt = 0;  // steps at which a claim control lay over it
   };
   std::vector<Panel> panels = {{"Img_buy_bt", Find<QWidget>(client, "Pic_buy")},
                                {"bt_prizesort", Find<QWidget>(client, "Pic_prizesort")},
@@ -317,17 +321,24 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
     ASSERT_TRUE(p.panel->isVisibleTo(&table)) << p.button;
   }
   std::vector<std::string> faults;
+  const auto name = [](const QWidget *at) {
+    return at != nullptr ? std::string(at->metaObject()->className()) + " " + at->objectName().toStdString()
+                         : std::string("nothing");
+  };
   const auto look = [&] {
-    // The table's pictures and claim buttons shown now.
-    std::vector<QRect> tiles, claims;
+    // The table's pictures, and the claim buttons and claim word shown now.
+    std::vector<QRect> tiles;
+    std::vector<QWidget *> claims;
     for (int i = 0; i < kTableTiles; ++i) {
       PicLabel *tile = table.MJ_Image(i);
       if (tile != nullptr && tile->isVisibleTo(&table)) tiles.push_back(tile->geometry());
     }
     for (int i = 0; i <= 5; ++i) {
       PicLabel *b = table.Operation(i);
-      if (b != nullptr && b->isVisibleTo(&table)) claims.push_back(b->geometry());
+      if (b != nullptr && b->isVisibleTo(&table)) claims.push_back(b);
     }
+    if (table.Words()->isVisibleTo(&table)) claims.push_back(table.Words());
+    const auto claim = [&](QWidget *at) { return std::find(claims.begin(), claims.end(), at) != claims.end(); };
     for (std::size_t k = 0; k < panels.size(); ++k) {
       Panel &p = panels[k];
       if (!p.panel->isVisibleTo(&table)) {
@@ -337,23 +348,38 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
       // The part of the panel that the panels opened after it leave free.
       QRegion free(p.panel->geometry());
       for (std::size_t j = k + 1; j < panels.size(); ++j) free -= panels[j].panel->geometry();
-      bool under = false, claimUnder = false;
+      bool under = false, over = false;
       for (const QRect &r : tiles) under = under || free.intersects(r);
-      for (const QRect &r : claims) claimUnder = claimUnder || free.intersects(r);
       p.underIt += under;
-      p.claimsUnderIt += claimUnder;
-      // Every 6th pixel of the free part: the panel is what shows there.
+      // Every 6th pixel of the free part: the panel is what shows there, or
+      // a claim control.
       for (const QRect &r : free) {
         for (int y = r.top(); y <= r.bottom(); y += 6) {
           for (int x = r.left(); x <= r.right(); x += 6) {
             QWidget *at = table.childAt(x, y);
-            if (at == p.panel || p.panel->isAncestorOf(at) || faults.size() >= 8) continue;
-            faults.push_back(std::string(p.button) + ": " + (at ? at->metaObject()->className() : "nothing") +
-                             " " + (at ? at->objectName().toStdString() : "") + " over its panel at " +
-                             std::to_string(x) + "," + std::to_string(y));
+            if (at == p.panel || p.panel->isAncestorOf(at) || claim(at) || faults.size() >= 8) continue;
+            faults.push_back(std::string(p.button) + ": " + name(at) + " over its panel at " + std::to_string(x) +
+                             "," + std::to_string(y));
           }
         }
       }
+      // Every 3rd pixel where a claim control lies on the free part: a
+      // claim control shows there.
+      for (QWidget *w : claims) {
+        const QRegion on = free.intersected(w->geometry());
+        over = over || !on.isEmpty();
+        for (const QRect &r : on) {
+          for (int y = r.top(); y <= r.bottom(); y += 3) {
+            for (int x = r.left(); x <= r.right(); x += 3) {
+              QWidget *at = table.childAt(x, y);
+              if (claim(at) || faults.size() >= 8) continue;
+              faults.push_back(std::string(p.button) + ": " + name(w) + " under " + name(at) + " at " +
+                               std::to_string(x) + "," + std::to_string(y));
+            }
+          }
+        }
+      }
+      p.claimsOverIt += over;
     }
   };
   ASSERT_TRUE(PumpUntil(
@@ -364,12 +390,12 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
       210000))
       << run.server.lines.join('\n').toStdString();
   EXPECT_TRUE(faults.empty()) << faults.front();
-  // The round drew under each panel, and the claim buttons came up under
+  // The round drew under each panel, and the claim buttons came up over
   // one of them.
   int claims = 0;
   for (const Panel &p : panels) {
     EXPECT_GT(p.underIt, 0) << p.button;
-    claims += p.claimsUnderIt;
+    claims += p.claimsOverIt;
   }
   EXPECT_GT(claims, 0);
 

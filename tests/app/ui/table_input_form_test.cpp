@@ -235,6 +235,17 @@ TEST(TableInputForm, PlayerCardFromNameCoinsAndLevelLabels) {
     InputFormFixture::Move(&f.form->surface(), f.Bare());
     EXPECT_FALSE(f.form->card().window()->isVisible());
   }
+  // The card stays as it is while the pointer goes from one seat to the
+  // next; only the table takes it down, and the next seat then fills it.
+  f.d.Detail[3].username = QStringLiteral("小李");
+  InputFormFixture::Move(f.form->surface().Nid(2), QPoint(1, 1));
+  InputFormFixture::Move(f.form->surface().Nid(3), QPoint(1, 1));
+  EXPECT_EQ(f.form->card().window()->valueLabel(0)->text(), QStringLiteral("老张"));
+  InputFormFixture::Move(&f.form->surface(), f.Bare());
+  EXPECT_FALSE(f.form->card().window()->isVisible());
+  InputFormFixture::Move(f.form->surface().Nid(3), QPoint(1, 1));
+  EXPECT_TRUE(f.form->card().window()->isVisible());
+  EXPECT_EQ(f.form->card().window()->valueLabel(0)->text(), QStringLiteral("小李"));
 }
 
 // The tournament panel open on the real window: Esc reaches it through the

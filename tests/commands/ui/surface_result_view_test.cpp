@@ -206,6 +206,13 @@ TEST(ResultWindows, SeatChangeCaptionsCycle) {
   ASSERT_NE(lbl, nullptr);
   EXPECT_TRUE(lbl->isVisible());
   EXPECT_EQ(lbl->text(), QStringLiteral("正在随机换座中.."));
+  // The second page pane lies under the picture, as wide and twice as high.
+  auto *img = f.form->surface().findChild<QLabel *>(QStringLiteral("ImgShuffle"));
+  ASSERT_NE(img, nullptr);
+  ASSERT_NE(f.form->ads(), nullptr);
+  const QRect picture = img->geometry();
+  EXPECT_EQ(f.form->ads()->pane2().geometry(),
+            QRect(picture.left(), picture.bottom() + 1, picture.width(), 2 * picture.height()));
   f.dispatcher->settlement().ShuffleTick();
   f.dispatcher->settlement().ShuffleTick();
   EXPECT_EQ(lbl->text(), QStringLiteral("正在随机换座中..."));

@@ -744,6 +744,25 @@ TEST_F(MatchWidgetsTest, EscOnThePanelAndAPressOnTheTableHideIt) {
   EXPECT_FALSE(c.Pic_matchDetail->isVisible());
 }
 
+// A press on one of the table's controls (a claim button over the panel's
+// edge, a tile) is the control's, even when the control leaves it to the
+// table: the panel stays open. Over a control switched off it is the
+// table's, and the panel closes.
+TEST_F(MatchWidgetsTest, APressOnATableControlLeavesThePanelOpen) {
+  ManyMatches(1);
+  OpenMatchByStrip();
+  ASSERT_TRUE(c.Pic_matchDetail->isVisible());
+  QLabel control(&table);
+  control.setGeometry(860, 660, 80, 60);
+  control.show();
+  Press(&control, {10, 10});
+  Release(&control, {10, 10});
+  EXPECT_TRUE(c.Pic_matchDetail->isVisible()) << "a press on an enabled control";
+  control.setEnabled(false);
+  Press(&control, {10, 10});
+  EXPECT_FALSE(c.Pic_matchDetail->isVisible()) << "a press on a control switched off";
+}
+
 TEST_F(MatchWidgetsTest, AZoomStopsHiddenWhenThePlayerLeavesTheTable) {
   ManyMatches(1);
   panels.ShowMatchStrips();

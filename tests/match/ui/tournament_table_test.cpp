@@ -256,26 +256,45 @@ TEST(TournamentTable, TheStripFollowsTheAutomaticSignUp) {
   EXPECT_EQ(seen, (QStringList{QStringLiteral("云雀Cup"), QStringLiteral("12人已报名"), QStringLiteral("剩1分开始")}));
 }
 
-// The table's claim buttons, brought to the front when they light up, stay
-// under an open rank panel; closed, the panel no longer holds the front.
-TEST(TournamentTable, ClaimButtonsStayUnderAnOpenPanel) {
+// The table's claim buttons, brought to the front when they light up at a
+// prompt, and the claim word come over an open rank panel and stay over it
+// when a tile is brought to the front after them; the tile stays under the
+// panel. The panel opened again comes over them until the next prompt.
+TEST(TournamentTable, ClaimControlsComeOverAnOpenPanelAndTilesStayUnder) {
   TournamentTable t;
   t.Announce();
   t.States(true);
   t.OpenRankPanel();
-  ASSERT_TRUE(t.c().Pic_sortDetail->isVisible());
+  QWidget *panel = t.c().Pic_sortDetail;
+  ASSERT_TRUE(panel->isVisible());
   const auto order = [&](const QObject *w) { return t.surface->children().indexOf(w); };
-  for (int i = 0; i < 6; ++i) {
-    PicLabel *op = t.surface->Operation(i);
-    ASSERT_NE(op, nullptr);
-    op->show();
-    op->raise();
-    EXPECT_GT(order(t.c().Pic_sortDetail), order(op)) << "claim button " << i;
+  std::vector<PicLabel *> claims;
+  for (int i = 0; i < 6; ++i) claims.push_back(t.surface->Operation(i));
+  claims.push_back(t.surface->Words());
+  PicLabel *tile = t.surface->MJ_Image(1);
+  ASSERT_NE(tile, nullptr);
+  for (PicLabel *w : claims) {
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->raise();
   }
+  tile->show();
+  tile->raise();
+  for (std::size_t k = 0; k < claims.size(); ++k) {
+    EXPECT_GT(order(claims[k]), order(panel)) << "claim control " << k;
+    if (k > 0) {
+      EXPECT_GT(order(claims[k]), order(claims[k - 1])) << "claim control " << k;
+    }
+  }
+  EXPECT_GT(order(panel), order(tile));
+  // Opened again, the panel is on top; the next prompt's row comes over it.
   Click(t.c().ImgCloseList[1]);
-  PicLabel *op = t.surface->Operation(0);
-  op->raise();
-  EXPECT_GT(order(op), order(t.c().Pic_sortDetail));
+  ASSERT_FALSE(panel->isVisible());
+  t.OpenRankPanel();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_GT(order(panel), order(claims[0]));
+  claims[0]->raise();
+  EXPECT_GT(order(claims[0]), order(panel));
 }
 
 // Commands 91 and 92 write the coin labels of the seats; command 85 brings

@@ -3,6 +3,7 @@
 #include "media/picture_format.h"
 #include "media/picture_inventory.h"
 #include "media/ui/picture_loader.h"
+#include "table/ui/pic_label.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,17 @@ TEST_F(PictureLoaderTest, AbsentIdsFailAndKeepThePicture) {
   QLabel label;
   ASSERT_EQ(loader.LoadGifRes(126, QStringLiteral("GIF"), &label), 1);
   const qint64 before = label.pixmap().cacheKey();
+  // A table picture as the client sets it: the loader's picture for an id.
+  PicLabel tile(nullptr);
+  ASSERT_TRUE(tile.SetPicture(loader.LoadGifResPicture(126, QStringLiteral("GIF")), 126));
+  const qint64 tileBefore = tile.pixmap().cacheKey();
   for (int id : {138, 159, 160, 177, 190, 201, 207, 237, 345, 348, 865, 999, 1849, 0, -1}) {
     EXPECT_EQ(loader.LoadGifRes(id, QStringLiteral("GIF"), &label), 0) << id;
     EXPECT_TRUE(loader.LoadGifResPicture(id, QStringLiteral("GIF")).isNull()) << id;
+    EXPECT_FALSE(tile.SetPicture(loader.LoadGifResPicture(id, QStringLiteral("GIF")), id)) << id;
   }
+  EXPECT_EQ(tile.picId(), 126);
+  EXPECT_EQ(tile.pixmap().cacheKey(), tileBefore);
   // A sheet is not a "GIF" resource and a picture is not a "CUSTOM" one.
   EXPECT_EQ(loader.LoadGifRes(801, QStringLiteral("GIF"), &label), 0);
   EXPECT_EQ(loader.LoadGifRes(101, QStringLiteral("CUSTOM"), &label), 0);

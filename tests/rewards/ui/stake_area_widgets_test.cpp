@@ -2,6 +2,7 @@
 
 #include "hands/table_input.h"
 #include "media/ui/apng.h"
+#include "media/ui/tip_text.h"
 #include "rewards/fake_goods.h"
 #include "rewards/reward_test_frames.h"
 #include "rewards/stake_rules.h"
@@ -625,10 +626,10 @@ TEST_F(StakeAreaWidgetsTest, BadgeTooltipsWhileTheFactorsHold) {
   d.table.WealthRate = 3;
   Move(t.lblDifen(), QPointF(1, 1));
   Move(t.Imgwealth(), QPointF(1, 1));
-  EXPECT_EQ(t.imgBeishu()->toolTip(), BadgeTips::TipText(QStringLiteral("骰子加倍 ×9")));
+  EXPECT_EQ(t.imgBeishu()->toolTip(), PlainTextTip(QStringLiteral("骰子加倍 ×9")));
   EXPECT_EQ(t.lblDifen()->toolTip(), t.imgBeishu()->toolTip());
   // A caption from the server is escaped, never read as markup.
-  EXPECT_EQ(t.lbwealth()->toolTip(), BadgeTips::TipText(QStringLiteral("财富加倍 ×<b>3</b>")));
+  EXPECT_EQ(t.lbwealth()->toolTip(), PlainTextTip(QStringLiteral("财富加倍 ×<b>3</b>")));
   EXPECT_TRUE(t.lbwealth()->toolTip().contains(QStringLiteral("×&lt;b&gt;3&lt;/b&gt;")));
 }
 

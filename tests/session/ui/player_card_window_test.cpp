@@ -59,7 +59,7 @@ TEST_F(CardFixture, PlacementPerSeatAndScreen) {
     anchor.scaleX = c.scaleX;
     presenter.AvatarHover(c.seat, Info(QStringLiteral("P")));
     EXPECT_EQ(presenter.window()->pos(), c.expect) << c.seat << " " << c.scaleX;
-    presenter.TableHover();
+    presenter.Hide();
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(CardFixture, StaysUntilTheMousePassesOverTheTable) {
   presenter.AvatarHover(1, Info(QStringLiteral("Ann")));
   presenter.AvatarHover(3, Info(QStringLiteral("Cid")));
   EXPECT_EQ(presenter.window()->valueLabel(0)->text(), QStringLiteral("Ann")) << "not refilled while up";
-  presenter.TableHover();
+  presenter.Hide();  // the mouse over the table
   EXPECT_FALSE(presenter.window()->isVisible());
   presenter.AvatarHover(3, Info(QStringLiteral("Cid"), 9));
   EXPECT_EQ(presenter.window()->valueLabel(0)->text(), QStringLiteral("Cid"));

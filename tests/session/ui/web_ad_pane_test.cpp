@@ -64,7 +64,7 @@ struct TestsOwnPage {
   explicit TestsOwnPage(const QByteArray &body) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     listening = http.Listen();
-    http.Serve(QStringLiteral("/ad.html"), body);
+    http.ServePage(QStringLiteral("/ad.html"), body);
   }
   ~TestsOwnPage() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
   QString Url() const { return http.Url(QStringLiteral("/ad.html")); }
@@ -117,10 +117,8 @@ TEST(WebAdPane, APageOpensNoBoxes) {
   GTEST_SKIP() << "built without the web browser module";
 #else
   // The boxes are asked for as the page loads; the load ends after them.
-  // The server says text/xml, so the page is XHTML.
   const TestsOwnPage ad(
-      "<html xmlns='http://www.w3.org/1999/xhtml'><body>ad<script>alert('a'); confirm('b'); "
-      "prompt('c', 'd');</script></body></html>");
+      "<!DOCTYPE html><html><body>ad<script>alert('a'); confirm('b'); prompt('c', 'd');</script></body></html>");
   ASSERT_TRUE(ad.listening);
 
   QWidget table;

@@ -1,6 +1,7 @@
 // Panels kept on top of their parent's other children: whatever a sibling
 // raises or a child made later stays under an open panel, the panels keep
-// their own order, and a closed panel holds nothing down.
+// their own order, and a closed panel holds nothing down. The children named
+// to stand over them come above them when raised.
 #include "table/ui/panels_on_top.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,13 @@ struct Parent {
   QLabel *a = nullptr;  // a panel at 20,20 100 x 100
   QLabel *b = nullptr;  // a panel at 60,60 100 x 100
   QLabel *tile = nullptr;
+  QLabel *claim = nullptr;  // stands over the panels when raised; at 40,40 20 x 20
   Parent() {
     window.resize(200, 200);
-    onTop = new PanelsOnTop(window);
+    onTop = new PanelsOnTop(window, [this](const QObject *o) { return o != nullptr && o == claim; });
     tile = Child(QRect(0, 0, 200, 200));
+    claim = Child(QRect(40, 40, 20, 20));
+    claim->stackUnder(tile);
     a = Child(QRect(20, 20, 100, 100));
     b = Child(QRect(60, 60, 100, 100));
     a->hide();
@@ -77,6 +81,34 @@ TEST(PanelsOnTop, PanelsKeepTheirOrderAndAClosedOneHoldsNothingDown) {
   p.tile->raise();
   EXPECT_EQ(p.At(10, 10), p.tile);
   EXPECT_NE(p.At(10, 10), other);
+}
+
+// The control named to stand over the panels comes above both open panels
+// when raised, and stays there while the panels are put back above a raised
+// sibling or a child made later; a panel that opens comes above it.
+TEST(PanelsOnTop, TheControlNamedToStandOverThePanelsComesAboveThem) {
+  Parent p;
+  p.a->show();
+  p.b->show();
+  EXPECT_EQ(p.At(45, 45), p.a) << "under the panels";
+  p.claim->raise();
+  EXPECT_EQ(p.At(45, 45), p.claim);
+  for (int step = 0; step < 3; ++step) {
+    if (step == 0) p.tile->raise();
+    if (step == 1) p.Child(QRect(0, 0, 200, 200));
+    if (step == 2) p.tile->lower();
+    EXPECT_EQ(p.At(45, 45), p.claim) << "step " << step;
+    EXPECT_EQ(p.At(30, 30), p.a) << "step " << step;
+    EXPECT_EQ(p.At(150, 150), p.b) << "step " << step;
+  }
+  // Opened again, a panel comes over it until it is raised again.
+  p.a->hide();
+  p.a->show();
+  EXPECT_EQ(p.At(45, 45), p.a);
+  p.tile->raise();
+  EXPECT_EQ(p.At(45, 45), p.a);
+  p.claim->raise();
+  EXPECT_EQ(p.At(45, 45), p.claim);
 }
 
 }  // namespace

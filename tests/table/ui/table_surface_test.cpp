@@ -301,23 +301,59 @@ TEST_F(TableSurfaceTest, FirstLayoutPassShowsAndHidesTheSeatsParts) {
   }
 }
 
+// A page pane that keeps what was done to it.
+class RecordingPane : public AdPane {
+ public:
+  bool shown = false;
+  QRect geometry;
+  bool Navigate(const QUrl &) override { return true; }
+  void SetGeometry(const QRect &r) override { geometry = r; }
+  void MoveTo(QPoint p) override { geometry.moveTopLeft(p); }
+  void Show() override { shown = true; }
+  void Hide() override { shown = false; }
+  void Raise() override {}
+};
+
 // The second pass hides the page pane and the bird tiles whatever showed
 // them, and sets the window's and the factor labels' font sizes.
 TEST_F(TableSurfaceTest, SecondLayoutPassHidesThePaneAndBirdsAndSetsFonts) {
-  beforeLayout = [this] {
-    for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
-                       static_cast<QWidget *>(surface->Img_niao(1))}) {
+  RecordingPane pane;
+  beforeLayout = [this, &pane] {
+    surface->SetWebBrowser1(&pane);
+    pane.Show();
+    for (QWidget *w : {static_cast<QWidget *>(surface->Img_niao(0)), static_cast<QWidget *>(surface->Img_niao(1))}) {
       w->show();
     }
   };
   Build();
-  for (QWidget *w : {surface->WebBrowser1(), static_cast<QWidget *>(surface->Img_niao(0)),
-                     static_cast<QWidget *>(surface->Img_niao(1))}) {
+  EXPECT_FALSE(pane.shown);
+  for (QWidget *w : {static_cast<QWidget *>(surface->Img_niao(0)), static_cast<QWidget *>(surface->Img_niao(1))}) {
     EXPECT_FALSE(w->isVisibleTo(surface.get()));
   }
   EXPECT_EQ(surface->window()->font().pointSize(), 10);
   EXPECT_EQ(surface->lblDifen()->font().pointSize(), 18);
   EXPECT_EQ(surface->lbwealth()->font().pointSize(), 18);
+}
+
+// The page pane lies 2 pixels right of and below the bird picture's
+// corner, with the bird's design size, at both scales; a pane given after
+// the pass is placed at once.
+TEST_F(TableSurfaceTest, ThePagePaneLiesOnTheBirdPicture) {
+  struct Case {
+    QSize screen;
+    QSize pane;
+  };
+  for (const Case &c : {Case{{1280, 1024}, {82, 80}}, Case{{800, 600}, {64, 63}}}) {
+    SCOPED_TRACE(c.screen.width());
+    RecordingPane early;
+    RecordingPane late;
+    beforeLayout = [this, &early] { surface->SetWebBrowser1(&early); };
+    Build(c.screen);
+    EXPECT_EQ(early.geometry, QRect(surface->Bird()->pos() + QPoint(2, 2), c.pane));
+    surface->SetWebBrowser1(&late);
+    EXPECT_EQ(late.geometry, early.geometry);
+    surface->SetWebBrowser1(nullptr);
+  }
 }
 
 TEST_F(TableSurfaceTest, ButtonPicturesFollowTheScale) {
@@ -766,6 +802,20 @@ TEST_F(TableSurfaceTest, Compass) {
   surface->ShowCompass();
   EXPECT_EQ(surface->ZhiNan()->picId(), 128);
   EXPECT_EQ(surface->ZhiNan()->geometry(), Rounded(QRectF(9 * 0.78125, 112 * 0.78125, 79 * 0.78125, 81 * 0.78125)));
+}
+
+// The banker's mark and the wind label keep their left edges and come down
+// the table with its height.
+TEST_F(TableSurfaceTest, BankerMarkAndWindLabelFollowTheTablesHeight) {
+  struct Case {
+    QSize screen;
+    int top;
+  };
+  for (const Case &c : {Case{{1024, 768}, 193}, Case{{800, 600}, 151}}) {
+    Build(c.screen);
+    EXPECT_EQ(surface->Host()->pos(), QPoint(6, c.top)) << c.screen.width();
+    EXPECT_EQ(surface->Zhuang()->pos(), QPoint(45, c.top)) << c.screen.width();
+  }
 }
 
 TEST_F(TableSurfaceTest, HandTileIndexesOutOfRangeAreSkipped) {

@@ -1,0 +1,177 @@
+// Hostile pages in the advertisement pane while a round is played, on an X
+// display: a page that asks for windows in a loop, one that floods its
+// console, one that reloads itself. The round is played to its settlement,
+// no box opens, the client's own memory (RssAnon, read by the test) stays
+// within what a page may add over its figure when the pane opened the page,
+// and SIGTERM ends the client with 0.
+#include "session/page_memory.h"
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <iostream>
+#include <csignal>
+
+namespace mj::test {
+namespace {
+
+struct HostilePage {
+  const char *name;
+  // The page's script; it asks for /busy once it is at its work, so the
+  // stand-in's log shows that the page did what it is there for.
+  const char *script;
+  // A line of the stand-in's that says the page has done its part, when
+  // it needs longer than a round.
+  const char *done;
+  // Whether the guard is to stop it: a page that costs the client nothing
+  // lasting is left to run.
+  bool stopped;
+};
+
+const HostilePage kPages[] = {
+    // Each call costs the page a trip through the client, so it asks for
+    // windows as long as it lasts rather than a number of times: half a
+    // minute of its own clock, long enough that what refused windows left
+    // behind would pass the bound.
+    {"window.open in a loop",
+     "var start = Date.now(); var n = 0; var ran = false;"
+     "setInterval(function () {"
+     "  for (var i = 0; i < 10; i++) window.open('about:blank', '_blank');"
+     "  n += 10;"
+     "  if (n === 20) fetch('/busy');"
+     "  if (!ran && Date.now() - start > 30000) { ran = true; fetch('/ran'); }"
+     "}, 0);",
+     "GET /ran", false},
+    {"a console flood",
+     "var line = 'flood '.repeat(40); var n = 0;"
+     "setInterval(function () {"
+     "  for (var i = 0; i < 500; i++) console.log(line + n++);"
+     "  if (n === 5000) fetch('/busy');"
+     "}, 0);",
+     nullptr, true},
+    {"a page that reloads itself",
+     "if (sessionStorage.getItem('again')) fetch('/busy');"
+     "sessionStorage.setItem('again', '1');"
+     "setTimeout(function () { location.reload(); }, 0);",
+     nullptr, false},
+};
+
+// A figure of /proc/PID/status in kB; -1 when it cannot be read.
+qint64 RssAnonKb(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const std::optional<qint64> bytes = RssAnonBytes(f.readAll());
+  return bytes ? *bytes / 1024 : -1;
+}
+
+// How far the client's RssAnon may rise over the figure the pane logs when
+// it opens the page.
+constexpr qint64 kRiseAllowedKb = kPageMemoryBound >> 10;
+
+class HostilePageTest : public ::testing::TestWithParam<HostilePage> {};
+
+TEST_P(HostilePageTest, TheTablePlaysAndTheClientStaysWithinTheBound) {
+  const HostilePage &c = GetParam();
+  if (BuiltFile(QStringLiteral("web_view_module")).isEmpty()) GTEST_SKIP() << "built without the web browser module";
+  ASSERT_FALSE(XvfbProcess::Program().isEmpty()) << "Xvfb is not installed (tools/setup.sh installs it)";
+  XvfbProcess xvfb;
+  ASSERT_TRUE(xvfb.Start()) << xvfb.lines.join(QLatin1Char('\n')).toStdString();
+
+  QTemporaryDir served;
+  ASSERT_TRUE(served.isValid());
+  {
+    QFile page(served.filePath(QStringLiteral("ad.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QByteArray("<html xmlns='http://www.w3.org/1999/xhtml'><body style='background:#fc0'>ad<script>//<![CDATA[\n") +
+               c.script + "\n//]]></script></body></html>");
+  }
+  // One round, each prompt played for the client after 300 ms, the login
+  // answer carrying the page's address.
+  QString script = WithPlayOptions(ToolScript(QStringLiteral("play.script")),
+                                   QStringLiteral("seed=2026 seat=2 secs=15 countdown=1 rounds=1 answer=300 pace=20 timeout=0"));
+  const QString login = QStringLiteral("send 18 seat=2 v=0,15,0,1");
+  ASSERT_TRUE(script.contains(login)) << "play.script's login answer has changed";
+  script.replace(login, login + QStringLiteral(" @16=url:\"ad.html\""));
+  script.replace(QRegularExpression(QStringLiteral("^accept timeout=0$"), QRegularExpression::MultilineOption),
+                 QStringLiteral("accept timeout=20000"));
+  StandinProcess standin;
+  ASSERT_TRUE(standin.Start(script, 0, {QStringLiteral("--serve"), served.path()}));
+
+  ClientProcess client;
+  QProcessEnvironment env = client.proc.processEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), xvfb.display);
+  // The pane is the web engine's, whose sandbox cannot run as root (CI
+  // runs as root): the client shows no pane then unless the user turns the
+  // sandbox off, as this test does for its own page on loopback.
+  env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+  client.proc.setProcessEnvironment(env);
+  ASSERT_TRUE(client.Start(DirectLine(QStringLiteral("player1"), QStringLiteral("t"), standin.port)));
+  const auto all = [&] {
+    return (client.lines.join('\n') + QStringLiteral("\n--- stand-in:\n") + standin.lines.join('\n')).toStdString();
+  };
+
+  // The figure the pane counts from, as it logs it.
+  const QString opened = QStringLiteral("\"WebBrowser1\" page opened with the client at ");
+  ASSERT_TRUE(client.WaitLine(opened, 60000)) << all();
+  const QString openedLine = client.lines[client.IndexOf(opened)];
+  const qint64 pid = client.proc.processId();
+#ifdef MJ_SANITIZER_TREE
+  // The guard's figure there leaves the sanitizer's own out: the test
+  // counts from RssAnon as it sees it now.
+  const qint64 atOpenKb = RssAnonKb(pid);
+#else
+  const qint64 atOpenKb = openedLine.mid(openedLine.indexOf(opened) + opened.size()).section(' ', 0, 0).toLongLong();
+#endif
+  ASSERT_GT(atOpenKb, 0) << openedLine.toStdString();
+  // The client's memory, read by the test as the round is played.
+  qint64 peakKb = RssAnonKb(pid);
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, RssAnonKb(pid)); });
+  sampler.start(20);
+
+  ASSERT_TRUE(standin.WaitLine(QStringLiteral("GET /busy"), 60000)) << all();
+  ASSERT_TRUE(standin.WaitLine(QStringLiteral("SETTLED round=1"), 120000)) << all();
+  // A page stopped before it has done its part fails below.
+  const QString stopped = QStringLiteral("\"WebBrowser1\" page stopped");
+  if (c.done != nullptr) {
+    ASSERT_TRUE(PumpUntil([&] { return standin.IndexOf(QString::fromLatin1(c.done)) >= 0 || client.IndexOf(stopped) >= 0; },
+                          120000))
+        << all();
+  }
+  if (c.stopped) {
+    ASSERT_TRUE(client.WaitLine(stopped, 30000)) << all();
+  }
+  sampler.stop();
+  peakKb = std::max(peakKb, RssAnonKb(pid));
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+  ASSERT_TRUE(client.WaitFinished(60000)) << all();
+  EXPECT_EQ(client.proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(client.proc.exitCode(), 0) << all();
+  EXPECT_LT(client.IndexOf(QStringLiteral("box shown:")), 0) << all();
+#ifdef MJ_SANITIZER_TREE
+  // Not checked there: the sanitizer's allocator holds freed blocks back
+  // (up to 256 MB) with their shadow, which RssAnon counts and the guard's
+  // own figure leaves out, so RssAnon rises by hundreds of MB with any page.
+#else
+  EXPECT_LE(peakKb - atOpenKb, kRiseAllowedKb) << "opened at " << atOpenKb << " kB, peak " << peakKb << " kB";
+#endif
+  const qsizetype stops = client.lines.filter(stopped).size();
+  EXPECT_EQ(stops, c.stopped ? 1 : 0) << all();
+  std::cout << "[ figures  ] " << c.name << ": opened at " << atOpenKb << " kB, peak " << peakKb << " kB, rise "
+            << peakKb - atOpenKb << " kB\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(AdPane, HostilePageTest, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<HostilePage> &info) {
+                           QString name = QString::fromLatin1(info.param.name);
+                           name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("_"));
+                           return name.toStdString();
+                         });
+
+}  // namespace
+}  // namespace mj::test

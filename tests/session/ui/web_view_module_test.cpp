@@ -1,0 +1,251 @@
+// The browser module's page as a page sees it (no file chooser, no console
+// in the client's log, refused links reported from the event loop), and
+// the guard on what a pane's page may cost, through the pane's wiring.
+#include "session/ui/web_ad_pane.h"
+#include "session/ui/web_view_module.h"
+
+#include "support/category_log.h"
+#include "support/pump.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLibrary>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+namespace mj {
+namespace {
+
+using test::CategoryLog;
+using test::PumpUntil;
+
+// A test's own pages on the loopback address, with the browser's sandbox
+// off while they live (as root the browser runs only so); the client
+// itself never disables it. The server says text/xml, so pages are XHTML.
+struct TestsOwnPages {
+  TestsOwnPages() {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    listening = http.Listen();
+  }
+  ~TestsOwnPages() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
+  QString Serve(const QString &path, const QByteArray &body) {
+    http.Serve(path, body);
+    return http.Url(path);
+  }
+  TestHttpServer http;
+  bool listening = false;
+};
+
+QByteArray Page(const QByteArray &body, const QByteArray &script) {
+  return "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>page</title></head><body style='margin:0'>" + body + "<script>//<![CDATA[\n" +
+         script + "\n//]]></script></body></html>";
+}
+
+// The module as the pane loads it; its view lives on 'table'.
+struct Module {
+  Module() : library(AdBrowserModulePath()) {
+    make = reinterpret_cast<MakeAdBrowserFn>(library.resolve(kMakeAdBrowserSymbol));
+    setUrl = reinterpret_cast<SetAdBrowserUrlFn>(library.resolve(kSetAdBrowserUrlSymbol));
+  }
+  QLibrary library;
+  MakeAdBrowserFn make = nullptr;
+  SetAdBrowserUrlFn setUrl = nullptr;
+};
+
+// Whether pid has ended (gone, or a child its parent has not yet reaped).
+bool ProcessGone(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  const char state = close >= 0 && close + 2 < text.size() ? text[close + 2] : '?';
+  return state == 'Z' || state == 'X';
+}
+
+QString Title(QWidget *view) { return view->property("title").toString(); }
+
+// A link the hooks refuse is said in the log once the browser's call has
+// returned: a line written inside it would run the client's log handler
+// inside the browser.
+TEST(WebViewModule, ARefusedLinkIsLoggedFromTheEventLoop) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  TestsOwnPages pages;
+  ASSERT_TRUE(pages.listening);
+  const QString url = pages.Serve(QStringLiteral("/go.html"), Page("<iframe src='data:text/plain,x'/>", ""));
+  Module module;
+  ASSERT_NE(module.make, nullptr) << module.library.errorString().toStdString();
+  CategoryLog log("mj.session.webpane");
+  const auto refusedLines = [&log] { return log.lines().filter(QStringLiteral("navigation refused:")).size(); };
+  // What the log held when the event loop next ran after each refusal.
+  QList<qsizetype> seenNext;
+  AdBrowserHooks hooks;
+  hooks.allowed = [&](const QUrl &u) {
+    const bool ok = AdUrlAllowed(u);
+    if (!ok) QMetaObject::invokeMethod(qApp, [&] { seenNext << refusedLines(); }, Qt::QueuedConnection);
+    return ok;
+  };
+  QWidget table;
+  table.resize(300, 200);
+  QWidget *view = module.make(&table, hooks);
+  table.show();
+  module.setUrl(view, QUrl(url));
+  ASSERT_TRUE(PumpUntil([&] { return refusedLines() >= 1 && !seenNext.isEmpty(); }, 60000))
+      << log.lines().join('\n').toStdString();
+  EXPECT_EQ(seenNext.first(), 0) << "the line was written inside the browser's call";
+  EXPECT_EQ(log.lines().filter(QStringLiteral("navigation refused:")).first().toStdString(),
+            "navigation refused: \"data\"");
+#endif
+}
+
+// A click on a file field opens no file chooser: a box over the table,
+// run inside the browser's call.
+TEST(WebViewModule, AFileFieldOpensNoChooser) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  TestsOwnPages pages;
+  ASSERT_TRUE(pages.listening);
+  const QString url = pages.Serve(
+      QStringLiteral("/file.html"),
+      Page("<input id='f' type='file' style='position:absolute;left:0;top:0;width:200px;height:100px'/>",
+           "var f = document.getElementById('f');"
+           "f.addEventListener('click', function () { document.title = 'clicked'; });"
+           "document.title = 'ready';"));
+  QWidget table;
+  table.resize(300, 200);
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  pane.SetGeometry(QRect(0, 0, 200, 100));
+  table.show();
+  ASSERT_TRUE(pane.Navigate(QUrl(url)));
+  pane.Show();
+  ASSERT_NE(pane.view(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Title(pane.view()) == QStringLiteral("ready"); }, 60000));
+  // Any box that opens is noted and closed, so the test ends either way.
+  QStringList boxes;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (auto *box = qobject_cast<QDialog *>(w); box && box->isVisible()) {
+        boxes << QString::fromLatin1(box->metaObject()->className());
+        box->reject();
+      }
+    }
+  });
+  closer.start(20);
+  // The browser takes input on its own child widget, as a player's click.
+  QWidget *input = pane.view()->focusProxy() != nullptr ? pane.view()->focusProxy() : pane.view();
+  ASSERT_TRUE(PumpUntil([&] { return input->isVisible(); }, 10000));
+  QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 50));
+  ASSERT_TRUE(PumpUntil([&] { return Title(pane.view()) == QStringLiteral("clicked"); }, 30000))
+      << "the click did not reach the page";
+  // The browser asks for a chooser right after the page's click handler.
+  PumpUntil([&] { return !boxes.isEmpty(); }, 1500);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1String(", ")).toStdString();
+#endif
+}
+
+// What a page writes to its console is not the client's log.
+TEST(WebViewModule, APagesConsoleStaysOutOfTheLog) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  TestsOwnPages pages;
+  ASSERT_TRUE(pages.listening);
+  const QString url = pages.Serve(QStringLiteral("/console.html"),
+                                  Page("", "console.error('page-says-error'); console.warn('page-says-warn');"
+                                           "console.log('page-says-log'); document.title = 'said';"));
+  CategoryLog js("js");
+  QWidget table;
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  ASSERT_TRUE(pane.Navigate(QUrl(url)));
+  ASSERT_NE(pane.view(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Title(pane.view()) == QStringLiteral("said"); }, 60000));
+  // The browser reports console messages on the same thread after the
+  // page's script ran; one more page's worth of events lets them through.
+  PumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(js.lines().isEmpty()) << js.lines().join('\n').toStdString();
+#endif
+}
+
+// A page past its bound: the guard ends its render process, and the pane,
+// once the event loop runs, is hidden, its page dropped, the stop logged
+// once; the pane opens no page again. The figure the guard reads is the
+// test's; everything else is the pane's own wiring.
+TEST(WebViewModule, APagePastItsBoundIsStoppedAndItsPaneHidden) {
+#ifndef MJ_HAVE_WEBENGINE
+  GTEST_SKIP() << "built without the web browser module";
+#else
+  TestsOwnPages pages;
+  ASSERT_TRUE(pages.listening);
+  const QString url = pages.Serve(QStringLiteral("/ad.html"), Page("ad", "document.title = 'up';"));
+  std::atomic<qint64> figure{qint64{200} << 20};
+  std::atomic<qint64> ended{0};
+  PageMemoryGuard::Ports ports;
+  ports.read = [&figure]() -> std::optional<qint64> { return figure.load(); };
+  // The process the guard ended, once ended.
+  ports.endRenderer = [&ended](qint64 pid) {
+    const bool done = EndRenderProcess(pid);
+    if (done) ended = pid;
+    return done;
+  };
+  CategoryLog log("mj.session.webpane");
+  QWidget table;
+  table.resize(300, 200);
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), ports);
+  pane.SetGeometry(QRect(0, 0, 200, 100));
+  table.show();
+  ASSERT_TRUE(pane.Navigate(QUrl(url)));
+  pane.Show();
+  QPointer<QWidget> view = pane.view();
+  ASSERT_FALSE(view.isNull());
+  ASSERT_TRUE(PumpUntil([&] { return Title(view) == QStringLiteral("up"); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return log.lines().contains(QStringLiteral("\"WebBrowser1\" page loaded")); }, 60000));
+  // What the browser posted as the load ended has run once a call posted
+  // now has.
+  bool drained = false;
+  QMetaObject::invokeMethod(qApp, [&drained] { drained = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(PumpUntil([&] { return drained; }, 10000));
+  EXPECT_GE(log.lines().indexOf(QStringLiteral("\"WebBrowser1\" page opened with the client at 204800 kB; it may add "
+                                               "65536 kB")),
+            0)
+      << log.lines().join('\n').toStdString();
+  // The page's render process, as the browser knows it.
+  QObject *page = nullptr;
+  for (QObject *o : view->findChildren<QObject *>()) {
+    if (o->inherits("QWebEnginePage")) page = o;
+  }
+  ASSERT_NE(page, nullptr);
+  const qint64 renderer = page->property("renderProcessPid").toLongLong();
+  ASSERT_GT(renderer, 0);
+  ASSERT_TRUE(PumpUntil([&] { return pane.view() && pane.view()->isVisible(); }, 10000));
+
+  figure = (qint64{200} << 20) + kPageMemoryTrip + 1;
+  const auto stops = [&log] { return log.lines().filter(QStringLiteral("page stopped")).size(); };
+  ASSERT_TRUE(PumpUntil([&] { return stops() >= 1 && view.isNull(); }, 30000)) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(ended.load(), renderer) << log.lines().join(QLatin1Char(10)).toStdString();
+  EXPECT_TRUE(PumpUntil([&] { return ProcessGone(renderer); }, 10000));
+  EXPECT_EQ(pane.view(), nullptr);
+  EXPECT_FALSE(pane.shown());
+  figure = qint64{900} << 20;
+  EXPECT_FALSE(pane.Navigate(QUrl(url)));
+  pane.Show();
+  EXPECT_FALSE(pane.shown());
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(stops(), 1);
+  EXPECT_EQ(log.lines().filter(QStringLiteral("page stopped")).first().toStdString(),
+            "\"WebBrowser1\" page stopped: the client's memory rose 49152 kB since it was opened, near the bound of "
+            "65536 kB; the pane stays hidden");
+#endif
+}
+
+}  // namespace
+}  // namespace mj
