@@ -15,7 +15,9 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-  for (const QString &address : {text, mj::ShuffleAdAddress(text)}) {
+  // The seat-change address is the address with ".gamead" after it, as the
+  // login answer forms it.
+  for (const QString &address : {text, text + QStringLiteral(".gamead")}) {
     const QUrl url = mj::AdUrlFromText(address);
     if (url.isEmpty()) continue;
     Check(url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
