@@ -144,6 +144,21 @@ void CameraIcon(QPainter &p, QSizeF s) {
 }
 
 // A framed panel with a header band; 'title' may be empty.
+// The dark band across a framed panel's top, with its title when it has
+// one (a band left empty takes a caption the client writes over it).
+void TitleBand(QPainter &p, QSizeF s, const QString &title) {
+  const qreal u = std::min(s.width(), s.height());
+  const QRectF r(1, 1, s.width() - 3, s.height() - 3);
+  const qreal bh = std::min(s.height() * 0.18, 28.0);
+  const QRectF band(r.left() + u * 0.05, r.top() + u * 0.04, r.width() - u * 0.1, bh);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 60));
+  p.drawRoundedRect(band, bh * 0.3, bh * 0.3);
+  if (title.isEmpty()) return;
+  DrawText(p, band.adjusted(band.width() * 0.25, bh * 0.15, -band.width() * 0.25, -bh * 0.15), title, kGold,
+           QColor(60, 20, 0), bh * 0.06);
+}
+
 void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title, qreal alpha = 1.0) {
   const qreal u = std::min(s.width(), s.height());
   const QRectF r(1, 1, s.width() - 3, s.height() - 3);
@@ -162,15 +177,7 @@ void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title
   p.setPen(QPen(QColor(255, 230, 160, 90), std::max<qreal>(1.0, u * 0.006)));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r.adjusted(u * 0.03, u * 0.03, -u * 0.03, -u * 0.03), u * 0.04, u * 0.04);
-  if (!title.isEmpty()) {
-    const qreal bh = std::min(s.height() * 0.18, 28.0);
-    const QRectF band(r.left() + u * 0.05, r.top() + u * 0.04, r.width() - u * 0.1, bh);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRoundedRect(band, bh * 0.3, bh * 0.3);
-    DrawText(p, band.adjusted(band.width() * 0.25, bh * 0.15, -band.width() * 0.25, -bh * 0.15), title, kGold,
-             QColor(60, 20, 0), bh * 0.06);
-  }
+  if (!title.isEmpty()) TitleBand(p, s, title);
 }
 
 void PlayerCard(QPainter &p, QSizeF s) {
@@ -332,7 +339,10 @@ void Sparrow(QPainter &p, QSizeF s) {
 }
 
 void SeatChange(QPainter &p, QSizeF s) {
-  FramedPanel(p, s, QColor(30, 70, 110), QStringLiteral("换座位"), 0.92);
+  // The band stays empty: the seat-change caption ("正在随机换座中..")
+  // is written over it.
+  FramedPanel(p, s, QColor(30, 70, 110), QString(), 0.92);
+  TitleBand(p, s, QString());
   // Four face-down tiles in a row as a decoration near the bottom.
   const qreal tw = s.width() * 0.08, th = tw * 1.35;
   for (int k = 0; k < 4; ++k) {
