@@ -300,8 +300,16 @@ class XvfbProcess : public LineProcess {
       s.connectToServer(socket);
       return s.waitForConnected(200);
     };
-    PumpUntil([&] { return proc.state() == QProcess::NotRunning || listening(); }, 10000);
-    if (proc.state() == QProcess::Running && listening()) {
+    // The number is ours only when the lock names this server: another
+    // test's server that took the number first also answers on the socket
+    // while this one is still on its way out.
+    const auto ours = [&] {
+      QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+      if (!lock.open(QIODevice::ReadOnly)) return false;
+      return lock.read(64).trimmed().toLongLong() == proc.processId();
+    };
+    PumpUntil([&] { return proc.state() == QProcess::NotRunning || (ours() && listening()); }, 10000);
+    if (proc.state() == QProcess::Running && ours() && listening()) {
       display = QStringLiteral(":%1").arg(number);
       return true;
     }

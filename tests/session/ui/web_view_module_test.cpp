@@ -144,9 +144,15 @@ TEST(WebViewModule, AFileFieldOpensNoChooser) {
   // The browser takes input on its own child widget, as a player's click.
   QWidget *input = pane.view()->focusProxy() != nullptr ? pane.view()->focusProxy() : pane.view();
   ASSERT_TRUE(PumpUntil([&] { return input->isVisible(); }, 10000));
-  QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 50));
-  ASSERT_TRUE(PumpUntil([&] { return Title(pane.view()) == QStringLiteral("clicked"); }, 30000))
-      << "the click did not reach the page";
+  // The browser drops input that comes before the page's first frame is
+  // drawn, which a busy machine can delay past the script's end: the click
+  // is made again each second until the page has seen one.
+  bool clicked = false;
+  for (int attempt = 0; attempt < 30 && !clicked; ++attempt) {
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 50));
+    clicked = PumpUntil([&] { return Title(pane.view()) == QStringLiteral("clicked"); }, 1000);
+  }
+  ASSERT_TRUE(clicked) << "the click did not reach the page";
   // The browser asks for a chooser right after the page's click handler.
   PumpUntil([&] { return !boxes.isEmpty(); }, 1500);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1String(", ")).toStdString();
