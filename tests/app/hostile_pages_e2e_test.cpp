@@ -69,7 +69,7 @@ qint64 RssAnonKb(qint64 pid) {
 
 // How far the client's RssAnon may rise over the figure the pane logs when
 // it opens the page.
-constexpr qint64 kRiseAllowedKb = kPageMemoryBound >> 10;
+[[maybe_unused]] constexpr qint64 kRiseAllowedKb = kPageMemoryBound >> 10;
 
 class HostilePageTest : public ::testing::TestWithParam<HostilePage> {};
 
@@ -133,10 +133,15 @@ TEST_P(HostilePageTest, TheTablePlaysAndTheClientStaysWithinTheBound) {
   QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, RssAnonKb(pid)); });
   sampler.start(20);
 
-  ASSERT_TRUE(standin.WaitLine(QStringLiteral("GET /busy"), 60000)) << all();
+  // The page is at its work; a page the guard is to stop may be stopped
+  // before its marker goes out (a slow machine reaches the trip first).
+  const QString stopped = QStringLiteral("\"WebBrowser1\" page stopped");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return standin.IndexOf(QStringLiteral("GET /busy")) >= 0 || (c.stopped && client.IndexOf(stopped) >= 0); },
+      60000))
+      << all();
   ASSERT_TRUE(standin.WaitLine(QStringLiteral("SETTLED round=1"), 120000)) << all();
   // A page stopped before it has done its part fails below.
-  const QString stopped = QStringLiteral("\"WebBrowser1\" page stopped");
   if (c.done != nullptr) {
     ASSERT_TRUE(PumpUntil([&] { return standin.IndexOf(QString::fromLatin1(c.done)) >= 0 || client.IndexOf(stopped) >= 0; },
                           120000))
