@@ -14,6 +14,7 @@ namespace {
 
 using testing::ServerFrame;
 using testing::SessionFixture;
+using testing::TimerRun;
 
 QByteArray Bytes(const Frame &f, int n = kFrameSize) { return QByteArray(reinterpret_cast<const char *>(f.data()), n); }
 
@@ -124,47 +125,6 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
     EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
   }
 }
-
-// The session's timers run as the window's timers would, in steps of 50 ms:
-// the tick every 50 ms, the reconnect countdown every second, the attempts
-// every 3 seconds, each counted from when it was last started (a start of a
-// running timer begins its period anew). After each step the server
-// answers a connection under way.
-struct TimerRun {
-  SessionFixture &f;
-  std::function<void()> server;
-  std::array<int, 3> elapsed{};
-  std::array<int, 3> starts{-1, -1, -1};
-
-  void Run(int ms) {
-    struct Timer {
-      SessionTimer timer;
-      int period;
-    };
-    static constexpr Timer kTimers[] = {{SessionTimer::Bong, 50},
-                                        {SessionTimer::ReconnectCountdown, 1000},
-                                        {SessionTimer::ReconnectAttempt, 3000}};
-    for (int t = 0; t < ms; t += 50) {
-      f.clock.Advance(0.05);
-      for (std::size_t i = 0; i < 3; ++i) {
-        const int started = f.timers.starts.at(static_cast<std::size_t>(kTimers[i].timer));
-        if (!f.timers.IsRunning(kTimers[i].timer) || started != starts[i]) {
-          starts[i] = started;
-          elapsed[i] = 0;
-          if (!f.timers.IsRunning(kTimers[i].timer)) continue;
-        }
-        if ((elapsed[i] += 50) < kTimers[i].period) continue;
-        elapsed[i] = 0;
-        switch (kTimers[i].timer) {
-          case SessionTimer::Bong: f.session->Tick(); break;
-          case SessionTimer::ReconnectCountdown: f.session->ReconnectCountdownTimer(); break;
-          default: f.session->ReconnectAttemptTimer(); break;
-        }
-      }
-      if (server) server();
-    }
-  }
-};
 
 // Mid-round the connection is lost and the server refuses, or takes and
 // holds, every new one; the lobby then sends 1024. The client leaves, and
@@ -1166,8 +1126,7 @@ TEST(ProgramEnd, EachDeliberateEndReachesTheEndPortWithItsCode) {
     c.run(f);
     EXPECT_EQ(f.ended, std::vector<int>{c.code});
     EXPECT_TRUE(f.session->Ended());
-    for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
-                           SessionTimer::ReconnectAttempt}) {
+    for (const SessionTimer t : kSessionTimers) {
       EXPECT_FALSE(f.timers.IsRunning(t));
     }
     const int waiting = f.d.net.RecvRing.Waiting();
