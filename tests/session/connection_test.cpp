@@ -557,7 +557,9 @@ constexpr Row kRows[] = {Row::StartUp, Row::AgainSeated, Row::AgainReconnecting,
 // after it began, or, with 'hold', is never answered, or, with
 // 'dropAfterFrame', is taken failAfterMs after it began and dropped once its
 // frame has come, or, with 'silent', is taken failAfterMs after it began and
-// holds, its frame never answered. Each
+// holds, its frame never answered; with 'chatter' as well, such a server
+// sends other frames meanwhile (a chat line, a roster line, a heartbeat's
+// answer in turn, one every 500 ms). Each
 // attempt of the row is kept with the fake clock's time and the try count it
 // began with, and each frame a taken connection carried with the time it
 // came.
@@ -568,6 +570,9 @@ struct GoneServer {
   bool hold = false;
   bool dropAfterFrame = false;
   bool silent = false;
+  bool chatter = false;
+  std::int64_t chattedMs = 0;
+  int chatted = 0;
   qsizetype framesAtConnect = 0;
   std::vector<std::int64_t> framesAtMs;
   bool recording = false;
@@ -604,11 +609,15 @@ struct GoneServer {
         }
       } else if (f.socket.state == kSockConnected && f.socket.sent.size() > framesAtConnect) {
         if (recording) framesAtMs.push_back(f.clock.ms);
+        chattedMs = f.clock.ms;
         if (dropAfterFrame) {
           f.socket.DropConnection();
         } else {
           framesAtConnect = f.socket.sent.size();  // one frame per connection
         }
+      } else if (chatter && recording && f.socket.state == kSockConnected && !framesAtMs.empty() &&
+                 f.clock.ms - chattedMs >= 500) {
+        Chat();
       }
       return;
     }
@@ -619,6 +628,16 @@ struct GoneServer {
       f.socket.state = kSockClosed;
       f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
     }
+  }
+
+  // One frame that answers nothing the client sent.
+  void Chat() {
+    static const Frame kChatter[] = {ServerFrame(19, {{6, 4}, {16, 'h'}, {17, 'i'}}),
+                                     ServerFrame(3, {{6, 4}, {16, 'l'}, {17, 'i'}}), ServerFrame(24, {{6, 1}})};
+    const Frame &frame = kChatter[chatted++ % 3];
+    f.socket.Deliver(QByteArray(reinterpret_cast<const char *>(frame.data()), kFrameSize));
+    f.session->OnDataArrival();
+    chattedMs = f.clock.ms;
   }
 
   // Seated at the table, the server there.
@@ -903,33 +922,42 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
 }
 
 // The server takes every connection of the row and never answers the login
-// or reconnect frame it carries. On both roads, whatever the row, the lobby
-// going at any moment of the wait for the answer ends the client with 0: the
-// watchdog looks for it 2 s after each frame left, and a reconnection left
-// unanswered for 3 s looks before its next attempt, whose frame follows
-// within 250 ms. Nothing is tried after the end.
+// or reconnect frame it carries, whether it sends nothing or other frames
+// meanwhile (a chat line, a roster line, a heartbeat's answer: none of
+// them answers the frame). On both roads, whatever the row, the lobby
+// going at any moment of the wait for the answer ends the client with 0:
+// the watchdog looks for it 2 s after each frame left, and a reconnection
+// left unanswered for 3 s looks before its next attempt, whose frame
+// follows within 250 ms. Nothing is tried after the end.
 TEST(Rows, TheLobbyGoingWhileAFrameAwaitsItsAnswerEndsTheRow) {
   for (const Road road : {Road::Direct, Road::Proxy}) {
     for (const Row row : kRows) {
-      for (const int goneAfterMs : {0, 1000, 2000, 2950, 3050, 5000}) {
-        SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", the lobby gone "
-                                          << goneAfterMs << " ms after the frame");
-        GoneServer g(road);
-        g.silent = true;
-        g.Begin(row);
-        ASSERT_TRUE(g.RunUntilFrames(1));
-        g.run.Run(goneAfterMs);
-        ASSERT_TRUE(g.f.ended.empty()) << "ended with the lobby there";
-        g.f.lobby.exists = false;
-        int waitedMs = 0;
-        for (; waitedMs <= 3000 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
-        EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
-        EXPECT_LE(waitedMs, 2250);
-        const std::size_t attempts = g.attemptsAtMs.size();
-        const std::size_t frames = g.framesAtMs.size();
-        g.run.Run(10000);
-        EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
-        EXPECT_EQ(g.framesAtMs.size(), frames);
+      for (const bool chatter : {false, true}) {
+        for (const int goneAfterMs : {0, 1000, 2000, 2950, 3050, 5000}) {
+          SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", the lobby gone "
+                                            << goneAfterMs << " ms after the frame"
+                                            << (chatter ? ", other frames coming meanwhile" : ""));
+          GoneServer g(road);
+          g.silent = true;
+          g.chatter = chatter;
+          g.Begin(row);
+          ASSERT_TRUE(g.RunUntilFrames(1));
+          g.run.Run(goneAfterMs);
+          if (chatter && goneAfterMs >= 1000) {
+            ASSERT_GT(g.chatted, 0) << "frames came while the answer was awaited";
+          }
+          ASSERT_TRUE(g.f.ended.empty()) << "ended with the lobby there";
+          g.f.lobby.exists = false;
+          int waitedMs = 0;
+          for (; waitedMs <= 3000 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
+          EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
+          EXPECT_LE(waitedMs, 2250);
+          const std::size_t attempts = g.attemptsAtMs.size();
+          const std::size_t frames = g.framesAtMs.size();
+          g.run.Run(10000);
+          EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
+          EXPECT_EQ(g.framesAtMs.size(), frames);
+        }
       }
     }
   }
