@@ -118,11 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
       case 5:
         for (SessionTimer t : {SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
-                               SessionTimer::ReconnectAttempt}) {
+                               SessionTimer::ReconnectAttempt, SessionTimer::LobbyLook}) {
           if (!f->timers.IsRunning(t)) continue;
           if (t == SessionTimer::KeepAlive) f->session->HeartbeatTimer();
           if (t == SessionTimer::ReconnectCountdown) f->session->ReconnectCountdownTimer();
           if (t == SessionTimer::ReconnectAttempt) f->session->ReconnectAttemptTimer();
+          if (t == SessionTimer::LobbyLook) f->session->LobbyLookTimer();
         }
         break;
       case 6:

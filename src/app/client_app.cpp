@@ -195,6 +195,7 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
   timers_.Get(SessionTimer::KeepAlive).setInterval(5000);
   timers_.Get(SessionTimer::ReconnectCountdown).setInterval(1000);
   timers_.Get(SessionTimer::ReconnectAttempt).setInterval(3000);
+  timers_.Get(SessionTimer::LobbyLook).setInterval(2000);
 
   // Everything that reaches the session from outside runs through the
   // wiring, which the end cuts before the session goes.
@@ -206,6 +207,7 @@ ClientApp::ClientApp(double clockRate, SoundDeviceMaker makeSoundDevice, QSize s
                 [this] { session_->ReconnectCountdownTimer(); });
   wiring_->Link(&timers_.Get(SessionTimer::ReconnectAttempt), &QTimer::timeout,
                 [this] { session_->ReconnectAttemptTimer(); });
+  wiring_->Link(&timers_.Get(SessionTimer::LobbyLook), &QTimer::timeout, [this] { session_->LobbyLookTimer(); });
   wiring_->Link(proxy_.get(), &ProxyConnector::ProxyConnected, [this](const QByteArray &leftover) {
     // The login frame is out; the camera's line goes with the lines the
     // session clears.

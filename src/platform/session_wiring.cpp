@@ -16,8 +16,7 @@ void SessionWiring::End() {
   if (!context_) {
     return;
   }
-  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
-                         SessionTimer::ReconnectAttempt}) {
+  for (const SessionTimer t : kSessionTimers) {
     timers_.SetRunning(t, false);
   }
   context_.reset();

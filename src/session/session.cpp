@@ -74,11 +74,12 @@ bool Session::AnnounceEnd(int code) {
   }
   endCode_ = code;
   qCInfo(lcSession) << "the client is ending with code" << code;
-  // Nothing more is handled, sent or tried: no tick, no heartbeat, no
-  // reconnection, no proxy handshake.
+  // Nothing more is handled, sent, tried or looked for: no tick, no
+  // heartbeat, no reconnection, no proxy handshake, no beat between tables.
   StopConnecting();
   p_.timers->SetRunning(SessionTimer::Bong, false);
   p_.timers->SetRunning(SessionTimer::KeepAlive, false);
+  p_.timers->SetRunning(SessionTimer::LobbyLook, false);
   p_.hooks->StopVideoRetries();
   return true;
 }
@@ -145,10 +146,9 @@ void Session::EndProgram(int code) {
 void Session::FinishEnd() {
   ended_ = true;
   qCInfo(lcSession) << "the program ends with code" << endCode_;
-  p_.timers->SetRunning(SessionTimer::Bong, false);
-  p_.timers->SetRunning(SessionTimer::KeepAlive, false);
-  p_.timers->SetRunning(SessionTimer::ReconnectCountdown, false);
-  p_.timers->SetRunning(SessionTimer::ReconnectAttempt, false);
+  for (const SessionTimer t : kSessionTimers) {
+    p_.timers->SetRunning(t, false);
+  }
   if (p_.endProgram) {
     p_.endProgram(endCode_);
   }
@@ -243,6 +243,8 @@ void Session::OpenConnection(bool startTick) {
     qCWarning(lcSession) << "proxy type" << d_.ProxyType << "opens no connection";
     return;
   }
+  // A connection is sought: the main loop looks for the lobby from here.
+  p_.timers->SetRunning(SessionTimer::LobbyLook, false);
   if (startTick) {
     p_.timers->SetRunning(SessionTimer::Bong, true);
   }
@@ -559,17 +561,37 @@ void Session::RestartCountdownStep() {
   s.RestartOn = false;
 }
 
-bool Session::EndWhenLobbyGone(bool unanswered) {
+bool Session::EndWhenLobbyGone(LobbyGoneAt why) {
   if (LobbyPresent()) {
     return false;
   }
-  if (unanswered) {
-    qCWarning(lcSession) << "the server has not answered and the lobby is gone";
-  } else {
-    qCWarning(lcSession) << "connection lost and the lobby is gone";
+  switch (why) {
+    case LobbyGoneAt::ConnectionLost:
+      qCWarning(lcSession) << "connection lost and the lobby is gone";
+      break;
+    case LobbyGoneAt::Unanswered:
+      qCWarning(lcSession) << "the server has not answered and the lobby is gone";
+      break;
+    case LobbyGoneAt::BetweenTables:
+      qCWarning(lcSession) << "between tables the lobby is gone";
+      break;
   }
   EndProgram(0);
   return true;
+}
+
+void Session::LookForLobbyBetweenTables() {
+  if (Ending() || p_.timers->IsRunning(SessionTimer::LobbyLook)) {
+    return;
+  }
+  p_.timers->SetRunning(SessionTimer::LobbyLook, true);
+}
+
+void Session::LobbyLookTimer() {
+  if (Ending()) {
+    return;
+  }
+  EndWhenLobbyGone(LobbyGoneAt::BetweenTables);
 }
 
 bool Session::SeekingServer() const {
@@ -591,7 +613,7 @@ void Session::WatchdogStep() {
     // reconnect frame: the lobby going ends the client here too, or such a
     // server would keep it (a first login for as long as it holds the
     // connection, a reconnection through all its attempts).
-    if (EndWhenLobbyGone(true)) {
+    if (EndWhenLobbyGone(LobbyGoneAt::Unanswered)) {
       return;
     }
   } else if (!Connected()) {
@@ -649,7 +671,7 @@ void Session::ReconnectAnswerStep() {
   qCWarning(lcSession) << "the server did not answer the reconnection within" << kReconnectAnswerMs
                        << "ms; attempt" << s.ReconnectTries << "failed";
   // The lobby is looked for before the next attempt, as for a lost one.
-  if (EndWhenLobbyGone(true)) {
+  if (EndWhenLobbyGone(LobbyGoneAt::Unanswered)) {
     return;
   }
   s.ReconnectSentMs = -1;
@@ -740,6 +762,7 @@ void Session::RetryFirstConnection() {
   s.LoginPending = false;
   s.LoginWait = false;  // no answer is awaited any more
   qCWarning(lcSession) << "the server could not be reached in" << kMaxReconnectTries << "attempts";
+  LookForLobbyBetweenTables();
   ShowMessage(session_text::kReconnectFailed, QString(), [this] { RestoreLobbyOrEnd(); });
 }
 
@@ -789,6 +812,7 @@ void Session::GiveUpReconnecting() {
   p_.socket->Close();
   s.LoginPending = false;
   s.LoginWait = false;
+  LookForLobbyBetweenTables();
   if (!s.ReconnectGaveUp) {
     s.ReconnectGaveUp = true;
     ShowMessage(session_text::kReconnectFailed, QString(), [this] { RestoreLobbyOrEnd(); });
@@ -858,6 +882,7 @@ class Session::LeaveAdapter : public ExitOps, public CloseSessionOps {
   void MarkTableLeft() override {
     s_.d_.session.TableJoined = 0;
     s_.p_.hooks->StopSeatChange();
+    s_.LookForLobbyBetweenTables();
   }
 
  private:
@@ -931,6 +956,7 @@ void Session::LeaveTableReset() {
   if (p_.hooks->PropsActive()) {
     p_.hooks->StopProps();
   }
+  LookForLobbyBetweenTables();
 }
 
 void Session::StopConnecting() {

@@ -148,6 +148,13 @@ class Session {
   // A connected reconnection without an answer for kReconnectAnswerMs is a
   // failed attempt: the next one follows at once, on the same count.
   void ReconnectAnswerStep();
+  // The 2-second beat between tables: once the table is left (by the
+  // lobby, an exit dialog or the server's end of the session) or the
+  // connection is given up, nothing else looks for the lobby, the main loop
+  // may be stopped, and only the lobby's 22 would start anything again. The
+  // program ends with 0 when the lobby is gone, restoring nothing. The
+  // beat stops when a connection is sought again and at the end.
+  void LobbyLookTimer();
 
   ClientData &data() { return d_; }
   SessionPorts &ports() { return p_; }
@@ -175,9 +182,12 @@ class Session {
   // The server holds the connection and has not yet answered the login or
   // reconnect frame it carries.
   bool AnswerAwaited() const { return answerAwaited_ && ServerConnected(); }
-  // The lobby is gone: the program ends (true). 'unanswered': the server
-  // holds the connection without answering (else it is lost).
-  bool EndWhenLobbyGone(bool unanswered = false);
+  // The lobby is gone: the program ends (true). 'why' is logged.
+  enum class LobbyGoneAt { ConnectionLost, Unanswered, BetweenTables };
+  bool EndWhenLobbyGone(LobbyGoneAt why = LobbyGoneAt::ConnectionLost);
+  // From here until a connection is sought again, the beat between tables
+  // looks for the lobby (a beat already running keeps its rhythm).
+  void LookForLobbyBetweenTables();
   // ProxyType names a road: direct (0) or through the SOCKS5 proxy (5).
   bool OpensConnection() const;
   // What a lost connection left of an unfinished frame goes; whole frames

@@ -34,8 +34,12 @@ class Waits {
   virtual void WaitSeconds(double seconds) = 0;
 };
 
-// The main window's timers.
-enum class SessionTimer { Bong, KeepAlive, ReconnectCountdown, ReconnectAttempt };
+// The main window's timers. LobbyLook beats every 2 s between tables, where
+// the main loop may be stopped.
+enum class SessionTimer { Bong, KeepAlive, ReconnectCountdown, ReconnectAttempt, LobbyLook };
+inline constexpr SessionTimer kSessionTimers[] = {SessionTimer::Bong, SessionTimer::KeepAlive,
+                                                  SessionTimer::ReconnectCountdown, SessionTimer::ReconnectAttempt,
+                                                  SessionTimer::LobbyLook};
 
 class TimerPort {
  public:

@@ -211,6 +211,30 @@ TEST_P(AttemptRows, AFirstLoginNeverAnswered) {
   ExpectTheEndWhenTheLobbyGoes(kUnanswered);
 }
 
+// The first login goes to a server that takes it and, never answering it,
+// sends other frames: a chat line, a roster line and a heartbeat's answer,
+// again and again. None of them answers the login (the roster lines make a
+// roster the client handles): the lobby going still ends the client.
+TEST_P(AttemptRows, AFirstLoginNeverAnsweredWhileOtherFramesCome) {
+  ASSERT_TRUE(server_.Start(QStringLiteral(R"(
+ignore 24
+accept timeout=20000
+expect 18 timeout=20000
+loop every=300
+  send 19 seat=4 v=0,0,0,0 @16=gbk:"laozhang: 大家好"
+  send 3 seat=4 @16=text:"laozhang"
+  send 24 seat=1
+end
+)")));
+  Start(server_.port);
+  ASSERT_TRUE(server_.WaitLine(QStringLiteral("RECV cmd=18 "), 20000)) << client_.Log();
+  const qsizetype mark = server_.IndexOf(QStringLiteral("RECV cmd=18 "));
+  ASSERT_TRUE(server_.WaitLine(QStringLiteral("SEND cmd=24 "), 20000, mark)) << server_.lines.join('\n').toStdString();
+  // Four roster lines make a roster: the client has handled the frames.
+  ASSERT_TRUE(client_.WaitLine(QStringLiteral("roster complete"), 20000)) << client_.Log();
+  ExpectTheEndWhenTheLobbyGoes(kUnanswered);
+}
+
 // Seated, then the table's server closes the connection and from then on
 // takes every connection and answers nothing: each reconnection is left
 // unanswered and the next follows, each attempt logged with its number; the

@@ -25,11 +25,12 @@ TEST(SessionWiring, CarriesSocketEventsUntilTheEndThenNothing) {
   f->socket.DropConnection();  // the close event drops the torn frame
   EXPECT_EQ(f->d.net.RecvRing.Waiting(), 0);
 
-  f->timers.SetRunning(SessionTimer::ReconnectAttempt, true);
+  for (const SessionTimer t : kSessionTimers) {
+    f->timers.SetRunning(t, true);
+  }
   wiring.End();
   EXPECT_TRUE(wiring.Ended());
-  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
-                         SessionTimer::ReconnectAttempt}) {
+  for (const SessionTimer t : kSessionTimers) {
     EXPECT_FALSE(f->timers.IsRunning(t));
   }
   const int closes = f->socket.closes;

@@ -65,8 +65,7 @@ void AMinuteBehindTheBox(SessionFixture &f) {
 
 // None of the session's timers runs.
 void ExpectNoTimerRuns(const SessionFixture &f) {
-  for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectAttempt,
-                         SessionTimer::ReconnectCountdown}) {
+  for (const SessionTimer t : kSessionTimers) {
     EXPECT_FALSE(f.timers.IsRunning(t)) << static_cast<int>(t);
   }
 }

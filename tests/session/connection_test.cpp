@@ -14,6 +14,7 @@ namespace {
 
 using testing::ServerFrame;
 using testing::SessionFixture;
+using testing::TimerRun;
 
 QByteArray Bytes(const Frame &f, int n = kFrameSize) { return QByteArray(reinterpret_cast<const char *>(f.data()), n); }
 
@@ -124,47 +125,6 @@ TEST(FirstConnection, WhenTheAttemptsRunOutItSaysSoAndRestoresTheLobbyOrEnds) {
     EXPECT_EQ(f.socket.connects.size(), static_cast<std::size_t>(kMaxReconnectTries) + 1);
   }
 }
-
-// The session's timers run as the window's timers would, in steps of 50 ms:
-// the tick every 50 ms, the reconnect countdown every second, the attempts
-// every 3 seconds, each counted from when it was last started (a start of a
-// running timer begins its period anew). After each step the server
-// answers a connection under way.
-struct TimerRun {
-  SessionFixture &f;
-  std::function<void()> server;
-  std::array<int, 3> elapsed{};
-  std::array<int, 3> starts{-1, -1, -1};
-
-  void Run(int ms) {
-    struct Timer {
-      SessionTimer timer;
-      int period;
-    };
-    static constexpr Timer kTimers[] = {{SessionTimer::Bong, 50},
-                                        {SessionTimer::ReconnectCountdown, 1000},
-                                        {SessionTimer::ReconnectAttempt, 3000}};
-    for (int t = 0; t < ms; t += 50) {
-      f.clock.Advance(0.05);
-      for (std::size_t i = 0; i < 3; ++i) {
-        const int started = f.timers.starts.at(static_cast<std::size_t>(kTimers[i].timer));
-        if (!f.timers.IsRunning(kTimers[i].timer) || started != starts[i]) {
-          starts[i] = started;
-          elapsed[i] = 0;
-          if (!f.timers.IsRunning(kTimers[i].timer)) continue;
-        }
-        if ((elapsed[i] += 50) < kTimers[i].period) continue;
-        elapsed[i] = 0;
-        switch (kTimers[i].timer) {
-          case SessionTimer::Bong: f.session->Tick(); break;
-          case SessionTimer::ReconnectCountdown: f.session->ReconnectCountdownTimer(); break;
-          default: f.session->ReconnectAttemptTimer(); break;
-        }
-      }
-      if (server) server();
-    }
-  }
-};
 
 // Mid-round the connection is lost and the server refuses, or takes and
 // holds, every new one; the lobby then sends 1024. The client leaves, and
@@ -597,7 +557,9 @@ constexpr Row kRows[] = {Row::StartUp, Row::AgainSeated, Row::AgainReconnecting,
 // after it began, or, with 'hold', is never answered, or, with
 // 'dropAfterFrame', is taken failAfterMs after it began and dropped once its
 // frame has come, or, with 'silent', is taken failAfterMs after it began and
-// holds, its frame never answered. Each
+// holds, its frame never answered; with 'chatter' as well, such a server
+// sends other frames meanwhile (a chat line, a roster line, a heartbeat's
+// answer in turn, one every 500 ms). Each
 // attempt of the row is kept with the fake clock's time and the try count it
 // began with, and each frame a taken connection carried with the time it
 // came.
@@ -608,6 +570,9 @@ struct GoneServer {
   bool hold = false;
   bool dropAfterFrame = false;
   bool silent = false;
+  bool chatter = false;
+  std::int64_t chattedMs = 0;
+  int chatted = 0;
   qsizetype framesAtConnect = 0;
   std::vector<std::int64_t> framesAtMs;
   bool recording = false;
@@ -644,11 +609,15 @@ struct GoneServer {
         }
       } else if (f.socket.state == kSockConnected && f.socket.sent.size() > framesAtConnect) {
         if (recording) framesAtMs.push_back(f.clock.ms);
+        chattedMs = f.clock.ms;
         if (dropAfterFrame) {
           f.socket.DropConnection();
         } else {
           framesAtConnect = f.socket.sent.size();  // one frame per connection
         }
+      } else if (chatter && recording && f.socket.state == kSockConnected && !framesAtMs.empty() &&
+                 f.clock.ms - chattedMs >= 500) {
+        Chat();
       }
       return;
     }
@@ -659,6 +628,16 @@ struct GoneServer {
       f.socket.state = kSockClosed;
       f.session->OnProxyFailed(QStringLiteral("通过代理连接主站失败！"));
     }
+  }
+
+  // One frame that answers nothing the client sent.
+  void Chat() {
+    static const Frame kChatter[] = {ServerFrame(19, {{6, 4}, {16, 'h'}, {17, 'i'}}),
+                                     ServerFrame(3, {{6, 4}, {16, 'l'}, {17, 'i'}}), ServerFrame(24, {{6, 1}})};
+    const Frame &frame = kChatter[chatted++ % 3];
+    f.socket.Deliver(QByteArray(reinterpret_cast<const char *>(frame.data()), kFrameSize));
+    f.session->OnDataArrival();
+    chattedMs = f.clock.ms;
   }
 
   // Seated at the table, the server there.
@@ -943,33 +922,42 @@ TEST(Rows, TheLobbyGoingEndsEveryRowWithinTwoSeconds) {
 }
 
 // The server takes every connection of the row and never answers the login
-// or reconnect frame it carries. On both roads, whatever the row, the lobby
-// going at any moment of the wait for the answer ends the client with 0: the
-// watchdog looks for it 2 s after each frame left, and a reconnection left
-// unanswered for 3 s looks before its next attempt, whose frame follows
-// within 250 ms. Nothing is tried after the end.
+// or reconnect frame it carries, whether it sends nothing or other frames
+// meanwhile (a chat line, a roster line, a heartbeat's answer: none of
+// them answers the frame). On both roads, whatever the row, the lobby
+// going at any moment of the wait for the answer ends the client with 0:
+// the watchdog looks for it 2 s after each frame left, and a reconnection
+// left unanswered for 3 s looks before its next attempt, whose frame
+// follows within 250 ms. Nothing is tried after the end.
 TEST(Rows, TheLobbyGoingWhileAFrameAwaitsItsAnswerEndsTheRow) {
   for (const Road road : {Road::Direct, Road::Proxy}) {
     for (const Row row : kRows) {
-      for (const int goneAfterMs : {0, 1000, 2000, 2950, 3050, 5000}) {
-        SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", the lobby gone "
-                                          << goneAfterMs << " ms after the frame");
-        GoneServer g(road);
-        g.silent = true;
-        g.Begin(row);
-        ASSERT_TRUE(g.RunUntilFrames(1));
-        g.run.Run(goneAfterMs);
-        ASSERT_TRUE(g.f.ended.empty()) << "ended with the lobby there";
-        g.f.lobby.exists = false;
-        int waitedMs = 0;
-        for (; waitedMs <= 3000 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
-        EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
-        EXPECT_LE(waitedMs, 2250);
-        const std::size_t attempts = g.attemptsAtMs.size();
-        const std::size_t frames = g.framesAtMs.size();
-        g.run.Run(10000);
-        EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
-        EXPECT_EQ(g.framesAtMs.size(), frames);
+      for (const bool chatter : {false, true}) {
+        for (const int goneAfterMs : {0, 1000, 2000, 2950, 3050, 5000}) {
+          SCOPED_TRACE(::testing::Message() << RoadName(road) << ", " << RowName(row) << ", the lobby gone "
+                                            << goneAfterMs << " ms after the frame"
+                                            << (chatter ? ", other frames coming meanwhile" : ""));
+          GoneServer g(road);
+          g.silent = true;
+          g.chatter = chatter;
+          g.Begin(row);
+          ASSERT_TRUE(g.RunUntilFrames(1));
+          g.run.Run(goneAfterMs);
+          if (chatter && goneAfterMs >= 1000) {
+            ASSERT_GT(g.chatted, 0) << "frames came while the answer was awaited";
+          }
+          ASSERT_TRUE(g.f.ended.empty()) << "ended with the lobby there";
+          g.f.lobby.exists = false;
+          int waitedMs = 0;
+          for (; waitedMs <= 3000 && g.f.ended.empty(); waitedMs += 50) g.run.Run(50);
+          EXPECT_EQ(g.f.ended, std::vector<int>{0}) << "after " << waitedMs << " ms";
+          EXPECT_LE(waitedMs, 2250);
+          const std::size_t attempts = g.attemptsAtMs.size();
+          const std::size_t frames = g.framesAtMs.size();
+          g.run.Run(10000);
+          EXPECT_EQ(g.attemptsAtMs.size(), attempts) << "nothing is tried once the client ends";
+          EXPECT_EQ(g.framesAtMs.size(), frames);
+        }
       }
     }
   }
@@ -1166,8 +1154,7 @@ TEST(ProgramEnd, EachDeliberateEndReachesTheEndPortWithItsCode) {
     c.run(f);
     EXPECT_EQ(f.ended, std::vector<int>{c.code});
     EXPECT_TRUE(f.session->Ended());
-    for (SessionTimer t : {SessionTimer::Bong, SessionTimer::KeepAlive, SessionTimer::ReconnectCountdown,
-                           SessionTimer::ReconnectAttempt}) {
+    for (const SessionTimer t : kSessionTimers) {
       EXPECT_FALSE(f.timers.IsRunning(t));
     }
     const int waiting = f.d.net.RecvRing.Waiting();

@@ -93,9 +93,14 @@ class FakeLobby : public LobbyPort {
   std::vector<int> posted;
   std::vector<LobbyRecordKind> kinds;  // beside each message posted
   int restores = 0, minimizes = 0;
+  // What the client tried to tell a lobby that was not there.
+  std::vector<LobbyRecord> toldWhileGone;
   bool Exists() override { return exists; }
   bool Send(const LobbyRecord &r, LobbyRecordKind kind = LobbyRecordKind::kNews) override {
-    if (!exists) return false;
+    if (!exists) {
+      toldWhileGone.push_back(r);
+      return false;
+    }
     if (r.message == lobby_msg::kSysCommand) {
       (r.wParam == lobby_msg::kRestore ? restores : minimizes)++;
     } else {
@@ -108,9 +113,9 @@ class FakeLobby : public LobbyPort {
 
 class FakeTimers : public TimerPort {
  public:
-  std::array<bool, 4> on{};  // by SessionTimer
+  std::array<bool, std::size(kSessionTimers)> on{};  // by SessionTimer
   // Each start, a running timer's included (which begins its period anew).
-  std::array<int, 4> starts{};
+  std::array<int, std::size(kSessionTimers)> starts{};
   void SetRunning(SessionTimer t, bool r) override {
     on.at(static_cast<std::size_t>(t)) = r;
     if (r) ++starts.at(static_cast<std::size_t>(t));
@@ -307,6 +312,51 @@ struct OwnedClientData {
 // A session wired to fakes around fresh shared records of its own.
 struct SessionFixture : private OwnedClientData, SessionRig {
   SessionFixture() : SessionRig(owned) {}
+};
+
+// The session's timers run as the window's timers would, in steps of 50 ms:
+// the tick every 50 ms, the reconnect countdown every second, the beat
+// between tables every 2 seconds, the attempts every 3 seconds, each
+// counted from when it was last started (a start of a running timer begins
+// its period anew). After each step 'server' (when set) plays the server's
+// part.
+struct TimerRun {
+  SessionFixture &f;
+  std::function<void()> server;
+
+  struct Timer {
+    SessionTimer timer;
+    int period;
+  };
+  static constexpr Timer kTimers[] = {{SessionTimer::Bong, 50},
+                                      {SessionTimer::ReconnectCountdown, 1000},
+                                      {SessionTimer::LobbyLook, 2000},
+                                      {SessionTimer::ReconnectAttempt, 3000}};
+  std::array<int, std::size(kTimers)> elapsed{};
+  std::array<int, std::size(kTimers)> starts{-1, -1, -1, -1};
+
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      f.clock.Advance(0.05);
+      for (std::size_t i = 0; i < std::size(kTimers); ++i) {
+        const int started = f.timers.starts.at(static_cast<std::size_t>(kTimers[i].timer));
+        if (!f.timers.IsRunning(kTimers[i].timer) || started != starts[i]) {
+          starts[i] = started;
+          elapsed[i] = 0;
+          if (!f.timers.IsRunning(kTimers[i].timer)) continue;
+        }
+        if ((elapsed[i] += 50) < kTimers[i].period) continue;
+        elapsed[i] = 0;
+        switch (kTimers[i].timer) {
+          case SessionTimer::Bong: f.session->Tick(); break;
+          case SessionTimer::ReconnectCountdown: f.session->ReconnectCountdownTimer(); break;
+          case SessionTimer::LobbyLook: f.session->LobbyLookTimer(); break;
+          default: f.session->ReconnectAttemptTimer(); break;
+        }
+      }
+      if (server) server();
+    }
+  }
 };
 
 inline Frame ServerFrame(int cmd, std::initializer_list<std::pair<int, int>> bytes = {}) {

@@ -2,7 +2,8 @@
 // edges of a table visit: behind a box that ends the program the lobby's
 // questions are still answered and nothing else is done; the lobby's
 // connect-again that comes while the exit waits for its leave frame is kept
-// and connects once the exit is done.
+// and connects once the exit is done; after the exit the client ends once
+// its lobby has gone.
 #include "app/client_app.h"
 #include "session/lobby.h"
 #include "session/ui/exit_dialogs.h"
@@ -86,6 +87,17 @@ void ExpectOneLeaveThenALoginThatStays(StandinProcess &server, ClientApp &client
   PumpUntil([&] { return !client.session().Connected(); }, 5000);
 }
 
+// The server seats the client's login and plays 'rest'; the lobby listens;
+// the client, started with the lobby's line, has logged in and told the
+// lobby (771).
+void StartSeated(StandinProcess &server, LobbyStandin &lobby, ClientApp &client, const QString &rest) {
+  ASSERT_TRUE(server.Start(kSeated + rest));
+  ASSERT_TRUE(lobby.Start(Caption(server)));
+  ASSERT_EQ(client.Start(LobbyLine(server, QStringLiteral("amy"))), -1);
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 20000)) << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
+}
+
 // The server refuses the reconnection: behind its box the lobby asks
 // whether the login waits (771), asks the client to leave (1024) and asks
 // whether a round runs (1125). The questions are answered (1126, then 1024
@@ -153,13 +165,9 @@ expect-close timeout=60000
 // frame, then a new connection that logs in, and it stays.
 TEST(LobbyEdges, TheLobbysConnectAgainInsideTheExitsWaitConnectsOnceTheExitIsDone) {
   StandinProcess server;
-  ASSERT_TRUE(server.Start(kSeated + kLeftThenTakenAgain));
   LobbyStandin lobby;
-  ASSERT_TRUE(lobby.Start(Caption(server)));
   ClientApp client;
-  ASSERT_EQ(client.Start(LobbyLine(server, QStringLiteral("amy"))), -1);
-  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=771"), 20000)) << lobby.lines.join('\n').toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return client.data().session.LoggedIn != 0; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(StartSeated(server, lobby, client, kLeftThenTakenAgain));
   const test::CategoryLog log("mj.session");
 
   client.form().AskExit();
@@ -223,6 +231,42 @@ TEST(LobbyEdges, TheLobbysConnectAgainAfterAConfirmDuringTheWallBuildConnectsOnc
   EXPECT_TRUE(noLeaveYet) << "the exit ran under the round start";
 
   ExpectOneLeaveThenALoginThatStays(server, client);
+}
+
+// The player confirms the exit (确定): the table is left, the screen goes
+// back to the lobby and the client waits for the lobby's next 22. The lobby
+// is then killed: the client, between tables, ends with 0.
+TEST(LobbyEdges, AfterTheExitTheClientEndsOnceItsLobbyIsKilled) {
+  StandinProcess server;
+  LobbyStandin lobby;
+  ClientApp client;
+  ASSERT_NO_FATAL_FAILURE(
+      StartSeated(server, lobby, client, QStringLiteral("expect 16 timeout=60000\nexpect-close timeout=60000\n")));
+  const test::CategoryLog log("mj.session");
+
+  client.form().AskExit();
+  ExitDialog *dialog = client.form().exitDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  test::Click(dialog->acceptButton());
+  ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=274 w=61728"), 20000))
+      << lobby.lines.join('\n').toStdString();
+  ASSERT_TRUE(server.WaitLine(QStringLiteral("RECV cmd=16 "), 20000)) << server.lines.join('\n').toStdString();
+  ASSERT_EQ(client.data().session.TableJoined, 0);
+  ASSERT_FALSE(client.session().Ending());
+
+  lobby.proc.kill();
+  ASSERT_TRUE(lobby.WaitFinished(10000));
+  // The program's loop runs until the client ends it (-100: nothing did
+  // within the limit).
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-100); });
+  limit.start(20000 * test::kWaitStretch);
+  EXPECT_EQ(QCoreApplication::exec(), 0) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(client.session().Ended());
+  EXPECT_TRUE(log.lines().contains(QStringLiteral("between tables the lobby is gone")))
+      << log.lines().join('\n').toStdString();
 }
 
 }  // namespace
