@@ -149,8 +149,10 @@ TEST(AdPanesScenario, OnTheTable) {
   EXPECT_GT(ShareOfColour(window, ShownPart(window, table, view1), kPageOne), 0.9);
 
   if (test::TakesPictures()) {
-    // The seat change's caption held at its first text, whatever step its
-    // timer had come to.
+    // The member badges' shine held at its first picture; then the seat
+    // change's caption held at its first text, whatever step its timer had
+    // come to (nothing runs between it and the picture).
+    test::SettleForPicture(run.client.data().table, table);
     auto *caption = table.findChild<QLabel *>(QStringLiteral("LblShuffle"));
     ASSERT_NE(caption, nullptr);
     caption->setText(ShuffleText()[0]);
