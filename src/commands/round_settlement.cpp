@@ -32,7 +32,8 @@ SeatChangePlace PlanSeatChange(const Scale &sc, QPoint wealthBadge) {
   SeatChangePlace p;
   p.clock = QPoint(wealthBadge.x(), wealthBadge.y() + round(200 * sc.y));
   p.number = QPoint(p.clock.x() + round(48 * sc.x), p.clock.y() + round(5 * sc.y));
-  p.picture = QRect(round(136 * sc.x), round(520 * sc.y), round(400 * sc.x), round(220 * sc.y));
+  p.picture = QRect(round(136 * sc.x), round(520 * sc.y), round(kSeatChangePictureWidth * sc.x),
+                    round(kSeatChangePictureHeight * sc.y));
   p.caption = QRect(p.picture.x(), p.picture.y() + round(6 * sc.y), p.picture.width(), 24);
   p.adPane = QRect(p.picture.x(), p.picture.y() + p.picture.height(), p.picture.width(), 2 * p.picture.height());
   return p;

@@ -87,6 +87,12 @@ class NullResultView : public ResultView {
 // The seat-change captions, cycled by the caption's timer.
 const std::array<QString, 4> &ShuffleText();
 
+// The seat-change picture's design size (the named picture ImgShuffle). A
+// band no higher than 80 leaves room under it, at its place 520 pixels down
+// the 768-high table, for the advertisement pane twice as high.
+inline constexpr int kSeatChangePictureWidth = 400;
+inline constexpr int kSeatChangePictureHeight = 80;
+
 // Where the seat-change display goes: the restart clock below the wealth
 // badge, the seat-change picture, its caption, and the second advertisement
 // pane under the picture: as wide as the picture and twice as high.

@@ -865,19 +865,24 @@ TEST(RoundEnd, HistoryRowShowsItsRoundAgain) {
 namespace mj {
 namespace {
 
+// The picture, its caption 6 pixels below its top, and the second pane
+// under it, as wide and twice as high: all of it on the table (1024 x 768
+// at scale 1, 800 x 600 on small screens).
 TEST(SeatChangePlace, BothScales) {
   const SeatChangePlace big = PlanSeatChange(Scale{}, QPoint(900, 300));
   EXPECT_EQ(big.clock, QPoint(900, 500));
   EXPECT_EQ(big.number, QPoint(948, 505));
-  EXPECT_EQ(big.picture, QRect(136, 520, 400, 220));
+  EXPECT_EQ(big.picture, QRect(136, 520, 400, 80));
   EXPECT_EQ(big.caption, QRect(136, 526, 400, 24));
-  EXPECT_EQ(big.adPane, QRect(136, 740, 400, 440));
+  EXPECT_EQ(big.adPane, QRect(136, 600, 400, 160));
+  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(big.adPane));
   const SeatChangePlace small = PlanSeatChange(Scale{0.78125, 0.78125}, QPoint(703, 234));
   EXPECT_EQ(small.clock, QPoint(703, 390));
   EXPECT_EQ(small.number, QPoint(741, 394));
-  EXPECT_EQ(small.picture, QRect(106, 406, 312, 172));
+  EXPECT_EQ(small.picture, QRect(106, 406, 312, 62));
   EXPECT_EQ(small.caption, QRect(106, 411, 312, 24));
-  EXPECT_EQ(small.adPane, QRect(106, 578, 312, 344));
+  EXPECT_EQ(small.adPane, QRect(106, 468, 312, 124));
+  EXPECT_TRUE(QRect(0, 0, 800, 600).contains(small.adPane));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,6 +77,73 @@ QString CompareImages(const QImage &got, const QImage &want, const ImageToleranc
       .arg(d.worst)
       .arg(d.first.x())
       .arg(d.first.y());
+}
+
+AreaDifference DiffImagesByArea(const QImage &a, const QImage &b, const AreaTolerance &tolerance) {
+  AreaDifference d;
+  const int block = tolerance.block, side = tolerance.block * tolerance.area;
+  if (a.size() != b.size() || a.isNull() || block < 1 || tolerance.area < 1) return d;
+  const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int blocksWide = (pa.width() + block - 1) / block;
+  const int areasWide = (blocksWide + tolerance.area - 1) / tolerance.area;
+  // One row of blocks at a time: the channel sums of both pictures (a last
+  // partial block averages what it holds), and the count of each area of
+  // the current row of areas.
+  std::vector<std::array<qint64, 8>> sums(static_cast<std::size_t>(blocksWide));
+  std::vector<int> counts(static_cast<std::size_t>(areasWide));
+  for (int top = 0; top < pa.height(); top += block) {
+    if (top % side == 0) std::fill(counts.begin(), counts.end(), 0);
+    std::fill(sums.begin(), sums.end(), std::array<qint64, 8>{});
+    const int rows = std::min(block, pa.height() - top);
+    for (int y = top; y < top + rows; ++y) {
+      const auto *ra = reinterpret_cast<const QRgb *>(pa.constScanLine(y));
+      const auto *rb = reinterpret_cast<const QRgb *>(pb.constScanLine(y));
+      for (int x = 0; x < pa.width(); ++x) {
+        auto &c = sums[static_cast<std::size_t>(x / block)];
+        c[0] += qAlpha(ra[x]), c[1] += qRed(ra[x]), c[2] += qGreen(ra[x]), c[3] += qBlue(ra[x]);
+        c[4] += qAlpha(rb[x]), c[5] += qRed(rb[x]), c[6] += qGreen(rb[x]), c[7] += qBlue(rb[x]);
+      }
+    }
+    for (int bx = 0; bx < blocksWide; ++bx) {
+      const auto &c = sums[static_cast<std::size_t>(bx)];
+      const qint64 n = static_cast<qint64>(std::min(block, pa.width() - bx * block)) * rows;
+      int gap = 0;
+      for (std::size_t i = 0; i < 4; ++i) {
+        gap = std::max(gap, static_cast<int>(std::abs((c[i] + n / 2) / n - (c[i + 4] + n / 2) / n)));
+      }
+      d.worst = std::max(d.worst, gap);
+      if (gap <= tolerance.channel) continue;
+      ++d.blocks;
+      int &count = counts[static_cast<std::size_t>(bx / tolerance.area)];
+      if (++count > d.worstArea) {
+        d.worstArea = count;
+        d.worstAreaRect = QRect((bx / tolerance.area) * side, (top / side) * side, side, side).intersected(pa.rect());
+      }
+    }
+  }
+  return d;
+}
+
+QString CompareImagesByArea(const QImage &got, const QImage &want, const AreaTolerance &tolerance) {
+  if (got.isNull() || want.isNull()) return QStringLiteral("no picture to compare");
+  if (got.size() != want.size()) {
+    return QStringLiteral("size %1, expected %2").arg(SizeText(got.size()), SizeText(want.size()));
+  }
+  const AreaDifference d = DiffImagesByArea(got, want, tolerance);
+  if (d.worstArea <= tolerance.perArea) return {};
+  const QRect r = d.worstAreaRect;
+  const QString what = tolerance.block == 1 ? QStringLiteral("%1 pixels").arg(d.blocks)
+                                            : QStringLiteral("%1 averages of %2x%2 pixels").arg(d.blocks).arg(tolerance.block);
+  return QStringLiteral("%1 differ by more than %2 levels (up to %3), %4 of them in the area %5x%6 at %7,%8")
+      .arg(what)
+      .arg(tolerance.channel)
+      .arg(d.worst)
+      .arg(d.worstArea)
+      .arg(r.width())
+      .arg(r.height())
+      .arg(r.x())
+      .arg(r.y());
 }
 
 std::vector<QImage> ReadFrames(const QString &path, QString *error) {

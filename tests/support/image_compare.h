@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -42,6 +43,38 @@ ImageDifference DiffImages(const QImage &a, const QImage &b, const ImageToleranc
 // Empty when 'got' agrees with 'want'; otherwise what differs (size or
 // pixels), in words.
 QString CompareImages(const QImage &got, const QImage &want, const ImageTolerance &tolerance = {});
+
+// How closely two large renderings (a sheet of many pictures, a window with
+// its text) must agree, area by area. Text drawn with another build of the
+// font libraries puts its antialiased edges a little differently (a level
+// here, a gamma there, an edge pixel more or less): both pictures are first
+// reduced to the averages of 'block' x 'block' pixels, where such edges
+// average out, and an average agrees when each of its premultiplied
+// channels is within 'channel' levels. The averages are then counted in
+// areas of 'area' x 'area' of them, so that a change confined to one small
+// picture of a sheet of millions of pixels is not lost in the whole: an
+// area may hold at most 'perArea' averages that disagree. A block of 1
+// compares pixel by pixel, for pictures drawn with no font library's
+// rasteriser (only rounding then differs).
+struct AreaTolerance {
+  int block = 4;
+  int channel = 32;  // about 12 % of the range
+  int area = 16;     // 64 x 64 pixels with blocks of 4
+  int perArea = 2;
+};
+
+// Where two pictures of one size disagree, area by area.
+struct AreaDifference {
+  qint64 blocks = 0;     // averages off by more than 'channel'
+  int worstArea = 0;     // the most such averages in one area
+  QRect worstAreaRect;   // that area, in pixels
+  int worst = 0;         // the largest channel difference of an average
+};
+AreaDifference DiffImagesByArea(const QImage &a, const QImage &b, const AreaTolerance &tolerance = {});
+
+// Empty when 'got' agrees with 'want' area by area; otherwise what differs
+// (size, or where), in words.
+QString CompareImagesByArea(const QImage &got, const QImage &want, const AreaTolerance &tolerance = {});
 
 // Every frame of a picture file as the image reader composes it (one for a
 // still picture). Empty, with the reason in 'error', when it cannot be read.

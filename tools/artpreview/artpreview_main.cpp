@@ -87,11 +87,13 @@ QImage Sheet(int w, int h, const QColor &bg) {
   return img;
 }
 
+// A line of text centred in 'r', drawn from the font file's outlines as the
+// pictures' own texts are, so a sheet comes out the same whatever font
+// libraries the machine has.
 void Label(QPainter &p, const QRectF &r, const QString &text, qreal px = 11) {
   p.save();
-  p.setFont(art::ArtFont(px, false));
-  p.setPen(QColor(235, 235, 225));
-  p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+  p.setRenderHint(QPainter::Antialiasing);
+  art::FillText(p, art::TextLine(text, px, r), QColor(235, 235, 225));
   p.restore();
 }
 

@@ -62,7 +62,8 @@ namespace art {
 //   MoHe           124 x 107  the frame of the special tiles (command 8)
 //   ImgKuang       170 x 135  a video frame of another seat
 //   Bird            82 x 80   the advertisement corner picture
-//   ImgShuffle     400 x 220  the seat-change panel
+//   ImgShuffle     400 x 80   the seat-change band: opaque, its top band
+//                             empty for the client's caption
 //   Img_bg         150 x 150  the glow behind the central animation
 //   imgLocation    394 x 39   the strip behind the table's chat-tool buttons
 //   Picture_ani1..3 111 x 133 the start countdown's pictures: 3, 2, 1

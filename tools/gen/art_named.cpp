@@ -143,9 +143,8 @@ void CameraIcon(QPainter &p, QSizeF s) {
   p.drawEllipse(QPointF(w * 0.12, h * 0.14), 1.2, 1.2);
 }
 
-// A framed panel with a header band; 'title' may be empty.
 // The dark band across a framed panel's top, with its title when it has
-// one (a band left empty takes a caption the client writes over it).
+// one.
 void TitleBand(QPainter &p, QSizeF s, const QString &title) {
   const qreal u = std::min(s.width(), s.height());
   const QRectF r(1, 1, s.width() - 3, s.height() - 3);
@@ -159,6 +158,7 @@ void TitleBand(QPainter &p, QSizeF s, const QString &title) {
            QColor(60, 20, 0), bh * 0.06);
 }
 
+// A framed panel with a header band; 'title' may be empty.
 void FramedPanel(QPainter &p, QSizeF s, const QColor &base, const QString &title, qreal alpha = 1.0) {
   const qreal u = std::min(s.width(), s.height());
   const QRectF r(1, 1, s.width() - 3, s.height() - 3);
@@ -338,16 +338,38 @@ void Sparrow(QPainter &p, QSizeF s) {
   p.drawLine(c + QPointF(d * 0.1, d * 0.27), c + QPointF(d * 0.1, d * 0.36));
 }
 
+// The seat-change band: an opaque framed strip whose upper part is a dark
+// band left empty for the caption the client writes over it ("正在随机换座中..",
+// 6 pixels below the picture's top), with four tiles below it. The band runs
+// from 5 % to 44 % of the height, so the caption's line lies inside it at
+// both scales; the second advertisement pane lies under the picture.
 void SeatChange(QPainter &p, QSizeF s) {
-  // The band stays empty: the seat-change caption ("正在随机换座中..")
-  // is written over it.
-  FramedPanel(p, s, QColor(30, 70, 110), QString(), 0.92);
-  TitleBand(p, s, QString());
-  // Four face-down tiles in a row as a decoration near the bottom.
-  const qreal tw = s.width() * 0.08, th = tw * 1.35;
+  const qreal w = s.width(), h = s.height();
+  FramedPanel(p, s, QColor(30, 70, 110), QString(), 1.0);
+  const QRectF band(w * 0.03, h * 0.05, w * 0.94, h * 0.39);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 60));
+  p.drawRoundedRect(band, band.height() * 0.3, band.height() * 0.3);
+  // Four tiles in a row under the band, between two pairs of arrows that
+  // swap places.
+  const qreal th = h * 0.4, tw = th / 1.35, gap = tw * 0.15;
+  const qreal top = h * 0.5, row = 4 * tw + 3 * gap;
   for (int k = 0; k < 4; ++k) {
-    const QRectF r(s.width() / 2 - 2 * tw - 6 + k * (tw + 4), s.height() * 0.78 - th / 2, tw, th);
+    const QRectF r(w / 2 - row / 2 + k * (tw + gap), top, tw, th);
     DrawSmallTile(p, r, k % 2 ? Suit::Circles : Suit::Characters, 1 + k * 2);
+  }
+  p.setPen(QPen(kGold, std::max<qreal>(1.0, h * 0.025), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const qreal ay = top + th / 2, al = w * 0.09, head = th * 0.14;
+  for (const qreal side : {-1.0, 1.0}) {
+    const qreal x0 = w / 2 + side * (row / 2 + w * 0.04), x1 = x0 + side * al;
+    for (const qreal dy : {-th * 0.16, th * 0.16}) {
+      // The upper arrow points outwards, the lower one back in.
+      const qreal from = dy < 0 ? x0 : x1, to = dy < 0 ? x1 : x0, dir = to > from ? 1.0 : -1.0;
+      p.drawLine(QPointF(from, ay + dy), QPointF(to, ay + dy));
+      p.drawLine(QPointF(to, ay + dy), QPointF(to - dir * head, ay + dy - head));
+      p.drawLine(QPointF(to, ay + dy), QPointF(to - dir * head, ay + dy + head));
+    }
   }
 }
 
@@ -540,7 +562,7 @@ const std::vector<Named> &NamedTable() {
         {{"ImgKuang", {170, 135}}, VideoFrame},
         {{"ImgShow", {16, 14}}, CameraIcon},
         {{"Bird", {82, 80}}, Sparrow},
-        {{"ImgShuffle", {400, 220}}, SeatChange},
+        {{"ImgShuffle", {400, 80}}, SeatChange},
         {{"Img_bg", {150, 150}}, Glow},
         {{"imgLocation", {394, 39}}, ChatStrip},
         {{"HandCursor", {32, 32}}, HandCursor},

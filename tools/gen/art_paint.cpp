@@ -1,10 +1,8 @@
 #include "art_paint.h"
 
-#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QRawFont>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -51,25 +49,6 @@ void Begin(QPainter &p, QImage &img) {
   p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QString FontFamily() {
-  // Loaded once per process; the family name never changes afterwards.
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kOutlineFontFile));
-    const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    return names.isEmpty() ? QStringLiteral("WenQuanYi Micro Hei") : names.first();
-  }();
-  return family;
-}
-
-QFont ArtFont(qreal pixelSize, bool bold) {
-  QFont f(FontFamily());
-  f.setPixelSize(std::max(1, qRound(pixelSize)));
-  f.setBold(bold);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  f.setStyleStrategy(QFont::PreferAntialias);
-  return f;
-}
-
 namespace {
 
 // The art font's outlines, read straight from the shipped font file at its
@@ -86,8 +65,9 @@ const QRawFont &OutlineFont() {
 }
 
 // The outline of 'text' on a base line through the origin, glyph after
-// glyph by the font's own (kerned) advances.
-QPainterPath Outline(const QString &text) {
+// glyph by the font's own (kerned) advances; 'advance', when given, gets
+// the pen's travel along the line.
+QPainterPath Outline(const QString &text, qreal *advance = nullptr) {
   const QRawFont &font = OutlineFont();
   QPainterPath path;
   if (!font.isValid()) return path;
@@ -98,6 +78,7 @@ QPainterPath Outline(const QString &text) {
     path.addPath(font.pathForGlyph(glyphs[i]).translated(pen));
     pen += advances.value(i);
   }
+  if (advance != nullptr) *advance = pen.x();
   return path;
 }
 
@@ -124,6 +105,18 @@ QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch, con
   t.translate(box.center().x(), box.center().y());
   t.scale(sx, sy);
   t.translate(-b.center().x(), -b.center().y());
+  return t.map(raw);
+}
+
+QPainterPath TextLine(const QString &text, qreal pixelSize, const QRectF &box) {
+  const QRawFont &font = OutlineFont();
+  if (!font.isValid() || font.unitsPerEm() <= 0) return {};
+  qreal advance = 0;
+  const QPainterPath raw = Outline(text, &advance);
+  const qreal s = pixelSize / font.unitsPerEm();
+  QTransform t;
+  t.translate(box.center().x() - advance * s / 2, box.center().y() + (font.ascent() - font.descent()) * s / 2);
+  t.scale(s, s);
   return t.map(raw);
 }
 

@@ -44,11 +44,6 @@ QImage Paint(QSize size, int scale, F &&paint) {
 inline constexpr const char *kOutlineFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 bool OutlineFontLoaded();
 
-// The family of the bundled CJK font (loaded once), for tools that lay out
-// text with QPainter; the artwork itself draws outlines (TextPath).
-QString FontFamily();
-QFont ArtFont(qreal pixelSize, bool bold = true);
-
 // The outline of 'text' in the bundled font, scaled to fit 'box' (centred);
 // 'stretch' lets the glyphs be widened or narrowed by up to that factor to
 // fill the box. The outlines are read from the font file itself at its design
@@ -57,6 +52,10 @@ QFont ArtFont(qreal pixelSize, bool bold = true);
 // (e.g. "九"), so that short glyphs like "一" keep their place in the cell.
 QPainterPath TextPath(const QString &text, const QRectF &box, qreal stretch = 1.0,
                       const QString &ref = QString());
+// The outline of one line of 'text' in the bundled font at 'pixelSize',
+// from the font file alone as above, centred in 'box' by its advance and
+// the font's ascent and descent, as a label lays out its line.
+QPainterPath TextLine(const QString &text, qreal pixelSize, const QRectF &box);
 // Fills 'text' fitted into 'box', with an optional outline drawn beneath.
 void DrawText(QPainter &p, const QRectF &box, const QString &text, const QColor &fill,
               const QColor &outline = QColor(0, 0, 0, 0), qreal outlineWidth = 0,

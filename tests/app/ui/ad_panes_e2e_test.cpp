@@ -3,9 +3,9 @@
 // which serves two pages whose scripts colour them: once the login answer's
 // page has loaded, pane 1 stands on the bird picture with the bird's design
 // size and the window shows the page's colour there; once the seat change
-// shows, pane 2 stands under its picture, as wide and twice as high, and
-// the window shows the second page's colour where the table leaves it
-// room. At the three screen sizes, each in a process of its own on the
+// shows, pane 2 stands under its picture, as wide and twice as high and
+// wholly on the table, and the window shows the second page's colour
+// there. At the three screen sizes, each in a process of its own on the
 // display. tools/ad-panes-screenshot.sh runs the same scenario offscreen
 // for docs/ad-panes.png.
 #include "app/client_app.h"
@@ -137,6 +137,10 @@ TEST(AdPanesScenario, OnTheTable) {
   QWidget &view2 = *two.view();
   const QRect picture = shuffle->geometry();
   EXPECT_EQ(view2.geometry(), QRect(picture.left(), picture.bottom() + 1, picture.width(), 2 * picture.height()));
+  // The table shows the whole pane.
+  EXPECT_TRUE(table.rect().contains(view2.geometry()))
+      << "pane 2 at " << view2.geometry().x() << "," << view2.geometry().y() << " " << view2.geometry().width() << "x"
+      << view2.geometry().height() << " on a table of " << table.width() << "x" << table.height();
   const QRect shown2 = ShownPart(window, table, view2);
   ASSERT_FALSE(shown2.isEmpty()) << "the table leaves the second pane no room";
   EXPECT_TRUE(test::PumpUntil([&] { return ShareOfColour(window, shown2, kPageTwo) > 0.9; }, 20000));
@@ -145,8 +149,10 @@ TEST(AdPanesScenario, OnTheTable) {
   EXPECT_GT(ShareOfColour(window, ShownPart(window, table, view1), kPageOne), 0.9);
 
   if (test::TakesPictures()) {
-    // The seat change's caption held at its first text, whatever step its
-    // timer had come to.
+    // The member badges' shine held at its first picture; then the seat
+    // change's caption held at its first text, whatever step its timer had
+    // come to (nothing runs between it and the picture).
+    test::SettleForPicture(run.client.data().table, table);
     auto *caption = table.findChild<QLabel *>(QStringLiteral("LblShuffle"));
     ASSERT_NE(caption, nullptr);
     caption->setText(ShuffleText()[0]);

@@ -2,16 +2,21 @@
 // client fits itself to: the controls that stand at the table's right edge
 // (the prize-list button, the bird frame with its two tiles and the special
 // tile) lie wholly on the table surface; the prize-list button lies on no
-// tile and no text, and the room's name ends before it.
+// tile and no text, and the room's name ends before it. The seat change's
+// picture and the advertisement pane under it lie wholly on the table too.
 #include "support/test_paths.h"
 #include "app/main_form.h"
 #include "app/app_pictures.h"
+#include "commands/round_settlement.h"
 #include "commands/seat_layout.h"
+#include "commands/ui/surface_result_view.h"
 #include "media/ui/elided_text.h"
 #include "media/picture_format.h"
 #include "rewards/table_rewards.h"
 #include "rewards/ui/stake_area_widgets.h"
 #include "session/hand_helpers.h"
+#include "session/ui/web_ad_pane.h"
+#include "support/image_compare.h"
 #include "support/layout_frames.h"
 #include "support/session_fixture.h"
 #include "table/ui/pic_label.h"
@@ -25,7 +30,10 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace mj {
 namespace {
@@ -69,6 +77,88 @@ struct RealTable {
   std::unique_ptr<TableRewards> rewards;
   std::unique_ptr<StakeAreaWidgets> area;
 };
+
+// The sum of a pixel's colour channels: how light it is.
+int Lightness(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
+
+// The seat change shown, with the generated picture, at each screen size.
+// The picture has its design size, the one the layout places; it and the
+// second advertisement pane under it (as wide, twice as high) lie wholly on
+// the table. What lies under the picture does not show through it. The
+// caption's text lies inside the dark band the picture leaves at its top:
+// beside the text, the picture's column is one plain band over every row
+// of the text, with lighter rows just above and just below it.
+TEST(TableEdges, TheSeatChangeAndItsPaneStayOnTheTableAtEveryScreenSize) {
+  ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
+  for (const QSize screen : kScreens) {
+    SCOPED_TRACE(screen.width());
+    RealTable real(screen);
+    TableSurface &t = real.form.surface();
+    SurfaceResultView result(real.d, real.form, real.pictures, real.ids, real.pictures.ForChrome());
+    result.PlaceSeatChange();
+    result.ShowSeatChange(ShuffleText()[0], QString());
+    auto *picture = t.findChild<QLabel *>(QStringLiteral("ImgShuffle"));
+    auto *caption = t.findChild<QLabel *>(QStringLiteral("LblShuffle"));
+    ASSERT_TRUE(picture != nullptr && caption != nullptr);
+    ASSERT_TRUE(picture->isVisible() && caption->isVisible());
+    EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(),
+              QSize(kSeatChangePictureWidth, kSeatChangePictureHeight));
+
+    const QRect at = picture->geometry();
+    ASSERT_NE(real.form.ads(), nullptr);
+    const QRect pane = real.form.ads()->pane2().geometry();
+    EXPECT_EQ(pane, QRect(at.left(), at.bottom() + 1, at.width(), 2 * at.height()));
+    for (const auto &[name, r] : {std::pair{"picture", at}, std::pair{"second pane", pane}}) {
+      EXPECT_TRUE(t.rect().contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                        << r.height() << " on a table of " << t.width() << "x" << t.height();
+    }
+
+    // A colour nothing on the table has, right under the picture, then
+    // taken away again: inside its frame the picture looks the same.
+    const QImage shown = t.grab(at).toImage();
+    QWidget under(&t);
+    under.setGeometry(at);
+    under.setAutoFillBackground(true);
+    QPalette magenta = under.palette();
+    magenta.setColor(QPalette::Window, QColor(255, 0, 255));
+    under.setPalette(magenta);
+    under.show();
+    under.stackUnder(picture);
+    const int frame = 6;
+    const QRect body = QRect(QPoint(), at.size()).adjusted(frame, frame, -frame, -frame);
+    const test::ImageDifference through = test::DiffImages(t.grab(at).toImage().copy(body), shown.copy(body));
+    EXPECT_EQ(through.worst, 0) << through.beyondChannel << " pixels of the picture let what is under it through";
+    under.hide();
+
+    // The caption's ink: where the picture with its caption differs from
+    // the picture alone.
+    caption->hide();
+    const QImage bare = t.grab(at).toImage();
+    caption->show();
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        if (std::abs(Lightness(shown.pixel(x, y)) - Lightness(bare.pixel(x, y))) > 96) ink |= QRect(x, y, 1, 1);
+      }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "no caption on the picture";
+    EXPECT_TRUE(body.contains(ink)) << "caption at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                    << ink.height() << " on a picture of " << at.width() << "x" << at.height();
+    // The band beside the text: the rows around its middle that go on with
+    // no step of more than 6 levels.
+    const int x = ink.left() - 8;
+    ASSERT_GT(x, frame);
+    auto light = [&](int y) { return Lightness(bare.pixel(x, std::clamp(y, 0, bare.height() - 1))); };
+    int top = ink.center().y(), bottom = top;
+    while (top > 0 && std::abs(light(top - 1) - light(top)) <= 6) --top;
+    while (bottom < bare.height() - 1 && std::abs(light(bottom + 1) - light(bottom)) <= 6) ++bottom;
+    EXPECT_LE(top, ink.top());
+    EXPECT_GE(bottom, ink.bottom());
+    EXPECT_GT(light(top - 2), light(top) + 15) << "no lighter edge above the band at row " << top;
+    EXPECT_GT(light(bottom + 2), light(bottom) + 15) << "no lighter edge below the band at row " << bottom;
+    result.HideSeatChange();
+  }
+}
 
 TEST(TableEdges, ControlsAtTheRightEdgeStayOnTheTableAtEveryScreenSize) {
   ASSERT_TRUE(RegisterPictureResources(mj::test::BinDir()));
