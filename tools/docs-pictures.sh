@@ -13,6 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# tools/run.sh builds and runs in build/ too: one of the two at a time.
+mkdir -p build
+exec 9>build/.run.lock
+if ! flock -n 9; then
+  echo "tools/run.sh or tools/docs-pictures.sh already runs from this checkout (both build and run in build/): end it first" >&2
+  exit 1
+fi
+
 jobs=${MJ_JOBS:-$(nproc)}
 logs=build/docs-pictures
 start=$(date +%s)

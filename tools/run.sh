@@ -30,7 +30,7 @@ esac
 mkdir -p build
 exec 9>build/.run.lock
 if ! flock -n 9; then
-  echo "another tools/run.sh runs from this checkout (its client's video setting is build/bin/vidiosetting.ini): end it first" >&2
+  echo "tools/run.sh or tools/docs-pictures.sh already runs from this checkout (both build and run in build/, and share the client's video setting build/bin/vidiosetting.ini): end it first" >&2
   exit 1
 fi
 
