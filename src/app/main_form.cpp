@@ -180,7 +180,6 @@ void MainForm::ShowCountdown(int secs, bool red) {
   n->setStyleSheet(red ? QStringLiteral("color: #ff0000;") : QStringLiteral("color: #00ff00;"));
   surface_->Time_Img()->show();
   n->show();
-  n->raise();
 }
 
 void MainForm::HideCountdown() {

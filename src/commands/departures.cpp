@@ -118,6 +118,7 @@ void Dispatcher::PlayerLeft() {
       st.RestartOn = true;
       st.CountdownSecs = static_cast<std::int16_t>(st.BossKey != 0 ? 1 : rec->restartSecs);
       s_.ports().view->ShowCountdown(st.CountdownSecs, false);
+      p_.table->BringRestartClockToFront();
       qCInfo(lcDispatch) << "restart countdown of" << st.CountdownSecs << "seconds";
     }
   }

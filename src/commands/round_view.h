@@ -43,7 +43,8 @@ class RoundView {
   // The own prompt's row of six buttons.
   virtual void ShowClaimButtons(const ClaimLights &lights) = 0;
   virtual ClockAnchors Anchors() const = 0;
-  // Moves the clock picture and its number (shown by the session's view).
+  // Moves the clock picture and its number (shown by the session's view)
+  // and brings them to the front, over an open panel too.
   virtual void PlaceClock(const ClockPlace &place) = 0;
 
   // Deal, draws, discards.

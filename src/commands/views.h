@@ -88,6 +88,9 @@ class TableView {
   virtual void ResetClaimBar(bool withBu) = 0;
   // Command 8: the bird picture, the birds' faces and markers.
   virtual void ShowBirds(const BirdsShow &birds) = 0;
+  // The restart countdown's clock picture, then its number, brought to the
+  // front (an open panel stays above them).
+  virtual void BringRestartClockToFront() = 0;
 };
 
 // The start countdown animation of command 13 stopped when it runs (the
@@ -138,5 +141,6 @@ class NullTableView : public TableView {
   void ShowAvatar(int) override {}
   void ResetClaimBar(bool) override {}
   void ShowBirds(const BirdsShow &) override {}
+  void BringRestartClockToFront() override {}
 };
 }  // namespace mj

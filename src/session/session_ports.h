@@ -63,7 +63,8 @@ class SessionView {
   // Takes the boxes of 'kind' away without an answer, open or waiting;
   // what was to follow them runs.
   virtual void TakeDownMessages(BoxKind kind) = 0;
-  // The countdown number beside the clock picture; colour green or red.
+  // The countdown number beside the clock picture, both shown where they
+  // stand, in their place among the table's controls; colour green or red.
   virtual void ShowCountdown(int secs, bool red) = 0;
   virtual void HideCountdown() = 0;
   // The reconnect window's countdown text.

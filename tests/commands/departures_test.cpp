@@ -67,6 +67,7 @@ TEST(PlayerLeft, EmptiesTheSeatAndStartsTheRestartCountdown) {
   for (const Player &p : f.d.custom) EXPECT_EQ(p.seat, 0);
   EXPECT_TRUE(f.d.session.RestartOn);
   EXPECT_EQ(f.FirstShownSince(shown), 10);
+  EXPECT_EQ(f.table.restartClockFronts, 1) << "the clock brought to the front";
   EXPECT_EQ(f.d.session.CountdownSecs, 9);  // its first step came at once
   EXPECT_EQ(f.d.session.SeatChangeDone, -1);
   EXPECT_TRUE(f.timers.IsRunning(SessionTimer::KeepAlive));
@@ -113,6 +114,7 @@ TEST(PlayerLeft, ARaisedFirstByteOfZeroIsDropped) {
   PutText(fr, 17, "A");
   f.Receive(fr);
   EXPECT_FALSE(f.d.session.RestartOn);
+  EXPECT_EQ(f.table.restartClockFronts, 0);
   EXPECT_NE(f.d.custom[1].seat, 0);
   EXPECT_TRUE(f.ended.empty());
 }

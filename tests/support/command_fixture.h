@@ -93,6 +93,8 @@ class RecordingTable : public TableView {
   void ShowSpecialTileUpright(int face) override { uprightFace = face; }
   void ResetClaimBar(bool withBu) override { claimBarResets.push_back(withBu); }
   void ShowBirds(const BirdsShow &b) override { birds.push_back(b); }
+  int restartClockFronts = 0;
+  void BringRestartClockToFront() override { ++restartClockFronts; }
 };
 
 // The round's end as a player would see it: the Score and Hero windows with

@@ -89,8 +89,7 @@ void SurfaceResultView::ShowCash(int p, const QString &text) {
 
 void SurfaceResultView::ShowRestartClock(int secs) {
   window_.ShowCountdown(secs, false);
-  window_.surface().Time_Img()->raise();
-  window_.surface().Number()->raise();
+  window_.surface().BringClockToFront(TableSurface::ClockFront::Restart);
 }
 
 void SurfaceResultView::EnsureShuffleWidgets() {

@@ -71,7 +71,7 @@ void SurfaceRoundView::PlaceClock(const ClockPlace &place) {
   TableSurface &t = surface();
   t.Time_Img()->move(place.timeImg);
   t.Number()->move(place.number);
-  t.Time_Img()->raise();
+  t.BringClockToFront(TableSurface::ClockFront::Prompt);
 }
 
 void SurfaceRoundView::HideBirdMarkers() {

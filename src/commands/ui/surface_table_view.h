@@ -61,6 +61,7 @@ class SurfaceTableView : public TableView {
   void ShowSpecialTileUpright(int face) override { surface().ShowSpecialTileUpright(face); }
   void ResetClaimBar(bool withBu) override { surface().CloseClaimButtons(withBu); }
   void ShowBirds(const BirdsShow &b) override { surface().ShowBirds(b.picIndex, b.marked, b.marker); }
+  void BringRestartClockToFront() override { surface().BringClockToFront(TableSurface::ClockFront::Restart); }
 
   // The main loop's member-badge step.
   void BadgeStep();

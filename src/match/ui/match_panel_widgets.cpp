@@ -219,9 +219,10 @@ bool MatchPanelWidgets::eventFilter(QObject *watched, QEvent *event) {
     return false;
   }
   if (event->type() != QEvent::ZOrderChange || qobject_cast<QLabel *>(watched) == nullptr) return false;
-  // The claim controls, brought to the front at a prompt, stand over them.
-  const auto claim = [this](const QObject *o) { return surface_ != nullptr && surface_->ClaimControl(o); };
-  if (claim(watched)) return false;
+  // The claim controls and the clock, brought to the front at a prompt,
+  // stand over them.
+  const auto over = [this](const QObject *o) { return surface_ != nullptr && surface_->OverPanels(o); };
+  if (over(watched)) return false;
   const QObjectList order = table_.children();
   const qsizetype raised = order.indexOf(watched);
   qsizetype lowest = raised;
@@ -234,7 +235,7 @@ bool MatchPanelWidgets::eventFilter(QObject *watched, QEvent *event) {
   }
   // Those that stood over a panel put back in front stay over it.
   for (qsizetype i = lowest + 1; i < order.size(); ++i) {
-    if (claim(order[i])) static_cast<QWidget *>(order[i])->raise();
+    if (over(order[i])) static_cast<QWidget *>(order[i])->raise();
   }
   return false;
 }

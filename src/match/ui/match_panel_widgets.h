@@ -148,8 +148,9 @@ class MatchPanelWidgets final : public QObject, public MatchPanelsView {
  protected:
   // The table's picture and text controls (tiles, labels) never stand over
   // an open panel: one brought to the front puts the open panel back in
-  // front of it. The claim controls are the exception: brought to the front
-  // at a prompt, they stand over the panel until it opens again.
+  // front of it. The claim controls and the clock are the exception:
+  // brought to the front at a prompt, they stand over the panel until it
+  // opens again.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:

@@ -2,9 +2,13 @@
 // whatever the parent's other children raise, or a child created later,
 // goes under them until they are hidden. The panels keep their order among
 // themselves (the one raised last stays on top). The children that 'over'
-// names (the claim row and the claim word of a table) are the exception:
-// raised, they come above the panels and stay there when the panels are put
-// back above another child; a panel that opens still comes above them.
+// names (on a table: the claim row, the claim word, and the clock at a
+// prompt) are the exception: raised while 'over' names them, they come above
+// the panels, keeping their order among themselves, and stay there when the
+// panels are put back above another child; a panel that opens still comes
+// above them. 'over' may change its answer: a child it no longer names goes
+// under the open panels at the next raise of a child it does not name (that
+// child's own raise included) or the next child added.
 #pragma once
 
 #include <QObject>

@@ -76,7 +76,7 @@ TableSurface::TableSurface(ClientData &data, TableState &table, TablePorts ports
     : QWidget(parent), data_(data), table_(table), ports_(std::move(ports)) {
   setObjectName(QStringLiteral("Pic1"));
   resize(1024, 768);
-  panelsOnTop_ = new PanelsOnTop(*this, [this](const QObject *w) { return ClaimControl(w); });
+  panelsOnTop_ = new PanelsOnTop(*this, [this](const QObject *w) { return OverPanels(w); });
   InitPictureIds(ownIds_, 1.0);
 
   // The elements that exist before the layout passes, with their design
@@ -772,6 +772,17 @@ bool TableSurface::ClaimControl(const QObject *w) const {
   if (w == nullptr) return false;
   const auto in = [w](const auto &controls) { return std::find(controls.begin(), controls.end(), w) != controls.end(); };
   return w == words_ || in(operation_) || in(chi_) || in(gang_) || in(speak_);
+}
+
+bool TableSurface::OverPanels(const QObject *w) const {
+  return ClaimControl(w) || (promptClock_ && w != nullptr && (w == timeImg_ || w == number_));
+}
+
+void TableSurface::BringClockToFront(ClockFront why) {
+  // Set first: the raises below are judged by it.
+  promptClock_ = why == ClockFront::Prompt;
+  timeImg_->raise();
+  number_->raise();
 }
 
 void TableSurface::CloseClaimButtons(bool withBu) {

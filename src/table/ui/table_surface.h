@@ -206,13 +206,23 @@ class TableSurface : public QWidget, public TileStepPorts {
   // stands right of it on the strip starts after it).
   void EndLocationAt(int right);
   // A panel on the table (a child of the surface) that, while open, stays
-  // above whatever the table raises or creates after it but the claim
-  // controls.
+  // above whatever the table raises or creates after it but what comes over
+  // the panels (OverPanels).
   void KeepOnTop(QWidget *panel) { panelsOnTop_->Keep(panel); }
   // The claim buttons, the chi and gang choices and the claim word with its
   // anchors: brought to the front at a prompt of the local player or at a
   // claim, they come above an open panel too.
   bool ClaimControl(const QObject *w) const;
+  // Why the countdown's clock comes to the front: a prompt of any seat, or
+  // the restart countdown between rounds.
+  enum class ClockFront { Prompt, Restart };
+  // Time_Img, then Number, brought to the front. At a prompt they come above
+  // an open panel too, and stay above it until the clock is brought to the
+  // front again for the restart countdown, which leaves it under the panel.
+  void BringClockToFront(ClockFront why);
+  // What comes above an open panel when it is brought to the front: the
+  // claim controls, and the clock while it shows a prompt's countdown.
+  bool OverPanels(const QObject *w) const;
   PicLabel *imgLocation() const { return imgLocation_; }
   PicLabel *imgword1() const { return imgword1_; }
   PicLabel *imgword2() const { return imgword2_; }
@@ -301,6 +311,7 @@ class TableSurface : public QWidget, public TileStepPorts {
   ucAniGIF *bombPlayer_ = nullptr;
   std::array<ucAniGIF *, 4> aniBBQS_{};
   PanelsOnTop *panelsOnTop_ = nullptr;
+  bool promptClock_ = false;  // the clock was last brought to the front at a prompt
   // The location text as given, and the last column it may use (-1: its
   // design width).
   QString locationCaption_;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -143,6 +144,33 @@ TEST(MainForm, CountdownShowsTheClockAndTheNumberInItsColour) {
   f.form->HideCountdown();
   EXPECT_FALSE(f.form->surface().Number()->isVisible());
   EXPECT_FALSE(f.form->surface().Time_Img()->isVisible());
+}
+
+// The countdown's steps show its seconds where the clock stands among the
+// table's controls: a panel opened after the prompt brought the clock over
+// the panels stays above the whole clock through the steps, until the next
+// prompt brings the clock over it again.
+TEST(MainForm, CountdownStepsLeaveTheClockWhereItStands) {
+  FormFixture f;
+  TableSurface &t = f.form->surface();
+  auto *panel = new QLabel(&t);
+  panel->setGeometry(t.rect());
+  panel->hide();
+  t.KeepOnTop(panel);
+  t.BringClockToFront(TableSurface::ClockFront::Prompt);
+  f.form->ShowCountdown(8, false);
+  const QPoint onNumber = t.Number()->geometry().center();
+  const QPoint onClock = t.Time_Img()->geometry().topLeft() + QPoint(4, 4);
+  panel->show();
+  for (int secs = 7; secs >= 3; --secs) {
+    f.form->ShowCountdown(secs, secs <= 5);
+    EXPECT_EQ(t.childAt(onNumber), panel) << secs;
+    EXPECT_EQ(t.childAt(onClock), panel) << secs;
+  }
+  t.BringClockToFront(TableSurface::ClockFront::Prompt);
+  f.form->ShowCountdown(8, false);
+  EXPECT_EQ(t.childAt(onNumber), t.Number());
+  EXPECT_EQ(t.childAt(onClock), t.Time_Img());
 }
 
 TEST(MainForm, ExitButtonAsksAndTheAnswerReachesTheSession) {

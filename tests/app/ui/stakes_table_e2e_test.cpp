@@ -291,11 +291,11 @@ TEST(StakesTableEndToEnd, ThePurchasePanelLeavesTheOwnRowReadable) {
 // The purchase, rules and prize-list panels are boxes over the table: opened
 // by their buttons while the stakes room plays its round, each stays on top
 // of what the table draws after it (the discards, the hands) until it is
-// closed; the claim buttons and the claim word alone, brought to the front
-// at a prompt, come over them. At every step the widget under each point of
-// an open panel that no later panel covers is the panel, one of its own or
-// a claim control shown there, and wherever a shown claim control lies on
-// such a part of a panel, it is what shows.
+// closed; the claim buttons, the claim word and the clock of a prompt alone,
+// brought to the front at a prompt, come over them. At every step the
+// widget under each point of an open panel that no later panel covers is
+// the panel, one of its own or one of those shown there, and wherever one of
+// them lies on such a part of a panel, it is what shows.
 TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
   test::ClientOnStandin run(4.0);
   ASSERT_NO_FATAL_FAILURE(StartStakesRound(run));
@@ -326,7 +326,8 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
                          : std::string("nothing");
   };
   const auto look = [&] {
-    // The table's pictures, and the claim buttons and claim word shown now.
+    // The table's pictures, and the claim buttons, the claim word and the
+    // clock of a prompt (its picture, its seconds over it) shown now.
     std::vector<QRect> tiles;
     std::vector<QWidget *> claims;
     for (int i = 0; i < kTableTiles; ++i) {
@@ -338,6 +339,10 @@ TEST(StakesTableEndToEnd, OpenPanelsStayAboveWhatTheTableDrawsLater) {
       if (b != nullptr && b->isVisibleTo(&table)) claims.push_back(b);
     }
     if (table.Words()->isVisibleTo(&table)) claims.push_back(table.Words());
+    if (client.data().session.CountdownOn && table.Time_Img()->isVisibleTo(&table)) {
+      claims.push_back(table.Time_Img());
+      claims.push_back(table.Number());
+    }
     const auto claim = [&](QWidget *at) { return std::find(claims.begin(), claims.end(), at) != claims.end(); };
     for (std::size_t k = 0; k < panels.size(); ++k) {
       Panel &p = panels[k];

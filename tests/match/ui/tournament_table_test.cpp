@@ -256,20 +256,33 @@ TEST(TournamentTable, TheStripFollowsTheAutomaticSignUp) {
   EXPECT_EQ(seen, (QStringList{QStringLiteral("云雀Cup"), QStringLiteral("12人已报名"), QStringLiteral("剩1分开始")}));
 }
 
+// A tournament table whose rank panel the player has opened.
+struct RankPanelOpen : TournamentTable {
+  QWidget *panel = nullptr;
+  RankPanelOpen() {
+    Announce();
+    States(true);
+    OpenRankPanel();
+    panel = c().Pic_sortDetail;
+  }
+  // The stacking place among the table's children (higher is in front).
+  qsizetype Order(const QObject *w) const { return surface->children().indexOf(w); }
+};
+
 // The table's claim buttons, brought to the front when they light up at a
-// prompt, and the claim word come over an open rank panel and stay over it
-// when a tile is brought to the front after them; the tile stays under the
-// panel. The panel opened again comes over them until the next prompt.
+// prompt, the chi and gang choice pictures and the claim word come over an
+// open rank panel and stay over it when a tile is brought to the front
+// after them; the tile stays under the panel. The panel opened again comes
+// over them until the next prompt.
 TEST(TournamentTable, ClaimControlsComeOverAnOpenPanelAndTilesStayUnder) {
-  TournamentTable t;
-  t.Announce();
-  t.States(true);
-  t.OpenRankPanel();
-  QWidget *panel = t.c().Pic_sortDetail;
+  RankPanelOpen t;
+  QWidget *panel = t.panel;
   ASSERT_TRUE(panel->isVisible());
-  const auto order = [&](const QObject *w) { return t.surface->children().indexOf(w); };
+  const auto order = [&](const QObject *w) { return t.Order(w); };
   std::vector<PicLabel *> claims;
   for (int i = 0; i < 6; ++i) claims.push_back(t.surface->Operation(i));
+  for (int i = 0; i < 6; ++i) claims.push_back(t.surface->Chi(i));
+  for (int i = 0; i < 6; ++i) claims.push_back(t.surface->Gang(i));
   claims.push_back(t.surface->Words());
   PicLabel *tile = t.surface->MJ_Image(1);
   ASSERT_NE(tile, nullptr);
@@ -295,6 +308,35 @@ TEST(TournamentTable, ClaimControlsComeOverAnOpenPanelAndTilesStayUnder) {
   EXPECT_GT(order(panel), order(claims[0]));
   claims[0]->raise();
   EXPECT_GT(order(claims[0]), order(panel));
+}
+
+// The clock brought to the front at a prompt (its picture, then its
+// seconds) comes over an open rank panel and stays over it when a tile is
+// brought to the front after it; brought to the front for the restart
+// countdown it stays under the panel.
+TEST(TournamentTable, ThePromptsClockComesOverAnOpenPanel) {
+  RankPanelOpen t;
+  QWidget *panel = t.panel;
+  ASSERT_TRUE(panel->isVisible());
+  const auto order = [&](const QObject *w) { return t.Order(w); };
+  QWidget *clock = t.surface->Time_Img();
+  QWidget *number = t.surface->Number();
+  PicLabel *tile = t.surface->MJ_Image(1);
+  ASSERT_NE(tile, nullptr);
+  clock->show();
+  number->show();
+  tile->show();
+  for (int prompt = 0; prompt < 2; ++prompt) {
+    SCOPED_TRACE(prompt);
+    t.surface->BringClockToFront(TableSurface::ClockFront::Prompt);
+    tile->raise();
+    EXPECT_GT(order(clock), order(panel));
+    EXPECT_GT(order(number), order(clock));
+    EXPECT_GT(order(panel), order(tile));
+    t.surface->BringClockToFront(TableSurface::ClockFront::Restart);
+    EXPECT_GT(order(panel), order(number));
+    EXPECT_GT(order(panel), order(clock));
+  }
 }
 
 // Commands 91 and 92 write the coin labels of the seats; command 85 brings

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace mj {
 namespace {
 
@@ -19,9 +22,15 @@ struct Parent {
   QLabel *b = nullptr;  // a panel at 60,60 100 x 100
   QLabel *tile = nullptr;
   QLabel *claim = nullptr;  // stands over the panels when raised; at 40,40 20 x 20
+  // Children that stand over the panels while 'named' is set.
+  std::vector<const QObject *> forAWhile;
+  bool named = false;
   Parent() {
     window.resize(200, 200);
-    onTop = new PanelsOnTop(window, [this](const QObject *o) { return o != nullptr && o == claim; });
+    onTop = new PanelsOnTop(window, [this](const QObject *o) {
+      return o != nullptr &&
+             (o == claim || (named && std::find(forAWhile.begin(), forAWhile.end(), o) != forAWhile.end()));
+    });
     tile = Child(QRect(0, 0, 200, 200));
     claim = Child(QRect(40, 40, 20, 20));
     claim->stackUnder(tile);
@@ -109,6 +118,52 @@ TEST(PanelsOnTop, TheControlNamedToStandOverThePanelsComesAboveThem) {
   EXPECT_EQ(p.At(45, 45), p.a);
   p.claim->raise();
   EXPECT_EQ(p.At(45, 45), p.claim);
+}
+
+// Two children that stand over the panels only for a while (on a table, the
+// clock picture and its number at a prompt): raised while they are named,
+// they come above both open panels, the one raised last on top, and keep
+// that order while the panels are put back above a raised sibling or a
+// child made later. Once no longer named, they go under the open panels at
+// the next raise, theirs or another child's.
+TEST(PanelsOnTop, ChildrenNamedForAWhileStandOverThePanelsOnlyThen) {
+  for (const bool ownRaise : {true, false}) {
+    SCOPED_TRACE(ownRaise ? "their own raise" : "another child's raise");
+    Parent p;
+    p.a->show();
+    p.b->show();
+    // On both panels (a alone left of 60, a and b right of it).
+    QLabel *clock = p.Child(QRect(40, 90, 50, 20));
+    QLabel *number = p.Child(QRect(70, 90, 20, 20));
+    p.forAWhile = {clock, number};
+    EXPECT_EQ(p.At(45, 95), p.a) << "made later: under the panels";
+    EXPECT_EQ(p.At(75, 95), p.b);
+    p.named = true;
+    clock->raise();
+    number->raise();
+    EXPECT_EQ(p.At(45, 95), clock);
+    EXPECT_EQ(p.At(75, 95), number);
+    for (int step = 0; step < 3; ++step) {
+      if (step == 0) p.tile->raise();
+      if (step == 1) p.Child(QRect(0, 0, 200, 200));
+      if (step == 2) p.claim->raise();
+      EXPECT_EQ(p.At(45, 95), clock) << "step " << step;
+      EXPECT_EQ(p.At(75, 95), number) << "step " << step;
+      EXPECT_EQ(p.At(30, 30), p.a) << "step " << step;
+      EXPECT_EQ(p.At(150, 150), p.b) << "step " << step;
+    }
+    // No longer named: under the panels, b above a as they were opened.
+    p.named = false;
+    if (ownRaise) {
+      clock->raise();
+      number->raise();
+    } else {
+      p.tile->raise();
+    }
+    EXPECT_EQ(p.At(45, 95), p.a);
+    EXPECT_EQ(p.At(75, 95), p.b);
+    EXPECT_EQ(p.At(45, 45), p.claim) << "the claim control stays over them";
+  }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mj {
 namespace {
@@ -699,6 +702,78 @@ TEST_F(TableSurfaceTest, TheClaimWordStandsBesideTheClaimingSeat) {
   const QPoint before = surface->Words()->pos();
   surface->ShowClaimWord(1, -2);
   EXPECT_EQ(surface->Words()->pos(), before);
+}
+
+// Over a panel open on the table: the claim buttons, the chi and gang
+// choice pictures, the claim word and its anchors come above it when
+// brought to the front, and so does the clock at a prompt (Time_Img, then
+// Number over it), at every scale; a tile brought to the front after them
+// or a widget made later stays under them. The clock brought to the front
+// for the restart countdown stays under the panel.
+TEST_F(TableSurfaceTest, WhatAPromptBringsToTheFrontComesOverAnOpenPanel) {
+  for (const QSize screen : {QSize(1280, 1024), QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Build(screen);
+    TableSurface &t = *surface;
+    auto *panel = new QLabel(&t);
+    panel->setGeometry(t.rect());
+    panel->hide();
+    t.KeepOnTop(panel);
+    panel->show();
+    PicLabel *tile = t.MJ_Image(0);
+    tile->show();
+    const auto tileRaisedOn = [&](const QRect &r) {
+      tile->setGeometry(r);
+      tile->raise();
+    };
+    std::vector<std::pair<std::string, QWidget *>> claims;
+    for (int i = 0; i < 6; ++i) {
+      claims.emplace_back("claim button " + std::to_string(i), t.Operation(i));
+      claims.emplace_back("chi choice " + std::to_string(i), t.Chi(i));
+      claims.emplace_back("gang choice " + std::to_string(i), t.Gang(i));
+    }
+    for (int i = 0; i < 3; ++i) claims.emplace_back("claim word anchor " + std::to_string(i), t.Speak(i));
+    claims.emplace_back("claim word", t.Words());
+    const QRect at(100, 100, 30, 40);
+    for (const auto &[name, w] : claims) {
+      ASSERT_NE(w, nullptr) << name;
+      w->setGeometry(at);
+      w->show();
+      EXPECT_EQ(t.childAt(at.center()), panel) << name << " shown: under the panel";
+      w->raise();
+      EXPECT_EQ(t.childAt(at.center()), w) << name;
+      tileRaisedOn(at);
+      EXPECT_EQ(t.childAt(at.center()), w) << name << " after a tile";
+      w->hide();
+    }
+    EXPECT_EQ(t.childAt(at.center()), panel) << "the tile";
+
+    QWidget *clock = t.Time_Img();
+    QWidget *number = t.Number();
+    clock->show();
+    number->show();
+    const QPoint onNumber = number->geometry().center();
+    const QPoint onClock = clock->geometry().topLeft() + QPoint(4, 4);
+    ASSERT_FALSE(number->geometry().contains(onClock));
+    ASSERT_TRUE(clock->geometry().contains(onNumber));
+    EXPECT_EQ(t.childAt(onNumber), panel);
+    for (int prompt = 0; prompt < 2; ++prompt) {
+      SCOPED_TRACE(prompt);
+      t.BringClockToFront(TableSurface::ClockFront::Prompt);
+      EXPECT_EQ(t.childAt(onNumber), number);
+      EXPECT_EQ(t.childAt(onClock), clock);
+      tileRaisedOn(clock->geometry());
+      auto *later = new QLabel(&t);
+      later->setGeometry(clock->geometry());
+      later->show();
+      EXPECT_EQ(t.childAt(onNumber), number) << "after a tile and a widget made later";
+      EXPECT_EQ(t.childAt(onClock), clock) << "after a tile and a widget made later";
+      delete later;
+      t.BringClockToFront(TableSurface::ClockFront::Restart);
+      EXPECT_EQ(t.childAt(onNumber), panel) << "the restart countdown";
+      EXPECT_EQ(t.childAt(onClock), panel) << "the restart countdown";
+    }
+  }
 }
 
 TEST_F(TableSurfaceTest, DieValuesOutsideTheFacesShowTheNearestFace) {
