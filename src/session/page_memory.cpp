@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -73,24 +75,26 @@ std::optional<qint64> OwnMemoryBytes() {
   return rss;
 }
 
-std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat) {
+std::optional<qint64> RunNs(QByteArrayView schedstat) {
   // "run wait slices": nanoseconds on a processor, nanoseconds waiting for
   // one, and the count of turns.
   const QList<QByteArray> fields = schedstat.toByteArray().trimmed().split(' ');
   if (fields.size() < 2) return std::nullopt;
-  bool runOk = false;
-  bool waitOk = false;
-  const qint64 run = fields[0].toLongLong(&runOk);
-  const qint64 wait = fields[1].toLongLong(&waitOk);
-  if (!runOk || !waitOk || run < 0 || wait < 0 || run > (qint64{1} << 62) || wait > (qint64{1} << 62)) {
-    return std::nullopt;
-  }
-  return run + wait;
+  bool ok = false;
+  const qint64 run = fields[0].toLongLong(&ok);
+  if (!ok || run < 0 || run > (qint64{1} << 62)) return std::nullopt;
+  return run;
 }
 
-std::optional<qint64> ProcessWorkNs(qint64 pid) {
+std::optional<qint64> ProcessRunNs(qint64 pid) {
   if (pid <= 0) return std::nullopt;
-  return WantedProcessorNs(ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)));
+  return RunNs(ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)));
+}
+
+std::optional<qint64> OwnRunNs() {
+  timespec t{};
+  if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return std::nullopt;
+  return qint64{t.tv_sec} * 1000 * 1000 * 1000 + t.tv_nsec;
 }
 
 namespace {
@@ -196,64 +200,67 @@ void PageMemoryGuard::SetRenderer(int page, qint64 pid) {
   if (it == pages_.end() || it->second.done || it->second.renderer == pid) return;
   it->second.renderer = pid;
   it->second.lowered = false;
-  it->second.samples.clear();
-}
-
-double PageMemoryGuard::Demand(const Page &page) {
-  if (page.samples.size() < 2) return 0;
-  const Sample &first = page.samples.front();
-  const Sample &last = page.samples.back();
-  if (last.atNs <= first.atNs) return 0;
-  return static_cast<double>(last.workNs - first.workNs) / static_cast<double>(last.atNs - first.atNs);
+  it->second.ran.reset();
 }
 
 void PageMemoryGuard::Check() {
   std::lock_guard lock(mutex_);
   if (!base_) return;
   const qint64 now = NowNs();
-  const qint64 window = qint64{kPageWorkWindowMs} * 1000 * 1000;
-  // Each render process's work over the last window: the samples kept
-  // reach back to the last one at or before its start.
+  const std::optional<qint64> figure = ports_.read();
+  const std::optional<qint64> ownRan = ports_.ownWork ? ports_.ownWork() : std::nullopt;
+  const double fade =
+      lastAt_ ? std::exp2(-static_cast<double>(now - *lastAt_) / (kPageBlameHalfLifeMs * 1e6)) : 1.0;
+  // What each render process and the client ran since the last reading.
+  std::map<int, qint64> ran;
+  qint64 allRan = ownRan && lastOwnRan_ ? std::max<qint64>(0, *ownRan - *lastOwnRan_) : 0;
   for (auto &[id, page] : pages_) {
     if (page.done || page.renderer <= 0) continue;
     if (!page.lowered) {
       page.lowered = true;
       if (ports_.lowerRenderer) ports_.lowerRenderer(page.renderer);
     }
+    page.blame *= fade;
     const std::optional<qint64> work = ports_.work ? ports_.work(page.renderer) : std::nullopt;
-    if (!work) {
-      page.samples.clear();
-      continue;
+    if (work && page.ran) {
+      ran[id] = std::max<qint64>(0, *work - *page.ran);
+      allRan += ran[id];
     }
-    page.samples.push_back({now, *work});
-    while (page.samples.size() > 2 && page.samples[1].atNs <= now - window) page.samples.pop_front();
+    page.ran = work;
   }
-  const std::optional<qint64> figure = ports_.read();
+  // The rise since then, laid on the pages by their share of that time.
+  const qint64 grew = figure && lastFigure_ ? *figure - *lastFigure_ : 0;
+  if (grew > 0 && allRan > 0) {
+    for (const auto &[id, time] : ran) {
+      pages_[id].blame += static_cast<double>(grew) * static_cast<double>(time) / static_cast<double>(allRan);
+    }
+  }
+  lastAt_ = now;
+  if (figure) lastFigure_ = figure;
+  if (ownRan) lastOwnRan_ = ownRan;
   if (!figure || !PageMemoryPassed(*base_, *figure)) return;
   const qint64 rise = *figure - *base_;
-  Page *atWork = nullptr;
-  double most = kPageAtWorkShare;
+  Page *culprit = nullptr;
+  double most = static_cast<double>(kPageBlameToStop);
   for (auto &[id, page] : pages_) {
-    if (page.done || page.renderer <= 0) continue;
-    const double demand = Demand(page);
-    if (demand >= most) {
-      most = demand;
-      atWork = &page;
-    }
+    if (page.done || page.renderer <= 0 || page.blame < most) continue;
+    most = page.blame;
+    culprit = &page;
   }
-  if (atWork == nullptr) {
+  if (culprit == nullptr) {
     if (!noPageNoted_ && noPageAtWork_) noPageAtWork_(rise);
     noPageNoted_ = true;
     return;
   }
   // Every page the process serves is stopped with it.
-  const qint64 pid = atWork->renderer;
+  const qint64 pid = culprit->renderer;
   if (ports_.endRenderer) ports_.endRenderer(pid);
   for (auto &[id, page] : pages_) {
     if (page.done || page.renderer != pid) continue;
     page.done = true;
     page.renderer = 0;
-    page.samples.clear();
+    page.blame = 0;
+    page.ran.reset();
     if (page.stopped) page.stopped(rise);
   }
 }

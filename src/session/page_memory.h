@@ -8,17 +8,19 @@
 // The browser does a page's work on the window thread, which a blocking
 // wait of a round holds for seconds, and what a page sends meanwhile queues
 // inside the client. So one guard for all the pages reads the figure on a
-// thread of its own. Once the rise passes kPageMemoryTrip it ends, there
-// and then, the render process of the page at work: of the pages whose
-// render process wanted a processor (ran, or waited to run) for at least
-// kPageAtWorkShare of the last kPageWorkWindowMs, the one that wanted it
-// most. A page that floods the client keeps its render process at work; an
-// advertisement that only shows itself hardly runs it. A render process
-// not at work is never ended: growth of the client's own stops no page,
-// and once a page is stopped the other keeps its page though the client's
-// figure stays up (what the stopped page made the client take is not given
-// back at once). The rest of a stop (hiding the pane, dropping the page,
-// the log line) is the window thread's, once it runs again.
+// thread of its own, with the time each page's render process has run and
+// the time the client has run. Each rise of the figure is laid on the pages
+// by the share of that time their render processes took while it came
+// (what a page carries fades with kPageBlameHalfLifeMs). Once the rise
+// passes kPageMemoryTrip, the page that carries most of the recent rise,
+// at least kPageBlameToStop, is stopped there and then: its render process
+// is ended. A page that floods the client keeps its render process at work
+// as the client grows; an advertisement that only shows itself, or loads
+// as a round ends, hardly runs. So growth of the client's own stops no
+// page, and once a page is stopped the other keeps its page though the
+// client's figure stays up (what the stopped page made the client take is
+// not given back at once). The rest of a stop (hiding the pane, dropping
+// the page, the log line) is the window thread's, once it runs again.
 //
 // The render processes run at the lowest priority: on a busy machine a
 // page's render process waits for a processor before the guard does.
@@ -27,7 +29,6 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,15 +39,16 @@ namespace mj {
 
 // The stated bound: what the pages may add to the client's memory.
 inline constexpr qint64 kPageMemoryBound = qint64{64} << 20;
-// Where the guard stops a page at work: below the bound by what a page can
-// add between two readings and while its render process ends, with room
-// for a reading held up on a busy machine.
-inline constexpr qint64 kPageMemoryTrip = qint64{48} << 20;
+// Where the guard stops the page that grows the client: below the bound by
+// what a page can add between two readings and while its render process
+// ends, by what the client takes after the stop for what the page had sent
+// (some 8 MB), and with room for a reading held up on a busy machine.
+inline constexpr qint64 kPageMemoryTrip = qint64{40} << 20;
 inline constexpr int kPageMemoryIntervalMs = 50;
-// A page is at work when its render process wanted a processor for at
-// least this share of the last window.
-inline constexpr double kPageAtWorkShare = 0.5;
-inline constexpr int kPageWorkWindowMs = 1000;
+// What of the client's recent rise a page must carry to be stopped, and how
+// fast what it carries fades.
+inline constexpr qint64 kPageBlameToStop = qint64{8} << 20;
+inline constexpr int kPageBlameHalfLifeMs = 5000;
 
 // RssAnon of a /proc/PID/status text, in bytes; nothing when the text has no
 // such figure.
@@ -58,12 +60,14 @@ std::optional<qint64> RssAnonBytes(QByteArrayView status);
 // the client's ordinary work and is no page's doing.
 std::optional<qint64> OwnMemoryBytes();
 
-// The time a process's main thread has run and waited to run, in
-// nanoseconds, from a /proc/PID/schedstat text; nothing for another text.
-std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat);
+// The time a process's main thread has run, in nanoseconds, from a
+// /proc/PID/schedstat text; nothing for another text.
+std::optional<qint64> RunNs(QByteArrayView schedstat);
 // The same for the process pid now (nothing when it is gone). A page's
 // scripts, layout and messages run on its render process's main thread.
-std::optional<qint64> ProcessWorkNs(qint64 pid);
+std::optional<qint64> ProcessRunNs(qint64 pid);
+// The time all of this process's threads have run, in nanoseconds.
+std::optional<qint64> OwnRunNs();
 
 // Ends the process 'pid' (SIGKILL) when it is one of the client's own
 // (its child, or a child's child, as the browser's render processes are);
@@ -83,13 +87,15 @@ class PageMemoryGuard {
     // The client's figure; called on the guard's thread (and on the window
     // thread when a page opens).
     std::function<std::optional<qint64>()> read = OwnMemoryBytes;
-    // A render process's processor time so far (ProcessWorkNs).
-    std::function<std::optional<qint64>(qint64 pid)> work = ProcessWorkNs;
+    // A render process's time run so far (ProcessRunNs), and the client's
+    // own (OwnRunNs).
+    std::function<std::optional<qint64>(qint64 pid)> work = ProcessRunNs;
+    std::function<std::optional<qint64>()> ownWork = OwnRunNs;
     // Ends a page's render process.
     std::function<bool(qint64 pid)> endRenderer = EndRenderProcess;
     // Lowers a render process's priority, once per process.
     std::function<bool(qint64 pid)> lowerRenderer = LowerRenderPriority;
-    // A steady clock, in nanoseconds.
+    // A steady clock, in nanoseconds (the steady clock when not given).
     std::function<qint64()> clockNs;
     int intervalMs = kPageMemoryIntervalMs;
   };
@@ -99,7 +105,7 @@ class PageMemoryGuard {
   };
 
   // noPageAtWork: called on the guard's thread, once per run, when the rise
-  // passes the trip while no page is at work.
+  // passes the trip while no page carries enough of it.
   explicit PageMemoryGuard(Ports ports, std::function<void(qint64 rise)> noPageAtWork = {});
   ~PageMemoryGuard();
   PageMemoryGuard(const PageMemoryGuard &) = delete;
@@ -122,21 +128,15 @@ class PageMemoryGuard {
   void Check();
 
  private:
-  struct Sample {
-    qint64 atNs;
-    qint64 workNs;
-  };
   struct Page {
     std::function<void(qint64)> stopped;
     qint64 renderer = 0;
     bool lowered = false;
     bool done = false;
-    std::deque<Sample> samples;  // the last window's
+    std::optional<qint64> ran;  // its render process's time run, last read
+    double blame = 0;           // bytes of the recent rise it carries
   };
   qint64 NowNs() const;
-  // What share of the last window the page's render process wanted a
-  // processor.
-  static double Demand(const Page &page);
   void Run();
 
   Ports ports_;
@@ -144,6 +144,10 @@ class PageMemoryGuard {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<qint64> base_;
+  // The last reading: the figure, the client's time run, the clock.
+  std::optional<qint64> lastFigure_;
+  std::optional<qint64> lastOwnRan_;
+  std::optional<qint64> lastAt_;
   bool quit_ = false;
   bool noPageNoted_ = false;
   int nextPage_ = 1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -96,22 +97,26 @@ TEST(PageMemory, EndsOnlyAProcessOfTheClientsOwn) {
 }
 
 // What the guard reads from a schedstat text: the time run and waited.
-TEST(PageMemory, ReadsTheTimeAProcessWantedAProcessor) {
-  ExpectReadings(WantedProcessorNs, {
-                                        {"1200 300 7\n", 1500},
-                                        {"0 0 0", 0},
-                                        {"5 6", 11},
-                                        {"5", std::nullopt},
-                                        {"", std::nullopt},
-                                        {"x 6 1", std::nullopt},
-                                        {"-5 6 1", std::nullopt},
-                                        {"99999999999999999999 1 1", std::nullopt},
-                                    });
+// What the guard reads from a schedstat text: the time run.
+TEST(PageMemory, ReadsTheTimeAProcessRan) {
+  ExpectReadings(RunNs, {
+                            {"1200 300 7\n", 1200},
+                            {"0 0 0", 0},
+                            {"5 6", 5},
+                            {"5", std::nullopt},
+                            {"", std::nullopt},
+                            {"x 6 1", std::nullopt},
+                            {"-5 6 1", std::nullopt},
+                            {"99999999999999999999 1 1", std::nullopt},
+                        });
   // This process has run to get here.
-  const std::optional<qint64> own = ProcessWorkNs(::getpid());
-  ASSERT_TRUE(own.has_value());
-  EXPECT_GT(*own, 0);
-  EXPECT_FALSE(ProcessWorkNs(0).has_value());
+  const std::optional<qint64> main = ProcessRunNs(::getpid());
+  ASSERT_TRUE(main.has_value());
+  EXPECT_GT(*main, 0);
+  EXPECT_FALSE(ProcessRunNs(0).has_value());
+  const std::optional<qint64> all = OwnRunNs();
+  ASSERT_TRUE(all.has_value());
+  EXPECT_GT(*all, 0);
 }
 
 // A process of the client's own has all its threads put at the lowest
@@ -139,13 +144,15 @@ constexpr qint64 kMsNs = 1000 * 1000;
 // steps it by hand.
 constexpr int kNoReadingsOfItsOwn = 3600 * 1000;
 
-// A fake world: the client's figure, each render process's work and the
-// clock the guard reads, and what it ended, lowered and reported.
+// A fake world: the client's figure, the time each render process and the
+// client ran, and the clock the guard reads; what it ended, lowered and
+// reported.
 struct FakeWorld {
   std::mutex mutex;
   qint64 figure = 300 * kMiB;
   qint64 clock = 0;
-  std::map<qint64, qint64> work;  // pid -> ns
+  qint64 own = 0;
+  std::map<qint64, qint64> work;  // pid -> ns run
   std::vector<qint64> ended;
   std::vector<qint64> lowered;
   std::vector<std::pair<int, qint64>> stops;  // pane, rise
@@ -163,6 +170,10 @@ struct FakeWorld {
       const auto it = work.find(pid);
       if (it == work.end()) return std::nullopt;
       return it->second;
+    };
+    p.ownWork = [this]() -> std::optional<qint64> {
+      std::lock_guard lock(mutex);
+      return own;
     };
     p.endRenderer = [this](qint64 pid) {
       std::lock_guard lock(mutex);
@@ -200,22 +211,50 @@ struct FakeWorld {
     std::lock_guard lock(mutex);
     figure = bytes;
   }
-  // 'ms' of the clock pass; each render process in 'busy' wants a
-  // processor for that share of the time.
-  void Pass(int ms, const std::map<qint64, double> &busy) {
-    std::lock_guard lock(mutex);
-    clock += ms * kMsNs;
-    for (const auto &[pid, share] : busy) work[pid] += static_cast<qint64>(share * ms * kMsNs);
-  }
 };
 
-// Steps the guard by hand through 'ms' of the clock, a reading every 50 ms.
-void Step(PageMemoryGuard &guard, FakeWorld &world, int ms, const std::map<qint64, double> &busy) {
-  for (int t = 0; t < ms; t += 50) {
-    world.Pass(50, busy);
+// A stretch of time: the share of it each render process ran (by pid) and
+// the client ran, and how fast the client's figure rose meanwhile.
+struct Stretch {
+  int ms;
+  std::map<qint64, double> pages;
+  double own;
+  qint64 bytesPerSecond;
+};
+
+// Steps the guard by hand through the stretch, a reading every 50 ms.
+void Step(PageMemoryGuard &guard, FakeWorld &world, const Stretch &s) {
+  for (int t = 0; t < s.ms; t += 50) {
+    {
+      std::lock_guard lock(world.mutex);
+      world.clock += 50 * kMsNs;
+      world.own += static_cast<qint64>(s.own * 50 * kMsNs);
+      for (const auto &[pid, share] : s.pages) {
+        // An ended process runs no more.
+        if (std::find(world.ended.begin(), world.ended.end(), pid) == world.ended.end()) {
+          world.work[pid] += static_cast<qint64>(share * 50 * kMsNs);
+        }
+      }
+      world.figure += s.bytesPerSecond * 50 / 1000;
+    }
     guard.Check();
   }
 }
+
+// Two panes opened at 300 MB, their render processes 11 and 22.
+struct TwoPages {
+  explicit TwoPages(FakeWorld &world) : guard(world.Ports(kNoReadingsOfItsOwn), world.Idle()) {
+    one = guard.AddPage(world.Stopped(1));
+    two = guard.AddPage(world.Stopped(2));
+    guard.Opened(one);
+    guard.Opened(two);
+    guard.SetRenderer(one, 11);
+    guard.SetRenderer(two, 22);
+  }
+  PageMemoryGuard guard;
+  int one = 0;
+  int two = 0;
+};
 
 // The rise counts from the figure when the first page opened, for the run:
 // neither the other pane's opening nor a page opened again moves it.
@@ -227,7 +266,7 @@ TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
   guard.Check();  // nothing opened: nothing read, nothing done
   // Each page opened with the client at a higher figure, its render
   // process then known.
-  for (const auto &[page, mb, pid] : {std::tuple{one, 300, 11}, std::tuple{two, 330, 22}}) {
+  for (const auto &[page, mb, pid] : {std::tuple{one, 300, 11}, std::tuple{two, 320, 22}}) {
     world.SetFigure(mb * kMiB);
     const auto opening = guard.Opened(page);
     ASSERT_TRUE(opening.has_value());
@@ -235,94 +274,87 @@ TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
     EXPECT_EQ(opening->base, 300 * kMiB);
     guard.SetRenderer(page, pid);
   }
-  world.SetFigure(340 * kMiB);
   EXPECT_EQ(guard.Opened(one)->base, 300 * kMiB) << "a page opened again";
   guard.SetRenderer(one, 11);
 
-  // Pane 2's page at work, pane 1's idle: at the trip over the first
-  // figure, pane 2's render process is ended.
-  world.SetFigure(300 * kMiB + kPageMemoryTrip);
-  Step(guard, world, 1500, {{11, 0.02}, {22, 1.0}});
+  // Pane 2's page at work as the client rises to the trip over the first
+  // figure: nothing yet; one reading past it, pane 2's render process is
+  // ended.
+  const Stretch flood{1000, {{11, 0.02}, {22, 1.0}}, 0.2, 20 * kMiB};
+  Step(guard, world, flood);
+  ASSERT_EQ(world.figure, 300 * kMiB + kPageMemoryTrip);
   EXPECT_TRUE(world.stops.empty()) << "at most the trip over the first figure";
-  world.SetFigure(300 * kMiB + kPageMemoryTrip + 1);
-  Step(guard, world, 50, {{11, 0.02}, {22, 1.0}});
+  Step(guard, world, {50, flood.pages, flood.own, flood.bytesPerSecond});
   EXPECT_EQ(world.ended, std::vector<qint64>{22});
-  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + 1}}));
+  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + kMiB}}));
   EXPECT_EQ(world.lowered, (std::vector<qint64>{11, 22})) << "each render process lowered once";
   EXPECT_TRUE(world.idle.empty());
   // The trip is below the bound by what a page adds between two readings.
   EXPECT_LT(kPageMemoryTrip, kPageMemoryBound);
 }
 
-// Which page is stopped: the one whose render process is at work, whichever
-// pane it is in and whichever opened first; a render process that is not
-// at work is never ended, and once one page is stopped the client's figure,
-// which stays up, stops nothing more unless the other page is at work.
-TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
+// Which page is stopped: the one whose render process ran as the client
+// grew, whichever pane it is in; a page that ran little of that time is
+// never stopped, and once one page is stopped, the client's figure, which
+// stays up, and the client's own growth stop nothing more unless the other
+// page grows it too.
+TEST(PageMemory, OnlyThePageThatGrowsTheClientIsStopped) {
   struct Case {
     const char *name;
-    double one;  // the share of time each page's render process wants
-    double two;
+    std::vector<Stretch> stretches;
     std::vector<qint64> ended;
   };
   const Case cases[] = {
-      {"pane 2 floods, pane 1 idle", 0.03, 1.0, {22}},
-      {"pane 1 floods, pane 2 idle", 0.97, 0.01, {11}},
-      {"pane 1 floods, pane 2 loads its page", 0.9, 0.3, {11}},
-      {"both flood, pane 2 more", 0.8, 0.95, {22, 11}},
-      {"both idle, the client grows", 0.05, 0.1, {}},
-      {"just under at work", kPageAtWorkShare - 0.02, 0.0, {}},
+      {"pane 2 floods, pane 1 idle; then the client grows on its own",
+       {{3000, {{11, 0.02}, {22, 1.0}}, 0.6, 20 * kMiB}, {3000, {{11, 0.02}}, 0.3, 0}, {4000, {{11, 0.05}}, 0.9, 5 * kMiB}},
+       {22}},
+      {"pane 1 floods; then pane 2 loads its page as a round ends",
+       {{2500, {{11, 1.0}, {22, 0.0}}, 0.6, 20 * kMiB}, {1500, {{22, 0.3}}, 0.8, 8 * kMiB}, {3000, {{22, 0.02}}, 0.2, 0}},
+       {11}},
+      {"the client grows on its own, a page loading now and then",
+       {{2000, {{11, 0.05}, {22, 0.3}}, 1.0, 10 * kMiB}, {4000, {{11, 0.05}, {22, 0.02}}, 1.0, 10 * kMiB}},
+       {}},
+      {"an animated page as the client grows on its own", {{10000, {{11, 0.1}, {22, 0.0}}, 0.9, 6 * kMiB}}, {}},
+      {"both flood, pane 2 more", {{4000, {{11, 0.7}, {22, 1.0}}, 0.5, 30 * kMiB}}, {22, 11}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FakeWorld world;
-    PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Idle());
-    const int one = guard.AddPage(world.Stopped(1));
-    const int two = guard.AddPage(world.Stopped(2));
-    ASSERT_TRUE(guard.Opened(one).has_value());
-    guard.SetRenderer(one, 11);
-    ASSERT_TRUE(guard.Opened(two).has_value());
-    guard.SetRenderer(two, 22);
-    Step(guard, world, 2000, {{11, c.one}, {22, c.two}});
-    EXPECT_TRUE(world.ended.empty());
-    // Past the trip, and further past it after a stop: the figure does
-    // not fall back.
-    for (qint64 over : {kMiB, 2 * kMiB, 8 * kMiB}) {
-      world.SetFigure(300 * kMiB + kPageMemoryTrip + over);
-      Step(guard, world, 1000, {{11, c.one}, {22, c.two}});
-    }
+    TwoPages pages(world);
+    for (const Stretch &s : c.stretches) Step(pages.guard, world, s);
+    ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip) << "the case passes the trip";
     EXPECT_EQ(world.ended, c.ended);
     ASSERT_EQ(world.stops.size(), c.ended.size());
     for (std::size_t i = 0; i < c.ended.size(); ++i) EXPECT_EQ(world.stops[i].first, c.ended[i] / 11);
-    // The figure stays over the trip with no page at work left: noted once.
+    // The figure stays over the trip with no page that grows it left:
+    // noted once.
     EXPECT_EQ(world.idle.size(), 1u);
     // A stopped page is not watched again, whatever it is given.
-    guard.SetRenderer(c.ended.empty() ? 0 : static_cast<int>(c.ended[0] / 11), 33);
-    EXPECT_EQ(guard.Opened(c.ended.empty() ? 0 : static_cast<int>(c.ended[0] / 11)), std::nullopt);
+    if (!c.ended.empty()) {
+      const int pane = c.ended[0] == 11 ? pages.one : pages.two;
+      pages.guard.SetRenderer(pane, 33);
+      EXPECT_EQ(pages.guard.Opened(pane), std::nullopt);
+    }
   }
 }
 
-// At work is judged over the last window only: a page that worked a while
-// ago and has been idle since is not at work, one that has just started is.
-TEST(PageMemory, AtWorkIsTheLastWindows) {
+// What a page carries fades: a page that grew the client a while ago and
+// has run little since is not stopped when the client later passes the
+// trip on its own.
+TEST(PageMemory, WhatAPageCarriesFades) {
   FakeWorld world;
-  PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn));
-  const int one = guard.AddPage(world.Stopped(1));
-  const int two = guard.AddPage(world.Stopped(2));
-  ASSERT_TRUE(guard.Opened(one).has_value());
-  ASSERT_TRUE(guard.Opened(two).has_value());
-  guard.SetRenderer(one, 11);
-  guard.SetRenderer(two, 22);
-  Step(guard, world, 3000, {{11, 1.0}, {22, 0.0}});
-  Step(guard, world, kPageWorkWindowMs + 100, {{11, 0.0}, {22, 0.0}});
-  Step(guard, world, 700, {{11, 0.0}, {22, 1.0}});
-  world.SetFigure(300 * kMiB + kPageMemoryTrip + kMiB);
-  Step(guard, world, 50, {{11, 0.0}, {22, 1.0}});
-  EXPECT_EQ(world.ended, std::vector<qint64>{22});
+  TwoPages pages(world);
+  Step(pages.guard, world, {1000, {{11, 1.0}, {22, 0.0}}, 0.3, 20 * kMiB});
+  Step(pages.guard, world, {8 * kPageBlameHalfLifeMs, {{11, 0.01}, {22, 0.01}}, 0.2, 0});
+  Step(pages.guard, world, {3000, {{11, 0.01}, {22, 0.01}}, 1.0, 10 * kMiB});
+  ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip);
+  EXPECT_TRUE(world.ended.empty());
+  EXPECT_EQ(world.idle.size(), 1u);
 }
 
 // A render process the guard cannot read, a page with none, a page whose
-// pane is gone: nothing is ended.
+// pane is gone: nothing is ended. A page's new render process counts from
+// its first reading.
 TEST(PageMemory, NoRendererOrNoPage) {
   FakeWorld world;
   PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Idle());
@@ -332,39 +364,42 @@ TEST(PageMemory, NoRendererOrNoPage) {
   ASSERT_TRUE(guard.Opened(two).has_value());
   guard.SetRenderer(two, 22);
   guard.RemovePage(two);
-  world.SetFigure(world.figure + 100 * kMiB);
-  Step(guard, world, 2000, {{22, 1.0}});
+  Step(guard, world, {4000, {{22, 1.0}, {55, 1.0}}, 0.2, 20 * kMiB});
   EXPECT_TRUE(world.ended.empty());
   EXPECT_TRUE(world.stops.empty());
   EXPECT_EQ(world.idle.size(), 1u);
-  // A new render process of the page starts a new window.
   guard.SetRenderer(one, 44);
-  Step(guard, world, 50, {{44, 1.0}});
-  EXPECT_TRUE(world.ended.empty()) << "one reading is no window";
-  Step(guard, world, 200, {{44, 1.0}});
+  Step(guard, world, {50, {{44, 1.0}}, 0.2, 20 * kMiB});
+  EXPECT_TRUE(world.ended.empty()) << "one reading is no time run";
+  Step(guard, world, {1000, {{44, 1.0}}, 0.2, 20 * kMiB});
   EXPECT_EQ(world.ended, std::vector<qint64>{44});
 }
 
 // The guard reads on a thread of its own: the test's thread (standing for
-// the window thread, held in a wait) does nothing until it is told.
+// the window thread, held in a wait) does nothing until it is told. The
+// real clock; a render process always at work as the client rises.
 TEST(PageMemory, TheGuardsOwnThreadStopsThePage) {
   FakeWorld world;
-  // The real clock, and a render process always at work.
   PageMemoryGuard::Ports ports = world.Ports(1);
   ports.clockNs = nullptr;
   const auto start = std::chrono::steady_clock::now();
-  ports.work = [start](qint64) -> std::optional<qint64> {
+  const auto elapsedNs = [start] {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  ports.work = [elapsedNs](qint64) -> std::optional<qint64> { return elapsedNs(); };
+  ports.ownWork = [elapsedNs]() -> std::optional<qint64> { return elapsedNs() / 4; };
+  ports.read = [elapsedNs]() -> std::optional<qint64> {
+    return 300 * kMiB + std::min<qint64>(60 * kMiB, elapsedNs() / kMsNs * kMiB / 4);
   };
   PageMemoryGuard guard(ports);
   const int page = guard.AddPage(world.Stopped(1));
   ASSERT_TRUE(guard.Opened(page).has_value());
   guard.SetRenderer(page, 99);
-  world.SetFigure(world.figure + 49 * kMiB);
   std::unique_lock lock(world.mutex);
   ASSERT_TRUE(world.stopped.wait_for(lock, std::chrono::seconds(30), [&] { return !world.stops.empty(); }));
   EXPECT_EQ(world.ended, std::vector<qint64>{99});
-  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{1, 49 * kMiB}}));
+  ASSERT_EQ(world.stops.size(), 1u);
+  EXPECT_GT(world.stops[0].second, kPageMemoryTrip);
 }
 
 // A figure that cannot be read takes no base and starts no watch.

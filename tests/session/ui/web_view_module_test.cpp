@@ -207,9 +207,9 @@ qint64 RendererOf(QWidget *view) {
 
 // Both panes through the client's own wiring, the client's figure the
 // test's: pane 1 opens an idle page, then pane 2, with the client's figure
-// higher, a page that keeps its render process at work. Once the figure
-// passes the trip over its value when pane 1's page opened, pane 2's page
-// is stopped (its render process ended, the pane hidden, its page dropped,
+// higher, a page that keeps its render process at work. The figure rises
+// while it works; once it passes the trip over its value when pane 1's page
+// opened, pane 2's page is stopped (its render process ended, the pane hidden, its page dropped,
 // the stop logged once, naming it), and pane 1 keeps its page. Neither pane
 // 2's opening nor a finished load takes the figure again; the render
 // processes run at the lowest priority. The stopped pane opens no page
@@ -270,12 +270,20 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
   EXPECT_TRUE(PumpUntil([&] { return NiceOf(renderer1) == 19 && NiceOf(renderer2) == 19; }, 10000))
       << NiceOf(renderer1) << " " << NiceOf(renderer2);
 
-  // Under the trip over the first figure (far over the second): nothing.
-  figure = kAtOpen + kPageMemoryTrip;
-  PumpUntil([] { return false; }, 1500);
-  EXPECT_EQ(log.lines().filter(QStringLiteral("page stopped")).size(), 0) << all();
-  figure = kAtOpen + kPageMemoryTrip + 1;
+  // The client's figure rises as a flooding page would raise it, 1 MB
+  // every 50 ms, to the trip over the first figure (far over the second):
+  // nothing yet; then 1 MB more.
   const auto stops = [&log] { return log.lines().filter(QStringLiteral("page stopped")).size(); };
+  figure = kAtOpen + (qint64{10} << 20);
+  QTimer rise;
+  QObject::connect(&rise, &QTimer::timeout, [&] {
+    if (figure < kAtOpen + kPageMemoryTrip) figure += qint64{1} << 20;
+  });
+  rise.start(50);
+  ASSERT_TRUE(PumpUntil([&] { return figure >= kAtOpen + kPageMemoryTrip; }, 30000));
+  rise.stop();
+  EXPECT_EQ(stops(), 0) << all();
+  figure = kAtOpen + kPageMemoryTrip + (qint64{1} << 20);
   ASSERT_TRUE(PumpUntil([&] { return stops() >= 1 && view2.isNull(); }, 30000)) << all();
   EXPECT_TRUE(PumpUntil([&] { return ProcessGone(renderer2); }, 10000));
   EXPECT_EQ(two.view(), nullptr);
@@ -284,7 +292,7 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
   PumpUntil([] { return false; }, 1500);
   EXPECT_EQ(stops(), 1);
   EXPECT_EQ(log.lines().filter(QStringLiteral("page stopped")).first().toStdString(),
-            "\"WebBrowser2\" page stopped: its render process was at work as the client's memory rose 49152 kB over "
+            "\"WebBrowser2\" page stopped: its render process was at work as the client's memory rose 41984 kB over "
             "the pages' base, near the bound of 65536 kB; the pane stays hidden");
   ASSERT_FALSE(view1.isNull());
   EXPECT_TRUE(view1->isVisible());
