@@ -140,8 +140,13 @@ TEST(PageSoak, RoundsWithBothPanesOnOrdinaryPages) {
   std::fflush(stdout);
 
   qint64 peakKb = OwnKb();
+  qint64 roundPeakKb = 0;
   QTimer sampler;
-  QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, OwnKb()); });
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    const qint64 kb = OwnKb();
+    peakKb = std::max(peakKb, kb);
+    roundPeakKb = std::max(roundPeakKb, kb);
+  });
   sampler.start(100);
 
   // The room's panels, opened in turn after each settlement.
@@ -176,6 +181,9 @@ TEST(PageSoak, RoundsWithBothPanesOnOrdinaryPages) {
         << "round " << r << "\n"
         << run.server.lines.mid(std::max<qsizetype>(0, run.server.lines.size() - 40)).join('\n').toStdString();
     ASSERT_FALSE(fail()) << run.server.lines.mid(std::max<qsizetype>(0, run.server.lines.size() - 40)).join('\n').toStdString();
+    // The stand-in's lines of the round are dropped: kept, they would grow
+    // this process round after round (a few hundred kB each).
+    run.server.lines.clear();
     // One panel opened by its button, then closed by a press on the table.
     const Panel &p = panels[(r - 1) % panels.size()];
     if (p.button->isVisible()) {
@@ -196,8 +204,10 @@ TEST(PageSoak, RoundsWithBothPanesOnOrdinaryPages) {
     }
     const qint64 nowKb = OwnKb();
     highestRise = std::max(highestRise, peakKb - baseKb);
-    std::printf("ROUND %d rise=%lld kB peak_rise=%lld kB seconds=%lld\n", r, static_cast<long long>(nowKb - baseKb),
+    std::printf("ROUND %d rise=%lld kB round_peak_rise=%lld kB peak_rise=%lld kB seconds=%lld\n", r,
+                static_cast<long long>(nowKb - baseKb), static_cast<long long>(roundPeakKb - baseKb),
                 static_cast<long long>(highestRise), static_cast<long long>(lasted.elapsed() / 1000));
+    roundPeakKb = 0;
     std::fflush(stdout);
   }
   sampler.stop();
