@@ -58,9 +58,9 @@ class WebAdPane : public QObject, public AdPane {
 
  private:
   bool EnsureView();
-  // The guard found the page at work with the client past the trip (and
-  // ended its render process): the pane is hidden and its page dropped,
-  // and it opens no page again.
+  // The guard found the page growing the client past the trip (and ended
+  // its render process): the pane is hidden and its page dropped, and it
+  // opens no page again.
   void PageStopped(qint64 rise);
 
   QWidget *parent_;
@@ -96,7 +96,6 @@ class WebAdPanes {
   WebAdPane &pane1() { return pane1_; }
   WebAdPane &pane2() { return pane2_; }
   AdPanes &panes() { return panes_; }
-  PageMemoryGuard &memory() { return memory_; }
 
  private:
   PageMemoryGuard memory_;
