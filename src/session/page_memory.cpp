@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <ctime>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -75,26 +73,24 @@ std::optional<qint64> OwnMemoryBytes() {
   return rss;
 }
 
-std::optional<qint64> RunNs(QByteArrayView schedstat) {
+std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat) {
   // "run wait slices": nanoseconds on a processor, nanoseconds waiting for
   // one, and the count of turns.
   const QList<QByteArray> fields = schedstat.toByteArray().trimmed().split(' ');
   if (fields.size() < 2) return std::nullopt;
-  bool ok = false;
-  const qint64 run = fields[0].toLongLong(&ok);
-  if (!ok || run < 0 || run > (qint64{1} << 62)) return std::nullopt;
-  return run;
+  bool runOk = false;
+  bool waitOk = false;
+  const qint64 run = fields[0].toLongLong(&runOk);
+  const qint64 wait = fields[1].toLongLong(&waitOk);
+  if (!runOk || !waitOk || run < 0 || wait < 0 || run > (qint64{1} << 62) || wait > (qint64{1} << 62)) {
+    return std::nullopt;
+  }
+  return run + wait;
 }
 
-std::optional<qint64> ProcessRunNs(qint64 pid) {
+std::optional<qint64> ProcessWorkNs(qint64 pid) {
   if (pid <= 0) return std::nullopt;
-  return RunNs(ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)));
-}
-
-std::optional<qint64> OwnRunNs() {
-  timespec t{};
-  if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return std::nullopt;
-  return qint64{t.tv_sec} * 1000 * 1000 * 1000 + t.tv_nsec;
+  return WantedProcessorNs(ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)));
 }
 
 namespace {
@@ -200,69 +196,75 @@ void PageMemoryGuard::SetRenderer(int page, qint64 pid) {
   if (it == pages_.end() || it->second.done || it->second.renderer == pid) return;
   it->second.renderer = pid;
   it->second.lowered = false;
-  it->second.ran.reset();
+  it->second.samples.clear();
+}
+
+double PageMemoryGuard::Demand(const Page &page, qint64 windowNs) {
+  if (page.samples.size() < 2) return 0;
+  const auto &last = page.samples.back();
+  // The last reading at or before the window's start, or the first.
+  auto first = page.samples.begin();
+  for (auto it = page.samples.begin(); it != page.samples.end() && it->first <= last.first - windowNs; ++it) first = it;
+  if (last.first <= first->first) return 0;
+  return static_cast<double>(last.second - first->second) / static_cast<double>(last.first - first->first);
 }
 
 void PageMemoryGuard::Check() {
   std::lock_guard lock(mutex_);
   if (!base_) return;
   const qint64 now = NowNs();
-  const std::optional<qint64> figure = ports_.read();
-  const std::optional<qint64> ownRan = ports_.ownWork ? ports_.ownWork() : std::nullopt;
-  const double fade =
-      lastAt_ ? std::exp2(-static_cast<double>(now - *lastAt_) / (kPageBlameHalfLifeMs * 1e6)) : 1.0;
-  // What each render process and the client ran since the last reading.
-  std::map<int, qint64> ran;
-  qint64 allRan = ownRan && lastOwnRan_ ? std::max<qint64>(0, *ownRan - *lastOwnRan_) : 0;
+  const qint64 window = qint64{kPageWorkWindowMs} * 1000 * 1000;
   for (auto &[id, page] : pages_) {
     if (page.done || page.renderer <= 0) continue;
     if (!page.lowered) {
       page.lowered = true;
       if (ports_.lowerRenderer) ports_.lowerRenderer(page.renderer);
     }
-    page.blame *= fade;
     const std::optional<qint64> work = ports_.work ? ports_.work(page.renderer) : std::nullopt;
-    if (work && page.ran) {
-      ran[id] = std::max<qint64>(0, *work - *page.ran);
-      allRan += ran[id];
+    if (!work) {
+      page.samples.clear();
+      continue;
     }
-    page.ran = work;
+    page.samples.emplace_back(now, *work);
+    while (page.samples.size() > 2 && page.samples[1].first <= now - window) page.samples.pop_front();
   }
-  // The rise since then, laid on the pages by their share of that time.
-  const qint64 grew = figure && lastFigure_ ? *figure - *lastFigure_ : 0;
-  if (grew > 0 && allRan > 0) {
-    for (const auto &[id, time] : ran) {
-      pages_[id].blame += static_cast<double>(grew) * static_cast<double>(time) / static_cast<double>(allRan);
-    }
-  }
-  lastAt_ = now;
-  if (figure) lastFigure_ = figure;
-  if (ownRan) lastOwnRan_ = ownRan;
-  if (!figure || !PageMemoryPassed(*base_, *figure)) return;
+  const std::optional<qint64> figure = ports_.read();
+  const qint64 trip = *base_ + kPageMemoryTrip + tripMoved_;
+  if (!figure || *figure <= trip) return;
   const qint64 rise = *figure - *base_;
-  Page *culprit = nullptr;
-  double most = static_cast<double>(kPageBlameToStop);
+  Page *atWork = nullptr;
+  double most = 0;
   for (auto &[id, page] : pages_) {
-    if (page.done || page.renderer <= 0 || page.blame < most) continue;
-    most = page.blame;
-    culprit = &page;
+    if (page.done || page.renderer <= 0) continue;
+    const double lastSecond = Demand(page, qint64{1000} * 1000 * 1000);
+    const double lastWindow = Demand(page, window);
+    if (lastSecond < kPageAtWorkShare && lastWindow < kPageWorkedShare) continue;
+    if (lastSecond + lastWindow > most) {
+      most = lastSecond + lastWindow;
+      atWork = &page;
+    }
   }
-  if (culprit == nullptr) {
-    if (!noPageNoted_ && noPageAtWork_) noPageAtWork_(rise);
-    noPageNoted_ = true;
+  if (atWork == nullptr) {
+    // Noted once the client has grown 8 MB past the trip with no page at
+    // work.
+    if (*figure - trip >= (qint64{8} << 20) && !noPageNoted_) {
+      noPageNoted_ = true;
+      if (noPageAtWork_) noPageAtWork_(rise);
+    }
     return;
   }
-  // Every page the process serves is stopped with it.
-  const qint64 pid = culprit->renderer;
+  // Every page the process serves is stopped with it; the client takes a
+  // while yet for what it had sent, which moves the trip.
+  const qint64 pid = atWork->renderer;
   if (ports_.endRenderer) ports_.endRenderer(pid);
   for (auto &[id, page] : pages_) {
     if (page.done || page.renderer != pid) continue;
     page.done = true;
     page.renderer = 0;
-    page.blame = 0;
-    page.ran.reset();
+    page.samples.clear();
     if (page.stopped) page.stopped(rise);
   }
+  tripMoved_ = rise - kPageMemoryTrip + kPageAfterStop;
 }
 
 void PageMemoryGuard::Run() {

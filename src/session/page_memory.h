@@ -8,27 +8,32 @@
 // The browser does a page's work on the window thread, which a blocking
 // wait of a round holds for seconds, and what a page sends meanwhile queues
 // inside the client. So one guard for all the pages reads the figure on a
-// thread of its own, with the time each page's render process has run and
-// the time the client has run. Each rise of the figure is laid on the pages
-// by the share of that time their render processes took while it came
-// (what a page carries fades with kPageBlameHalfLifeMs). Once the rise
-// passes kPageMemoryTrip, the page that carries most of the recent rise,
-// at least kPageBlameToStop, is stopped there and then: its render process
-// is ended. A page that floods the client keeps its render process at work
-// as the client grows; an advertisement that only shows itself, or loads
-// as a round ends, hardly runs. So growth of the client's own stops no
-// page, and once a page is stopped the other keeps its page though the
-// client's figure stays up (what the stopped page made the client take is
-// not given back at once). The rest of a stop (hiding the pane, dropping
-// the page, the log line) is the window thread's, once it runs again.
+// thread of its own, with the time each page's render process has wanted a
+// processor (run, or waited to run). Once the rise passes the trip
+// (kPageMemoryTrip) it ends, there and then, the render process of the
+// page at work: one whose render process wanted a processor for
+// kPageAtWorkShare of the last second, or kPageWorkedShare of the last
+// kPageWorkWindowMs (what a page sent while it worked reaches the client a
+// while later when the window thread was held); of those, the one that
+// wanted it most. A page that floods the client keeps its render process
+// at work; an advertisement that only shows itself, or loads its page now
+// and then, hardly runs it. A render process not at work is never ended,
+// so growth of the client's own stops no page. A stop moves the trip to
+// kPageAfterStop over the figure then, which covers what the client still
+// takes for what the stopped page had sent: the other page keeps its page
+// though the client's figure stays up. The rest of a stop (hiding the
+// pane, dropping the page, the log line) is the window thread's, once it
+// runs again.
 //
 // The render processes run at the lowest priority: on a busy machine a
-// page's render process waits for a processor before the guard does.
+// page's render process waits for a processor before the guard does, and
+// a flooding page floods slower.
 #pragma once
 
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -45,10 +50,14 @@ inline constexpr qint64 kPageMemoryBound = qint64{64} << 20;
 // (some 8 MB), and with room for a reading held up on a busy machine.
 inline constexpr qint64 kPageMemoryTrip = qint64{40} << 20;
 inline constexpr int kPageMemoryIntervalMs = 50;
-// What of the client's recent rise a page must carry to be stopped, and how
-// fast what it carries fades.
-inline constexpr qint64 kPageBlameToStop = qint64{8} << 20;
-inline constexpr int kPageBlameHalfLifeMs = 5000;
+// A page is at work when its render process wanted a processor for at
+// least kPageAtWorkShare of the last second, or kPageWorkedShare of the
+// last kPageWorkWindowMs.
+inline constexpr double kPageAtWorkShare = 0.5;
+inline constexpr double kPageWorkedShare = 0.2;
+inline constexpr int kPageWorkWindowMs = 30000;
+// How far a stop moves the trip over the figure then.
+inline constexpr qint64 kPageAfterStop = qint64{12} << 20;
 
 // RssAnon of a /proc/PID/status text, in bytes; nothing when the text has no
 // such figure.
@@ -60,14 +69,12 @@ std::optional<qint64> RssAnonBytes(QByteArrayView status);
 // the client's ordinary work and is no page's doing.
 std::optional<qint64> OwnMemoryBytes();
 
-// The time a process's main thread has run, in nanoseconds, from a
-// /proc/PID/schedstat text; nothing for another text.
-std::optional<qint64> RunNs(QByteArrayView schedstat);
+// The time a process's main thread has run and waited to run, in
+// nanoseconds, from a /proc/PID/schedstat text; nothing for another text.
+std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat);
 // The same for the process pid now (nothing when it is gone). A page's
 // scripts, layout and messages run on its render process's main thread.
-std::optional<qint64> ProcessRunNs(qint64 pid);
-// The time all of this process's threads have run, in nanoseconds.
-std::optional<qint64> OwnRunNs();
+std::optional<qint64> ProcessWorkNs(qint64 pid);
 
 // Ends the process 'pid' (SIGKILL) when it is one of the client's own
 // (its child, or a child's child, as the browser's render processes are);
@@ -87,10 +94,8 @@ class PageMemoryGuard {
     // The client's figure; called on the guard's thread (and on the window
     // thread when a page opens).
     std::function<std::optional<qint64>()> read = OwnMemoryBytes;
-    // A render process's time run so far (ProcessRunNs), and the client's
-    // own (OwnRunNs).
-    std::function<std::optional<qint64>(qint64 pid)> work = ProcessRunNs;
-    std::function<std::optional<qint64>()> ownWork = OwnRunNs;
+    // A render process's time wanting a processor so far (ProcessWorkNs).
+    std::function<std::optional<qint64>(qint64 pid)> work = ProcessWorkNs;
     // Ends a page's render process.
     std::function<bool(qint64 pid)> endRenderer = EndRenderProcess;
     // Lowers a render process's priority, once per process.
@@ -104,8 +109,8 @@ class PageMemoryGuard {
     qint64 base = 0;    // the figure when the first page opened
   };
 
-  // noPageAtWork: called on the guard's thread, once per run, when the rise
-  // passes the trip while no page carries enough of it.
+  // noPageAtWork: called on the guard's thread, once per run, when the
+  // client has grown past the trip by 8 MB with no page at work.
   explicit PageMemoryGuard(Ports ports, std::function<void(qint64 rise)> noPageAtWork = {});
   ~PageMemoryGuard();
   PageMemoryGuard(const PageMemoryGuard &) = delete;
@@ -133,10 +138,14 @@ class PageMemoryGuard {
     qint64 renderer = 0;
     bool lowered = false;
     bool done = false;
-    std::optional<qint64> ran;  // its render process's time run, last read
-    double blame = 0;           // bytes of the recent rise it carries
+    // Its render process's time wanting a processor over the last window
+    // (clock, time), each at a reading.
+    std::deque<std::pair<qint64, qint64>> samples;
   };
   qint64 NowNs() const;
+  // The share of the last 'windowNs' (or of the time since its render
+  // process is known) that the page's render process wanted a processor.
+  static double Demand(const Page &page, qint64 windowNs);
   void Run();
 
   Ports ports_;
@@ -144,10 +153,8 @@ class PageMemoryGuard {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<qint64> base_;
-  // The last reading: the figure, the client's time run, the clock.
-  std::optional<qint64> lastFigure_;
-  std::optional<qint64> lastOwnRan_;
-  std::optional<qint64> lastAt_;
+  // How far stops have moved the trip.
+  qint64 tripMoved_ = 0;
   bool quit_ = false;
   bool noPageNoted_ = false;
   int nextPage_ = 1;

@@ -98,25 +98,23 @@ TEST(PageMemory, EndsOnlyAProcessOfTheClientsOwn) {
 
 // What the guard reads from a schedstat text: the time run and waited.
 // What the guard reads from a schedstat text: the time run.
-TEST(PageMemory, ReadsTheTimeAProcessRan) {
-  ExpectReadings(RunNs, {
-                            {"1200 300 7\n", 1200},
-                            {"0 0 0", 0},
-                            {"5 6", 5},
-                            {"5", std::nullopt},
-                            {"", std::nullopt},
-                            {"x 6 1", std::nullopt},
-                            {"-5 6 1", std::nullopt},
-                            {"99999999999999999999 1 1", std::nullopt},
-                        });
+// What the guard reads from a schedstat text: the time run and waited.
+TEST(PageMemory, ReadsTheTimeAProcessWantedAProcessor) {
+  ExpectReadings(WantedProcessorNs, {
+                                        {"1200 300 7\n", 1500},
+                                        {"0 0 0", 0},
+                                        {"5 6", 11},
+                                        {"5", std::nullopt},
+                                        {"", std::nullopt},
+                                        {"x 6 1", std::nullopt},
+                                        {"-5 6 1", std::nullopt},
+                                        {"99999999999999999999 1 1", std::nullopt},
+                                    });
   // This process has run to get here.
-  const std::optional<qint64> main = ProcessRunNs(::getpid());
-  ASSERT_TRUE(main.has_value());
-  EXPECT_GT(*main, 0);
-  EXPECT_FALSE(ProcessRunNs(0).has_value());
-  const std::optional<qint64> all = OwnRunNs();
-  ASSERT_TRUE(all.has_value());
-  EXPECT_GT(*all, 0);
+  const std::optional<qint64> own = ProcessWorkNs(::getpid());
+  ASSERT_TRUE(own.has_value());
+  EXPECT_GT(*own, 0);
+  EXPECT_FALSE(ProcessWorkNs(0).has_value());
 }
 
 // A process of the client's own has all its threads put at the lowest
@@ -144,15 +142,14 @@ constexpr qint64 kMsNs = 1000 * 1000;
 // steps it by hand.
 constexpr int kNoReadingsOfItsOwn = 3600 * 1000;
 
-// A fake world: the client's figure, the time each render process and the
-// client ran, and the clock the guard reads; what it ended, lowered and
+// A fake world: the client's figure, the time each render process wanted a
+// processor, and the clock the guard reads; what it ended, lowered and
 // reported.
 struct FakeWorld {
   std::mutex mutex;
   qint64 figure = 300 * kMiB;
   qint64 clock = 0;
-  qint64 own = 0;
-  std::map<qint64, qint64> work;  // pid -> ns run
+  std::map<qint64, qint64> work;  // pid -> ns wanting a processor
   std::vector<qint64> ended;
   std::vector<qint64> lowered;
   std::vector<std::pair<int, qint64>> stops;  // pane, rise
@@ -170,10 +167,6 @@ struct FakeWorld {
       const auto it = work.find(pid);
       if (it == work.end()) return std::nullopt;
       return it->second;
-    };
-    p.ownWork = [this]() -> std::optional<qint64> {
-      std::lock_guard lock(mutex);
-      return own;
     };
     p.endRenderer = [this](qint64 pid) {
       std::lock_guard lock(mutex);
@@ -213,12 +206,11 @@ struct FakeWorld {
   }
 };
 
-// A stretch of time: the share of it each render process ran (by pid) and
-// the client ran, and how fast the client's figure rose meanwhile.
+// A stretch of time: the share of it each render process wanted a
+// processor (by pid), and how fast the client's figure rose meanwhile.
 struct Stretch {
   int ms;
   std::map<qint64, double> pages;
-  double own;
   qint64 bytesPerSecond;
 };
 
@@ -228,7 +220,6 @@ void Step(PageMemoryGuard &guard, FakeWorld &world, const Stretch &s) {
     {
       std::lock_guard lock(world.mutex);
       world.clock += 50 * kMsNs;
-      world.own += static_cast<qint64>(s.own * 50 * kMsNs);
       for (const auto &[pid, share] : s.pages) {
         // An ended process runs no more.
         if (std::find(world.ended.begin(), world.ended.end(), pid) == world.ended.end()) {
@@ -241,20 +232,6 @@ void Step(PageMemoryGuard &guard, FakeWorld &world, const Stretch &s) {
   }
 }
 
-// Two panes opened at 300 MB, their render processes 11 and 22.
-struct TwoPages {
-  explicit TwoPages(FakeWorld &world) : guard(world.Ports(kNoReadingsOfItsOwn), world.Idle()) {
-    one = guard.AddPage(world.Stopped(1));
-    two = guard.AddPage(world.Stopped(2));
-    guard.Opened(one);
-    guard.Opened(two);
-    guard.SetRenderer(one, 11);
-    guard.SetRenderer(two, 22);
-  }
-  PageMemoryGuard guard;
-  int one = 0;
-  int two = 0;
-};
 
 // The rise counts from the figure when the first page opened, for the run:
 // neither the other pane's opening nor a page opened again moves it.
@@ -278,13 +255,12 @@ TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
   guard.SetRenderer(one, 11);
 
   // Pane 2's page at work as the client rises to the trip over the first
-  // figure: nothing yet; one reading past it, pane 2's render process is
-  // ended.
-  const Stretch flood{1000, {{11, 0.02}, {22, 1.0}}, 0.2, 20 * kMiB};
+  // figure: nothing yet; one reading past it, its render process is ended.
+  const Stretch flood{1000, {{11, 0.02}, {22, 1.0}}, 20 * kMiB};
   Step(guard, world, flood);
   ASSERT_EQ(world.figure, 300 * kMiB + kPageMemoryTrip);
   EXPECT_TRUE(world.stops.empty()) << "at most the trip over the first figure";
-  Step(guard, world, {50, flood.pages, flood.own, flood.bytesPerSecond});
+  Step(guard, world, {50, flood.pages, flood.bytesPerSecond});
   EXPECT_EQ(world.ended, std::vector<qint64>{22});
   EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + kMiB}}));
   EXPECT_EQ(world.lowered, (std::vector<qint64>{11, 22})) << "each render process lowered once";
@@ -293,29 +269,50 @@ TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
   EXPECT_LT(kPageMemoryTrip, kPageMemoryBound);
 }
 
-// Which page is stopped: the one whose render process ran as the client
-// grew, whichever pane it is in; a page that ran little of that time is
-// never stopped, and once one page is stopped, the client's figure, which
-// stays up, and the client's own growth stop nothing more unless the other
-// page grows it too.
-TEST(PageMemory, OnlyThePageThatGrowsTheClientIsStopped) {
+// Two panes opened at 300 MB, their render processes 11 and 22.
+struct TwoPages {
+  explicit TwoPages(FakeWorld &world) : guard(world.Ports(kNoReadingsOfItsOwn), world.Idle()) {
+    one = guard.AddPage(world.Stopped(1));
+    two = guard.AddPage(world.Stopped(2));
+    guard.Opened(one);
+    guard.Opened(two);
+    guard.SetRenderer(one, 11);
+    guard.SetRenderer(two, 22);
+  }
+  PageMemoryGuard guard;
+  int one = 0;
+  int two = 0;
+};
+
+// Which page is stopped once the client passes the trip: the one at work,
+// whichever pane it is in, also when what it sent reaches the client after
+// it went quiet; a page not at work is never stopped. After a stop the
+// client takes more for what the stopped page had sent, and the other
+// page, loading its page as a round ends, is kept; unless it grows the
+// client on past the moved trip itself.
+TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
   struct Case {
     const char *name;
     std::vector<Stretch> stretches;
     std::vector<qint64> ended;
+    bool noted;  // the client well over the trip with no page at work
   };
   const Case cases[] = {
-      {"pane 2 floods, pane 1 idle; then the client grows on its own",
-       {{3000, {{11, 0.02}, {22, 1.0}}, 0.6, 20 * kMiB}, {3000, {{11, 0.02}}, 0.3, 0}, {4000, {{11, 0.05}}, 0.9, 5 * kMiB}},
-       {22}},
+      {"pane 2 floods, pane 1 idle; then the client takes some more",
+       {{2300, {{11, 0.02}, {22, 1.0}}, 20 * kMiB}, {3000, {{11, 0.02}}, 0}, {2000, {{11, 0.05}}, 5 * kMiB}},
+       {22},
+       false},
       {"pane 1 floods; then pane 2 loads its page as a round ends",
-       {{2500, {{11, 1.0}, {22, 0.0}}, 0.6, 20 * kMiB}, {1500, {{22, 0.3}}, 0.8, 8 * kMiB}, {3000, {{22, 0.02}}, 0.2, 0}},
-       {11}},
-      {"the client grows on its own, a page loading now and then",
-       {{2000, {{11, 0.05}, {22, 0.3}}, 1.0, 10 * kMiB}, {4000, {{11, 0.05}, {22, 0.02}}, 1.0, 10 * kMiB}},
-       {}},
-      {"an animated page as the client grows on its own", {{10000, {{11, 0.1}, {22, 0.0}}, 0.9, 6 * kMiB}}, {}},
-      {"both flood, pane 2 more", {{4000, {{11, 0.7}, {22, 1.0}}, 0.5, 30 * kMiB}}, {22, 11}},
+       {{2100, {{11, 1.0}, {22, 0.0}}, 20 * kMiB}, {1500, {{22, 1.0}}, 6 * kMiB}, {3000, {{22, 0.02}}, 0}},
+       {11},
+       false},
+      {"pane 2 floods while it shows, then quiet while what it sent reaches the client",
+       {{10000, {{11, 0.02}, {22, 1.0}}, 3 * kMiB}, {2000, {{11, 0.02}, {22, 0.02}}, 10 * kMiB}},
+       {22},
+       false},
+      {"the client grows on its own", {{6000, {{11, 0.05}, {22, 0.02}}, 10 * kMiB}}, {}, true},
+      {"an animated page as the client grows on its own", {{10000, {{11, 0.1}, {22, 0.0}}, 6 * kMiB}}, {}, true},
+      {"both flood, pane 2 more", {{4000, {{11, 0.7}, {22, 1.0}}, 30 * kMiB}}, {22, 11}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,9 +323,7 @@ TEST(PageMemory, OnlyThePageThatGrowsTheClientIsStopped) {
     EXPECT_EQ(world.ended, c.ended);
     ASSERT_EQ(world.stops.size(), c.ended.size());
     for (std::size_t i = 0; i < c.ended.size(); ++i) EXPECT_EQ(world.stops[i].first, c.ended[i] / 11);
-    // The figure stays over the trip with no page that grows it left:
-    // noted once.
-    EXPECT_EQ(world.idle.size(), 1u);
+    EXPECT_EQ(world.idle.size(), c.noted ? 1u : 0u) << "noted once";
     // A stopped page is not watched again, whatever it is given.
     if (!c.ended.empty()) {
       const int pane = c.ended[0] == 11 ? pages.one : pages.two;
@@ -338,16 +333,16 @@ TEST(PageMemory, OnlyThePageThatGrowsTheClientIsStopped) {
   }
 }
 
-// What a page carries fades: a page that grew the client a while ago and
-// has run little since is not stopped when the client later passes the
-// trip on its own.
-TEST(PageMemory, WhatAPageCarriesFades) {
+// At work is judged over the last window only: a page that worked long
+// ago and has been quiet since is not at work when the client later
+// passes the trip on its own.
+TEST(PageMemory, AtWorkIsTheLastWindows) {
   FakeWorld world;
   TwoPages pages(world);
-  Step(pages.guard, world, {1000, {{11, 1.0}, {22, 0.0}}, 0.3, 20 * kMiB});
-  Step(pages.guard, world, {8 * kPageBlameHalfLifeMs, {{11, 0.01}, {22, 0.01}}, 0.2, 0});
-  Step(pages.guard, world, {3000, {{11, 0.01}, {22, 0.01}}, 1.0, 10 * kMiB});
-  ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip);
+  Step(pages.guard, world, {10000, {{11, 1.0}, {22, 0.0}}, 0});
+  Step(pages.guard, world, {kPageWorkWindowMs + 1000, {{11, 0.01}, {22, 0.0}}, 0});
+  Step(pages.guard, world, {5000, {{11, 0.01}, {22, 0.0}}, 20 * kMiB});
+  ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip + (qint64{8} << 20));
   EXPECT_TRUE(world.ended.empty());
   EXPECT_EQ(world.idle.size(), 1u);
 }
@@ -364,14 +359,14 @@ TEST(PageMemory, NoRendererOrNoPage) {
   ASSERT_TRUE(guard.Opened(two).has_value());
   guard.SetRenderer(two, 22);
   guard.RemovePage(two);
-  Step(guard, world, {4000, {{22, 1.0}, {55, 1.0}}, 0.2, 20 * kMiB});
+  Step(guard, world, {4000, {{22, 1.0}, {55, 1.0}}, 20 * kMiB});
   EXPECT_TRUE(world.ended.empty());
   EXPECT_TRUE(world.stops.empty());
   EXPECT_EQ(world.idle.size(), 1u);
   guard.SetRenderer(one, 44);
-  Step(guard, world, {50, {{44, 1.0}}, 0.2, 20 * kMiB});
+  Step(guard, world, {50, {{44, 1.0}}, 20 * kMiB});
   EXPECT_TRUE(world.ended.empty()) << "one reading is no time run";
-  Step(guard, world, {1000, {{44, 1.0}}, 0.2, 20 * kMiB});
+  Step(guard, world, {1000, {{44, 1.0}}, 20 * kMiB});
   EXPECT_EQ(world.ended, std::vector<qint64>{44});
 }
 
@@ -387,7 +382,6 @@ TEST(PageMemory, TheGuardsOwnThreadStopsThePage) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
   };
   ports.work = [elapsedNs](qint64) -> std::optional<qint64> { return elapsedNs(); };
-  ports.ownWork = [elapsedNs]() -> std::optional<qint64> { return elapsedNs() / 4; };
   ports.read = [elapsedNs]() -> std::optional<qint64> {
     return 300 * kMiB + std::min<qint64>(60 * kMiB, elapsedNs() / kMsNs * kMiB / 4);
   };

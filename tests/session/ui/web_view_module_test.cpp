@@ -272,32 +272,39 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
 
   // The client's figure rises as a flooding page would raise it, 1 MB
   // every 50 ms, to the trip over the first figure (far over the second):
-  // nothing yet; then 1 MB more.
+  // nothing yet; then on, until the page is stopped.
   const auto stops = [&log] { return log.lines().filter(QStringLiteral("page stopped")).size(); };
   figure = kAtOpen + (qint64{10} << 20);
+  qint64 ceiling = kAtOpen + kPageMemoryTrip;
   QTimer rise;
   QObject::connect(&rise, &QTimer::timeout, [&] {
-    if (figure < kAtOpen + kPageMemoryTrip) figure += qint64{1} << 20;
+    if (figure < ceiling) figure += qint64{1} << 20;
   });
   rise.start(50);
-  ASSERT_TRUE(PumpUntil([&] { return figure >= kAtOpen + kPageMemoryTrip; }, 30000));
-  rise.stop();
+  ASSERT_TRUE(PumpUntil([&] { return figure >= ceiling; }, 30000));
+  PumpUntil([] { return false; }, 300);
   EXPECT_EQ(stops(), 0) << all();
-  figure = kAtOpen + kPageMemoryTrip + (qint64{1} << 20);
+  ceiling = kAtOpen + kPageMemoryBound;
   ASSERT_TRUE(PumpUntil([&] { return stops() >= 1 && view2.isNull(); }, 30000)) << all();
+  rise.stop();
   EXPECT_TRUE(PumpUntil([&] { return ProcessGone(renderer2); }, 10000));
   EXPECT_EQ(two.view(), nullptr);
   EXPECT_FALSE(two.shown());
   // The figure stays up: the idle page is kept.
   PumpUntil([] { return false; }, 1500);
   EXPECT_EQ(stops(), 1);
-  EXPECT_EQ(log.lines().filter(QStringLiteral("page stopped")).first().toStdString(),
-            "\"WebBrowser2\" page stopped: its render process was at work as the client's memory rose 41984 kB over "
-            "the pages' base, near the bound of 65536 kB; the pane stays hidden");
+  const QString stop = log.lines().filter(QStringLiteral("page stopped")).first();
+  EXPECT_TRUE(stop.startsWith(QStringLiteral(
+      "\"WebBrowser2\" page stopped: its render process was at work as the client's memory rose ")))
+      << stop.toStdString();
+  EXPECT_TRUE(stop.endsWith(QStringLiteral(" kB over the pages' base, near the bound of 65536 kB; the pane stays hidden")))
+      << stop.toStdString();
+  // Stopped soon after the trip, well within the bound.
+  EXPECT_LE(figure.load() - kAtOpen, kPageMemoryTrip + (qint64{8} << 20));
   ASSERT_FALSE(view1.isNull());
   EXPECT_TRUE(view1->isVisible());
   EXPECT_FALSE(ProcessGone(renderer1));
-  EXPECT_EQ(log.lines().filter(QStringLiteral("no page at work")).size(), 1) << all();
+  EXPECT_EQ(log.lines().filter(QStringLiteral("no page at work")).size(), 0) << all();
   // The stopped pane opens no page again; the other still does.
   EXPECT_FALSE(two.Navigate(QUrl(busy)));
   two.Show();
