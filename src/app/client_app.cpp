@@ -405,6 +405,10 @@ int ClientApp::Start(const QString &commandLine) {
   }
   data_.ReconnectBuf = *login;
 
+  // A client that may show advertisement panes starts the browser before
+  // its table is first shown: the window is then made as the views need it
+  // to be drawn, and the engine's start holds up no table on screen.
+  form_->ads()->StartBrowser();
   session_->StartConnection();
   // The video relay follows the game server's connect, not before it.
   ReadVideoSetting();

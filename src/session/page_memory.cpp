@@ -1,9 +1,12 @@
 #include "session/page_memory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -22,6 +25,9 @@
 namespace mj {
 
 namespace {
+
+// The nice value of the render processes' threads: the lowest priority.
+constexpr int kLowestPriority = 19;
 
 // A small file of the kernel's, read whole (its size is not known
 // beforehand: files under /proc say 0).
@@ -67,6 +73,26 @@ std::optional<qint64> OwnMemoryBytes() {
   return rss;
 }
 
+std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat) {
+  // "run wait slices": nanoseconds on a processor, nanoseconds waiting for
+  // one, and the count of turns.
+  const QList<QByteArray> fields = schedstat.toByteArray().trimmed().split(' ');
+  if (fields.size() < 2) return std::nullopt;
+  bool runOk = false;
+  bool waitOk = false;
+  const qint64 run = fields[0].toLongLong(&runOk);
+  const qint64 wait = fields[1].toLongLong(&waitOk);
+  if (!runOk || !waitOk || run < 0 || wait < 0 || run > (qint64{1} << 62) || wait > (qint64{1} << 62)) {
+    return std::nullopt;
+  }
+  return run + wait;
+}
+
+std::optional<qint64> ProcessWorkNs(qint64 pid) {
+  if (pid <= 0) return std::nullopt;
+  return WantedProcessorNs(ReadProcFile(QStringLiteral("/proc/%1/schedstat").arg(pid)));
+}
+
 namespace {
 
 // The parent of pid as /proc/PID/stat gives it; 0 when pid is gone.
@@ -79,25 +105,44 @@ qint64 ParentOf(qint64 pid) {
   return fields.size() > 1 ? fields[1].toLongLong() : 0;
 }
 
-}  // namespace
-
-bool EndRenderProcess(qint64 pid) {
+// Whether pid is one of the client's own processes: the browser starts its
+// render processes from a helper of its own, so a page's render process is
+// a child of a child of the client. A process id that is no longer one of
+// the client's own is left alone.
+bool OwnDescendant(qint64 pid) {
   const qint64 self = ::getpid();
   if (pid <= 0 || pid == self) return false;
-  // The browser starts its render processes from a helper of its own, so
-  // a page's render process is a child of a child of the client; a process
-  // id that is no longer one of the client's own is left alone.
   qint64 up = pid;
   for (int depth = 0; depth < 4; ++depth) {
     up = ParentOf(up);
     if (up <= 1) return false;
-    if (up == self) return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    if (up == self) return true;
   }
   return false;
 }
 
-PageMemoryGuard::PageMemoryGuard(Ports ports, std::function<void(qint64)> tripped)
-    : ports_(std::move(ports)), tripped_(std::move(tripped)) {}
+}  // namespace
+
+bool EndRenderProcess(qint64 pid) {
+  return OwnDescendant(pid) && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
+bool LowerRenderPriority(qint64 pid) {
+  if (!OwnDescendant(pid)) return false;
+  // A priority is a thread's own: each thread the process has now; the
+  // threads it starts later take their starter's.
+  const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  bool any = false;
+  for (const QString &task : tasks) {
+    bool ok = false;
+    const qint64 tid = task.toLongLong(&ok);
+    if (ok && tid > 0) any = ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kLowestPriority) == 0 || any;
+  }
+  return any;
+}
+
+PageMemoryGuard::PageMemoryGuard(Ports ports, std::function<void(qint64)> noPageAtWork)
+    : ports_(std::move(ports)), noPageAtWork_(std::move(noPageAtWork)) {}
 
 PageMemoryGuard::~PageMemoryGuard() {
   {
@@ -108,46 +153,124 @@ PageMemoryGuard::~PageMemoryGuard() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::optional<qint64> PageMemoryGuard::Watch() {
-  const std::optional<qint64> figure = ports_.read();
+qint64 PageMemoryGuard::NowNs() const {
+  if (ports_.clockNs) return ports_.clockNs();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int PageMemoryGuard::AddPage(std::function<void(qint64)> stopped) {
+  std::lock_guard lock(mutex_);
+  const int page = nextPage_++;
+  pages_[page].stopped = std::move(stopped);
+  return page;
+}
+
+void PageMemoryGuard::RemovePage(int page) {
+  std::lock_guard lock(mutex_);
+  pages_.erase(page);
+}
+
+std::optional<PageMemoryGuard::Opening> PageMemoryGuard::Opened(int page) {
+  std::optional<Opening> opening;
+  bool start = false;
   {
     std::lock_guard lock(mutex_);
-    watching_ = figure.has_value();
-    atOpen_ = figure.value_or(0);
+    const auto it = pages_.find(page);
+    if (it == pages_.end() || it->second.done) return std::nullopt;
+    const std::optional<qint64> figure = ports_.read();
+    if (!figure) return std::nullopt;
+    if (!base_) {
+      base_ = figure;
+      start = !thread_.joinable();
+    }
+    opening = Opening{*figure, *base_};
   }
-  if (figure && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  wake_.notify_all();
-  return figure;
+  if (start) thread_ = std::thread([this] { Run(); });
+  return opening;
 }
 
-void PageMemoryGuard::SetRenderer(qint64 pid) {
+void PageMemoryGuard::SetRenderer(int page, qint64 pid) {
   std::lock_guard lock(mutex_);
-  renderer_ = pid;
+  const auto it = pages_.find(page);
+  if (it == pages_.end() || it->second.done || it->second.renderer == pid) return;
+  it->second.renderer = pid;
+  it->second.lowered = false;
+  it->second.samples.clear();
 }
 
-void PageMemoryGuard::Stop() {
-  std::lock_guard lock(mutex_);
-  watching_ = false;
+double PageMemoryGuard::Demand(const Page &page, qint64 windowNs) {
+  if (page.samples.size() < 2) return 0;
+  const auto &last = page.samples.back();
+  // The last reading at or before the window's start, or the first.
+  auto first = page.samples.begin();
+  for (auto it = page.samples.begin(); it != page.samples.end() && it->first <= last.first - windowNs; ++it) first = it;
+  if (last.first <= first->first) return 0;
+  return static_cast<double>(last.second - first->second) / static_cast<double>(last.first - first->first);
 }
 
 void PageMemoryGuard::Check() {
   std::lock_guard lock(mutex_);
-  if (!watching_) return;
-  const std::optional<qint64> now = ports_.read();
-  if (!now || !PageMemoryPassed(atOpen_, *now)) return;
-  watching_ = false;
-  if (renderer_ > 0) ports_.endRenderer(renderer_);
-  if (tripped_) tripped_(*now - atOpen_);
+  if (!base_) return;
+  const qint64 now = NowNs();
+  const qint64 window = qint64{kPageWorkWindowMs} * 1000 * 1000;
+  for (auto &[id, page] : pages_) {
+    if (page.done || page.renderer <= 0) continue;
+    if (!page.lowered) {
+      page.lowered = true;
+      if (ports_.lowerRenderer) ports_.lowerRenderer(page.renderer);
+    }
+    const std::optional<qint64> work = ports_.work ? ports_.work(page.renderer) : std::nullopt;
+    if (!work) {
+      page.samples.clear();
+      continue;
+    }
+    page.samples.emplace_back(now, *work);
+    while (page.samples.size() > 2 && page.samples[1].first <= now - window) page.samples.pop_front();
+  }
+  const std::optional<qint64> figure = ports_.read();
+  const qint64 trip = *base_ + kPageMemoryTrip + tripMoved_;
+  if (!figure || *figure <= trip) return;
+  const qint64 rise = *figure - *base_;
+  Page *atWork = nullptr;
+  double most = 0;
+  for (auto &[id, page] : pages_) {
+    if (page.done || page.renderer <= 0) continue;
+    const double lastSecond = Demand(page, qint64{1000} * 1000 * 1000);
+    const double lastWindow = Demand(page, window);
+    if (lastSecond < kPageAtWorkShare && lastWindow < kPageWorkedShare) continue;
+    if (lastSecond + lastWindow > most) {
+      most = lastSecond + lastWindow;
+      atWork = &page;
+    }
+  }
+  if (atWork == nullptr) {
+    // Noted once the client has grown 8 MB past the trip with no page at
+    // work.
+    if (*figure - trip >= (qint64{8} << 20) && !noPageNoted_) {
+      noPageNoted_ = true;
+      if (noPageAtWork_) noPageAtWork_(rise);
+    }
+    return;
+  }
+  // Every page the process serves is stopped with it; the client takes a
+  // while yet for what it had sent, which moves the trip.
+  const qint64 pid = atWork->renderer;
+  if (ports_.endRenderer) ports_.endRenderer(pid);
+  for (auto &[id, page] : pages_) {
+    if (page.done || page.renderer != pid) continue;
+    page.done = true;
+    page.renderer = 0;
+    page.samples.clear();
+    if (page.stopped) page.stopped(rise);
+  }
+  tripMoved_ = rise - kPageMemoryTrip + kPageAfterStop;
 }
 
 void PageMemoryGuard::Run() {
   const auto interval = std::chrono::milliseconds(ports_.intervalMs);
   std::unique_lock lock(mutex_);
   while (!quit_) {
-    if (!watching_) {
-      wake_.wait(lock, [this] { return quit_ || watching_; });
-      continue;
-    }
     if (wake_.wait_for(lock, interval, [this] { return quit_; })) break;
     lock.unlock();
     Check();

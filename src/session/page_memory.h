@@ -1,34 +1,63 @@
-// What a page in an advertisement pane may cost the client. A page is
-// outside input: whatever it does, the client's own memory rises at most
-// kPageMemoryBound over its figure when the pane opened the page. The
-// figure is the process's anonymous resident memory (RssAnon of
+// What the pages in the advertisement panes may cost the client. A page is
+// outside input: whatever the pages do, the client's own memory rises at
+// most kPageMemoryBound over its figure when the first page opened. That
+// base is taken once for the run: no later page, load or reload moves it.
+// The figure is the process's anonymous resident memory (RssAnon of
 // /proc/self/status); the browser's helper processes are not counted.
 //
 // The browser does a page's work on the window thread, which a blocking
-// wait of a round holds for seconds, and what the page sends meanwhile
-// queues inside the client. So the guard reads the figure on a thread of
-// its own and, once the rise passes kPageMemoryTrip, ends the page's render
-// process there and then, so that nothing more is queued. The rest (hiding
-// the pane, dropping the page, the log line) is the window thread's, once
-// it runs again.
+// wait of a round holds for seconds, and what a page sends meanwhile queues
+// inside the client. So one guard for all the pages reads the figure on a
+// thread of its own, with the time each page's render process has wanted a
+// processor (run, or waited to run). Once the rise passes the trip
+// (kPageMemoryTrip) it ends, there and then, the render process of the
+// page at work: one whose render process wanted a processor for
+// kPageAtWorkShare of the last second, or kPageWorkedShare of the last
+// kPageWorkWindowMs (what a page sent while it worked reaches the client a
+// while later when the window thread was held); of those, the one that
+// wanted it most. A page that floods the client keeps its render process
+// at work; an advertisement that only shows itself, or loads its page now
+// and then, hardly runs it. A render process not at work is never ended,
+// so growth of the client's own stops no page. A stop moves the trip to
+// kPageAfterStop over the figure then, which covers what the client still
+// takes for what the stopped page had sent: the other page keeps its page
+// though the client's figure stays up. The rest of a stop (hiding the
+// pane, dropping the page, the log line) is the window thread's, once it
+// runs again.
+//
+// The render processes run at the lowest priority: on a busy machine a
+// page's render process waits for a processor before the guard does, and
+// a flooding page floods slower.
 #pragma once
 
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace mj {
 
-// The stated bound: what a page may add to the client's memory.
+// The stated bound: what the pages may add to the client's memory.
 inline constexpr qint64 kPageMemoryBound = qint64{64} << 20;
-// Where the guard stops the page: below the bound by what a page can add
-// between two readings and while its render process ends.
-inline constexpr qint64 kPageMemoryTrip = qint64{48} << 20;
+// Where the guard stops the page that grows the client: below the bound by
+// what a page can add between two readings and while its render process
+// ends, by what the client takes after the stop for what the page had sent
+// (some 8 MB), and with room for a reading held up on a busy machine.
+inline constexpr qint64 kPageMemoryTrip = qint64{40} << 20;
 inline constexpr int kPageMemoryIntervalMs = 50;
+// A page is at work when its render process wanted a processor for at
+// least kPageAtWorkShare of the last second, or kPageWorkedShare of the
+// last kPageWorkWindowMs.
+inline constexpr double kPageAtWorkShare = 0.5;
+inline constexpr double kPageWorkedShare = 0.2;
+inline constexpr int kPageWorkWindowMs = 30000;
+// How far a stop moves the trip over the figure then.
+inline constexpr qint64 kPageAfterStop = qint64{12} << 20;
 
 // RssAnon of a /proc/PID/status text, in bytes; nothing when the text has no
 // such figure.
@@ -40,55 +69,96 @@ std::optional<qint64> RssAnonBytes(QByteArrayView status);
 // the client's ordinary work and is no page's doing.
 std::optional<qint64> OwnMemoryBytes();
 
-// Whether a page's rise from 'atOpen' to 'now' passes the trip.
-constexpr bool PageMemoryPassed(qint64 atOpen, qint64 now) { return now - atOpen > kPageMemoryTrip; }
+// The time a process's main thread has run and waited to run, in
+// nanoseconds, from a /proc/PID/schedstat text; nothing for another text.
+std::optional<qint64> WantedProcessorNs(QByteArrayView schedstat);
+// The same for the process pid now (nothing when it is gone). A page's
+// scripts, layout and messages run on its render process's main thread.
+std::optional<qint64> ProcessWorkNs(qint64 pid);
 
 // Ends the process 'pid' (SIGKILL) when it is one of the client's own
 // (its child, or a child's child, as the browser's render processes are);
 // false when it is not, or is gone.
 bool EndRenderProcess(qint64 pid);
+// Gives every thread of the process 'pid' the lowest priority, when it is
+// one of the client's own; false when it is not, or is gone.
+bool LowerRenderPriority(qint64 pid);
 
-// Watches the client's memory for one pane's page on a thread of its own.
+// Whether the pages' rise from 'base' to 'now' passes the trip.
+constexpr bool PageMemoryPassed(qint64 base, qint64 now) { return now - base > kPageMemoryTrip; }
+
+// The guard on what the pages may cost, one for the client.
 class PageMemoryGuard {
  public:
   struct Ports {
-    // The client's figure; called on the guard's thread.
+    // The client's figure; called on the guard's thread (and on the window
+    // thread when a page opens).
     std::function<std::optional<qint64>()> read = OwnMemoryBytes;
-    // Ends the page's render process; called on the guard's thread.
+    // A render process's time wanting a processor so far (ProcessWorkNs).
+    std::function<std::optional<qint64>(qint64 pid)> work = ProcessWorkNs;
+    // Ends a page's render process.
     std::function<bool(qint64 pid)> endRenderer = EndRenderProcess;
+    // Lowers a render process's priority, once per process.
+    std::function<bool(qint64 pid)> lowerRenderer = LowerRenderPriority;
+    // A steady clock, in nanoseconds (the steady clock when not given).
+    std::function<qint64()> clockNs;
     int intervalMs = kPageMemoryIntervalMs;
   };
+  struct Opening {
+    qint64 figure = 0;  // the client's figure now
+    qint64 base = 0;    // the figure when the first page opened
+  };
 
-  // tripped: called on the guard's thread, once per watched page that
-  // passes, with the rise in bytes (after its render process was ended).
-  PageMemoryGuard(Ports ports, std::function<void(qint64 rise)> tripped);
+  // noPageAtWork: called on the guard's thread, once per run, when the
+  // client has grown past the trip by 8 MB with no page at work.
+  explicit PageMemoryGuard(Ports ports, std::function<void(qint64 rise)> noPageAtWork = {});
   ~PageMemoryGuard();
   PageMemoryGuard(const PageMemoryGuard &) = delete;
   PageMemoryGuard &operator=(const PageMemoryGuard &) = delete;
 
-  // A page is opened: the figure now is where its rise counts from (the
-  // figure, or nothing when it cannot be read: then nothing is watched).
-  // The first call starts the thread.
-  std::optional<qint64> Watch();
+  // A pane that may open pages. stopped: called on the guard's thread, once,
+  // when the pane's page is stopped (its render process already ended),
+  // with the rise in bytes. After RemovePage it is never called again.
+  int AddPage(std::function<void(qint64 rise)> stopped);
+  void RemovePage(int page);
+
+  // The pane opens a page: the figure now, and the base, which the first
+  // opening whose figure can be read takes (and starts the thread).
+  // Nothing when the figure cannot be read, or the pane's page was stopped.
+  std::optional<Opening> Opened(int page);
   // The page's render process (0: none known).
-  void SetRenderer(qint64 pid);
-  // No page to watch any more.
-  void Stop();
+  void SetRenderer(int page, qint64 pid);
 
   // One reading and the rule applied to it: the thread's step.
   void Check();
 
  private:
+  struct Page {
+    std::function<void(qint64)> stopped;
+    qint64 renderer = 0;
+    bool lowered = false;
+    bool done = false;
+    // Its render process's time wanting a processor over the last window
+    // (clock, time), each at a reading.
+    std::deque<std::pair<qint64, qint64>> samples;
+  };
+  qint64 NowNs() const;
+  // The share of the last 'windowNs' (or of the time since its render
+  // process is known) that the page's render process wanted a processor.
+  static double Demand(const Page &page, qint64 windowNs);
   void Run();
 
   Ports ports_;
-  std::function<void(qint64)> tripped_;
+  std::function<void(qint64)> noPageAtWork_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool watching_ = false;
+  std::optional<qint64> base_;
+  // How far stops have moved the trip.
+  qint64 tripMoved_ = 0;
   bool quit_ = false;
-  qint64 atOpen_ = 0;
-  qint64 renderer_ = 0;
+  bool noPageNoted_ = false;
+  int nextPage_ = 1;
+  std::map<int, Page> pages_;
   std::thread thread_;
 };
 

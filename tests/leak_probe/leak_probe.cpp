@@ -79,7 +79,8 @@ void ShowAPane(const std::function<void()> &loaded) {
   http.ServePage(QStringLiteral("/ad.html"), "<html><body style='background:#fc0'>ad</body></html>");
   QWidget table;
   table.resize(400, 300);
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   pane.SetGeometry(QRect(0, 0, 120, 90));
   table.show();
   bool done = false;

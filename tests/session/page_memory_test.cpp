@@ -7,33 +7,40 @@
 #include <unistd.h>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
+#include <cerrno>
+#include <map>
+#include <tuple>
+#include <sys/resource.h>
 
 namespace mj {
 namespace {
 
-TEST(PageMemory, ReadsRssAnonFromAStatusText) {
-  struct Case {
-    const char *text;
-    std::optional<qint64> bytes;
-  };
-  const Case cases[] = {
-      {"Name:\tmj-table\nRssFile:\t  9000 kB\nRssAnon:\t   81234 kB\nRssShmem:\t 0 kB\n", qint64{81234} * 1024},
-      {"RssAnon:\t0 kB", 0},
-      {"RssAnon:        12 kB\n", 12 * 1024},
-      {"Name:\tx\nRssFile:\t  9000 kB\n", std::nullopt},
-      {"RssAnon:\t12 MB\n", std::nullopt},
-      {"RssAnon:\t-5 kB\n", std::nullopt},
-      {"RssAnon:\tlots kB\n", std::nullopt},
-      {"RssAnon:\t999999999999999999 kB\n", std::nullopt},
-      {"XRssAnon:\t12 kB\n", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case &c : cases) {
-    EXPECT_EQ(RssAnonBytes(QByteArrayView(c.text, qsizetype(std::strlen(c.text)))), c.bytes) << c.text;
+// Each text of /proc as 'parse' reads it.
+template <typename Parse>
+void ExpectReadings(Parse parse, std::initializer_list<std::pair<const char *, std::optional<qint64>>> cases) {
+  for (const auto &[text, expected] : cases) {
+    EXPECT_EQ(parse(QByteArrayView(text, qsizetype(std::strlen(text)))), expected) << text;
   }
+}
+
+TEST(PageMemory, ReadsRssAnonFromAStatusText) {
+  ExpectReadings(RssAnonBytes,
+                 {
+                     {"Name:\tmj-table\nRssFile:\t  9000 kB\nRssAnon:\t   81234 kB\nRssShmem:\t 0 kB\n", qint64{81234} * 1024},
+                     {"RssAnon:\t0 kB", 0},
+                     {"RssAnon:        12 kB\n", 12 * 1024},
+                     {"Name:\tx\nRssFile:\t  9000 kB\n", std::nullopt},
+                     {"RssAnon:\t12 MB\n", std::nullopt},
+                     {"RssAnon:\t-5 kB\n", std::nullopt},
+                     {"RssAnon:\tlots kB\n", std::nullopt},
+                     {"RssAnon:\t999999999999999999 kB\n", std::nullopt},
+                     {"XRssAnon:\t12 kB\n", std::nullopt},
+                     {"", std::nullopt},
+                 });
 }
 
 // The client's own figure counts what it holds: a block it fills is there
@@ -89,13 +96,65 @@ TEST(PageMemory, EndsOnlyAProcessOfTheClientsOwn) {
   EXPECT_FALSE(EndRenderProcess(::getpid()));
 }
 
-// A fake world: the figure the guard reads, and the processes it ended.
+// What the guard reads from a schedstat text: the time run and waited.
+// What the guard reads from a schedstat text: the time run.
+// What the guard reads from a schedstat text: the time run and waited.
+TEST(PageMemory, ReadsTheTimeAProcessWantedAProcessor) {
+  ExpectReadings(WantedProcessorNs, {
+                                        {"1200 300 7\n", 1500},
+                                        {"0 0 0", 0},
+                                        {"5 6", 11},
+                                        {"5", std::nullopt},
+                                        {"", std::nullopt},
+                                        {"x 6 1", std::nullopt},
+                                        {"-5 6 1", std::nullopt},
+                                        {"99999999999999999999 1 1", std::nullopt},
+                                    });
+  // This process has run to get here.
+  const std::optional<qint64> own = ProcessWorkNs(::getpid());
+  ASSERT_TRUE(own.has_value());
+  EXPECT_GT(*own, 0);
+  EXPECT_FALSE(ProcessWorkNs(0).has_value());
+}
+
+// A process of the client's own has all its threads put at the lowest
+// priority; one that is not the client's is left as it is.
+TEST(PageMemory, LowersOnlyAProcessOfTheClientsOwn) {
+  QProcess child;
+  child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$; read x")});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  ASSERT_TRUE(child.waitForReadyRead(10000));
+  const qint64 pid = child.readLine().trimmed().toLongLong();
+  ASSERT_GT(pid, 1);
+  EXPECT_TRUE(LowerRenderPriority(pid));
+  errno = 0;
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 19);
+  child.closeWriteChannel();
+  ASSERT_TRUE(child.waitForFinished(10000));
+  EXPECT_FALSE(LowerRenderPriority(::getpid()));
+  EXPECT_FALSE(LowerRenderPriority(1));
+  EXPECT_FALSE(LowerRenderPriority(0));
+}
+
+constexpr qint64 kMiB = qint64{1} << 20;
+constexpr qint64 kMsNs = 1000 * 1000;
+// Long enough that the guard's own thread takes no reading while a test
+// steps it by hand.
+constexpr int kNoReadingsOfItsOwn = 3600 * 1000;
+
+// A fake world: the client's figure, the time each render process wanted a
+// processor, and the clock the guard reads; what it ended, lowered and
+// reported.
 struct FakeWorld {
   std::mutex mutex;
-  qint64 figure = qint64{300} << 20;
+  qint64 figure = 300 * kMiB;
+  qint64 clock = 0;
+  std::map<qint64, qint64> work;  // pid -> ns wanting a processor
   std::vector<qint64> ended;
-  std::vector<qint64> trips;
-  std::condition_variable tripped;
+  std::vector<qint64> lowered;
+  std::vector<std::pair<int, qint64>> stops;  // pane, rise
+  std::vector<qint64> idle;
+  std::condition_variable stopped;
 
   PageMemoryGuard::Ports Ports(int intervalMs) {
     PageMemoryGuard::Ports p;
@@ -103,111 +162,250 @@ struct FakeWorld {
       std::lock_guard lock(mutex);
       return figure;
     };
+    p.work = [this](qint64 pid) -> std::optional<qint64> {
+      std::lock_guard lock(mutex);
+      const auto it = work.find(pid);
+      if (it == work.end()) return std::nullopt;
+      return it->second;
+    };
     p.endRenderer = [this](qint64 pid) {
       std::lock_guard lock(mutex);
       ended.push_back(pid);
+      work.erase(pid);
       return true;
+    };
+    p.lowerRenderer = [this](qint64 pid) {
+      std::lock_guard lock(mutex);
+      lowered.push_back(pid);
+      return true;
+    };
+    p.clockNs = [this] {
+      std::lock_guard lock(mutex);
+      return clock;
     };
     p.intervalMs = intervalMs;
     return p;
   }
-  std::function<void(qint64)> Trip() {
-    return [this](qint64 rise) {
+  std::function<void(qint64)> Stopped(int pane) {
+    return [this, pane](qint64 rise) {
       // Called with the guard's lock held, never with this one.
       std::lock_guard lock(mutex);
-      trips.push_back(rise);
-      tripped.notify_all();
+      stops.emplace_back(pane, rise);
+      stopped.notify_all();
     };
   }
-  void Set(qint64 bytes) {
+  std::function<void(qint64)> Idle() {
+    return [this](qint64 rise) {
+      std::lock_guard lock(mutex);
+      idle.push_back(rise);
+    };
+  }
+  void SetFigure(qint64 bytes) {
     std::lock_guard lock(mutex);
     figure = bytes;
   }
 };
 
-constexpr qint64 kMiB = qint64{1} << 20;
-// Long enough that the guard's own thread takes no reading while a test
-// steps it by hand.
-constexpr int kNoReadingsOfItsOwn = 3600 * 1000;
+// A stretch of time: the share of it each render process wanted a
+// processor (by pid), and how fast the client's figure rose meanwhile.
+struct Stretch {
+  int ms;
+  std::map<qint64, double> pages;
+  qint64 bytesPerSecond;
+};
 
-// The rise counts from the figure at the page's opening; past the trip the
-// page's render process is ended and the window thread told, once.
-TEST(PageMemory, ThePageIsStoppedOnceItsRisePassesTheTrip) {
-  FakeWorld world;
-  PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Trip());
-  world.Set(300 * kMiB);
-  ASSERT_EQ(guard.Watch(), 300 * kMiB);
-  guard.SetRenderer(4321);
-  for (qint64 mb : {320, 290, 348}) {
-    world.Set(mb * kMiB);
+// Steps the guard by hand through the stretch, a reading every 50 ms.
+void Step(PageMemoryGuard &guard, FakeWorld &world, const Stretch &s) {
+  for (int t = 0; t < s.ms; t += 50) {
+    {
+      std::lock_guard lock(world.mutex);
+      world.clock += 50 * kMsNs;
+      for (const auto &[pid, share] : s.pages) {
+        // An ended process runs no more.
+        if (std::find(world.ended.begin(), world.ended.end(), pid) == world.ended.end()) {
+          world.work[pid] += static_cast<qint64>(share * 50 * kMsNs);
+        }
+      }
+      world.figure += s.bytesPerSecond * 50 / 1000;
+    }
     guard.Check();
   }
-  EXPECT_TRUE(world.trips.empty()) << "at most the trip over the opening figure";
-  EXPECT_TRUE(world.ended.empty());
-  world.Set(348 * kMiB + 1);
-  guard.Check();
-  EXPECT_EQ(world.ended, std::vector<qint64>{4321});
-  EXPECT_EQ(world.trips, std::vector<qint64>{kPageMemoryTrip + 1});
-  world.Set(900 * kMiB);
-  guard.Check();
-  EXPECT_EQ(world.trips.size(), 1u) << "one page, one stop";
+}
 
-  // The next page counts from its own opening.
-  ASSERT_EQ(guard.Watch(), 900 * kMiB);
-  world.Set(940 * kMiB);
-  guard.Check();
-  EXPECT_EQ(world.trips.size(), 1u);
-  world.Set(960 * kMiB);
-  guard.Check();
-  EXPECT_EQ(world.trips.size(), 2u);
-  EXPECT_EQ(world.ended, (std::vector<qint64>{4321, 4321}));
+
+// The rise counts from the figure when the first page opened, for the run:
+// neither the other pane's opening nor a page opened again moves it.
+TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
+  FakeWorld world;
+  PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Idle());
+  const int one = guard.AddPage(world.Stopped(1));
+  const int two = guard.AddPage(world.Stopped(2));
+  guard.Check();  // nothing opened: nothing read, nothing done
+  // Each page opened with the client at a higher figure, its render
+  // process then known.
+  for (const auto &[page, mb, pid] : {std::tuple{one, 300, 11}, std::tuple{two, 320, 22}}) {
+    world.SetFigure(mb * kMiB);
+    const auto opening = guard.Opened(page);
+    ASSERT_TRUE(opening.has_value());
+    EXPECT_EQ(opening->figure, mb * kMiB);
+    EXPECT_EQ(opening->base, 300 * kMiB);
+    guard.SetRenderer(page, pid);
+  }
+  EXPECT_EQ(guard.Opened(one)->base, 300 * kMiB) << "a page opened again";
+  guard.SetRenderer(one, 11);
+
+  // Pane 2's page at work as the client rises to the trip over the first
+  // figure: nothing yet; one reading past it, its render process is ended.
+  const Stretch flood{1000, {{11, 0.02}, {22, 1.0}}, 20 * kMiB};
+  Step(guard, world, flood);
+  ASSERT_EQ(world.figure, 300 * kMiB + kPageMemoryTrip);
+  EXPECT_TRUE(world.stops.empty()) << "at most the trip over the first figure";
+  Step(guard, world, {50, flood.pages, flood.bytesPerSecond});
+  EXPECT_EQ(world.ended, std::vector<qint64>{22});
+  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + kMiB}}));
+  EXPECT_EQ(world.lowered, (std::vector<qint64>{11, 22})) << "each render process lowered once";
+  EXPECT_TRUE(world.idle.empty());
   // The trip is below the bound by what a page adds between two readings.
   EXPECT_LT(kPageMemoryTrip, kPageMemoryBound);
 }
 
-// A page with no render process known yet is still reported; a dropped
-// page is not watched.
+// Two panes opened at 300 MB, their render processes 11 and 22.
+struct TwoPages {
+  explicit TwoPages(FakeWorld &world) : guard(world.Ports(kNoReadingsOfItsOwn), world.Idle()) {
+    one = guard.AddPage(world.Stopped(1));
+    two = guard.AddPage(world.Stopped(2));
+    guard.Opened(one);
+    guard.Opened(two);
+    guard.SetRenderer(one, 11);
+    guard.SetRenderer(two, 22);
+  }
+  PageMemoryGuard guard;
+  int one = 0;
+  int two = 0;
+};
+
+// Which page is stopped once the client passes the trip: the one at work,
+// whichever pane it is in, also when what it sent reaches the client after
+// it went quiet; a page not at work is never stopped. After a stop the
+// client takes more for what the stopped page had sent, and the other
+// page, loading its page as a round ends, is kept; unless it grows the
+// client on past the moved trip itself.
+TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
+  struct Case {
+    const char *name;
+    std::vector<Stretch> stretches;
+    std::vector<qint64> ended;
+    bool noted;  // the client well over the trip with no page at work
+  };
+  const Case cases[] = {
+      {"pane 2 floods, pane 1 idle; then the client takes some more",
+       {{2300, {{11, 0.02}, {22, 1.0}}, 20 * kMiB}, {3000, {{11, 0.02}}, 0}, {2000, {{11, 0.05}}, 5 * kMiB}},
+       {22},
+       false},
+      {"pane 1 floods; then pane 2 loads its page as a round ends",
+       {{2100, {{11, 1.0}, {22, 0.0}}, 20 * kMiB}, {1500, {{22, 1.0}}, 6 * kMiB}, {3000, {{22, 0.02}}, 0}},
+       {11},
+       false},
+      {"pane 2 floods while it shows, then quiet while what it sent reaches the client",
+       {{10000, {{11, 0.02}, {22, 1.0}}, 3 * kMiB}, {2000, {{11, 0.02}, {22, 0.02}}, 10 * kMiB}},
+       {22},
+       false},
+      {"the client grows on its own", {{6000, {{11, 0.05}, {22, 0.02}}, 10 * kMiB}}, {}, true},
+      {"an animated page as the client grows on its own", {{10000, {{11, 0.1}, {22, 0.0}}, 6 * kMiB}}, {}, true},
+      {"both flood, pane 2 more", {{4000, {{11, 0.7}, {22, 1.0}}, 30 * kMiB}}, {22, 11}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    TwoPages pages(world);
+    for (const Stretch &s : c.stretches) Step(pages.guard, world, s);
+    ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip) << "the case passes the trip";
+    EXPECT_EQ(world.ended, c.ended);
+    ASSERT_EQ(world.stops.size(), c.ended.size());
+    for (std::size_t i = 0; i < c.ended.size(); ++i) EXPECT_EQ(world.stops[i].first, c.ended[i] / 11);
+    EXPECT_EQ(world.idle.size(), c.noted ? 1u : 0u) << "noted once";
+    // A stopped page is not watched again, whatever it is given.
+    if (!c.ended.empty()) {
+      const int pane = c.ended[0] == 11 ? pages.one : pages.two;
+      pages.guard.SetRenderer(pane, 33);
+      EXPECT_EQ(pages.guard.Opened(pane), std::nullopt);
+    }
+  }
+}
+
+// At work is judged over the last window only: a page that worked long
+// ago and has been quiet since is not at work when the client later
+// passes the trip on its own.
+TEST(PageMemory, AtWorkIsTheLastWindows) {
+  FakeWorld world;
+  TwoPages pages(world);
+  Step(pages.guard, world, {10000, {{11, 1.0}, {22, 0.0}}, 0});
+  Step(pages.guard, world, {kPageWorkWindowMs + 1000, {{11, 0.01}, {22, 0.0}}, 0});
+  Step(pages.guard, world, {5000, {{11, 0.01}, {22, 0.0}}, 20 * kMiB});
+  ASSERT_GT(world.figure - 300 * kMiB, kPageMemoryTrip + (qint64{8} << 20));
+  EXPECT_TRUE(world.ended.empty());
+  EXPECT_EQ(world.idle.size(), 1u);
+}
+
+// A render process the guard cannot read, a page with none, a page whose
+// pane is gone: nothing is ended. A page's new render process counts from
+// its first reading.
 TEST(PageMemory, NoRendererOrNoPage) {
   FakeWorld world;
-  PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Trip());
-  ASSERT_TRUE(guard.Watch().has_value());
-  world.Set(world.figure + 100 * kMiB);
-  guard.Check();
+  PageMemoryGuard guard(world.Ports(kNoReadingsOfItsOwn), world.Idle());
+  const int one = guard.AddPage(world.Stopped(1));
+  const int two = guard.AddPage(world.Stopped(2));
+  ASSERT_TRUE(guard.Opened(one).has_value());
+  ASSERT_TRUE(guard.Opened(two).has_value());
+  guard.SetRenderer(two, 22);
+  guard.RemovePage(two);
+  Step(guard, world, {4000, {{22, 1.0}, {55, 1.0}}, 20 * kMiB});
   EXPECT_TRUE(world.ended.empty());
-  EXPECT_EQ(world.trips.size(), 1u);
-
-  ASSERT_TRUE(guard.Watch().has_value());
-  guard.SetRenderer(77);
-  guard.Stop();
-  world.Set(world.figure + 100 * kMiB);
-  guard.Check();
-  EXPECT_EQ(world.trips.size(), 1u);
-  EXPECT_TRUE(world.ended.empty());
+  EXPECT_TRUE(world.stops.empty());
+  EXPECT_EQ(world.idle.size(), 1u);
+  guard.SetRenderer(one, 44);
+  Step(guard, world, {50, {{44, 1.0}}, 20 * kMiB});
+  EXPECT_TRUE(world.ended.empty()) << "one reading is no time run";
+  Step(guard, world, {1000, {{44, 1.0}}, 20 * kMiB});
+  EXPECT_EQ(world.ended, std::vector<qint64>{44});
 }
 
 // The guard reads on a thread of its own: the test's thread (standing for
-// the window thread, held in a wait) does nothing until it is told.
+// the window thread, held in a wait) does nothing until it is told. The
+// real clock; a render process always at work as the client rises.
 TEST(PageMemory, TheGuardsOwnThreadStopsThePage) {
   FakeWorld world;
-  PageMemoryGuard guard(world.Ports(1), world.Trip());
-  ASSERT_TRUE(guard.Watch().has_value());
-  guard.SetRenderer(99);
-  world.Set(world.figure + 49 * kMiB);
+  PageMemoryGuard::Ports ports = world.Ports(1);
+  ports.clockNs = nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  const auto elapsedNs = [start] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  ports.work = [elapsedNs](qint64) -> std::optional<qint64> { return elapsedNs(); };
+  ports.read = [elapsedNs]() -> std::optional<qint64> {
+    return 300 * kMiB + std::min<qint64>(60 * kMiB, elapsedNs() / kMsNs * kMiB / 4);
+  };
+  PageMemoryGuard guard(ports);
+  const int page = guard.AddPage(world.Stopped(1));
+  ASSERT_TRUE(guard.Opened(page).has_value());
+  guard.SetRenderer(page, 99);
   std::unique_lock lock(world.mutex);
-  ASSERT_TRUE(world.tripped.wait_for(lock, std::chrono::seconds(30), [&] { return !world.trips.empty(); }));
+  ASSERT_TRUE(world.stopped.wait_for(lock, std::chrono::seconds(30), [&] { return !world.stops.empty(); }));
   EXPECT_EQ(world.ended, std::vector<qint64>{99});
-  EXPECT_EQ(world.trips, std::vector<qint64>{49 * kMiB});
+  ASSERT_EQ(world.stops.size(), 1u);
+  EXPECT_GT(world.stops[0].second, kPageMemoryTrip);
 }
 
-// A figure that cannot be read starts no watch.
+// A figure that cannot be read takes no base and starts no watch.
 TEST(PageMemory, AnUnreadableFigureWatchesNothing) {
   PageMemoryGuard::Ports ports;
   ports.read = []() -> std::optional<qint64> { return std::nullopt; };
-  bool tripped = false;
-  PageMemoryGuard guard(ports, [&](qint64) { tripped = true; });
-  EXPECT_EQ(guard.Watch(), std::nullopt);
+  bool stopped = false;
+  PageMemoryGuard guard(ports);
+  const int page = guard.AddPage([&](qint64) { stopped = true; });
+  EXPECT_EQ(guard.Opened(page), std::nullopt);
   guard.Check();
-  EXPECT_FALSE(tripped);
+  EXPECT_FALSE(stopped);
 }
 
 }  // namespace

@@ -120,6 +120,31 @@ TEST(StandinSettle, TwoRoundsWithAContinueAndANewBanker) {
   EXPECT_EQ(e.RoundsSettled(), 2);
 }
 
+// With reseat, every continue query asks for a re-seating (byte 11) shown
+// at once (byte 13); without it, neither.
+TEST(StandinSettle, TheContinueQueryAsksForTheSeatChangeWhenTold) {
+  for (const bool reseat : {false, true}) {
+    SCOPED_TRACE(reseat);
+    TableOptions o;
+    o.seed = 7;
+    o.clientSeat = 2;
+    o.rounds = 2;
+    o.reseat = reseat;
+    TableEngine e(o);
+    for (int round = 1; round <= 2; ++round) {
+      const std::vector<WireFrame> frames = PlayToRoundEnd(e);
+      ASSERT_FALSE(frames.empty());
+      const WireFrame &query = frames.back();
+      ASSERT_EQ(CommandOf(query), 16);
+      EXPECT_EQ(ValueOf(query, 3), 0);
+      EXPECT_EQ(query[11], reseat ? 1 : 0);
+      EXPECT_EQ(query[13], reseat ? 1 : 0);
+      if (round == 1) e.ClientFrame(Continue(2));
+    }
+    EXPECT_TRUE(e.Over());
+  }
+}
+
 TEST(StandinSettle, DrawnRoundHasZeroResultsAndNoDetails) {
   // Seed 81 plays to an empty wall when every prompt runs out.
   bool seen = false;

@@ -378,7 +378,7 @@ class LineParser {
            Fail(QStringLiteral("the wall must hold the %1 tiles, four of each face, once each").arg(kWallSize));
   }
 
-  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N] [hold=N] [titles=T1,T2,T4,T8]
+  // play [seed=N] [wall=...] [seat=B] [banker=B] [secs=S] [countdown=0|1] [reseat=0|1] [rounds=N] [pace=MS] [answer=MS] [continue=MS] [gap=MS] [timeout=MS] [resume=N] [hold=N] [titles=T1,T2,T4,T8]
   std::unique_ptr<Step> Play(int line, const Args &a) {
     if (!NoBare(a)) {
       return nullptr;
@@ -403,6 +403,10 @@ class LineParser {
         int on = 0;
         ok = Int(k, v, 0, 1, &on);
         options.countdown = on != 0;
+      } else if (k == QLatin1String("reseat")) {
+        int on = 0;
+        ok = Int(k, v, 0, 1, &on);
+        options.reseat = on != 0;
       } else if (k == QLatin1String("rounds")) {
         ok = Int(k, v, 1, 1000, &options.rounds);
       } else if (k == QLatin1String("pace")) {

@@ -586,8 +586,13 @@ void TableEngine::EndRound() {
   }
   Settle();
   ++settled_;
-  // The continue query: no re-seating, no wealth factor.
+  // The continue query: no wealth factor; a re-seating shown at once when
+  // the options ask for it.
   WireFrame q = FrameOf(16);
+  if (options_.reseat) {
+    PutValue(q, 1, 1);
+    PutValue(q, 2, 1);
+  }
   PutValue(q, 3, 0);
   Emit(q);
   phase_ = settled_ >= options_.rounds ? Phase::Over : Phase::WaitContinue;

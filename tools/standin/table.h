@@ -75,6 +75,9 @@ struct TableOptions {
   // the client continues, N rounds in all.
   int rounds = 0;
   int base = 100;  // the room's base stake of the settlement
+  // Every continue query asks for a re-seating (byte 11) and shows the
+  // seat change at once (byte 13).
+  bool reseat = false;
   // The level titles the settlement details give seats 1, 2, 4 and 8, in
   // that order (the titles of the seats' profiles, so that no title
   // changes at a settlement); empty: the client's seat 新手, the others 雀士.

@@ -1,9 +1,10 @@
-// An advertisement pane in an embedded browser. The browser view is made on
-// the first navigation; only http and https pages are opened, in-page
-// navigation elsewhere and new windows are refused, and there is no context
-// menu. The browser is loaded from its module on that first navigation.
-// Without the browser module, or as root with the browser's sandbox
-// left on, the pane stays hidden and says why in the log.
+// An advertisement pane in an embedded browser. The browser view is made
+// before the table window is first shown (WebAdPanes::StartBrowser), or
+// else on the first navigation; only http and https pages are opened,
+// in-page navigation elsewhere and new windows are refused, and there is no
+// context menu. Without the browser module, or as root with the browser's
+// sandbox left on, the pane stays hidden and says why in the log when it is
+// given a page.
 #pragma once
 
 #include "session/ad_panes.h"
@@ -21,9 +22,10 @@ namespace mj {
 class WebAdPane : public QObject, public AdPane {
   Q_OBJECT
  public:
-  // parent: the table area the pane lies on. memory: how the guard on what
-  // the pane's page may cost reads the client's memory and ends a page.
-  WebAdPane(QWidget *parent, QString name, PageMemoryGuard::Ports memory = {});
+  // parent: the table area the pane lies on. memory: the client's guard on
+  // what its pages may cost, which outlives the pane.
+  WebAdPane(QWidget *parent, QString name, PageMemoryGuard &memory);
+  ~WebAdPane() override;
 
   // Whether this process may open panes at all (browser present; not root,
   // or root with the sandbox disabled by the user).
@@ -44,7 +46,11 @@ class WebAdPane : public QObject, public AdPane {
   std::function<void()> onLoaded;
   std::function<void()> onFailed;
 
-  // Null until the first navigation.
+  // Makes the browser view, hidden, when panes are available; false when
+  // no view is made. Nothing is logged: a pane given no page says nothing.
+  bool MakeView();
+
+  // Null until the view is made.
   QWidget *view() const { return view_; }
   bool shown() const { return shown_; }
   // The place and size the view has, or gets when it is made.
@@ -52,8 +58,9 @@ class WebAdPane : public QObject, public AdPane {
 
  private:
   bool EnsureView();
-  // The guard found the page past its bound (and ended its render process):
-  // the pane is hidden and its page dropped, and it opens no page again.
+  // The guard found the page growing the client past the trip (and ended
+  // its render process): the pane is hidden and its page dropped, and it
+  // opens no page again.
   void PageStopped(qint64 rise);
 
   QWidget *parent_;
@@ -65,21 +72,34 @@ class WebAdPane : public QObject, public AdPane {
   bool shown_ = false;
   bool refusedLogged_ = false;
   bool pageStopped_ = false;
-  std::unique_ptr<PageMemoryGuard> guard_;
+  PageMemoryGuard &guard_;
+  int guardPage_;
 };
 
 // The two panes on the table area with their behaviour wired: pane 1's
-// loads and errors and pane 2's errors reach the rules.
+// loads and errors and pane 2's errors reach the rules, and one guard
+// watches what both pages cost.
 class WebAdPanes {
  public:
   // birdTopLeft: the bird picture's top-left corner in the table area.
-  WebAdPanes(QWidget *tableArea, std::function<QPoint()> birdTopLeft);
+  // memory: how the guard reads the client's memory and the render
+  // processes' work, and ends or calms a render process.
+  WebAdPanes(QWidget *tableArea, std::function<QPoint()> birdTopLeft, PageMemoryGuard::Ports memory = {});
+
+  // Starts the browser and makes both views, hidden, when panes are
+  // available; called before the table window is first shown, so the
+  // window is made with what the browser's views need to be drawn and the
+  // engine's start holds up no table on screen. False when nothing of the
+  // browser was started.
+  bool StartBrowser();
 
   WebAdPane &pane1() { return pane1_; }
   WebAdPane &pane2() { return pane2_; }
   AdPanes &panes() { return panes_; }
 
  private:
+  PageMemoryGuard memory_;
+  QWidget *tableArea_;
   WebAdPane pane1_;
   WebAdPane pane2_;
   AdPanes panes_;

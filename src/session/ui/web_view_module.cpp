@@ -1,13 +1,17 @@
 // The browser module (see web_view_module.h); built only with the browser.
 //
-// The browser calls into the client's code in one place only: the
-// navigation check, which answers from the address and keeps nothing.
-// Everything else a page makes known (its load's end, a refused link)
-// reaches the client through a queued call from the event loop, and a page
-// opens no box of its own (a box's modal loop would run the client's
-// handlers inside a call of the browser's).
+// The browser calls into the client's code only through the page below:
+// the navigation check (which answers from the address), the console hook
+// (called for every message a page's script writes to its console, and
+// dropping it), and the answers to a page's requests for a window, a box
+// or a file chooser (none given). Each answers at once and keeps nothing.
+// Everything else a page makes known (its load's end, a refused link, its
+// render process) reaches the client through a queued call from the event
+// loop, and a page opens no box of its own (a box's modal loop would run
+// the client's handlers inside a call of the browser's).
 #include "session/ui/web_view_module.h"
 
+#include <QQuickWidget>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -84,4 +88,18 @@ extern "C" Q_DECL_EXPORT QWidget *mj_MakeAdBrowser(QWidget *parent, const mj::Ad
 
 extern "C" Q_DECL_EXPORT void mj_SetAdBrowserUrl(QWidget *view, const QUrl &url) {
   if (auto *web = qobject_cast<QWebEngineView *>(view)) web->setUrl(url);
+}
+
+// A view shows its page in a child drawn into a texture, which it makes
+// when its page first loads; a window shown without such a child is drawn
+// without composition, and is made again (black until it is drawn anew)
+// when the first one comes. A hidden child of that kind, made before the
+// window is first shown, has the window made with the composition from the
+// start.
+extern "C" Q_DECL_EXPORT void mj_PrepareAdBrowserWindow(QWidget *inWindow) {
+  auto *texture = new QQuickWidget(inWindow);
+  texture->setObjectName(QStringLiteral("AdBrowserComposition"));
+  texture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texture->setGeometry(0, 0, 1, 1);
+  texture->hide();
 }

@@ -1,7 +1,9 @@
 // The embedded browser is built as a module of its own (mj-webview.so beside
-// the program) and loaded on the first navigation: the browser's libraries
-// are then neither loaded nor relocated while the table starts, and a
-// process that never shows a pane never maps them.
+// the program), loaded only by a client that may show panes: before its
+// table window is first shown (WebAdPanes::StartBrowser), or else at a
+// pane's first navigation. A process that may show no pane (one built
+// without the browser, or run as root with the browser's sandbox on) never
+// maps the browser's libraries.
 #pragma once
 
 #include <QLoggingCategory>
@@ -38,9 +40,14 @@ struct AdBrowserHooks {
 using MakeAdBrowserFn = QWidget *(*)(QWidget *parent, const AdBrowserHooks &hooks);
 // Opens an address in a view the module made.
 using SetAdBrowserUrlFn = void (*)(QWidget *view, const QUrl &url);
+// Has the window that holds 'inWindow' made, when it is first shown, as the
+// views need it to be drawn (composed through the graphics stack). Called
+// before the window is first shown.
+using PrepareAdBrowserWindowFn = void (*)(QWidget *inWindow);
 
 inline constexpr char kMakeAdBrowserSymbol[] = "mj_MakeAdBrowser";
 inline constexpr char kSetAdBrowserUrlSymbol[] = "mj_SetAdBrowserUrl";
+inline constexpr char kPrepareAdBrowserWindowSymbol[] = "mj_PrepareAdBrowserWindow";
 
 // Where the module is looked for: the program folder.
 QString AdBrowserModulePath();

@@ -18,7 +18,8 @@ namespace {
 
 TEST(WebAdPane, RefusedAddressesCreateNoBrowser) {
   QWidget table;
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   for (const char *text : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example/", ""}) {
     EXPECT_FALSE(pane.Navigate(QUrl(QString::fromUtf8(text)))) << text;
   }
@@ -31,7 +32,8 @@ TEST(WebAdPane, AsRootTheSandboxIsNeverTurnedOff) {
   if (geteuid() != 0) GTEST_SKIP() << "not running as root";
   if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) GTEST_SKIP() << "the sandbox is disabled here";
   QWidget table;
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   EXPECT_FALSE(WebAdPane::Available());
   EXPECT_FALSE(pane.Navigate(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
   EXPECT_EQ(pane.view(), nullptr);
@@ -123,7 +125,8 @@ TEST(WebAdPane, APageOpensNoBoxes) {
 
   QWidget table;
   table.resize(400, 300);
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   pane.SetGeometry(QRect(0, 0, 120, 90));
   table.show();
   // Any box that opens is noted and closed, so the wait ends either way.
@@ -161,7 +164,8 @@ TEST(WebAdPane, ThePageGoesBeforeItsProfileWithTheTable) {
   table->resize(400, 300);
   // The pane goes before its table, as the client's panes go before the
   // table surface; its view stays on the table until then.
-  auto pane = std::make_unique<WebAdPane>(table.get(), QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  auto pane = std::make_unique<WebAdPane>(table.get(), QStringLiteral("WebBrowser1"), memory);
   ASSERT_TRUE(pane->Navigate(ad.Url()));
   ASSERT_EQ(WaitForPane(*pane, 60000), QStringLiteral("loaded"));
   ASSERT_NE(pane->view(), nullptr);

@@ -122,7 +122,8 @@ TEST(WebViewModule, AFileFieldOpensNoChooser) {
            "document.title = 'ready';"));
   QWidget table;
   table.resize(300, 200);
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   pane.SetGeometry(QRect(0, 0, 200, 100));
   table.show();
   ASSERT_TRUE(pane.Navigate(QUrl(url)));
@@ -171,7 +172,8 @@ TEST(WebViewModule, APagesConsoleStaysOutOfTheLog) {
                                            "console.log('page-says-log'); document.title = 'said';"));
   CategoryLog js("js");
   QWidget table;
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"));
+  PageMemoryGuard memory{PageMemoryGuard::Ports{}};
+  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), memory);
   ASSERT_TRUE(pane.Navigate(QUrl(url)));
   ASSERT_NE(pane.view(), nullptr);
   ASSERT_TRUE(PumpUntil([&] { return Title(pane.view()) == QStringLiteral("said"); }, 60000));
@@ -182,74 +184,132 @@ TEST(WebViewModule, APagesConsoleStaysOutOfTheLog) {
 #endif
 }
 
-// A page past its bound: the guard ends its render process, and the pane,
-// once the event loop runs, is hidden, its page dropped, the stop logged
-// once; the pane opens no page again. The figure the guard reads is the
-// test's; everything else is the pane's own wiring.
-TEST(WebViewModule, APagePastItsBoundIsStoppedAndItsPaneHidden) {
+// The nice value of a process's main thread, from /proc/PID/stat; -100
+// when it cannot be read.
+int NiceOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -100;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  if (close < 0) return -100;
+  // After the name: state is field 3, nice field 19.
+  const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+  return fields.size() > 16 ? fields[16].toInt() : -100;
+}
+
+// The render process of a pane's page, as the browser knows it.
+qint64 RendererOf(QWidget *view) {
+  for (QObject *o : view->findChildren<QObject *>()) {
+    if (o->inherits("QWebEnginePage")) return o->property("renderProcessPid").toLongLong();
+  }
+  return 0;
+}
+
+// Both panes through the client's own wiring, the client's figure the
+// test's: pane 1 opens an idle page, then pane 2, with the client's figure
+// higher, a page that keeps its render process at work. The figure rises
+// while it works; once it passes the trip over its value when pane 1's page
+// opened, pane 2's page is stopped (its render process ended, the pane hidden, its page dropped,
+// the stop logged once, naming it), and pane 1 keeps its page. Neither pane
+// 2's opening nor a finished load takes the figure again; the render
+// processes run at the lowest priority. The stopped pane opens no page
+// again.
+TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
 #ifndef MJ_HAVE_WEBENGINE
   GTEST_SKIP() << "built without the web browser module";
 #else
   TestsOwnPages pages;
   ASSERT_TRUE(pages.listening);
-  const QString url = pages.Serve(QStringLiteral("/ad.html"), Page("ad", "document.title = 'up';"));
-  std::atomic<qint64> figure{qint64{200} << 20};
-  std::atomic<qint64> ended{0};
+  const QString idle = pages.Serve(QStringLiteral("/ad.html"), Page("ad", "document.title = 'up';"));
+  // Its load ends, then its script never does.
+  const QString busy = pages.Serve(QStringLiteral("/ad.html.gamead"),
+                                   Page("ad", "document.title = 'up'; setTimeout(function () { for (;;) {} }, 100);"));
+  constexpr qint64 kAtOpen = qint64{200} << 20;
+  std::atomic<qint64> figure{kAtOpen};
   PageMemoryGuard::Ports ports;
   ports.read = [&figure]() -> std::optional<qint64> { return figure.load(); };
-  // The process the guard ended, once ended.
-  ports.endRenderer = [&ended](qint64 pid) {
-    const bool done = EndRenderProcess(pid);
-    if (done) ended = pid;
-    return done;
-  };
   CategoryLog log("mj.session.webpane");
+  const auto all = [&log] { return log.lines().join(QLatin1Char('\n')).toStdString(); };
   QWidget table;
-  table.resize(300, 200);
-  WebAdPane pane(&table, QStringLiteral("WebBrowser1"), ports);
-  pane.SetGeometry(QRect(0, 0, 200, 100));
+  table.resize(400, 300);
+  WebAdPanes panes(&table, [] { return QPoint(0, 0); }, ports);
+  WebAdPane &one = panes.pane1();
+  WebAdPane &two = panes.pane2();
+  one.SetGeometry(QRect(0, 0, 200, 100));
+  two.SetGeometry(QRect(0, 120, 200, 100));
   table.show();
-  ASSERT_TRUE(pane.Navigate(QUrl(url)));
-  pane.Show();
-  QPointer<QWidget> view = pane.view();
-  ASSERT_FALSE(view.isNull());
-  ASSERT_TRUE(PumpUntil([&] { return Title(view) == QStringLiteral("up"); }, 60000));
-  ASSERT_TRUE(PumpUntil([&] { return log.lines().contains(QStringLiteral("\"WebBrowser1\" page loaded")); }, 60000));
-  // What the browser posted as the load ended has run once a call posted
+
+  panes.panes().ShowLoginPage(idle);
+  QPointer<QWidget> view1 = one.view();
+  ASSERT_FALSE(view1.isNull());
+  ASSERT_TRUE(PumpUntil([&] { return Title(view1) == QStringLiteral("up") && view1->isVisible(); }, 60000)) << all();
+  figure = kAtOpen + (qint64{30} << 20);
+  panes.panes().StartShuffle(busy);
+  QPointer<QWidget> view2 = two.view();
+  ASSERT_FALSE(view2.isNull());
+  ASSERT_TRUE(PumpUntil([&] { return Title(view2) == QStringLiteral("up"); }, 60000)) << all();
+  ASSERT_TRUE(PumpUntil([&] { return log.lines().filter(QStringLiteral("page loaded")).size() >= 2; }, 60000)) << all();
+  // What the browser posted as the loads ended has run once a call posted
   // now has.
   bool drained = false;
   QMetaObject::invokeMethod(qApp, [&drained] { drained = true; }, Qt::QueuedConnection);
   ASSERT_TRUE(PumpUntil([&] { return drained; }, 10000));
-  EXPECT_GE(log.lines().indexOf(QStringLiteral("\"WebBrowser1\" page opened with the client at 204800 kB; it may add "
-                                               "65536 kB")),
-            0)
-      << log.lines().join('\n').toStdString();
-  // The page's render process, as the browser knows it.
-  QObject *page = nullptr;
-  for (QObject *o : view->findChildren<QObject *>()) {
-    if (o->inherits("QWebEnginePage")) page = o;
-  }
-  ASSERT_NE(page, nullptr);
-  const qint64 renderer = page->property("renderProcessPid").toLongLong();
-  ASSERT_GT(renderer, 0);
-  ASSERT_TRUE(PumpUntil([&] { return pane.view() && pane.view()->isVisible(); }, 10000));
+  const QStringList opened = log.lines().filter(QStringLiteral("page opened"));
+  ASSERT_EQ(opened.size(), 2) << all();
+  EXPECT_EQ(opened[0].toStdString(),
+            "\"WebBrowser1\" page opened with the client at 204800 kB; the pages may add 65536 kB over 204800 kB, its "
+            "figure when the first page opened");
+  EXPECT_EQ(opened[1].toStdString(),
+            "\"WebBrowser2\" page opened with the client at 235520 kB; the pages may add 65536 kB over 204800 kB, its "
+            "figure when the first page opened");
+  const qint64 renderer1 = RendererOf(view1);
+  const qint64 renderer2 = RendererOf(view2);
+  ASSERT_GT(renderer1, 0);
+  ASSERT_GT(renderer2, 0);
+  ASSERT_NE(renderer1, renderer2) << "each pane's page has a render process of its own";
+  EXPECT_TRUE(PumpUntil([&] { return NiceOf(renderer1) == 19 && NiceOf(renderer2) == 19; }, 10000))
+      << NiceOf(renderer1) << " " << NiceOf(renderer2);
 
-  figure = (qint64{200} << 20) + kPageMemoryTrip + 1;
+  // The client's figure rises as a flooding page would raise it, 1 MB
+  // every 50 ms, to the trip over the first figure (far over the second):
+  // nothing yet; then on, until the page is stopped.
   const auto stops = [&log] { return log.lines().filter(QStringLiteral("page stopped")).size(); };
-  ASSERT_TRUE(PumpUntil([&] { return stops() >= 1 && view.isNull(); }, 30000)) << log.lines().join('\n').toStdString();
-  EXPECT_EQ(ended.load(), renderer) << log.lines().join(QLatin1Char(10)).toStdString();
-  EXPECT_TRUE(PumpUntil([&] { return ProcessGone(renderer); }, 10000));
-  EXPECT_EQ(pane.view(), nullptr);
-  EXPECT_FALSE(pane.shown());
-  figure = qint64{900} << 20;
-  EXPECT_FALSE(pane.Navigate(QUrl(url)));
-  pane.Show();
-  EXPECT_FALSE(pane.shown());
+  figure = kAtOpen + (qint64{10} << 20);
+  qint64 ceiling = kAtOpen + kPageMemoryTrip;
+  QTimer rise;
+  QObject::connect(&rise, &QTimer::timeout, [&] {
+    if (figure < ceiling) figure += qint64{1} << 20;
+  });
+  rise.start(50);
+  ASSERT_TRUE(PumpUntil([&] { return figure >= ceiling; }, 30000));
   PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(stops(), 0) << all();
+  ceiling = kAtOpen + kPageMemoryBound;
+  ASSERT_TRUE(PumpUntil([&] { return stops() >= 1 && view2.isNull(); }, 30000)) << all();
+  rise.stop();
+  EXPECT_TRUE(PumpUntil([&] { return ProcessGone(renderer2); }, 10000));
+  EXPECT_EQ(two.view(), nullptr);
+  EXPECT_FALSE(two.shown());
+  // The figure stays up: the idle page is kept.
+  PumpUntil([] { return false; }, 1500);
   EXPECT_EQ(stops(), 1);
-  EXPECT_EQ(log.lines().filter(QStringLiteral("page stopped")).first().toStdString(),
-            "\"WebBrowser1\" page stopped: the client's memory rose 49152 kB since it was opened, near the bound of "
-            "65536 kB; the pane stays hidden");
+  const QString stop = log.lines().filter(QStringLiteral("page stopped")).first();
+  EXPECT_TRUE(stop.startsWith(QStringLiteral(
+      "\"WebBrowser2\" page stopped: its render process was at work as the client's memory rose ")))
+      << stop.toStdString();
+  EXPECT_TRUE(stop.endsWith(QStringLiteral(" kB over the pages' base, near the bound of 65536 kB; the pane stays hidden")))
+      << stop.toStdString();
+  // Stopped soon after the trip, well within the bound.
+  EXPECT_LE(figure.load() - kAtOpen, kPageMemoryTrip + (qint64{8} << 20));
+  ASSERT_FALSE(view1.isNull());
+  EXPECT_TRUE(view1->isVisible());
+  EXPECT_FALSE(ProcessGone(renderer1));
+  EXPECT_EQ(log.lines().filter(QStringLiteral("no page at work")).size(), 0) << all();
+  // The stopped pane opens no page again; the other still does.
+  EXPECT_FALSE(two.Navigate(QUrl(busy)));
+  two.Show();
+  EXPECT_FALSE(two.shown());
+  EXPECT_TRUE(one.Navigate(QUrl(idle)));
 #endif
 }
 
