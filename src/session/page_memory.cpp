@@ -264,7 +264,7 @@ void PageMemoryGuard::Check() {
     page.samples.clear();
     if (page.stopped) page.stopped(rise);
   }
-  tripMoved_ = rise - kPageMemoryTrip + kPageAfterStop;
+  tripMoved_ = std::min(rise + kPageAfterStop, kPageTripCeiling) - kPageMemoryTrip;
 }
 
 void PageMemoryGuard::Run() {

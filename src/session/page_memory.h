@@ -19,9 +19,9 @@
 // at work; an advertisement that only shows itself, or loads its page now
 // and then, hardly runs it. A render process not at work is never ended,
 // so growth of the client's own stops no page. A stop moves the trip to
-// kPageAfterStop over the figure then, which covers what the client still
-// takes for what the stopped page had sent: the other page keeps its page
-// though the client's figure stays up. The rest of a stop (hiding the
+// kPageAfterStop over the figure then (at most to kPageTripCeiling), which
+// covers what the client still takes for what the stopped page had sent:
+// the other page keeps its page though the client's figure stays up. The rest of a stop (hiding the
 // pane, dropping the page, the log line) is the window thread's, once it
 // runs again.
 //
@@ -56,8 +56,12 @@ inline constexpr int kPageMemoryIntervalMs = 50;
 inline constexpr double kPageAtWorkShare = 0.5;
 inline constexpr double kPageWorkedShare = 0.2;
 inline constexpr int kPageWorkWindowMs = 30000;
-// How far a stop moves the trip over the figure then.
+// How far a stop moves the trip over the figure then; never past
+// kPageTripCeiling, so that the whole client stays within the bound
+// whatever the pages do (a stop taken late, both pages flooding).
 inline constexpr qint64 kPageAfterStop = qint64{12} << 20;
+inline constexpr qint64 kPageTripCeiling = kPageMemoryBound - (qint64{8} << 20);
+static_assert(kPageMemoryTrip < kPageTripCeiling && kPageTripCeiling < kPageMemoryBound);
 
 // RssAnon of a /proc/PID/status text, in bytes; nothing when the text has no
 // such figure.

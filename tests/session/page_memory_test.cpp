@@ -333,6 +333,27 @@ TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
   }
 }
 
+// A stop moves the trip for the other page, but never so near the bound
+// that the client could pass it: a stop taken late (the guard's readings
+// held up, the client far past the trip) leaves the other page, still at
+// work, the ceiling and no more.
+TEST(PageMemory, AStopTakenLateMovesTheTripOnlyToTheCeiling) {
+  FakeWorld world;
+  TwoPages pages(world);
+  const Stretch bothAtWork{1000, {{11, 0.8}, {22, 1.0}}, 0};
+  Step(pages.guard, world, bothAtWork);
+  world.SetFigure(300 * kMiB + kPageTripCeiling - 2 * kMiB);
+  Step(pages.guard, world, {50, bothAtWork.pages, 0});
+  ASSERT_EQ(world.ended, std::vector<qint64>{22});
+  world.SetFigure(300 * kMiB + kPageTripCeiling);
+  Step(pages.guard, world, {500, bothAtWork.pages, 0});
+  EXPECT_EQ(world.ended, std::vector<qint64>{22}) << "at the ceiling, not past it";
+  world.SetFigure(300 * kMiB + kPageTripCeiling + kMiB);
+  Step(pages.guard, world, {50, bothAtWork.pages, 0});
+  EXPECT_EQ(world.ended, (std::vector<qint64>{22, 11})) << "12 MB over the late stop would pass the bound";
+  EXPECT_LE(kPageTripCeiling + kMiB, kPageMemoryBound);
+}
+
 // At work is judged over the last window only: a page that worked long
 // ago and has been quiet since is not at work when the client later
 // passes the trip on its own.
