@@ -26,6 +26,8 @@ namespace mj {
 
 namespace {
 
+constexpr qint64 kSecondNs = qint64{1000} * 1000 * 1000;
+
 // The nice value of the render processes' threads: the lowest priority.
 constexpr int kLowestPriority = 19;
 
@@ -229,14 +231,18 @@ void PageMemoryGuard::Check() {
     while (page.samples.size() > 2 && page.samples[1].first <= now - window) page.samples.pop_front();
   }
   const std::optional<qint64> figure = ports_.read();
+  if (!figure) return;
+  figures_.emplace_back(now, *figure);
+  while (figures_.size() > 2 && figures_[1].first <= now - kSecondNs) figures_.pop_front();
   const qint64 trip = *base_ + kPageMemoryTrip + tripMoved_;
-  if (!figure || *figure <= trip) return;
   const qint64 rise = *figure - *base_;
+  const bool fast = !pageStopped_ && rise > kPageFastTrip && RisingFast(now);
+  if (*figure <= trip && !fast) return;
   Page *atWork = nullptr;
   double most = 0;
   for (auto &[id, page] : pages_) {
     if (page.done || page.renderer <= 0) continue;
-    const double lastSecond = Demand(page, qint64{1000} * 1000 * 1000);
+    const double lastSecond = Demand(page, kSecondNs);
     const double lastWindow = Demand(page, window);
     if (lastSecond < kPageAtWorkShare && lastWindow < kPageWorkedShare) continue;
     if (lastSecond + lastWindow > most) {
@@ -247,7 +253,7 @@ void PageMemoryGuard::Check() {
   if (atWork == nullptr) {
     // Noted once the client has grown 8 MB past the trip with no page at
     // work.
-    if (*figure - trip >= (qint64{8} << 20) && !noPageNoted_) {
+    if (*figure > trip && *figure - trip >= (qint64{8} << 20) && !noPageNoted_) {
       noPageNoted_ = true;
       if (noPageAtWork_) noPageAtWork_(rise);
     }
@@ -264,7 +270,19 @@ void PageMemoryGuard::Check() {
     page.samples.clear();
     if (page.stopped) page.stopped(rise);
   }
-  tripMoved_ = std::min(rise + kPageAfterStop, kPageTripCeiling) - kPageMemoryTrip;
+  tripMoved_ = std::min(std::max(rise, kPageMemoryTrip) + kPageAfterStop, kPageTripCeiling) - kPageMemoryTrip;
+  pageStopped_ = true;
+}
+
+bool PageMemoryGuard::RisingFast(qint64 now) const {
+  if (figures_.empty()) return false;
+  // The last reading at or before a second ago, or the first there is.
+  auto first = figures_.begin();
+  for (auto it = figures_.begin(); it != figures_.end() && it->first <= now - kSecondNs; ++it) first = it;
+  const qint64 span = now - first->first;
+  if (span < kSecondNs / 2) return false;
+  const double perSecond = static_cast<double>(figures_.back().second - first->second) * kSecondNs / span;
+  return perSecond >= static_cast<double>(kPageFastRise);
 }
 
 void PageMemoryGuard::Run() {

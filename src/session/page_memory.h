@@ -10,8 +10,9 @@
 // inside the client. So one guard for all the pages reads the figure on a
 // thread of its own, with the time each page's render process has wanted a
 // processor (run, or waited to run). Once the rise passes the trip
-// (kPageMemoryTrip) it ends, there and then, the render process of the
-// page at work: one whose render process wanted a processor for
+// (kPageMemoryTrip), or passes kPageFastTrip while the client grows as
+// only a flood makes it grow, it ends, there and then, the render process
+// of the page at work: one whose render process wanted a processor for
 // kPageAtWorkShare of the last second, or kPageWorkedShare of the last
 // kPageWorkWindowMs (what a page sent while it worked reaches the client a
 // while later when the window thread was held); of those, the one that
@@ -21,9 +22,9 @@
 // so growth of the client's own stops no page. A stop moves the trip to
 // kPageAfterStop over the figure then (at most to kPageTripCeiling), which
 // covers what the client still takes for what the stopped page had sent:
-// the other page keeps its page though the client's figure stays up. The rest of a stop (hiding the
-// pane, dropping the page, the log line) is the window thread's, once it
-// runs again.
+// the other page keeps its page though the client's figure stays up. The
+// rest of a stop (hiding the pane, dropping the page, the log line) is the
+// window thread's, once it runs again.
 //
 // The render processes run at the lowest priority: on a busy machine a
 // page's render process waits for a processor before the guard does, and
@@ -56,12 +57,22 @@ inline constexpr int kPageMemoryIntervalMs = 50;
 inline constexpr double kPageAtWorkShare = 0.5;
 inline constexpr double kPageWorkedShare = 0.2;
 inline constexpr int kPageWorkWindowMs = 30000;
-// How far a stop moves the trip over the figure then; never past
+// A page that floods the client grows it by tens of MB a second; ordinary
+// play, a page's load among it, by a few MB a second at most. Until a page
+// has been stopped, a client past kPageFastTrip that rose kPageFastRise or
+// more over the last second has the page at work stopped there, well
+// before the trip: a reading held up on a busy machine, and what the
+// client still takes after the stop, then leave it far from the bound.
+inline constexpr qint64 kPageFastTrip = qint64{24} << 20;
+inline constexpr qint64 kPageFastRise = qint64{16} << 20;
+// How far a stop moves the trip over the figure then, or over the trip
+// when the stop came before it (a fast rise's), and never past
 // kPageTripCeiling, so that the whole client stays within the bound
 // whatever the pages do (a stop taken late, both pages flooding).
 inline constexpr qint64 kPageAfterStop = qint64{12} << 20;
 inline constexpr qint64 kPageTripCeiling = kPageMemoryBound - (qint64{8} << 20);
-static_assert(kPageMemoryTrip < kPageTripCeiling && kPageTripCeiling < kPageMemoryBound);
+static_assert(kPageFastTrip < kPageMemoryTrip && kPageMemoryTrip < kPageTripCeiling &&
+              kPageTripCeiling < kPageMemoryBound);
 
 // RssAnon of a /proc/PID/status text, in bytes; nothing when the text has no
 // such figure.
@@ -157,8 +168,16 @@ class PageMemoryGuard {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<qint64> base_;
-  // How far stops have moved the trip.
+  // Whether the client's figure rose kPageFastRise or more a second over
+  // about the last second (at least half of one read).
+  bool RisingFast(qint64 now) const;
+
+  // How far stops have moved the trip; whether a page was stopped.
   qint64 tripMoved_ = 0;
+  bool pageStopped_ = false;
+  // The client's figure at the readings of about the last second (clock,
+  // figure).
+  std::deque<std::pair<qint64, qint64>> figures_;
   bool quit_ = false;
   bool noPageNoted_ = false;
   int nextPage_ = 1;

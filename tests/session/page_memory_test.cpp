@@ -82,7 +82,9 @@ TEST(PageMemory, EndsOnlyAProcessOfTheClientsOwn) {
     ASSERT_TRUE(child.waitForReadyRead(10000));
     const qint64 pid = child.readLine().trimmed().toLongLong();
     ASSERT_GT(pid, 1);
-    if (!c.ended) ASSERT_TRUE(child.waitForFinished(10000)) << "the second process is left behind";
+    if (!c.ended) {
+      ASSERT_TRUE(child.waitForFinished(10000)) << "the second process is left behind";
+    }
     EXPECT_EQ(EndRenderProcess(pid), c.ended);
     if (c.ended) {
       ASSERT_TRUE(child.waitForFinished(10000)) << "the process it waited on was ended";
@@ -255,14 +257,15 @@ TEST(PageMemory, TheBaseIsTheFigureWhenTheFirstPageOpened) {
   guard.SetRenderer(one, 11);
 
   // Pane 2's page at work as the client rises to the trip over the first
-  // figure: nothing yet; one reading past it, its render process is ended.
-  const Stretch flood{1000, {{11, 0.02}, {22, 1.0}}, 20 * kMiB};
+  // figure (slower than a fast rise): nothing yet; one reading past it, its
+  // render process is ended.
+  const Stretch flood{2000, {{11, 0.02}, {22, 1.0}}, 10 * kMiB};
   Step(guard, world, flood);
   ASSERT_EQ(world.figure, 300 * kMiB + kPageMemoryTrip);
   EXPECT_TRUE(world.stops.empty()) << "at most the trip over the first figure";
   Step(guard, world, {50, flood.pages, flood.bytesPerSecond});
   EXPECT_EQ(world.ended, std::vector<qint64>{22});
-  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + kMiB}}));
+  EXPECT_EQ(world.stops, (std::vector<std::pair<int, qint64>>{{2, kPageMemoryTrip + kMiB / 2}}));
   EXPECT_EQ(world.lowered, (std::vector<qint64>{11, 22})) << "each render process lowered once";
   EXPECT_TRUE(world.idle.empty());
   // The trip is below the bound by what a page adds between two readings.
@@ -302,8 +305,11 @@ TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
        {{2300, {{11, 0.02}, {22, 1.0}}, 20 * kMiB}, {3000, {{11, 0.02}}, 0}, {2000, {{11, 0.05}}, 5 * kMiB}},
        {22},
        false},
-      {"pane 1 floods; then pane 2 loads its page as a round ends",
-       {{2100, {{11, 1.0}, {22, 0.0}}, 20 * kMiB}, {1500, {{22, 1.0}}, 6 * kMiB}, {3000, {{22, 0.02}}, 0}},
+      {"pane 1 floods; the client takes some more; then pane 2 loads its page as a round ends",
+       {{1400, {{11, 1.0}, {22, 0.0}}, 20 * kMiB},
+        {1000, {{22, 0.0}}, 8 * kMiB},
+        {1500, {{22, 1.0}}, 6 * kMiB},
+        {3000, {{22, 0.02}}, 0}},
        {11},
        false},
       {"pane 2 floods while it shows, then quiet while what it sent reaches the client",
@@ -330,6 +336,44 @@ TEST(PageMemory, OnlyThePageAtWorkIsStopped) {
       pages.guard.SetRenderer(pane, 33);
       EXPECT_EQ(pages.guard.Opened(pane), std::nullopt);
     }
+  }
+}
+
+// A flood grows the client by tens of MB a second, ordinary play and a
+// page's load by a few: past the fast trip, a second's rise that only a
+// flood gives stops the page at work there, long before the trip; a slower
+// rise, or one with no page at work, waits for the trip.
+TEST(PageMemory, AFastRiseStopsThePageAtWorkBeforeTheTrip) {
+  struct Case {
+    const char *name;
+    std::vector<Stretch> stretches;
+    std::vector<qint64> ended;
+    qint64 stoppedBy;  // the rise at the stop at most (0: no stop)
+  };
+  const Case cases[] = {
+      {"pane 1 floods at 40 MB a second", {{1000, {{11, 1.0}, {22, 0.0}}, 40 * kMiB}}, {11}, kPageFastTrip + 4 * kMiB},
+      {"pane 2 loads its page, 10 MB in a second, past the fast trip",
+       {{3000, {{11, 0.02}, {22, 0.02}}, 7 * kMiB}, {1000, {{11, 0.02}, {22, 1.0}}, 10 * kMiB}},
+       {},
+       0},
+      {"a flood slowed to 10 MB a second waits for the trip",
+       {{3000, {{11, 1.0}}, 10 * kMiB}, {1200, {{11, 1.0}}, 10 * kMiB}},
+       {11},
+       kPageMemoryTrip + kMiB},
+      {"the client rises fast with no page at work", {{1100, {{11, 0.02}, {22, 0.02}}, 30 * kMiB}}, {}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWorld world;
+    TwoPages pages(world);
+    for (const Stretch &s : c.stretches) Step(pages.guard, world, s);
+    ASSERT_GT(world.figure - 300 * kMiB, kPageFastTrip) << "the case passes the fast trip";
+    EXPECT_EQ(world.ended, c.ended);
+    if (c.stoppedBy > 0) {
+      ASSERT_EQ(world.stops.size(), 1u);
+      EXPECT_LE(world.stops[0].second, c.stoppedBy);
+    }
+    EXPECT_TRUE(world.idle.empty());
   }
 }
 
