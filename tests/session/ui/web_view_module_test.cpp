@@ -243,10 +243,19 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
   QPointer<QWidget> view1 = one.view();
   ASSERT_FALSE(view1.isNull());
   ASSERT_TRUE(PumpUntil([&] { return Title(view1) == QStringLiteral("up") && view1->isVisible(); }, 60000)) << all();
-  // The client grew by itself a while before pane 2 opens: not a rise a
-  // page at work made.
-  figure = kAtOpen + (qint64{30} << 20);
+  // The client's figure rises as a page's steady growth would raise it,
+  // 1 MB every 100 ms, slower than the fast rise that stops a page at work
+  // before the trip (pane 1's page is, as its load ends).
+  qint64 ceiling = kAtOpen + (qint64{30} << 20);
+  QTimer rise;
+  QObject::connect(&rise, &QTimer::timeout, [&] {
+    if (figure < ceiling) figure += qint64{1} << 20;
+  });
+  rise.start(100);
+  // The client grew 30 MB a while before pane 2 opens.
+  ASSERT_TRUE(PumpUntil([&] { return figure >= ceiling; }, 30000));
   PumpUntil([] { return false; }, 1500);
+  ASSERT_FALSE(view1.isNull()) << all();
   panes.panes().StartShuffle(busy);
   QPointer<QWidget> view2 = two.view();
   ASSERT_FALSE(view2.isNull());
@@ -265,7 +274,7 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
   EXPECT_EQ(opened[1].toStdString(),
             "\"WebBrowser2\" page opened with the client at 235520 kB; the pages may add 65536 kB over 204800 kB, its "
             "figure when the first page opened");
-  ASSERT_FALSE(view2.isNull()) << all();
+  ASSERT_TRUE(!view1.isNull() && !view2.isNull()) << all();
   const qint64 renderer1 = RendererOf(view1);
   const qint64 renderer2 = RendererOf(view2);
   ASSERT_GT(renderer1, 0);
@@ -274,18 +283,12 @@ TEST(WebViewModule, ThePageAtWorkIsStoppedAndTheOtherKeepsItsPage) {
   EXPECT_TRUE(PumpUntil([&] { return NiceOf(renderer1) == 19 && NiceOf(renderer2) == 19; }, 10000))
       << NiceOf(renderer1) << " " << NiceOf(renderer2);
 
-  // The client's figure rises as a page's steady growth would raise it,
-  // 1 MB every 100 ms (slower than the fast rise that stops a page before
-  // the trip), to the trip over the first figure (far over the second):
-  // nothing yet; then on, until the page is stopped.
+  // The figure rises again, as before, to the trip over the first figure
+  // (far over the second): nothing yet; then on, until the page is
+  // stopped.
   const auto stops = [&log] { return log.lines().filter(QStringLiteral("page stopped")).size(); };
   figure = kAtOpen + (qint64{10} << 20);
-  qint64 ceiling = kAtOpen + kPageMemoryTrip;
-  QTimer rise;
-  QObject::connect(&rise, &QTimer::timeout, [&] {
-    if (figure < ceiling) figure += qint64{1} << 20;
-  });
-  rise.start(100);
+  ceiling = kAtOpen + kPageMemoryTrip;
   ASSERT_TRUE(PumpUntil([&] { return figure >= ceiling; }, 30000));
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(stops(), 0) << all();
