@@ -9,8 +9,8 @@
 # rank panels). Prints a line per round (the client's RssAnon over the
 # pages' base, and the highest rise so far) and a closing SOAK DONE line
 # with the highest rise against the guard's trip and the bound, the seconds
-# a round took and any page the guard stopped. Takes long (a round is about
-# ten seconds on an idle machine): it is no part of the test suite.
+# a round took and any page the guard stopped. Takes long (a round is 20
+# to 35 s, two hours for 200 rounds): it is no part of the test suite.
 #
 #   tools/page-soak.sh [ROUNDS] [ROOM]
 #
