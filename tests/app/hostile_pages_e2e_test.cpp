@@ -173,10 +173,17 @@ TEST_P(HostilePageTest, TheTablePlaysAndTheClientStaysWithinTheBound) {
   sampler.start(20);
 
   // The page is at its work; a page the guard is to stop may be stopped
-  // before its marker goes out (a slow machine reaches the trip first).
+  // before its marker goes out (a slow machine reaches the trip first). In
+  // the sanitizer tree any page at work may be stopped (see below), this
+  // one as its load ends included.
+#ifdef MJ_SANITIZER_TREE
+  const bool mayStop = true;
+#else
+  const bool mayStop = c.stopped;
+#endif
   const QString stopped = QStringLiteral("\"WebBrowser%1\" page stopped").arg(c.pane);
   ASSERT_TRUE(PumpUntil(
-      [&] { return standin.IndexOf(QStringLiteral("GET /busy")) >= 0 || (c.stopped && client.IndexOf(stopped) >= 0); },
+      [&] { return standin.IndexOf(QStringLiteral("GET /busy")) >= 0 || (mayStop && client.IndexOf(stopped) >= 0); },
       120000))
       << all();
   ASSERT_TRUE(standin.WaitLine(QStringLiteral("SETTLED round=2"), 240000)) << all();

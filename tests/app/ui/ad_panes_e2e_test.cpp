@@ -109,31 +109,38 @@ TEST(AdPanesScenario, OnTheTable) {
   EXPECT_EQ(scale.Small(), screen.width() < 1024);
 
   // Pane 1: shown by the login answer, placed again by its page's load.
+  // Both views are made as the client starts, hidden; a view goes only
+  // with its page, stopped by the memory guard.
   WebAdPane &one = ads->pane1();
-  ASSERT_TRUE(test::PumpUntil([&] { return one.view() != nullptr && one.view()->isVisible(); }, 20000))
-      << run.server.lines.join('\n').toStdString();
+  WebAdPane &two = ads->pane2();
   QPointer<QWidget> view1 = one.view();
+  QPointer<QWidget> view2 = two.view();
+  ASSERT_FALSE(view1.isNull());
+  ASSERT_FALSE(view2.isNull());
   // In the sanitizer tree the guard's figure rises with the sanitizer's own
   // work too, fast enough for the guard to stop a page that is at work:
   // there the scenario ends where a page was stopped (the normal tree sees
   // both pages to the end). Elsewhere a stop fails it.
-  const auto stopped = [&](const QPointer<QWidget> &view) {
-    if (!view.isNull()) return false;
+  const auto gone = [&] { return view1.isNull() || view2.isNull(); };
+  const auto stopped = [&] {
+    if (!gone()) return false;
 #ifdef MJ_SANITIZER_TREE
     std::cout << "a page was stopped by the memory guard on the sanitizer's own growth; the scenario ends here\n";
     return true;
 #else
-    ADD_FAILURE() << "a page was stopped";
+    ADD_FAILURE() << "a page was stopped: pane " << (view1.isNull() ? 1 : 2);
     return true;
 #endif
   };
+  ASSERT_TRUE(test::PumpUntil([&] { return gone() || view1->isVisible(); }, 20000))
+      << run.server.lines.join('\n').toStdString();
+  if (stopped()) return;
   const QRect bird = table.Bird()->geometry();
   const QSize birdSize(static_cast<int>(std::lround(82 * scale.x)), static_cast<int>(std::lround(80 * scale.y)));
   const QRect expected1(bird.topLeft() + QPoint(2, 2), birdSize);
   EXPECT_TRUE(test::PumpUntil(
-      [&] { return view1.isNull() || ShareOfColour(window, ShownPart(window, table, *view1), kPageOne) > 0.9; },
-      20000));
-  if (stopped(view1)) return;
+      [&] { return gone() || ShareOfColour(window, ShownPart(window, table, *view1), kPageOne) > 0.9; }, 20000));
+  if (stopped()) return;
   EXPECT_EQ(view1->geometry(), expected1);
   EXPECT_EQ(view1->parentWidget(), &table);
   EXPECT_GE(run.server.IndexOf(QStringLiteral("GET /ad.html 200")), 0) << run.server.lines.join('\n').toStdString();
@@ -141,19 +148,15 @@ TEST(AdPanesScenario, OnTheTable) {
   // Pane 2: shown under the seat-change picture while the seat change runs.
   // The seat change's picture is made when it is first placed.
   QLabel *shuffle = nullptr;
-  WebAdPane &two = ads->pane2();
   ASSERT_TRUE(test::PumpUntil(
       [&] {
         shuffle = table.findChild<QLabel *>(QStringLiteral("ImgShuffle"));
-        return view1.isNull() ||
-               (shuffle != nullptr && shuffle->isVisible() && two.view() != nullptr && two.view()->isVisible());
+        return gone() || (shuffle != nullptr && shuffle->isVisible() && view2->isVisible());
       },
       20000))
       << "picture " << (shuffle != nullptr && shuffle->isVisible()) << ", pane 2 "
-      << (two.view() != nullptr ? (two.view()->isVisible() ? "shown" : "hidden") : "none");
-  if (stopped(view1)) return;
-  QPointer<QWidget> view2 = two.view();
-  if (stopped(view2)) return;
+      << (view2.isNull() ? "none" : (view2->isVisible() ? "shown" : "hidden"));
+  if (stopped()) return;
   const QRect picture = shuffle->geometry();
   EXPECT_EQ(view2->geometry(), QRect(picture.left(), picture.bottom() + 1, picture.width(), 2 * picture.height()));
   // The table shows the whole pane.
@@ -163,8 +166,8 @@ TEST(AdPanesScenario, OnTheTable) {
   const QRect shown2 = ShownPart(window, table, *view2);
   ASSERT_FALSE(shown2.isEmpty()) << "the table leaves the second pane no room";
   EXPECT_TRUE(test::PumpUntil(
-      [&] { return view1.isNull() || view2.isNull() || ShareOfColour(window, shown2, kPageTwo) > 0.9; }, 20000));
-  if (stopped(view1) || stopped(view2)) return;
+      [&] { return gone() || ShareOfColour(window, shown2, kPageTwo) > 0.9; }, 20000));
+  if (stopped()) return;
   EXPECT_GE(run.server.IndexOf(QStringLiteral("GET /ad.html.gamead 200")), 0);
   // Pane 1 still shows its page.
   EXPECT_GT(ShareOfColour(window, ShownPart(window, table, *view1), kPageOne), 0.9);

@@ -196,15 +196,27 @@ TEST(BrowserStartEndToEnd, TheTableStaysDrawnAndAnswersWhileTheBrowserStarts) {
   const QString opened = QStringLiteral("\"WebBrowser1\" page opened");
   ASSERT_TRUE(client.WaitLine(opened, 60000)) << all();
   const qsizetype from = grabber.lines.size();
-  ASSERT_TRUE(client.WaitLine(QStringLiteral("\"WebBrowser1\" page loaded"), 120000)) << all();
+  // In the sanitizer tree the memory guard's figure rises fast with the
+  // sanitizer's own work, and the guard may stop the page as its load ends:
+  // the table is then looked at until the stop. Elsewhere a stop fails.
+  const auto pageStopped = [&] { return client.IndexOf(QStringLiteral("\"WebBrowser1\" page stopped")) >= 0; };
+  ASSERT_TRUE(PumpUntil(
+      [&] { return client.IndexOf(QStringLiteral("\"WebBrowser1\" page loaded")) >= 0 || pageStopped(); }, 120000))
+      << all();
+#ifdef MJ_SANITIZER_TREE
+  const bool mayStop = true;
+#else
+  const bool mayStop = false;
+#endif
   // The page on screen, then pictures for two more seconds.
   EXPECT_TRUE(PumpUntil(
       [&] {
         const QString last = grabber.lines.isEmpty() ? QString() : grabber.lines.last();
-        return last.startsWith(QStringLiteral("PICTURE")) && Parse(last).page > 0;
+        return (last.startsWith(QStringLiteral("PICTURE")) && Parse(last).page > 0) || (mayStop && pageStopped());
       },
       60000))
       << "the page never showed";
+  EXPECT_TRUE(mayStop || !pageStopped()) << all();
   PumpUntil([] { return false; }, 2000);
   ask.stop();
   PumpUntil([&] { return answers() >= asked.size(); }, 30000);
