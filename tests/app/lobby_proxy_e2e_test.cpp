@@ -650,6 +650,13 @@ send 18 seat=1 v=0,8,0,1
         // The round has started: its wall is built.
         ASSERT_TRUE(lobby.WaitLine(QStringLiteral("LOBBY RECV msg=1127"), 20000)) << lobby.lines.join('\n').toStdString();
       }
+      // The client's own lines of the n connections so far are in before
+      // the mark: its log and the server's come through separate pipes, so
+      // the server's line can come first.
+      ASSERT_TRUE(PumpUntil(
+          [&] { return CountLines(client, QStringLiteral("mj.proxy: the proxy has connected to the game server")) >= n; },
+          30000))
+          << client.lines.join('\n').toStdString();
       mark = client.lines.size();
       lobby.Command(QStringLiteral("send 22"));
       ASSERT_TRUE(server.WaitLine(QStringLiteral("ACCEPT %1").arg(n + 1), 30000))
